@@ -2,6 +2,7 @@
 #include "platform/rtl/Rtti.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -238,9 +239,17 @@ const TRttiProperty* FindPropertyUncached(TClass AClass, std::string_view AName,
     return nullptr;
 }
 
+namespace {
+std::atomic<bool> PropertyIndexEnabled{true};
+}
+
+void SetPropertyIndexEnabled(bool AEnabled) { PropertyIndexEnabled.store(AEnabled, std::memory_order_relaxed); }
+
 const TRttiProperty* FindProperty(TClass AClass, std::string_view AName, TVisibilities AVisibilities) {
     if (!AClass)
         return nullptr;
+    if (!PropertyIndexEnabled.load(std::memory_order_relaxed))
+        return FindPropertyUncached(AClass, AName, AVisibilities);
     if (!AClass->Index) {
         std::lock_guard Lock(IndexMutex());
         if (!AClass->Index) {

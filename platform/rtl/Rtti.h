@@ -142,6 +142,8 @@ const TRttiProperty* FindProperty(TClass AClass, std::string_view AName,
 // The same by walking the class chain without the per-class index (for measurements and tests).
 const TRttiProperty* FindPropertyUncached(TClass AClass, std::string_view AName,
                                           TVisibilities AVisibilities = PublicAndPublished);
+// Measurement seam: with the index off, FindProperty walks the class chain on every call.
+void SetPropertyIndexEnabled(bool AEnabled);
 std::vector<const TRttiProperty*> GetDeclaredProperties(TClass AClass,
                                                         TVisibilities AVisibilities = PublicAndPublished);
 // Every visible property, ancestors' first, a redeclared name once (at its first place).
@@ -407,10 +409,13 @@ template <class T> TClass BuildClassInfo(const char* AName) {
     if constexpr (!std::is_same_v<T, TObject>)
         Info->Parent = T::inherited::StaticClassInfo();
     if constexpr (!std::is_abstract_v<T>) {
-        if constexpr (std::is_constructible_v<T, TComponent*>) {
+        // A pointer also converts to bool or void*: only a constructor that takes an owner or a
+        // collection as such counts, not one any unrelated pointer would reach.
+        struct TUnrelated;
+        if constexpr (std::is_constructible_v<T, TComponent*> && !std::is_constructible_v<T, TUnrelated*>) {
             Info->ConstructorKind = TClassInfo::ckOwner;
             Info->Factory = [](void* A) -> TObject* { return new T(static_cast<TComponent*>(A)); };
-        } else if constexpr (std::is_constructible_v<T, TCollection*>) {
+        } else if constexpr (std::is_constructible_v<T, TCollection*> && !std::is_constructible_v<T, TUnrelated*>) {
             Info->ConstructorKind = TClassInfo::ckCollection;
             Info->Factory = [](void* A) -> TObject* { return new T(static_cast<TCollection*>(A)); };
         } else if constexpr (std::is_default_constructible_v<T>) {

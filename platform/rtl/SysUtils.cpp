@@ -10,11 +10,17 @@
 namespace rtl {
 
 namespace {
-char FoldUpper(char C) { return (C >= 'a' && C <= 'z') ? char(C - 'a' + 'A') : C; }
-char FoldLower(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
+char FoldUpper(char C) {
+    return (C >= 'a' && C <= 'z') ? char(C - 'a' + 'A') : C;
+}
+char FoldLower(char C) {
+    return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C;
+}
 } // namespace
 
-void AbstractError() { throw EAbstractError("Abstract Error"); }
+void AbstractError() {
+    throw EAbstractError("Abstract Error");
+}
 
 std::string UpperCase(std::string_view S) {
     std::string R(S);
@@ -56,7 +62,9 @@ bool IsValidIdent(std::string_view S) noexcept {
     return std::all_of(S.begin() + 1, S.end(), [&](char C) { return Alpha(C) || (C >= '0' && C <= '9'); });
 }
 
-std::string IntToStr(int64_t AValue) { return std::to_string(AValue); }
+std::string IntToStr(int64_t AValue) {
+    return std::to_string(AValue);
+}
 
 // ---- Numbers from text ----
 
@@ -123,7 +131,9 @@ bool TryStrToInt(std::string_view S, int& AValue) noexcept {
     return true;
 }
 
-bool TryStrToInt64(std::string_view S, int64_t& AValue) noexcept { return ParseInteger(S, 64, AValue); }
+bool TryStrToInt64(std::string_view S, int64_t& AValue) noexcept {
+    return ParseInteger(S, 64, AValue);
+}
 
 int StrToInt(std::string_view S) {
     int V = 0;
@@ -176,8 +186,8 @@ struct TDecimal {
 
 TDecimal ToDecimal(double AValue) {
     char Buffer[64];
-    const auto Result =
-        std::to_chars(Buffer, Buffer + sizeof Buffer, AValue, std::chars_format::scientific, SignificantDigits - 1);
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, AValue, std::chars_format::scientific,
+                                      SignificantDigits - 1);
     TDecimal D;
     const char* P = Buffer;
     if (*P == '-') {

@@ -23,8 +23,10 @@ private:
 
 #define RTL_EXCEPTION(TName, TBase)                                                                          \
     class TName : public TBase {                                                                             \
+        using TExceptionBase = TBase;                                                                        \
+                                                                                                             \
     public:                                                                                                  \
-        using TBase::TBase;                                                                                  \
+        using TExceptionBase::TExceptionBase;                                                                \
         const char* ClassName() const noexcept override { return #TName; }                                   \
     };
 
@@ -96,8 +98,8 @@ template <class T> TFormatArg MakeFormatArg(const T& AValue) {
         A.Kind = TFormatArg::TKind::Char;
         A.Ch = AValue;
     } else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) {
-        using TInt =
-            typename std::conditional_t<std::is_enum_v<U>, std::underlying_type<U>, std::type_identity<U>>::type;
+        using TInt = typename std::conditional_t<std::is_enum_v<U>, std::underlying_type<U>,
+                                                 std::type_identity<U>>::type;
         const TInt V = static_cast<TInt>(AValue);
         A.Kind = std::is_signed_v<TInt> ? TFormatArg::TKind::Signed : TFormatArg::TKind::Unsigned;
         A.Signed = static_cast<int64_t>(V);
@@ -115,7 +117,8 @@ template <class T> TFormatArg MakeFormatArg(const T& AValue) {
         A.Str = V.data();
         A.Len = V.size();
     } else {
-        static_assert(sizeof(U) == 0, "Format takes integers, enumerations, floating-point values and strings");
+        static_assert(sizeof(U) == 0,
+                      "Format takes integers, enumerations, floating-point values and strings");
     }
     return A;
 }

@@ -18,6 +18,12 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using HRESULT = int32_t;
 using ATOM = uint16_t;
+using SHORT = int16_t;
+using USHORT = uint16_t;
+using INT_PTR = intptr_t;
+using UINT_PTR = uintptr_t;
+using LONG_PTR = intptr_t;
+using ULONG_PTR = uintptr_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -28,6 +34,7 @@ struct HDC__;
 struct HGDIOBJ__;
 struct HINSTANCE__;
 struct HCURSOR__;
+struct HMENU__;
 using HWND = HWND__*;
 using HDC = HDC__*;
 using HGDIOBJ = HGDIOBJ__*;
@@ -41,6 +48,7 @@ using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HCURSOR = HCURSOR__*;
 using HICON = HCURSOR;
+using HMENU = HMENU__*;
 
 struct POINT {
     LONG x = 0;
@@ -64,6 +72,7 @@ struct RECT {
 
 inline constexpr WORD LOWORD(uintptr_t V) { return WORD(V & 0xFFFF); }
 inline constexpr WORD HIWORD(uintptr_t V) { return WORD((V >> 16) & 0xFFFF); }
+inline constexpr LONG MAKELONG(WORD Lo, WORD Hi) { return LONG(DWORD(Lo) | (DWORD(Hi) << 16)); }
 inline constexpr BYTE GetRValue(COLORREF C) { return BYTE(C & 0xFF); }
 inline constexpr BYTE GetGValue(COLORREF C) { return BYTE((C >> 8) & 0xFF); }
 inline constexpr BYTE GetBValue(COLORREF C) { return BYTE((C >> 16) & 0xFF); }
