@@ -31,7 +31,9 @@ struct TUpdateGuard {
 
 // ---- TCollection ----------------------------------------------------------------------------
 
-RTL_DESCRIBE(TCollection, B) { B.Public("Count", &TCollection::GetCount); }
+RTL_DESCRIBE(TCollection, B) {
+    B.Public("Count", &TCollection::GetCount);
+}
 
 TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {}
 
@@ -87,9 +89,13 @@ TCollectionItem* TCollection::GetItem(int AIndex) const {
     return FItems[size_t(AIndex)];
 }
 
-void TCollection::SetItem(int AIndex, TCollectionItem* AValue) { GetItem(AIndex)->Assign(AValue); }
+void TCollection::SetItem(int AIndex, TCollectionItem* AValue) {
+    GetItem(AIndex)->Assign(AValue);
+}
 
-void TCollection::BeginUpdate() { ++FUpdateCount; }
+void TCollection::BeginUpdate() {
+    ++FUpdateCount;
+}
 
 void TCollection::EndUpdate() {
     if (FUpdateCount > 0)
@@ -158,6 +164,8 @@ void TCollection::RemoveItem(TCollectionItem* AItem) {
     if (Announced)
         Changed();
 }
+
+RTL_DESCRIBE(TOwnedCollection, B) {}
 
 // ---- TCollectionItem ------------------------------------------------------------------------
 
@@ -230,14 +238,18 @@ void TCollectionItem::SetIndex(int AValue) {
     Changed(true);
 }
 
-void TCollectionItem::SetDisplayName(const std::string&) { Changed(false); }
+void TCollectionItem::SetDisplayName(const std::string&) {
+    Changed(false);
+}
 
 void TCollectionItem::Changed(bool AAllItems) {
     if (FCollection && FCollection->FUpdateCount == 0)
         FCollection->Update(AAllItems ? nullptr : this);
 }
 
-TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+TPersistent* TCollectionItem::GetOwner() const {
+    return FCollection;
+}
 
 std::string TCollectionItem::GetNamePath() const {
     if (!FCollection)

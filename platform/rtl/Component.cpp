@@ -91,7 +91,8 @@ void TComponent::CheckNameFree(std::string_view AName) const {
         throw EComponentError("A component named " + std::string(AName) + " already exists");
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, std::string_view ACurName, std::string_view ANewName) const {
+void TComponent::ValidateRename(TComponent* AComponent, std::string_view ACurName,
+                                std::string_view ANewName) const {
     // Renaming to another case of the same name is no clash with itself.
     if (AComponent && AComponent->FOwner == this && !SameText(ACurName, ANewName))
         CheckNameFree(ANewName);
@@ -188,11 +189,17 @@ void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
 
 void TComponent::SetParentComponent(TComponent*) {}
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+    FComponentState.Exclude(csLoading);
+}
 
-void TComponent::Updating() { FComponentState.Include(csUpdating); }
+void TComponent::Updating() {
+    FComponentState.Include(csUpdating);
+}
 
-void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
+void TComponent::Updated() {
+    FComponentState.Exclude(csUpdating);
+}
 
 void TComponent::SetDesigning(bool AValue, bool ASetChildren) {
     if (AValue)

@@ -27,8 +27,8 @@ enum TComponentStateItem {
     csInline,
     csDesignInstance
 };
-RTL_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
-         csFixups, csFreeNotification, csInline, csDesignInstance)
+RTL_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
 using TComponentState = TSet<TComponentStateItem>;
 
 // Create components with rtl::Create or a class reference: the owner hears of a new component
@@ -99,7 +99,8 @@ protected:
     // going away. The base forgets a removed partner and passes the call to every owned component.
     virtual void Notification(TComponent* AComponent, TOperation AOperation);
     // Raises EComponentError when ANewName would clash with another component this one owns.
-    virtual void ValidateRename(TComponent* AComponent, std::string_view ACurName, std::string_view ANewName) const;
+    virtual void ValidateRename(TComponent* AComponent, std::string_view ACurName,
+                                std::string_view ANewName) const;
 
 private:
     void Remove(TComponent* AComponent);

@@ -11,7 +11,9 @@ void TPersistent::Assign(TPersistent* ASource) {
     ASource->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* ADest) { ADest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* ADest) {
+    ADest->AssignError(this);
+}
 
 void TPersistent::AssignError(const TPersistent* ASource) const {
     const std::string SourceName = ASource ? ASource->ClassName() : std::string("nil");

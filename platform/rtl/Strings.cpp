@@ -25,7 +25,9 @@ struct TUpdateGuard {
     int Pending = std::uncaught_exceptions();
 };
 
-bool IsLineBreakChar(char C) { return C == '\r' || C == '\n'; }
+bool IsLineBreakChar(char C) {
+    return C == '\r' || C == '\n';
+}
 } // namespace
 
 // ---- TStrings -------------------------------------------------------------------------------
@@ -45,7 +47,9 @@ void TStrings::Put(int AIndex, const std::string& AValue) {
     InsertObject(AIndex, AValue, Object);
 }
 
-TObject* TStrings::GetObject(int) const { return nullptr; }
+TObject* TStrings::GetObject(int) const {
+    return nullptr;
+}
 
 void TStrings::PutObject(int, TObject*) {}
 
@@ -247,15 +251,21 @@ void TStrings::ParseDelimited(std::string_view AValue, char ADelimiter, char AQu
     }
 }
 
-std::string TStrings::GetDelimitedText() const { return DelimitedText(FDelimiter, FQuoteChar); }
+std::string TStrings::GetDelimitedText() const {
+    return DelimitedText(FDelimiter, FQuoteChar);
+}
 
 void TStrings::SetDelimitedText(std::string_view AValue) {
     ParseDelimited(AValue, FDelimiter, FQuoteChar, FStrictDelimiter);
 }
 
-std::string TStrings::GetCommaText() const { return DelimitedText(',', '"'); }
+std::string TStrings::GetCommaText() const {
+    return DelimitedText(',', '"');
+}
 
-void TStrings::SetCommaText(std::string_view AValue) { ParseDelimited(AValue, ',', '"', false); }
+void TStrings::SetCommaText(std::string_view AValue) {
+    ParseDelimited(AValue, ',', '"', false);
+}
 
 void TStrings::BeginUpdate() {
     if (FUpdateCount == 0)
@@ -339,7 +349,9 @@ void TStringList::PutObject(int AIndex, TObject* AObject) {
     Changed();
 }
 
-int TStringList::Add(const std::string& AValue) { return AddObject(AValue, nullptr); }
+int TStringList::Add(const std::string& AValue) {
+    return AddObject(AValue, nullptr);
+}
 
 int TStringList::AddObject(const std::string& AValue, TObject* AObject) {
     int Index = int(FList.size());
@@ -353,7 +365,9 @@ int TStringList::AddObject(const std::string& AValue, TObject* AObject) {
     return Index;
 }
 
-void TStringList::Insert(int AIndex, const std::string& AValue) { InsertObject(AIndex, AValue, nullptr); }
+void TStringList::Insert(int AIndex, const std::string& AValue) {
+    InsertObject(AIndex, AValue, nullptr);
+}
 
 void TStringList::InsertObject(int AIndex, const std::string& AValue, TObject* AObject) {
     CheckNotSorted();
