@@ -1,0 +1,21 @@
+// platform/d3d10/EmbeddedShaders.h
+// GLSL sources compiled into the program by add_glsl_shaders() (cmake/Shaders.cmake). The generated
+// sources register themselves before main runs.
+#pragma once
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace d3d {
+
+struct TEmbeddedShader {
+    std::string_view Name; // the file name, e.g. "Compose.frag"
+    std::string_view Source;
+};
+
+void RegisterEmbeddedShaders(const TEmbeddedShader* Shaders, size_t Count);
+// The source embedded under Name; empty when there is none.
+std::string_view FindEmbeddedShader(std::string_view Name);
+std::vector<std::string_view> EmbeddedShaderNames();
+
+} // namespace d3d

@@ -1,0 +1,23 @@
+// platform/d3d10/SurfaceProvider.cpp
+#include "platform/d3d10/SurfaceProvider.h"
+
+namespace d3d {
+
+namespace {
+
+ISurfaceProvider*& Registered() {
+    static ISurfaceProvider* Provider = nullptr;
+    return Provider;
+}
+
+} // namespace
+
+void SetSurfaceProvider(ISurfaceProvider* Provider) {
+    Registered() = Provider;
+}
+
+ISurfaceProvider* GetSurfaceProvider() {
+    return Registered();
+}
+
+} // namespace d3d
