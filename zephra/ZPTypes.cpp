@@ -4,6 +4,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -12,6 +13,11 @@
 #include <numbers>
 
 namespace zephra {
+
+namespace {
+// The value types need no start-up work; the unit exists so the kit's units can name it.
+const rtl::TUnitRegistration Registration("ZPTypes", {}, nullptr);
+} // namespace
 
 namespace {
 

@@ -1,0 +1,1 @@
+project_test(zephra_animation_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ZPAnimationTest.cpp LIBS zephra)
