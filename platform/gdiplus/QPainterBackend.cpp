@@ -1,0 +1,237 @@
+// platform/gdiplus/QPainterBackend.cpp
+// Draws requests with QPainter: on a DC it borrows the surface's one painter (shared with gdi),
+// on a bitmap it paints with a painter of its own for the length of the call. Every call sets
+// the whole painter state it relies on, since gdi may have used the painter in between.
+#include "platform/gdi/Surface.h"
+#include "platform/gdiplus/Backend.h"
+
+#include <QPainter>
+#include <QRegion>
+
+namespace gdip::detail {
+
+namespace {
+
+bool Smooth(SmoothingMode AMode) {
+    return AMode == SmoothingModeHighQuality || AMode == SmoothingModeAntiAlias ||
+           AMode == SmoothingModeAntiAlias8x8;
+}
+
+// Default, HighSpeed and None put pixel centres on integer coordinates; Qt's anti-aliased
+// rasteriser puts pixel edges there, so shapes move by half a pixel. Without smoothing Qt samples
+// each pixel at its integer corner, which lands the other half pixel away. Text and images keep
+// pixel edges on integers.
+qreal ShapeShift(const TGraphicsState& AState) {
+    const bool Half =
+        AState.PixelOffsetMode == PixelOffsetModeHalf || AState.PixelOffsetMode == PixelOffsetModeHighQuality;
+    return (Half ? 0.0 : 0.5) - (Smooth(AState.SmoothingMode) ? 0.0 : 0.5);
+}
+
+class TPaintScope {
+public:
+    explicit TPaintScope(TGraphicsState& AState) : FState(AState) {
+        if (AState.DC) {
+            gdi::TSurface* Surface = gdi::GetDCSurface(AState.DC);
+            if (!Surface || Surface->Width() <= 0 || Surface->Height() <= 0)
+                return;
+            FBase = gdi::GetDCClipRegion(AState.DC);
+            if (FBase.isEmpty())
+                return;
+            FWholeSurface = FBase.rectCount() == 1 &&
+                            FBase.boundingRect() == QRect(0, 0, Surface->Width(), Surface->Height());
+            const win::POINT Origin = gdi::GetDCOrigin(AState.DC);
+            FDevice = QTransform::fromTranslate(Origin.x, Origin.y);
+            FSize = QSize(Surface->Width(), Surface->Height());
+            FPainter = &Surface->Painter();
+        } else if (AState.Image) {
+            TGPImage::TImpl& Impl = AState.Image->Impl();
+            if (Impl.Image.isNull() || Impl.Locked || !FOwn.begin(&Impl.Image))
+                return;
+            FWholeSurface = true;
+            if (Impl.Flipped)
+                FDevice = QTransform(1, 0, 0, -1, 0, Impl.Image.height());
+            FSize = Impl.Image.size();
+            FPainter = &FOwn;
+        }
+        if (FPainter && !FPainter->isActive())
+            FPainter = nullptr;
+    }
+    ~TPaintScope() {
+        if (FOwn.isActive())
+            FOwn.end();
+    }
+
+    QPainter* Painter() const { return FPainter; }
+    QSize Size() const { return FSize; }
+
+    // Clip, transform, hints and composition for one call; AShift moves the world in device
+    // pixels after the world transform, as the pixel-offset mode does.
+    void Prepare(qreal AShift) {
+        QPainter& P = *FPainter;
+        P.setOpacity(1.0);
+        P.setBackgroundMode(Qt::TransparentMode);
+        P.setBrushOrigin(0, 0);
+        P.setCompositionMode(FState.CompositingMode == CompositingModeSourceCopy
+                                 ? QPainter::CompositionMode_Source
+                                 : QPainter::CompositionMode_SourceOver);
+        // Before the clip: a clip path is rasterised smoothed or not by the hint in force.
+        P.setRenderHint(QPainter::Antialiasing, Smooth(FState.SmoothingMode));
+        P.setRenderHint(QPainter::SmoothPixmapTransform,
+                        FState.InterpolationMode != InterpolationModeNearestNeighbor);
+        P.setRenderHint(QPainter::TextAntialiasing,
+                        FState.TextRenderingHint != TextRenderingHintSingleBitPerPixel &&
+                            FState.TextRenderingHint != TextRenderingHintSingleBitPerPixelGridFit);
+        P.setTransform(QTransform());
+        if (FWholeSurface)
+            P.setClipping(false);
+        else
+            P.setClipRegion(FBase);
+        if (FState.HasClip) {
+            P.setTransform(FDevice);
+            P.setClipPath(FState.Clip, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        P.setTransform(FState.World * QTransform::fromTranslate(AShift, AShift) * FDevice);
+    }
+
+    // Narrows the clip to a shape in the current world coordinates.
+    void IntersectClip(const QPainterPath& AShape) {
+        FPainter->setClipPath(AShape, FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+
+private:
+    TGraphicsState& FState;
+    QPainter* FPainter = nullptr;
+    QPainter FOwn;
+    QRegion FBase;
+    bool FWholeSurface = false;
+    QTransform FDevice;
+    QSize FSize;
+};
+
+void Fill(TGraphicsState& AState, const TRequest& ARequest) {
+    const TGPBrushData& Brush = ARequest.Brush->GetData();
+    if (!BrushPaints(Brush) || !ARequest.Shape)
+        return;
+    TPaintScope Scope(AState);
+    if (!Scope.Painter())
+        return;
+    Scope.Prepare(ShapeShift(AState));
+    QPainterPath GradientArea;
+    if (GradientClip(Brush, GradientArea))
+        Scope.IntersectClip(GradientArea);
+    QPainter& P = *Scope.Painter();
+    P.setPen(Qt::NoPen);
+    P.setBrush(MakeQBrush(Brush));
+    P.drawPath(*ARequest.Shape);
+}
+
+void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
+    const TGPPenData& Pen = ARequest.Pen->GetData();
+    if ((Pen.Brush && !BrushPaints(*Pen.Brush)) || !ARequest.Shape)
+        return;
+    TPaintScope Scope(AState);
+    if (!Scope.Painter())
+        return;
+    Scope.Prepare(ShapeShift(AState));
+    QPainterPath GradientArea;
+    if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))
+        Scope.IntersectClip(GradientArea);
+    QPainter& P = *Scope.Painter();
+    P.setPen(MakeQPen(Pen));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(*ARequest.Shape);
+}
+
+void Text(TGraphicsState& AState, const TRequest& ARequest) {
+    const TGPBrushData& Brush = ARequest.Brush->GetData();
+    if (ARequest.Text.isEmpty() || !BrushPaints(Brush))
+        return;
+    const TGPStringFormatData Format = ARequest.Format ? ARequest.Format->GetData() : TGPStringFormatData{};
+    const QFont Font = RenderFont(*ARequest.Font, AState.TextRenderingHint);
+    const TTextBlock Block = LayoutText(ARequest.Text, Font, Format, ARequest.Layout, ARequest.AtPoint);
+    if (Block.Lines.empty())
+        return;
+    TPaintScope Scope(AState);
+    if (!Scope.Painter())
+        return;
+    Scope.Prepare(0);
+    const TGPRectF& L = ARequest.Layout;
+    if (!ARequest.AtPoint && !(Format.Flags & StringFormatFlagsNoClip) && L.Width > 0 && L.Height > 0) {
+        QPainterPath Box;
+        Box.addRect(QRectF(L.X, L.Y, L.Width, L.Height));
+        Scope.IntersectClip(Box);
+    }
+    QPainterPath GradientArea;
+    if (GradientClip(Brush, GradientArea))
+        Scope.IntersectClip(GradientArea);
+    DrawTextBlock(*Scope.Painter(), Block, Font, MakeQBrush(Brush), L);
+}
+
+void Image(TGraphicsState& AState, const TRequest& ARequest) {
+    // Read before the painter starts: drawing a bitmap onto itself needs the old pixels.
+    const QImage Source = SourceImage(*ARequest.Image);
+    TPaintScope Scope(AState);
+    if (!Scope.Painter())
+        return;
+    Scope.Prepare(0);
+    const TGPRectF& D = ARequest.Dest;
+    const TGPRectF& S = ARequest.Source;
+    Scope.Painter()->drawImage(QRectF(D.X, D.Y, D.Width, D.Height), Source,
+                               QRectF(S.X, S.Y, S.Width, S.Height));
+}
+
+void Clear(TGraphicsState& AState, const TRequest& ARequest) {
+    TPaintScope Scope(AState);
+    if (!Scope.Painter())
+        return;
+    Scope.Prepare(0);
+    QPainter& P = *Scope.Painter();
+    P.setCompositionMode(QPainter::CompositionMode_Source);
+    P.setTransform(QTransform()); // the clip stays where it was set
+    P.fillRect(QRect(QPoint(0, 0), Scope.Size()), QColor::fromRgba(ARequest.Color));
+}
+
+class TQPainterBackend : public TBackend {
+public:
+    void Run(TGraphicsState& AState, const TRequest& ARequest) override {
+        if (ARequest.Result != Ok)
+            return;
+        switch (ARequest.Op) {
+        case TGPOp::FillEllipse:
+        case TGPOp::FillRectangle:
+        case TGPOp::FillPolygon:
+        case TGPOp::FillPath:
+            Fill(AState, ARequest);
+            break;
+        case TGPOp::DrawLine:
+        case TGPOp::DrawLines:
+        case TGPOp::DrawArc:
+        case TGPOp::DrawEllipse:
+        case TGPOp::DrawRectangle:
+        case TGPOp::DrawPolygon:
+        case TGPOp::DrawPath:
+            Stroke(AState, ARequest);
+            break;
+        case TGPOp::DrawString:
+            Text(AState, ARequest);
+            break;
+        case TGPOp::DrawImage:
+            Image(AState, ARequest);
+            break;
+        case TGPOp::Clear:
+            Clear(AState, ARequest);
+            break;
+        default:
+            break; // state changes live in the graphics itself
+        }
+    }
+};
+
+} // namespace
+
+TBackend& QPainterBackend() {
+    static TQPainterBackend Backend;
+    return Backend;
+}
+
+} // namespace gdip::detail
