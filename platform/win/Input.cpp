@@ -1,0 +1,971 @@
+// platform/win/Input.cpp
+#include "platform/win/Input.h"
+
+#include "platform/gdi/Bitmaps.h"
+#include "platform/rtl/Clock.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WindowRecords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace win {
+
+using namespace detail;
+
+namespace {
+
+// --- state ----------------------------------------------------------------------------------
+
+std::mutex GInputLock;
+std::deque<TInputEvent>& InputQueue() {
+    static auto* Queue = new std::deque<TInputEvent>;
+    return *Queue;
+}
+std::array<BYTE, 256> GAsyncState{}; // under GInputLock
+POINT GCursorPos{0, 0};              // under GInputLock
+
+std::array<BYTE, 256> GKeyState{}; // main thread from here on
+HWND GFocus = nullptr;
+HWND GActive = nullptr;
+HWND GCapture = nullptr;
+HWND GTracked = nullptr;
+DWORD GTrackFlags = 0;
+HWND GHoverTop = nullptr;
+
+struct TLastClick {
+    HWND Wnd = nullptr;
+    int Button = 0;
+    DWORD Time = 0;
+    POINT Point;
+    bool WasDouble = false;
+} GLastClick;
+
+HWND Live(HWND& AWnd) {
+    if (AWnd && !Lookup(AWnd))
+        AWnd = nullptr;
+    return AWnd;
+}
+
+bool InTree(const TWindow* ARoot, HWND Wnd) {
+    for (TWindow* C = Lookup(Wnd); C; C = C->Parent)
+        if (C == ARoot)
+            return true;
+    return false;
+}
+
+void ApplyKey(std::array<BYTE, 256>& AState, int AVirtualKey, bool ADown) {
+    auto Set = [&](int K) {
+        if (ADown) {
+            if (!(AState[size_t(K)] & 0x80))
+                AState[size_t(K)] ^= 0x01;
+            AState[size_t(K)] |= 0x80;
+        } else {
+            AState[size_t(K)] &= 0x7F;
+        }
+    };
+    Set(AVirtualKey & 0xFF);
+    switch (AVirtualKey) {
+    case VK_SHIFT:
+        Set(VK_LSHIFT);
+        break;
+    case VK_CONTROL:
+        Set(VK_LCONTROL);
+        break;
+    case VK_MENU:
+        Set(VK_LMENU);
+        break;
+    default:
+        break;
+    }
+}
+
+WPARAM MouseKeyFlags(const std::array<BYTE, 256>& AState) {
+    WPARAM Flags = 0;
+    if (AState[VK_LBUTTON] & 0x80)
+        Flags |= MK_LBUTTON;
+    if (AState[VK_RBUTTON] & 0x80)
+        Flags |= MK_RBUTTON;
+    if (AState[VK_MBUTTON] & 0x80)
+        Flags |= MK_MBUTTON;
+    if (AState[VK_XBUTTON1] & 0x80)
+        Flags |= MK_XBUTTON1;
+    if (AState[VK_XBUTTON2] & 0x80)
+        Flags |= MK_XBUTTON2;
+    if (AState[VK_SHIFT] & 0x80)
+        Flags |= MK_SHIFT;
+    if (AState[VK_CONTROL] & 0x80)
+        Flags |= MK_CONTROL;
+    return Flags;
+}
+
+// --- hit testing ----------------------------------------------------------------------------
+
+struct THit {
+    TWindow* Window = nullptr;
+    LRESULT Code = HTNOWHERE;
+    bool Transparent = false;
+};
+
+THit DescendAt(TWindow* W, QPoint AScreen) {
+    const QPoint Local = AScreen - ScreenOrigin(W);
+    if (W->Client.contains(Local)) {
+        const QPoint ClientPoint = Local - W->Client.topLeft();
+        std::vector<HWND> Children;
+        for (auto It = W->Children.rbegin(); It != W->Children.rend(); ++It)
+            if ((*It)->Visible() && WindowShapeInParent(*It).contains(ClientPoint))
+                Children.push_back((*It)->Handle);
+        for (HWND Child : Children) {
+            TWindow* C = Lookup(Child);
+            if (!C)
+                continue;
+            // A disabled child hands the pointer to its parent.
+            if (!C->Enabled())
+                break;
+            THit Hit = DescendAt(C, AScreen);
+            if (!Hit.Transparent)
+                return Hit;
+        }
+    }
+    if (W->Destroyed)
+        return {nullptr, HTNOWHERE, true};
+    TWindowRef Ref(W);
+    const LRESULT Code = SendMessage(W->Handle, WM_NCHITTEST, 0, MAKELPARAM(AScreen.x(), AScreen.y()));
+    if (!Ref.Alive() || Code == HTTRANSPARENT)
+        return {nullptr, HTNOWHERE, true};
+    return {W, Code, false};
+}
+
+THit HitAt(POINT APoint) {
+    const QPoint P(APoint.x, APoint.y);
+    std::vector<HWND> Tops;
+    for (auto It = Sys().TopLevels.rbegin(); It != Sys().TopLevels.rend(); ++It)
+        Tops.push_back((*It)->Handle);
+    for (HWND Top : Tops) {
+        TWindow* T = Lookup(Top);
+        if (!T || !T->Visible() || (T->Style & WS_MINIMIZE))
+            continue;
+        if (!WindowShapeInParent(T).contains(P))
+            continue;
+        THit Hit = DescendAt(T, P);
+        if (!Hit.Transparent)
+            return Hit;
+    }
+    return {};
+}
+
+bool IsLeaving(const THit& AHover) {
+    TWindow* Tracked = Lookup(Live(GTracked));
+    if (!Tracked)
+        return false;
+    if (AHover.Window != Tracked)
+        return true;
+    if (GTrackFlags & TME_NONCLIENT)
+        return AHover.Code == HTCLIENT;
+    return AHover.Code != HTCLIENT;
+}
+
+UINT ButtonMessage(int AButton, bool ADown, bool ANonClient) {
+    UINT Base;
+    switch (AButton) {
+    case VK_RBUTTON:
+        Base = ANonClient ? WM_NCRBUTTONDOWN : WM_RBUTTONDOWN;
+        break;
+    case VK_MBUTTON:
+        Base = ANonClient ? WM_NCMBUTTONDOWN : WM_MBUTTONDOWN;
+        break;
+    case VK_XBUTTON1:
+    case VK_XBUTTON2:
+        Base = WM_XBUTTONDOWN;
+        break;
+    default:
+        Base = ANonClient ? WM_NCLBUTTONDOWN : WM_LBUTTONDOWN;
+        break;
+    }
+    return ADown ? Base : Base + 1;
+}
+
+bool IsDoubleClick(TWindow* ATarget, int AButton, const TInputEvent& AEvent) {
+    if (!(ATarget->Class->Info.style & CS_DBLCLKS))
+        return false;
+    if (GLastClick.WasDouble || GLastClick.Wnd != ATarget->Handle || GLastClick.Button != AButton)
+        return false;
+    if (AEvent.Time - GLastClick.Time > GetDoubleClickTime())
+        return false;
+    return std::abs(AEvent.Point.x - GLastClick.Point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(AEvent.Point.y - GLastClick.Point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void PopInput() {
+    std::lock_guard Lock(GInputLock);
+    if (!InputQueue().empty())
+        InputQueue().pop_front();
+}
+
+void UpdateHoverTop(TWindow* AHover);
+
+// Turns the front mouse event into a message. Returns false when the event yields none (it is
+// then consumed) or the message does not pass the filter (it is then kept).
+enum class TRouted { Message, Consumed, Filtered };
+
+TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
+    THit Hover;
+    if (E.Kind != TInputEvent::TKind::PointerLeft)
+        Hover = HitAt(E.Point);
+    if (IsLeaving(Hover)) {
+        const bool NonClient = GTrackFlags & TME_NONCLIENT;
+        *M = MSG{GTracked, NonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, E.Time, E.Point, 0};
+        if (!MatchesFilter(M->hwnd, AFilter) || !InRange(M->message, AMin, AMax))
+            return TRouted::Filtered;
+        if (ARemove) {
+            GTracked = nullptr;
+            GTrackFlags = 0;
+        }
+        return TRouted::Message;
+    }
+    if (E.Kind == TInputEvent::TKind::PointerLeft)
+        return TRouted::Consumed;
+
+    UpdateHoverTop(Hover.Window);
+    TWindow* Target = Lookup(Live(GCapture));
+    const bool Captured = Target != nullptr;
+    if (!Target) {
+        Target = Hover.Window;
+        // Input to a disabled top-level window (one behind a modal window) is dropped.
+        if (!Target || !TopLevelOf(Target)->Enabled())
+            return TRouted::Consumed;
+    }
+    const bool NonClient = !Captured && Hover.Code != HTCLIENT;
+
+    std::array<BYTE, 256> State = GKeyState;
+    if (E.Kind == TInputEvent::TKind::MouseDown || E.Kind == TInputEvent::TKind::MouseUp)
+        ApplyKey(State, E.Button, E.Kind == TInputEvent::TKind::MouseDown);
+    const WPARAM Keys = MouseKeyFlags(State);
+    const QPoint Client = QPoint(E.Point.x, E.Point.y) - (ScreenOrigin(Target) + Target->Client.topLeft());
+    const LPARAM ClientPos = MAKELPARAM(Client.x(), Client.y());
+    const LPARAM ScreenPos = MAKELPARAM(E.Point.x, E.Point.y);
+
+    *M = MSG{Target->Handle, 0, 0, 0, E.Time, E.Point, 0};
+    bool Double = false;
+    switch (E.Kind) {
+    case TInputEvent::TKind::MouseMove:
+        M->message = NonClient ? WM_NCMOUSEMOVE : WM_MOUSEMOVE;
+        M->wParam = NonClient ? WPARAM(Hover.Code) : Keys;
+        M->lParam = NonClient ? ScreenPos : ClientPos;
+        break;
+    case TInputEvent::TKind::MouseDown:
+    case TInputEvent::TKind::MouseUp: {
+        const bool Down = E.Kind == TInputEvent::TKind::MouseDown;
+        M->message = ButtonMessage(E.Button, Down, NonClient);
+        if (Down && IsDoubleClick(Target, E.Button, E)) {
+            M->message += 2;
+            Double = true;
+        }
+        const bool XButton = E.Button == VK_XBUTTON1 || E.Button == VK_XBUTTON2;
+        if (NonClient && !XButton) {
+            M->wParam = WPARAM(Hover.Code);
+            M->lParam = ScreenPos;
+        } else {
+            M->wParam = Keys | (XButton ? MAKEWPARAM(0, E.Button == VK_XBUTTON1 ? 1 : 2) : 0);
+            M->lParam = ClientPos;
+        }
+        break;
+    }
+    case TInputEvent::TKind::Wheel:
+    case TInputEvent::TKind::HWheel:
+        M->message = E.Kind == TInputEvent::TKind::Wheel ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+        M->wParam = MAKEWPARAM(int(Keys), E.WheelDelta);
+        M->lParam = ScreenPos;
+        break;
+    default:
+        return TRouted::Consumed;
+    }
+    if (!MatchesFilter(M->hwnd, AFilter) || !InRange(M->message, AMin, AMax))
+        return TRouted::Filtered;
+    if (!ARemove)
+        return TRouted::Message;
+
+    GKeyState = State;
+    if (E.Kind == TInputEvent::TKind::MouseDown) {
+        GLastClick = TLastClick{Target->Handle, E.Button, E.Time, E.Point, Double};
+        if (!Captured) {
+            // Clicking an inactive top-level window activates it unless it declines.
+            TWindow* Top = TopLevelOf(Target);
+            if (Top->Handle != Live(GActive) && !(Top->ExStyle & WS_EX_NOACTIVATE)) {
+                const HWND TargetHandle = Target->Handle;
+                const LRESULT Answer = SendMessage(TargetHandle, WM_MOUSEACTIVATE, WPARAM(Top->Handle),
+                                                   MAKELPARAM(int(Hover.Code), int(M->message)));
+                if ((Answer == MA_ACTIVATE || Answer == MA_ACTIVATEANDEAT) && Lookup(Top->Handle))
+                    SetActiveWindow(Top->Handle);
+                if (Answer == MA_ACTIVATEANDEAT || Answer == MA_NOACTIVATEANDEAT || !Lookup(TargetHandle))
+                    return TRouted::Consumed;
+            }
+        }
+    }
+    if (!Captured && Hover.Window &&
+        (E.Kind == TInputEvent::TKind::MouseMove || E.Kind == TInputEvent::TKind::MouseDown)) {
+        SendMessage(Hover.Window->Handle, WM_SETCURSOR, WPARAM(Hover.Window->Handle),
+                    MAKELPARAM(int(Hover.Code), int(M->message)));
+        if (!Lookup(M->hwnd))
+            return TRouted::Consumed;
+    }
+    return TRouted::Message;
+}
+
+TRouted RouteKey(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
+    TWindow* Target = Lookup(Live(GFocus));
+    const bool NoFocus = Target == nullptr;
+    if (!Target)
+        Target = Lookup(Live(GActive));
+    if (!Target)
+        return TRouted::Consumed;
+    const bool Down = E.Kind == TInputEvent::TKind::KeyDown;
+    std::array<BYTE, 256> State = GKeyState;
+    const bool WasDown = State[size_t(E.VirtualKey & 0xFF)] & 0x80;
+    ApplyKey(State, E.VirtualKey, Down);
+    const bool Alt = State[VK_MENU] & 0x80;
+    const bool Control = State[VK_CONTROL] & 0x80;
+    // Alt without Control (AltGr is Control+Alt), F10, or no focus window: the system keys.
+    const bool System =
+        (Alt && !Control) || E.VirtualKey == VK_F10 || NoFocus || (E.VirtualKey == VK_MENU && !Control);
+    LPARAM L = 1 | LPARAM((E.ScanCode & 0xFF) << 16);
+    if (E.Extended)
+        L |= LPARAM(1) << 24;
+    if (Alt && System)
+        L |= LPARAM(1) << 29;
+    if (Down ? WasDown : true)
+        L |= LPARAM(1) << 30;
+    if (!Down)
+        L |= LPARAM(DWORD(1) << 31);
+    UINT Message;
+    if (Down)
+        Message = System ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    else
+        Message = System ? WM_SYSKEYUP : WM_KEYUP;
+    *M = MSG{Target->Handle, Message,    WPARAM(E.VirtualKey), LPARAM(DWORD(L)),
+             E.Time,         GCursorPos, Down ? E.Char : 0};
+    if (!MatchesFilter(M->hwnd, AFilter) || !InRange(M->message, AMin, AMax))
+        return TRouted::Filtered;
+    if (ARemove)
+        GKeyState = State;
+    return TRouted::Message;
+}
+
+// --- cursors --------------------------------------------------------------------------------
+
+struct TCursor {
+    int StandardId = 0;
+    int Width = 32;
+    int Height = 32;
+    int HotX = 0;
+    int HotY = 0;
+    std::vector<uint8_t> AndMask; // rows padded to 16 bits
+    std::vector<uint8_t> XorMask;
+    int RowBytes() const { return (Width + 15) / 16 * 2; }
+};
+
+std::vector<std::unique_ptr<TCursor>>& Cursors() {
+    static auto* List = new std::vector<std::unique_ptr<TCursor>>;
+    return *List;
+}
+
+TCursor* CursorOf(HCURSOR ACursor) {
+    for (auto& C : Cursors())
+        if (reinterpret_cast<HCURSOR>(C.get()) == ACursor)
+            return C.get();
+    return nullptr;
+}
+
+HCURSOR GCurrentCursor = nullptr;
+int GCursorShowCount = 0;
+
+void SetBit(std::vector<uint8_t>& AMask, int ARowBytes, int X, int Y, bool AValue) {
+    uint8_t& Byte = AMask[size_t(Y * ARowBytes + X / 8)];
+    const auto Bit = uint8_t(0x80 >> (X % 8));
+    Byte = AValue ? uint8_t(Byte | Bit) : uint8_t(Byte & ~Bit);
+}
+
+using TShapeTest = std::function<bool(double X, double Y)>;
+
+bool InPolygon(std::initializer_list<QPointF> APoints, double X, double Y) {
+    bool Inside = false;
+    const std::vector<QPointF> P(APoints);
+    for (size_t I = 0, J = P.size() - 1; I < P.size(); J = I++)
+        if ((P[I].y() > Y) != (P[J].y() > Y) &&
+            X < (P[J].x() - P[I].x()) * (Y - P[I].y()) / (P[J].y() - P[I].y()) + P[I].x())
+            Inside = !Inside;
+    return Inside;
+}
+
+bool InBox(double X, double Y, double L, double T, double R, double B) {
+    return X >= L && X < R && Y >= T && Y < B;
+}
+
+bool InRing(double X, double Y, double CX, double CY, double Inner, double Outer) {
+    const double D = std::hypot(X - CX, Y - CY);
+    return D >= Inner && D <= Outer;
+}
+
+// A double-headed arrow along the unit direction (DX, DY) through the centre.
+bool InDoubleArrow(double X, double Y, double DX, double DY) {
+    const double U = (X - 16) * DX + (Y - 16) * DY;  // along
+    const double V = -(X - 16) * DY + (Y - 16) * DX; // across
+    const double A = std::abs(U);
+    if (A > 11)
+        return false;
+    if (A > 6)
+        return std::abs(V) <= (11 - A) + 0.5;
+    return std::abs(V) <= 1.5;
+}
+
+// Ink is the shape; its rim is drawn black, its inside white, the rest is transparent.
+std::unique_ptr<TCursor> MakeCursor(int AId, int AHotX, int AHotY, const TShapeTest& AInk) {
+    auto C = std::make_unique<TCursor>();
+    C->StandardId = AId;
+    C->HotX = AHotX;
+    C->HotY = AHotY;
+    const int Row = C->RowBytes();
+    C->AndMask.assign(size_t(Row * C->Height), 0xFF);
+    C->XorMask.assign(size_t(Row * C->Height), 0x00);
+    auto Ink = [&](int X, int Y) {
+        return X >= 0 && Y >= 0 && X < C->Width && Y < C->Height && AInk(X + 0.5, Y + 0.5);
+    };
+    for (int Y = 0; Y < C->Height; ++Y)
+        for (int X = 0; X < C->Width; ++X) {
+            if (!Ink(X, Y))
+                continue;
+            const bool Rim = !Ink(X - 1, Y) || !Ink(X + 1, Y) || !Ink(X, Y - 1) || !Ink(X, Y + 1);
+            SetBit(C->AndMask, Row, X, Y, false);
+            SetBit(C->XorMask, Row, X, Y, !Rim);
+        }
+    return C;
+}
+
+std::unique_ptr<TCursor> MakeStandardCursor(int AId) {
+    const auto Arrow = [](double X, double Y) {
+        return InPolygon({{0, 0}, {0, 17}, {4.5, 13}, {7.5, 19.5}, {10, 18.5}, {7, 12}, {12.5, 12}}, X, Y);
+    };
+    switch (AId) {
+    case IDC_ARROW:
+        return MakeCursor(AId, 0, 0, Arrow);
+    case IDC_IBEAM:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) {
+            return InBox(X, Y, 14, 6, 17, 26) || InBox(X, Y, 11, 5, 20, 7) || InBox(X, Y, 11, 25, 20, 27);
+        });
+    case IDC_WAIT:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) {
+            return InPolygon({{8, 4}, {24, 4}, {17, 16}, {24, 28}, {8, 28}, {15, 16}}, X, Y);
+        });
+    case IDC_CROSS:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) {
+            return InBox(X, Y, 14, 4, 17, 28) || InBox(X, Y, 4, 14, 28, 17);
+        });
+    case IDC_UPARROW:
+        return MakeCursor(AId, 15, 2, [](double X, double Y) {
+            return InPolygon({{15.5, 2}, {23, 11}, {18, 11}, {18, 28}, {13, 28}, {13, 11}, {8, 11}}, X, Y);
+        });
+    case IDC_SIZENS:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) { return InDoubleArrow(X, Y, 0, 1); });
+    case IDC_SIZEWE:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) { return InDoubleArrow(X, Y, 1, 0); });
+    case IDC_SIZENWSE:
+        return MakeCursor(AId, 15, 15,
+                          [](double X, double Y) { return InDoubleArrow(X, Y, M_SQRT1_2, M_SQRT1_2); });
+    case IDC_SIZENESW:
+        return MakeCursor(AId, 15, 15,
+                          [](double X, double Y) { return InDoubleArrow(X, Y, M_SQRT1_2, -M_SQRT1_2); });
+    case IDC_SIZEALL:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) {
+            return InDoubleArrow(X, Y, 0, 1) || InDoubleArrow(X, Y, 1, 0);
+        });
+    case IDC_NO:
+        return MakeCursor(AId, 15, 15, [](double X, double Y) {
+            const double U = (X - 16) * M_SQRT1_2 - (Y - 16) * M_SQRT1_2;
+            return InRing(X, Y, 16, 16, 7, 11) || (std::abs(U) <= 2 && std::hypot(X - 16, Y - 16) < 8);
+        });
+    case IDC_HAND:
+        return MakeCursor(AId, 9, 1, [](double X, double Y) {
+            return InBox(X, Y, 7, 1, 12, 16) || InBox(X, Y, 7, 12, 22, 26) || InBox(X, Y, 12, 10, 22, 14);
+        });
+    case IDC_APPSTARTING:
+        return MakeCursor(AId, 0, 0, [Arrow](double X, double Y) {
+            return Arrow(X, Y) ||
+                   InPolygon({{16, 16}, {28, 16}, {23, 23}, {28, 30}, {16, 30}, {21, 23}}, X, Y);
+        });
+    case IDC_HELP:
+        return MakeCursor(AId, 0, 0, [Arrow](double X, double Y) {
+            return Arrow(X, Y) || (InRing(X, Y, 21, 8, 2.5, 5) && Y < 10) || InBox(X, Y, 20, 11, 23, 15) ||
+                   InBox(X, Y, 20, 17, 23, 20);
+        });
+    default:
+        return nullptr;
+    }
+}
+
+TCursorShape ShapeOf(const TCursor* C) {
+    TCursorShape Shape;
+    if (!C)
+        return Shape;
+    Shape.StandardId = C->StandardId;
+    Shape.Width = C->Width;
+    Shape.Height = C->Height;
+    Shape.HotX = C->HotX;
+    Shape.HotY = C->HotY;
+    Shape.AndMask = C->AndMask.data();
+    Shape.XorMask = C->XorMask.data();
+    return Shape;
+}
+
+void ShowCurrentCursor() {
+    Backend* B = ActiveBackend();
+    if (B && Live(GHoverTop))
+        B->SetCursorShape(GHoverTop, ShapeOf(CursorOf(GCurrentCursor)));
+}
+
+void UpdateHoverTop(TWindow* AHover) {
+    const HWND Top = AHover ? TopLevelOf(AHover)->Handle : nullptr;
+    if (Top != GHoverTop) {
+        GHoverTop = Top;
+        ShowCurrentCursor();
+    }
+}
+
+HWND NextWindowToActivate(TWindow* AGoing) {
+    if (AGoing->Owner && AGoing->Owner->Visible() && AGoing->Owner->Enabled() && !AGoing->Owner->Destroying)
+        return AGoing->Owner->Handle;
+    auto& Tops = Sys().TopLevels;
+    for (auto It = Tops.rbegin(); It != Tops.rend(); ++It) {
+        TWindow* T = *It;
+        if (T != AGoing && T->Visible() && T->Enabled() && !T->Destroying && !(T->Style & WS_MINIMIZE) &&
+            !(T->ExStyle & WS_EX_NOACTIVATE) && T->Owner != AGoing)
+            return T->Handle;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// --- queue side -----------------------------------------------------------------------------
+
+void QueueInput(const TInputEvent& AEvent) {
+    {
+        std::lock_guard Lock(GInputLock);
+        TInputEvent E = AEvent;
+        if (E.Time == 0)
+            E.Time = rtl::GetTickCount();
+        auto& Queue = InputQueue();
+        switch (E.Kind) {
+        case TInputEvent::TKind::MouseMove:
+        case TInputEvent::TKind::Wheel:
+        case TInputEvent::TKind::HWheel:
+            GCursorPos = E.Point;
+            break;
+        case TInputEvent::TKind::MouseDown:
+        case TInputEvent::TKind::MouseUp:
+            GCursorPos = E.Point;
+            ApplyKey(GAsyncState, E.Button, E.Kind == TInputEvent::TKind::MouseDown);
+            break;
+        case TInputEvent::TKind::KeyDown:
+        case TInputEvent::TKind::KeyUp:
+            ApplyKey(GAsyncState, E.VirtualKey, E.Kind == TInputEvent::TKind::KeyDown);
+            break;
+        default:
+            break;
+        }
+        // Only the latest of consecutive moves matters.
+        if (E.Kind == TInputEvent::TKind::MouseMove && !Queue.empty() &&
+            Queue.back().Kind == TInputEvent::TKind::MouseMove)
+            Queue.back() = E;
+        else
+            Queue.push_back(E);
+    }
+    WakeLoop();
+}
+
+namespace detail {
+
+bool HasInput() {
+    std::lock_guard Lock(GInputLock);
+    return !InputQueue().empty();
+}
+
+bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
+    for (;;) {
+        TInputEvent E;
+        {
+            std::lock_guard Lock(GInputLock);
+            if (InputQueue().empty())
+                return false;
+            E = InputQueue().front();
+        }
+        TRouted Result;
+        switch (E.Kind) {
+        case TInputEvent::TKind::KeyDown:
+        case TInputEvent::TKind::KeyUp:
+            Result = RouteKey(E, AMsg, AFilter, AMin, AMax, ARemove);
+            break;
+        case TInputEvent::TKind::Activated:
+            PopInput();
+            if (TWindow* W = Lookup(E.Window); W && W->Visible() && W->Enabled())
+                SetActiveWindow(E.Window);
+            continue;
+        case TInputEvent::TKind::Moved:
+            PopInput();
+            if (TWindow* W = Lookup(E.Window); W && !W->IsChild())
+                SetWindowPos(E.Window, nullptr, E.Point.x, E.Point.y, E.Size.cx, E.Size.cy,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            continue;
+        default:
+            Result = RouteMouse(E, AMsg, AFilter, AMin, AMax, ARemove);
+            break;
+        }
+        if (Result == TRouted::Filtered)
+            return false;
+        if (Result == TRouted::Consumed) {
+            PopInput();
+            continue;
+        }
+        // A leave message leaves the event that caused it queued for the next call.
+        const bool Leave = AMsg->message == WM_MOUSELEAVE || AMsg->message == WM_NCMOUSELEAVE;
+        if (ARemove && !Leave)
+            PopInput();
+        return true;
+    }
+}
+
+void ForgetWindowInput(TWindow* W) {
+    if (InTree(W, Live(GCapture))) {
+        const HWND Old = GCapture;
+        GCapture = nullptr;
+        if (Backend* B = ActiveBackend())
+            B->SetNativeCapture(nullptr);
+        SendMessage(Old, WM_CAPTURECHANGED, 0, 0);
+    }
+    if (InTree(W, Live(GFocus))) {
+        const HWND Old = GFocus;
+        GFocus = nullptr;
+        SendMessage(Old, WM_KILLFOCUS, 0, 0);
+    }
+    if (InTree(W, Live(GTracked))) {
+        GTracked = nullptr;
+        GTrackFlags = 0;
+    }
+    if (GLastClick.Wnd && InTree(W, GLastClick.Wnd))
+        GLastClick = TLastClick();
+    if (!W->IsChild() && Live(GActive) == W->Handle) {
+        const HWND Next = NextWindowToActivate(W);
+        if (Next)
+            SetActiveWindow(Next);
+        else if (GActive == W->Handle) {
+            GActive = nullptr;
+            SendMessage(W->Handle, WM_NCACTIVATE, FALSE, 0);
+            SendMessage(W->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
+        }
+    }
+    if (GHoverTop == TopLevelOf(W)->Handle && !W->IsChild())
+        GHoverTop = nullptr;
+}
+
+void OnWindowHidden(TWindow* W) {
+    if (!W->IsChild() && Live(GActive) == W->Handle)
+        if (const HWND Next = NextWindowToActivate(W))
+            SetActiveWindow(Next);
+}
+
+void OnTopLevelShown(TWindow* W, bool AActivate) {
+    if (AActivate && W->Enabled() && !(W->ExStyle & WS_EX_NOACTIVATE))
+        SetActiveWindow(W->Handle);
+}
+
+void OnWindowDisabled(TWindow* W) {
+    if (InTree(W, Live(GCapture)))
+        ReleaseCapture();
+    if (InTree(W, Live(GFocus)))
+        SetFocus(nullptr);
+}
+
+} // namespace detail
+
+// --- capture, focus, activation -------------------------------------------------------------
+
+HWND SetCapture(HWND Wnd) {
+    RequireMainThread();
+    TWindow* W = Lookup(Wnd);
+    if (!W)
+        return nullptr;
+    const HWND Old = Live(GCapture);
+    GCapture = Wnd;
+    if (Backend* B = ActiveBackend())
+        B->SetNativeCapture(TopLevelOf(W)->Handle);
+    if (Old && Old != Wnd)
+        SendMessage(Old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(Wnd));
+    return Old;
+}
+
+BOOL ReleaseCapture() {
+    RequireMainThread();
+    const HWND Old = Live(GCapture);
+    GCapture = nullptr;
+    if (Backend* B = ActiveBackend())
+        B->SetNativeCapture(nullptr);
+    if (Old)
+        SendMessage(Old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    return Live(GCapture);
+}
+
+HWND SetFocus(HWND Wnd) {
+    RequireMainThread();
+    if (Wnd) {
+        TWindow* W = Lookup(Wnd);
+        if (!W)
+            return nullptr;
+        const HWND Top = TopLevelOf(W)->Handle;
+        if (Top != Live(GActive)) {
+            SetActiveWindow(Top);
+            if (!Lookup(Wnd))
+                return nullptr;
+        }
+    }
+    const HWND Old = Live(GFocus);
+    if (Old == Wnd)
+        return Old;
+    if (Old)
+        SendMessage(Old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(Wnd), 0);
+    if (Wnd && !Lookup(Wnd))
+        return Old;
+    GFocus = Wnd;
+    if (Wnd)
+        SendMessage(Wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Lookup(Old) ? Old : nullptr), 0);
+    return Old;
+}
+
+HWND GetFocus() {
+    return Live(GFocus);
+}
+
+HWND SetActiveWindow(HWND Wnd) {
+    RequireMainThread();
+    TWindow* W = nullptr;
+    if (Wnd) {
+        W = Lookup(Wnd);
+        if (!W)
+            return nullptr;
+        W = TopLevelOf(W);
+        if (W == Sys().Desktop)
+            return nullptr;
+    }
+    const HWND New = W ? W->Handle : nullptr;
+    const HWND Old = Live(GActive);
+    if (Old == New)
+        return Old;
+    GActive = New;
+    if (Old) {
+        SendMessage(Old, WM_NCACTIVATE, FALSE, 0);
+        SendMessage(Old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(New));
+        if (TWindow* O = Lookup(Old); O && InTree(O, Live(GFocus)) && GActive == New) {
+            const HWND Focus = GFocus;
+            GFocus = nullptr;
+            SendMessage(Focus, WM_KILLFOCUS, 0, 0);
+        }
+    }
+    if (New && Lookup(New) && GActive == New) {
+        SendMessage(New, WM_NCACTIVATE, TRUE, 0);
+        if (TWindow* N = Lookup(New)) {
+            SendMessage(New, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, (N->Style & WS_MINIMIZE) ? 1 : 0),
+                        reinterpret_cast<LPARAM>(Lookup(Old) ? Old : nullptr));
+            if (Backend* B = ActiveBackend(); B && Lookup(New))
+                B->ActivateNativeWindow(New);
+        }
+    }
+    return Old;
+}
+
+HWND GetActiveWindow() {
+    return Live(GActive);
+}
+BOOL SetForegroundWindow(HWND Wnd) {
+    return Lookup(Wnd) && (SetActiveWindow(Wnd), GetActiveWindow() != nullptr);
+}
+HWND GetForegroundWindow() {
+    return Live(GActive);
+}
+
+// --- keyboard and pointer state -------------------------------------------------------------
+
+SHORT GetKeyState(int AVirtualKey) {
+    const BYTE S = GKeyState[size_t(AVirtualKey & 0xFF)];
+    return SHORT(((S & 0x80) ? 0x8000 : 0) | (S & 0x01));
+}
+
+SHORT GetAsyncKeyState(int AVirtualKey) {
+    std::lock_guard Lock(GInputLock);
+    const BYTE S = GAsyncState[size_t(AVirtualKey & 0xFF)];
+    return SHORT((S & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* AState) {
+    if (!AState)
+        return FALSE;
+    std::memcpy(AState, GKeyState.data(), GKeyState.size());
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT APoint) {
+    RequireMainThread();
+    const THit Hit = HitAt(APoint);
+    return Hit.Window ? Hit.Window->Handle : nullptr;
+}
+
+BOOL GetCursorPos(POINT* APoint) {
+    if (!APoint)
+        return FALSE;
+    std::lock_guard Lock(GInputLock);
+    *APoint = GCursorPos;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int X, int Y) {
+    if (Backend* B = ActiveBackend())
+        B->SetCursorPos(POINT{X, Y});
+    TInputEvent E;
+    E.Kind = TInputEvent::TKind::MouseMove;
+    E.Point = POINT{X, Y};
+    QueueInput(E);
+    return TRUE;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
+    RequireMainThread();
+    if (!AEvent || AEvent->cbSize != sizeof(TRACKMOUSEEVENT))
+        return FALSE;
+    if (AEvent->dwFlags & TME_QUERY) {
+        AEvent->hwndTrack = Live(GTracked);
+        AEvent->dwFlags = GTracked ? (GTrackFlags | TME_LEAVE) : 0;
+        AEvent->dwHoverTime = 0;
+        return TRUE;
+    }
+    if (AEvent->dwFlags & TME_HOVER)
+        return FALSE;
+    if (AEvent->dwFlags & TME_CANCEL) {
+        if (Live(GTracked) == AEvent->hwndTrack) {
+            GTracked = nullptr;
+            GTrackFlags = 0;
+        }
+        return TRUE;
+    }
+    if (!(AEvent->dwFlags & TME_LEAVE))
+        return TRUE;
+    TWindow* W = Lookup(AEvent->hwndTrack);
+    if (!W)
+        return FALSE;
+    POINT Pos;
+    GetCursorPos(&Pos);
+    const THit Hit = HitAt(Pos);
+    const bool NonClient = AEvent->dwFlags & TME_NONCLIENT;
+    const bool Over = Hit.Window == W && (NonClient ? Hit.Code != HTCLIENT : Hit.Code == HTCLIENT);
+    if (!Over) {
+        // Already outside: the leave notice comes at once.
+        PostMessage(AEvent->hwndTrack, NonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+        return TRUE;
+    }
+    GTracked = AEvent->hwndTrack;
+    GTrackFlags = AEvent->dwFlags & TME_NONCLIENT;
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+    return 500;
+}
+
+// --- cursors --------------------------------------------------------------------------------
+
+HCURSOR LoadCursor(HINSTANCE, int AId) {
+    for (auto& C : Cursors())
+        if (C->StandardId == AId)
+            return reinterpret_cast<HCURSOR>(C.get());
+    auto C = MakeStandardCursor(AId);
+    if (!C)
+        return nullptr;
+    Cursors().push_back(std::move(C));
+    return reinterpret_cast<HCURSOR>(Cursors().back().get());
+}
+
+HCURSOR LoadCursor(HINSTANCE AInstance, const char* AName) {
+    const auto Value = reinterpret_cast<uintptr_t>(AName);
+    return Value != 0 && Value < 0x10000 ? LoadCursor(AInstance, int(Value)) : nullptr;
+}
+
+HCURSOR CreateCursor(HINSTANCE, int AHotX, int AHotY, int AWidth, int AHeight, const void* AAndMask,
+                     const void* AXorMask) {
+    if (AWidth <= 0 || AHeight <= 0 || AWidth > 256 || AHeight > 256 || !AAndMask || !AXorMask)
+        return nullptr;
+    auto C = std::make_unique<TCursor>();
+    C->Width = AWidth;
+    C->Height = AHeight;
+    C->HotX = std::clamp(AHotX, 0, AWidth - 1);
+    C->HotY = std::clamp(AHotY, 0, AHeight - 1);
+    const size_t Size = size_t(C->RowBytes() * AHeight);
+    C->AndMask.assign(static_cast<const uint8_t*>(AAndMask), static_cast<const uint8_t*>(AAndMask) + Size);
+    C->XorMask.assign(static_cast<const uint8_t*>(AXorMask), static_cast<const uint8_t*>(AXorMask) + Size);
+    Cursors().push_back(std::move(C));
+    return reinterpret_cast<HCURSOR>(Cursors().back().get());
+}
+
+BOOL DestroyCursor(HCURSOR ACursor) {
+    TCursor* C = CursorOf(ACursor);
+    if (!C || C->StandardId != 0)
+        return FALSE;
+    if (GCurrentCursor == ACursor) {
+        GCurrentCursor = LoadCursor(nullptr, IDC_ARROW);
+        ShowCurrentCursor();
+    }
+    auto& List = Cursors();
+    List.erase(std::find_if(List.begin(), List.end(), [C](const auto& P) { return P.get() == C; }));
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR ACursor) {
+    const HCURSOR Old = GCurrentCursor;
+    if (ACursor && !CursorOf(ACursor))
+        return Old;
+    if (ACursor != Old) {
+        GCurrentCursor = ACursor;
+        ShowCurrentCursor();
+    }
+    return Old;
+}
+
+HCURSOR GetCursor() {
+    return GCurrentCursor;
+}
+
+BOOL GetIconInfo(HICON AIcon, ICONINFO* AInfo) {
+    TCursor* C = CursorOf(AIcon);
+    if (!C || !AInfo)
+        return FALSE;
+    std::vector<uint8_t> Bits(C->AndMask);
+    Bits.insert(Bits.end(), C->XorMask.begin(), C->XorMask.end());
+    AInfo->fIcon = FALSE;
+    AInfo->xHotspot = DWORD(C->HotX);
+    AInfo->yHotspot = DWORD(C->HotY);
+    AInfo->hbmColor = nullptr;
+    AInfo->hbmMask = gdi::CreateBitmap(C->Width, C->Height * 2, 1, 1, Bits.data());
+    return AInfo->hbmMask ? TRUE : FALSE;
+}
+
+int ShowCursor(BOOL AShow) {
+    GCursorShowCount += AShow ? 1 : -1;
+    return GCursorShowCount;
+}
+
+} // namespace win

@@ -1,0 +1,178 @@
+// platform/win/WindowRecords.h
+// The records behind window handles and the helpers the window system's units share. Not for
+// use outside platform/win.
+#pragma once
+#include "platform/win/Backend.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Timers.h"
+#include "platform/win/Windows.h"
+
+#include <QRect>
+#include <QRegion>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gdi {
+class TSurface;
+}
+
+namespace win::detail {
+
+struct TWindowClass {
+    std::string Name;
+    WNDCLASSEX Info; // lpszClassName points into Name
+    ATOM Atom = 0;
+    std::vector<uint8_t> Extra;
+    int Windows = 0; // live windows of the class
+};
+
+// A top-level window's pixels.
+struct TSurfaceStore {
+    std::unique_ptr<uint32_t[]> Pixels;
+    int Width = 0;
+    int Height = 0;
+    std::unique_ptr<gdi::TSurface> Surface;
+    QRegion Damage; // changed since the last present, surface pixels
+    ~TSurfaceStore();
+};
+
+struct TWindow {
+    HWND Handle = nullptr;
+    TWindowClass* Class = nullptr;
+    WNDPROC Proc = nullptr;
+    HINSTANCE Instance = nullptr;
+    LONG_PTR UserData = 0;
+    LONG_PTR Id = 0;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    TWindow* Parent = nullptr;      // child windows
+    TWindow* Owner = nullptr;       // top-level windows
+    std::vector<TWindow*> Children; // bottom to top
+    QRect Rect;                     // parent-client coordinates (screen for top-level windows)
+    QRect Client;                   // window coordinates
+    std::string Text;
+    std::vector<uint8_t> Extra;
+    std::vector<std::pair<std::string, void*>> Props;
+
+    QRegion Update; // client coordinates
+    bool NcUpdate = false;
+    bool ErasePending = false;
+    bool InternalPaint = false;
+    bool RedrawOff = false;
+    std::optional<QRegion> Shape; // the window region, window coordinates
+    BYTE Alpha = 255;
+    bool Layered = false;
+    QRect RestoreRect;                      // before maximizing
+    std::unique_ptr<TSurfaceStore> Surface; // top-level windows
+
+    int Dispatching = 0;
+    bool Destroying = false;
+    bool Destroyed = false; // handle dead; the record goes when Dispatching drops to 0
+
+    bool IsChild() const { return Parent != nullptr; }
+    bool Visible() const { return (Style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (Style & WS_DISABLED) == 0; }
+};
+
+struct TWindowSystem {
+    struct TSlot {
+        TWindow* Window = nullptr;
+        uint16_t Generation = 1;
+    };
+    std::vector<TSlot> Slots; // index 0 unused
+    std::deque<uint16_t> FreeSlots;
+    std::vector<std::unique_ptr<TWindowClass>> Classes;
+    std::vector<TWindow*> TopLevels; // bottom to top
+    TWindow* Desktop = nullptr;
+    int LiveWindows = 0;
+};
+
+TWindowSystem& Sys();
+
+// The live window behind a handle, or null.
+TWindow* Lookup(HWND Wnd);
+
+// Keeps a record alive across calls that may destroy the window; check Destroyed afterwards.
+class TWindowRef {
+public:
+    explicit TWindowRef(TWindow* AWindow);
+    ~TWindowRef();
+    TWindowRef(const TWindowRef&) = delete;
+    TWindowRef& operator=(const TWindowRef&) = delete;
+    TWindow* operator->() const { return FWindow; }
+    TWindow* Get() const { return FWindow; }
+    bool Alive() const { return !FWindow->Destroyed; }
+
+private:
+    TWindow* FWindow;
+};
+
+// Main-thread guard of the calls that touch windows.
+void RequireMainThread();
+
+LRESULT InvokeProc(WNDPROC AProc, HWND Wnd, UINT AMsg, WPARAM W, LPARAM L);
+
+// --- geometry -------------------------------------------------------------------------------
+TWindow* TopLevelOf(TWindow* W);
+// The window's top-left in its top-level window's surface.
+QPoint SurfaceOrigin(const TWindow* W);
+QPoint ScreenOrigin(const TWindow* W);
+// Window rectangle, cut by the window region, in the parent's client coordinates.
+QRegion WindowShapeInParent(const TWindow* W);
+bool IsVisibleChain(const TWindow* W);
+bool IsRedrawSuppressed(const TWindow* W);
+// Surface pixels the window may draw on (see Painting.h).
+QRegion VisibleRegion(const TWindow* W, bool AClient, bool AClipChildren);
+// The non-client insets DefWindowProc gives these styles.
+QMargins FrameInsets(DWORD AStyle, DWORD AExStyle, bool AChild);
+bool HasNativeFrame(DWORD AStyle, bool AChild);
+std::vector<TWindow*>& SiblingList(TWindow* W);
+
+// --- painting (Painting.cpp) ----------------------------------------------------------------
+// RDW_INVALIDATE / RDW_VALIDATE with their modifiers over AClient (client coordinates, null: all).
+void InvalidateTree(TWindow* W, const QRegion* AClient, UINT AFlags);
+// Invalidates ARegion (parent-client coordinates) of the parent and of every child there.
+void InvalidateParentArea(TWindow* AParent, const QRegion& ARegion);
+bool NeedsPaint(const TWindow* W);
+// The first window with something to paint, parents before children; null when none.
+TWindow* FindWindowToPaint(HWND AFilter);
+void CreateSurface(TWindow* W);
+void ResizeSurface(TWindow* W);
+void ReleaseWindowDCs(TWindow* W);
+void RetargetDCs(TWindow* ATop);
+void AddDamage(TWindow* ATop, const QRegion& ASurfaceRegion);
+// Draws WS_BORDER / WS_EX_CLIENTEDGE / WS_EX_STATICEDGE frames; the DC's (0, 0) is the window's top-left.
+void DrawFrame(TWindow* W, HDC DC);
+void EraseWithClassBrush(TWindow* W, HDC DC);
+
+// --- input (Input.cpp) ----------------------------------------------------------------------
+bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove);
+bool HasInput();
+void ForgetWindowInput(TWindow* W); // focus, capture, activation and tracking of a dying window
+void OnWindowHidden(TWindow* W);
+void OnTopLevelShown(TWindow* W, bool AActivate);
+void OnWindowDisabled(TWindow* W);
+
+// --- timers (Timers.cpp) --------------------------------------------------------------------
+bool FetchTimer(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove);
+// Milliseconds to the next due timer (0 when one is due), -1 when none runs.
+int MillisecondsToNextTimer();
+void KillWindowTimers(HWND Wnd);
+bool TimerExists(HWND Wnd, UINT_PTR AId, TIMERPROC AProc);
+
+// --- queue (MessageQueue.cpp) ---------------------------------------------------------------
+bool MatchesFilter(HWND Wnd, HWND AFilter);
+bool InRange(UINT AMsg, UINT AMin, UINT AMax);
+void WakeLoop(); // any thread
+
+// --- back end -------------------------------------------------------------------------------
+Backend* ActiveBackend(); // null until chosen
+void RestackTopLevels();
+
+} // namespace win::detail

@@ -1,0 +1,595 @@
+// platform/win/backends/QtBackend.cpp
+#include "platform/win/backends/QtBackend.h"
+
+#include "platform/gdi/QtRuntime.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WindowRecords.h"
+#include "platform/win/Windows.h"
+
+#include <QAbstractEventDispatcher>
+#include <QBackingStore>
+#include <QBitmap>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace win {
+
+namespace {
+
+POINT ToPOINT(const QPointF& P) {
+    return POINT{LONG(std::lround(P.x())), LONG(std::lround(P.y()))};
+}
+
+int ButtonKey(Qt::MouseButton AButton) {
+    switch (AButton) {
+    case Qt::LeftButton:
+        return VK_LBUTTON;
+    case Qt::RightButton:
+        return VK_RBUTTON;
+    case Qt::MiddleButton:
+        return VK_MBUTTON;
+    case Qt::BackButton:
+        return VK_XBUTTON1;
+    case Qt::ForwardButton:
+        return VK_XBUTTON2;
+    default:
+        return 0;
+    }
+}
+
+int VirtualKeyOf(const QKeyEvent* E) {
+    const int Key = E->key();
+    const bool Keypad = E->modifiers() & Qt::KeypadModifier;
+    if (Keypad) {
+        if (Key >= Qt::Key_0 && Key <= Qt::Key_9)
+            return VK_NUMPAD0 + (Key - Qt::Key_0);
+        switch (Key) {
+        case Qt::Key_Asterisk:
+            return VK_MULTIPLY;
+        case Qt::Key_Plus:
+            return VK_ADD;
+        case Qt::Key_Minus:
+            return VK_SUBTRACT;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return VK_DECIMAL;
+        case Qt::Key_Slash:
+            return VK_DIVIDE;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        default:
+            break;
+        }
+    }
+    if (Key >= Qt::Key_A && Key <= Qt::Key_Z)
+        return 'A' + (Key - Qt::Key_A);
+    if (Key >= Qt::Key_0 && Key <= Qt::Key_9)
+        return '0' + (Key - Qt::Key_0);
+    if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
+        return VK_F1 + (Key - Qt::Key_F1);
+    switch (Key) {
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_Print:
+        return VK_SNAPSHOT;
+    case Qt::Key_Clear:
+        return VK_CLEAR;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        return VK_MENU;
+    case Qt::Key_Meta:
+        return VK_LWIN;
+    case Qt::Key_Menu:
+        return VK_APPS;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Help:
+        return VK_HELP;
+    // Punctuation by its place on a US keyboard; shifted symbols share their key's code.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return VK_OEM_1;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return VK_OEM_PLUS;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return VK_OEM_COMMA;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return VK_OEM_MINUS;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return VK_OEM_2;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return VK_OEM_7;
+    case Qt::Key_Exclam:
+        return '1';
+    case Qt::Key_At:
+        return '2';
+    case Qt::Key_NumberSign:
+        return '3';
+    case Qt::Key_Dollar:
+        return '4';
+    case Qt::Key_Percent:
+        return '5';
+    case Qt::Key_AsciiCircum:
+        return '6';
+    case Qt::Key_Ampersand:
+        return '7';
+    case Qt::Key_Asterisk:
+        return '8';
+    case Qt::Key_ParenLeft:
+        return '9';
+    case Qt::Key_ParenRight:
+        return '0';
+    default:
+        return 0;
+    }
+}
+
+Qt::CursorShape StandardShape(int AId) {
+    switch (AId) {
+    case IDC_IBEAM:
+        return Qt::IBeamCursor;
+    case IDC_WAIT:
+        return Qt::WaitCursor;
+    case IDC_CROSS:
+        return Qt::CrossCursor;
+    case IDC_UPARROW:
+        return Qt::UpArrowCursor;
+    case IDC_SIZENWSE:
+        return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW:
+        return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE:
+        return Qt::SizeHorCursor;
+    case IDC_SIZENS:
+        return Qt::SizeVerCursor;
+    case IDC_SIZEALL:
+        return Qt::SizeAllCursor;
+    case IDC_NO:
+        return Qt::ForbiddenCursor;
+    case IDC_HAND:
+        return Qt::PointingHandCursor;
+    case IDC_APPSTARTING:
+        return Qt::BusyCursor;
+    case IDC_HELP:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+QCursor CursorOf(const TCursorShape& AShape) {
+    if (AShape.StandardId || !AShape.AndMask || !AShape.XorMask)
+        return QCursor(StandardShape(AShape.StandardId));
+    // Qt: mask 1 shows the pixel, bitmap 1 makes it black. AND 0 / XOR 0 is black, AND 0 / XOR 1
+    // white, AND 1 transparent (inverting pixels cannot be shown and stay transparent).
+    QImage Bitmap(AShape.Width, AShape.Height, QImage::Format_MonoLSB);
+    QImage Mask(AShape.Width, AShape.Height, QImage::Format_MonoLSB);
+    Bitmap.fill(0);
+    Mask.fill(0);
+    const int Row = (AShape.Width + 15) / 16 * 2;
+    for (int Y = 0; Y < AShape.Height; ++Y)
+        for (int X = 0; X < AShape.Width; ++X) {
+            const int Byte = Y * Row + X / 8, Bit = 0x80 >> (X % 8);
+            const bool And = AShape.AndMask[Byte] & Bit;
+            const bool Xor = AShape.XorMask[Byte] & Bit;
+            Mask.setPixel(X, Y, And ? 0 : 1);
+            Bitmap.setPixel(X, Y, !And && !Xor ? 1 : 0);
+        }
+    return QCursor(QBitmap::fromImage(Bitmap), QBitmap::fromImage(Mask), AShape.HotX, AShape.HotY);
+}
+
+class TQtWindow : public QWindow {
+public:
+    TQtWindow(HWND AHandle, DWORD AStyle, DWORD AExStyle) : FHandle(AHandle) {
+        setSurfaceType(QSurface::RasterSurface);
+        Qt::WindowFlags Flags = Qt::Window;
+        const bool Popup = (AStyle & WS_POPUP) && !(AStyle & (WS_DLGFRAME | WS_THICKFRAME));
+        if (Popup)
+            Flags = (AExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE))
+                        ? Qt::ToolTip | Qt::FramelessWindowHint
+                        : Qt::Window | Qt::FramelessWindowHint;
+        if (AExStyle & WS_EX_TOPMOST)
+            Flags |= Qt::WindowStaysOnTopHint;
+        setFlags(Flags);
+        FFixed = !Popup && !(AStyle & WS_THICKFRAME);
+        FStore = std::make_unique<QBackingStore>(this);
+    }
+
+    void SetBounds(const QRect& ARect) {
+        FRequested = ARect;
+        if (FFixed) {
+            // Without a sizing frame the host must not resize the window either.
+            setMinimumSize(QSize(0, 0));
+            setMaximumSize(QSize(16777215, 16777215));
+        }
+        setGeometry(ARect);
+        if (FFixed) {
+            setMinimumSize(ARect.size());
+            setMaximumSize(ARect.size());
+        }
+    }
+
+    void Present(const TSurfacePixels& APixels, const std::vector<RECT>& ADamage) {
+        const QSize Size(APixels.Width, APixels.Height);
+        if (Size.isEmpty())
+            return;
+        if (FStore->size() != Size) {
+            FStore->resize(Size);
+            FWhole = true;
+        }
+        QRegion Region;
+        if (FWhole)
+            Region = QRect(QPoint(0, 0), Size);
+        else
+            for (const RECT& R : ADamage)
+                Region |= QRect(R.left, R.top, R.right - R.left, R.bottom - R.top);
+        FWhole = false;
+        const QImage Source(static_cast<const uchar*>(APixels.Bits), APixels.Width, APixels.Height,
+                            APixels.Stride, QImage::Format_ARGB32_Premultiplied);
+        FStore->beginPaint(Region);
+        {
+            QPainter P(FStore->paintDevice());
+            P.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& R : Region)
+                P.drawImage(R, Source, R);
+        }
+        FStore->endPaint();
+        if (isExposed())
+            FStore->flush(Region);
+    }
+
+    HWND Handle() const { return FHandle; }
+
+protected:
+    bool event(QEvent* E) override {
+        switch (E->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto* M = static_cast<QMouseEvent*>(E);
+            TInputEvent I;
+            I.Point = ToPOINT(M->globalPosition());
+            if (E->type() == QEvent::MouseMove) {
+                I.Kind = TInputEvent::TKind::MouseMove;
+            } else {
+                I.Kind = E->type() == QEvent::MouseButtonPress ? TInputEvent::TKind::MouseDown
+                                                               : TInputEvent::TKind::MouseUp;
+                I.Button = ButtonKey(M->button());
+                if (!I.Button)
+                    return true;
+            }
+            QueueInput(I);
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            // The second press came as a press already; double clicks are made from it.
+            return true;
+        case QEvent::Wheel: {
+            const auto* W = static_cast<QWheelEvent*>(E);
+            const QPoint Delta = W->angleDelta();
+            TInputEvent I;
+            I.Point = ToPOINT(W->globalPosition());
+            if (Delta.y()) {
+                I.Kind = TInputEvent::TKind::Wheel;
+                I.WheelDelta = Delta.y();
+                QueueInput(I);
+            }
+            if (Delta.x()) {
+                I.Kind = TInputEvent::TKind::HWheel;
+                I.WheelDelta = -Delta.x();
+                QueueInput(I);
+            }
+            return true;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* K = static_cast<QKeyEvent*>(E);
+            TInputEvent I;
+            I.Kind = E->type() == QEvent::KeyPress ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
+            I.VirtualKey = VirtualKeyOf(K);
+            if (!I.VirtualKey)
+                return true;
+            I.ScanCode = K->nativeScanCode();
+            I.AutoRepeat = K->isAutoRepeat();
+            const QString Text = K->text();
+            if (I.Kind == TInputEvent::TKind::KeyDown && !Text.isEmpty())
+                I.Char = Text.toUcs4().value(0);
+            QueueInput(I);
+            return true;
+        }
+        case QEvent::Leave: {
+            TInputEvent I;
+            I.Kind = TInputEvent::TKind::PointerLeft;
+            I.Window = FHandle;
+            QueueInput(I);
+            return true;
+        }
+        case QEvent::FocusIn: {
+            TInputEvent I;
+            I.Kind = TInputEvent::TKind::Activated;
+            I.Window = FHandle;
+            QueueInput(I);
+            break;
+        }
+        case QEvent::Close:
+            PostMessage(FHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            E->ignore();
+            return true;
+        case QEvent::Expose:
+            if (isExposed() && !FStore->size().isEmpty())
+                FStore->flush(QRect(QPoint(0, 0), FStore->size()));
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (geometry() != FRequested && !geometry().isEmpty()) {
+                // The host moved or resized the window: the window system follows.
+                FRequested = geometry();
+                TInputEvent I;
+                I.Kind = TInputEvent::TKind::Moved;
+                I.Window = FHandle;
+                I.Point = POINT{geometry().x(), geometry().y()};
+                I.Size = SIZE{geometry().width(), geometry().height()};
+                QueueInput(I);
+            }
+            break;
+        default:
+            break;
+        }
+        return QWindow::event(E);
+    }
+
+private:
+    HWND FHandle;
+    bool FFixed = false;
+    std::unique_ptr<QBackingStore> FStore;
+    QRect FRequested;
+    bool FWhole = true;
+};
+
+class TQtBackend : public Backend {
+public:
+    TQtBackend() : FDispatcher(QThread::currentThread()->eventDispatcher()) {}
+
+    ~TQtBackend() override = default;
+
+    const char* Name() const override { return "qt"; }
+
+    void CreateNativeWindow(HWND Wnd, const RECT& ABounds, DWORD AStyle, DWORD AExStyle) override {
+        auto W = std::make_unique<TQtWindow>(Wnd, AStyle, AExStyle);
+        W->SetBounds(
+            QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top));
+        FWindows[Wnd] = std::move(W);
+    }
+
+    void DestroyNativeWindow(HWND Wnd) override {
+        if (FCapture == Wnd)
+            FCapture = nullptr;
+        FWindows.erase(Wnd);
+    }
+
+    void ShowNativeWindow(HWND Wnd, bool AShow, bool AActivate) override {
+        if (TQtWindow* W = Find(Wnd)) {
+            if (!AShow) {
+                W->hide();
+                return;
+            }
+            W->show();
+            if (AActivate)
+                W->requestActivate();
+        }
+    }
+
+    void SetNativeBounds(HWND Wnd, const RECT& ABounds) override {
+        if (TQtWindow* W = Find(Wnd))
+            W->SetBounds(
+                QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top));
+    }
+
+    void SetNativeAlpha(HWND Wnd, BYTE AAlpha) override {
+        if (TQtWindow* W = Find(Wnd))
+            W->setOpacity(AAlpha / 255.0);
+    }
+
+    void SetNativeTitle(HWND Wnd, const std::string& ATitle) override {
+        if (TQtWindow* W = Find(Wnd))
+            W->setTitle(QString::fromStdString(ATitle));
+    }
+
+    void RestackNativeWindows(const std::vector<HWND>& ABottomToTop) override {
+        for (HWND Wnd : ABottomToTop)
+            if (TQtWindow* W = Find(Wnd); W && W->isVisible())
+                W->raise();
+    }
+
+    void ActivateNativeWindow(HWND Wnd) override {
+        if (TQtWindow* W = Find(Wnd); W && W->isVisible() && !W->isActive())
+            W->requestActivate();
+    }
+
+    void SetNativeCapture(HWND Wnd) override {
+        if (TQtWindow* Old = Find(FCapture))
+            Old->setMouseGrabEnabled(false);
+        FCapture = Wnd;
+        if (TQtWindow* W = Find(Wnd))
+            W->setMouseGrabEnabled(true);
+    }
+
+    void Present(HWND Wnd, const TSurfacePixels& APixels, const std::vector<RECT>& ADamage) override {
+        if (TQtWindow* W = Find(Wnd))
+            W->Present(APixels, ADamage);
+    }
+
+    SIZE GetScreenSize() override {
+        const QScreen* S = QGuiApplication::primaryScreen();
+        const QSize Size = S ? S->geometry().size() : QSize(1920, 1080);
+        return SIZE{Size.width(), Size.height()};
+    }
+
+    void SetCursorShape(HWND AWindow, const TCursorShape& AShape) override {
+        if (TQtWindow* W = Find(AWindow))
+            W->setCursor(CursorOf(AShape));
+    }
+
+    void SetCursorPos(POINT APoint) override { QCursor::setPos(APoint.x, APoint.y); }
+
+    void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+    void Wait(int ATimeoutMs) override {
+        if (ATimeoutMs == 0) {
+            ProcessEvents();
+            return;
+        }
+        // A single-shot timer at the next platform timer's deadline ends the wait in time.
+        std::unique_ptr<QTimer> Deadline;
+        if (ATimeoutMs > 0) {
+            Deadline = std::make_unique<QTimer>();
+            Deadline->setSingleShot(true);
+            Deadline->start(ATimeoutMs);
+        }
+        FDispatcher.load()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+
+    void Wake() override {
+        if (QAbstractEventDispatcher* D = FDispatcher.load())
+            D->wakeUp();
+    }
+
+    TQtWindow* Find(HWND Wnd) {
+        auto It = FWindows.find(Wnd);
+        return It == FWindows.end() ? nullptr : It->second.get();
+    }
+
+private:
+    std::atomic<QAbstractEventDispatcher*> FDispatcher;
+    std::map<HWND, std::unique_ptr<TQtWindow>> FWindows;
+    HWND FCapture = nullptr;
+};
+
+TQtBackend* ActiveQt() {
+    return dynamic_cast<TQtBackend*>(detail::ActiveBackend());
+}
+
+} // namespace
+
+std::unique_ptr<Backend> CreateQtBackend() {
+    if (!QGuiApplication::instance()) {
+        const char* Platform = std::getenv("QT_QPA_PLATFORM");
+        const char* X = std::getenv("DISPLAY");
+        const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+        if (Platform && *Platform)
+            gdi::SetQtPlatform(Platform);
+        else if (X && *X)
+            gdi::SetQtPlatform("xcb");
+        else if (Wayland && *Wayland)
+            gdi::SetQtPlatform("wayland");
+        else
+            return nullptr;
+    }
+    gdi::EnsureQtRuntime();
+    if (!QThread::currentThread()->eventDispatcher())
+        return nullptr;
+    return std::make_unique<TQtBackend>();
+}
+
+bool IsNativeWindowExposed(HWND Wnd) {
+    TQtBackend* B = ActiveQt();
+    TQtWindow* W = B ? B->Find(Wnd) : nullptr;
+    return W && W->isExposed();
+}
+
+bool GrabNativeWindow(HWND Wnd, TPixelImage& AImage) {
+    TQtBackend* B = ActiveQt();
+    TQtWindow* W = B ? B->Find(Wnd) : nullptr;
+    if (!W || !W->screen())
+        return false;
+    const QImage Image =
+        W->screen()->grabWindow(W->winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull())
+        return false;
+    AImage.Width = Image.width();
+    AImage.Height = Image.height();
+    AImage.Pixels.resize(size_t(AImage.Width) * size_t(AImage.Height));
+    for (int Y = 0; Y < AImage.Height; ++Y)
+        std::memcpy(AImage.Pixels.data() + size_t(Y) * size_t(AImage.Width), Image.constScanLine(Y),
+                    size_t(AImage.Width) * 4);
+    return true;
+}
+
+} // namespace win
