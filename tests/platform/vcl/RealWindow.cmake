@@ -1,0 +1,13 @@
+# The streamed main form in a real window through Qt, compared with the headless rendering. Runs on
+# the session's display, else under a virtual X server; skips, saying why, when there is neither.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(vcl_real_window_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/RealWindowTest.cpp
+                                    ${CMAKE_CURRENT_LIST_DIR}/StreamedForm.cpp)
+target_link_libraries(vcl_real_window_test PRIVATE vcl Qt6::Gui GTest::gtest)
+target_include_directories(vcl_real_window_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+project_target_options(vcl_real_window_test)
+add_test(NAME vcl_real_window
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh $<TARGET_FILE:vcl_real_window_test>
+                 --output-dir=${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(vcl_real_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
