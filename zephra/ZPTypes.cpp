@@ -5,6 +5,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/PngImage.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -772,6 +773,296 @@ void TZPObjectDictionary::FreeAll() {
         if (Obj)
             Obj->Free();
     }
+}
+
+// ---- Pixel formats and pixel conversion -----------------------------------------------------
+
+namespace {
+
+[[noreturn]] void InvalidPixelFormat() {
+    throw rtl::Exception("Invalid pixel format");
+}
+
+void CheckPixelFormat(TZPPixelFormat AFormat) {
+    if (AFormat <= pfNone || AFormat > pfBGRA)
+        InvalidPixelFormat();
+}
+
+uint8_t* Bytes(void* P) {
+    return static_cast<uint8_t*>(P);
+}
+
+bool RedFirst(TZPPixelFormat AFormat) {
+    return AFormat == pfRGB || AFormat == pfRGBX || AFormat == pfRGBA;
+}
+
+// Between two different 4-byte formats, as FromColor(ToColor(...)) does it, in 32-bit words: image
+// uploads and read-backs convert whole frames this way.
+void ConvertScanline32(const uint8_t* AIn, uint8_t* AOut, int APixelCount, TZPPixelFormat AInputFormat,
+                       TZPPixelFormat AOutputFormat) {
+    const bool Swap = RedFirst(AInputFormat) != RedFirst(AOutputFormat);
+    const bool HasAlpha = AInputFormat == pfRGBA || AInputFormat == pfBGRA;
+    const bool KeepFourth = AOutputFormat == pfRGBX || AOutputFormat == pfBGRX;
+    for (int I = 0; I < APixelCount; ++I, AIn += 4, AOut += 4) {
+        uint32_t V;
+        std::memcpy(&V, AIn, 4);
+        uint32_t Color = V & 0x00FFFFFFu;
+        if (Swap)
+            Color = (Color & 0x0000FF00u) | ((Color >> 16) & 0xFFu) | ((Color & 0xFFu) << 16);
+        uint32_t Fourth;
+        if (KeepFourth) {
+            std::memcpy(&Fourth, AOut, 4);
+            Fourth &= 0xFF000000u;
+        } else {
+            Fourth = HasAlpha ? V & 0xFF000000u : 0xFF000000u;
+        }
+        const uint32_t Result = Color | Fourth;
+        std::memcpy(AOut, &Result, 4);
+    }
+}
+
+} // namespace
+
+int ScanlineBytes(TZPPixelFormat APixelFormat, int AWidth) {
+    return AWidth * PixelFormatBytes[APixelFormat];
+}
+
+void* ScanlinePtr(void* ABits, int APitch, int ALine) {
+    return Bytes(ABits) + ptrdiff_t(APitch) * ALine;
+}
+
+void* ScanlinePtr(void* ABits, TZPPixelFormat APixelFormat, int AWidth, int ALine) {
+    return ScanlinePtr(ABits, ScanlineBytes(APixelFormat, AWidth), ALine);
+}
+
+void* PixelPtrPitch(void* ABits, TZPPixelFormat APixelFormat, int APitch, int X, int Y) {
+    return Bytes(ABits) + ptrdiff_t(APitch) * Y + ptrdiff_t(X) * PixelFormatBytes[APixelFormat];
+}
+
+void* PixelPtr(void* ABits, TZPPixelFormat APixelFormat, int AWidth, int X, int Y) {
+    return PixelPtrPitch(ABits, APixelFormat, ScanlineBytes(APixelFormat, AWidth), X, Y);
+}
+
+TZPColor ToColor(const void* AInput, TZPPixelFormat AInputFormat) {
+    const auto* P = static_cast<const uint8_t*>(AInput);
+    auto Make = [](uint32_t R, uint32_t G, uint32_t B, uint32_t A) {
+        return TZPColor{(A << 24) | (R << 16) | (G << 8) | B};
+    };
+    switch (AInputFormat) {
+    case pfRGB:
+    case pfRGBX:
+        return Make(P[0], P[1], P[2], 255);
+    case pfRGBA:
+        return Make(P[0], P[1], P[2], P[3]);
+    case pfBGR:
+    case pfBGRX:
+        return Make(P[2], P[1], P[0], 255);
+    case pfBGRA:
+        return Make(P[2], P[1], P[0], P[3]);
+    default:
+        InvalidPixelFormat();
+    }
+}
+
+void FromColor(TZPColor AColor, void* AOutput, TZPPixelFormat AOutputFormat) {
+    uint8_t* P = Bytes(AOutput);
+    switch (AOutputFormat) {
+    case pfRGB:
+    case pfRGBX:
+        P[0] = AColor.R();
+        P[1] = AColor.G();
+        P[2] = AColor.B();
+        break;
+    case pfRGBA:
+        P[0] = AColor.R();
+        P[1] = AColor.G();
+        P[2] = AColor.B();
+        P[3] = AColor.A();
+        break;
+    case pfBGR:
+    case pfBGRX:
+        P[0] = AColor.B();
+        P[1] = AColor.G();
+        P[2] = AColor.R();
+        break;
+    case pfBGRA:
+        P[0] = AColor.B();
+        P[1] = AColor.G();
+        P[2] = AColor.R();
+        P[3] = AColor.A();
+        break;
+    default:
+        InvalidPixelFormat();
+    }
+}
+
+void ConvertPixel(const void* AInput, TZPPixelFormat AInputFormat, void* AOutput,
+                  TZPPixelFormat AOutputFormat) {
+    CheckPixelFormat(AInputFormat);
+    CheckPixelFormat(AOutputFormat);
+    if (AInputFormat == AOutputFormat)
+        std::memcpy(AOutput, AInput, size_t(PixelFormatBytes[AInputFormat]));
+    else
+        FromColor(ToColor(AInput, AInputFormat), AOutput, AOutputFormat);
+}
+
+void ConvertScanline(const void* AInput, void* AOutput, int APixelCount, TZPPixelFormat AInputFormat,
+                     TZPPixelFormat AOutputFormat) {
+    CheckPixelFormat(AInputFormat);
+    CheckPixelFormat(AOutputFormat);
+    if (APixelCount <= 0)
+        return;
+    if (AInputFormat == AOutputFormat) {
+        std::memmove(AOutput, AInput, size_t(APixelCount) * size_t(PixelFormatBytes[AInputFormat]));
+        return;
+    }
+    const auto* In = static_cast<const uint8_t*>(AInput);
+    uint8_t* Out = Bytes(AOutput);
+    const int InStep = PixelFormatBytes[AInputFormat];
+    const int OutStep = PixelFormatBytes[AOutputFormat];
+    if (InStep == 4 && OutStep == 4) {
+        ConvertScanline32(In, Out, APixelCount, AInputFormat, AOutputFormat);
+        return;
+    }
+    for (int I = 0; I < APixelCount; ++I, In += InStep, Out += OutStep)
+        FromColor(ToColor(In, AInputFormat), Out, AOutputFormat);
+}
+
+void CopyPngFromBitmap(vcl::TBitmap* B, vcl::TPngImage* P) {
+    P->Assign(B);
+    if (B->GetPixelFormat() != vcl::pf32bit || B->GetEmpty())
+        return;
+    P->CreateAlpha();
+    const bool Premultiplied = B->GetAlphaFormat() == vcl::afPremultiplied;
+    for (int Y = 0; Y < B->GetHeight(); ++Y) {
+        const auto* Source = static_cast<const uint8_t*>(B->ScanLine(Y));
+        uint8_t* Color = P->Scanline(Y);
+        uint8_t* Alpha = P->AlphaScanline(Y);
+        for (int X = 0; X < B->GetWidth(); ++X, Source += 4, Color += 3) {
+            const uint8_t A = Source[3];
+            Alpha[X] = A;
+            for (int C = 0; C < 3; ++C) {
+                if (Premultiplied && A != 0 && A != 255)
+                    // A colour byte above its alpha is not premultiplied colour; it saturates.
+                    Color[C] = uint8_t(std::min<int64_t>(rtl::Round(Source[C] * 255.0 / A), 255));
+                else
+                    Color[C] = Source[C];
+            }
+        }
+    }
+}
+
+// ---- Abstract GPU resources -----------------------------------------------------------------
+
+RTL_DESCRIBE(TZPRenderWindow, B) {
+    B.Public("Width", &TZPRenderWindow::GetWidth).Public("Height", &TZPRenderWindow::GetHeight);
+}
+
+TZPRenderWindow::TZPRenderWindow(TZPRenderWindowAttrs AAttrs, int AWidth, int AHeight)
+    : FAttrs(AAttrs), FWidth(AWidth), FHeight(AHeight) {
+    if (AWidth <= 0 || AHeight <= 0)
+        throw rtl::Exception("Can't create render window");
+}
+
+TZPRenderWindow::~TZPRenderWindow() {
+    DestroyResource();
+}
+
+void TZPRenderWindow::Resize(int AWidth, int AHeight) {
+    if (AWidth <= 0 || AHeight <= 0 || (AWidth == FWidth && AHeight == FHeight))
+        return;
+    DestroyResource();
+    FWidth = AWidth;
+    FHeight = AHeight;
+    CreateResourceGuarded();
+}
+
+void TZPRenderWindow::CreateResourceGuarded() {
+    try {
+        CreateResource();
+    } catch (...) {
+        DestroyResource();
+        throw;
+    }
+}
+
+RTL_DESCRIBE(TZPTexture, B) {
+    B.Public("Width", &TZPTexture::GetWidth)
+        .Public("Height", &TZPTexture::GetHeight)
+        .Public("BytesPerPixel", &TZPTexture::GetBytesPerPixel)
+        .Public("PixelFormat", &TZPTexture::GetPixelFormat);
+}
+
+TZPTexture::TZPTexture(TZPTextureAttrs AAttrs, int AWidth, int AHeight, TZPPixelFormat APixelFormat)
+    : FAttrs(AAttrs), FWidth(AWidth), FHeight(AHeight),
+      FBytesPerPixel(APixelFormat >= pfNone && APixelFormat <= pfBGRA ? PixelFormatBytes[APixelFormat] : 0),
+      FPixelFormat(APixelFormat) {}
+
+TZPTexture::~TZPTexture() {
+    DestroyResource();
+}
+
+void TZPTexture::Activate(int) {}
+
+void TZPTexture::Deactivate(int) {}
+
+void TZPTexture::CreateResourceGuarded() {
+    try {
+        CreateResource();
+    } catch (...) {
+        DestroyResource();
+        throw;
+    }
+}
+
+RTL_DESCRIBE(TZPMapTexture, B) {}
+
+void TZPMapTexture::Map(void*&, int&) {
+    rtl::AbstractError();
+}
+
+void TZPMapTexture::Unmap() {
+    rtl::AbstractError();
+}
+
+RTL_DESCRIBE(TZPRenderTexture, B) {}
+
+void TZPRenderTexture::ReadPixels(void*, const vcl::TRect&, bool) {
+    rtl::AbstractError();
+}
+
+RTL_DESCRIBE(TZPProgram, B) {}
+
+void TZPProgram::Activate() {
+    rtl::AbstractError();
+}
+
+void TZPProgram::Deactivate() {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetInt(std::string_view, uint32_t, int) {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetValue(std::string_view, float, int) {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetValue(std::string_view, const TZPVector3D&, int) {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetValue(std::string_view, const TZPColorF&, int) {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetValue(std::string_view, const TZPMatrix&) {
+    rtl::AbstractError();
+}
+
+void TZPProgram::SetValue(std::string_view, const TZPMatrix3D&) {
+    rtl::AbstractError();
 }
 
 } // namespace zephra

@@ -1,7 +1,9 @@
 // zephra/ZPTypes.h
 // The kit's value records, the tagged value TZPValue, colour conversions, rectangle, vector and
-// matrix maths, interpolation and the Gaussian kernel builder. Plain records and pure routines.
+// matrix maths, interpolation and the Gaussian kernel builder; pixel formats and conversions; the
+// abstract GPU resources that the Direct3D back end (ZPRender) implements.
 #pragma once
+#include "platform/d3d10/Types.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Graphics.h"
 
@@ -12,6 +14,10 @@
 
 #include <functional>
 #include <string_view>
+
+namespace vcl {
+class TPngImage;
+}
 
 namespace zephra {
 
@@ -491,6 +497,164 @@ public:
 private:
     void FreeAll();
     bool FOwned;
+};
+
+// ---- Pixel formats and pixel conversion -----------------------------------------------------
+
+// Memory layouts of 8-bit channels, named in memory order; X bytes are unused.
+enum TZPPixelFormat { pfNone, pfRGB, pfRGBX, pfRGBA, pfBGR, pfBGRX, pfBGRA };
+RTL_ENUM(TZPPixelFormat, pfNone, pfRGB, pfRGBX, pfRGBA, pfBGR, pfBGRX, pfBGRA)
+
+inline constexpr std::array<int, 7> PixelFormatBytes = {0, 3, 4, 4, 3, 4, 4};
+
+int ScanlineBytes(TZPPixelFormat APixelFormat, int AWidth);
+void* ScanlinePtr(void* ABits, int APitch, int ALine);
+void* ScanlinePtr(void* ABits, TZPPixelFormat APixelFormat, int AWidth, int ALine);
+void* PixelPtrPitch(void* ABits, TZPPixelFormat APixelFormat, int APitch, int X, int Y);
+void* PixelPtr(void* ABits, TZPPixelFormat APixelFormat, int AWidth, int X, int Y);
+
+// Single pixels go through TZPColor (pfBGRA order). Nothing is premultiplied or un-premultiplied on
+// the way; X bytes are ignored when read and left as they are when written. pfNone raises
+// "Invalid pixel format".
+TZPColor ToColor(const void* AInput, TZPPixelFormat AInputFormat);
+void FromColor(TZPColor AColor, void* AOutput, TZPPixelFormat AOutputFormat);
+void ConvertPixel(const void* AInput, TZPPixelFormat AInputFormat, void* AOutput,
+                  TZPPixelFormat AOutputFormat);
+// Packed rows; both formats are checked before the first byte is written.
+void ConvertScanline(const void* AInput, void* AOutput, int APixelCount, TZPPixelFormat AInputFormat,
+                     TZPPixelFormat AOutputFormat);
+
+// The bitmap into the PNG image; a 32-bit bitmap brings its alpha, straightened (clamped to 255)
+// when the bitmap is premultiplied.
+void CopyPngFromBitmap(vcl::TBitmap* B, vcl::TPngImage* P);
+
+// ---- Abstract GPU resources -----------------------------------------------------------------
+//
+// A resource makes its device objects in CreateResource and releases them in DestroyResource.
+// C++ base constructors and destructors do not reach overrides, so the most derived class calls
+// CreateResourceGuarded from its constructor and DestroyResource (which must be idempotent) from
+// its destructor; the bases' own calls only reach their empty versions.
+
+enum TZPRenderWindowAttr { waMultisampling, waDepthStencil };
+RTL_ENUM(TZPRenderWindowAttr, waMultisampling, waDepthStencil)
+using TZPRenderWindowAttrs = rtl::TSet<TZPRenderWindowAttr>;
+
+enum TZPTextureAttr { taAntialias, taMultisampling, taTileRepeat, taClampBorder, taDepthStencil };
+RTL_ENUM(TZPTextureAttr, taAntialias, taMultisampling, taTileRepeat, taClampBorder, taDepthStencil)
+using TZPTextureAttrs = rtl::TSet<TZPTextureAttr>;
+
+enum TZPCullMode { cmNone, cmFront, cmBack };
+RTL_ENUM(TZPCullMode, cmNone, cmFront, cmBack)
+enum TZPBlendMode { bmDisable, bmNormal, bmAdditive };
+RTL_ENUM(TZPBlendMode, bmDisable, bmNormal, bmAdditive)
+enum TZPDepthTest { dtEnabled, dtDisabled };
+RTL_ENUM(TZPDepthTest, dtEnabled, dtDisabled)
+// The shader stage a constant buffer belongs to.
+enum TZPProgramType { ptVertex, ptPixel };
+RTL_ENUM(TZPProgramType, ptVertex, ptPixel)
+
+// TZPVertex as the vertex shaders read it.
+inline constexpr d3d::D3D10_INPUT_ELEMENT_DESC DefaultVertexLayout[] = {
+    {"POSITION", 0, d3d::DXGI_FORMAT_R32G32_FLOAT, 0, 0, d3d::D3D10_INPUT_PER_VERTEX_DATA, 0},
+    {"TEXCOORD", 0, d3d::DXGI_FORMAT_R32G32_FLOAT, 0, 8, d3d::D3D10_INPUT_PER_VERTEX_DATA, 0},
+};
+
+// A render target bound to a window.
+class TZPRenderWindow : public rtl::TObject {
+    RTL_CLASS(TZPRenderWindow, rtl::TObject)
+public:
+    // "Can't create render window" for a width or height of 0 or less, before anything is made.
+    TZPRenderWindow(TZPRenderWindowAttrs AAttrs, int AWidth, int AHeight);
+    ~TZPRenderWindow() override;
+
+    TZPRenderWindowAttrs GetAttrs() const { return FAttrs; }
+    int GetWidth() const { return FWidth; }
+    int GetHeight() const { return FHeight; }
+
+    // Remakes the resources at the new size; a size of 0 or less, or the current size, does nothing.
+    void Resize(int AWidth, int AHeight);
+
+    virtual void CreateResource() {}
+    virtual void DestroyResource() {}
+    virtual void Present() {}
+
+protected:
+    // CreateResource; when it throws, DestroyResource before the exception goes on.
+    void CreateResourceGuarded();
+
+private:
+    TZPRenderWindowAttrs FAttrs;
+    int FWidth = 0;
+    int FHeight = 0;
+};
+
+// A GPU texture. It never changes size: whoever needs another size makes another texture.
+class TZPTexture : public rtl::TPersistent {
+    RTL_CLASS(TZPTexture, rtl::TPersistent)
+public:
+    TZPTexture(TZPTextureAttrs AAttrs, int AWidth, int AHeight, TZPPixelFormat APixelFormat);
+    ~TZPTexture() override;
+
+    int GetWidth() const { return FWidth; }
+    int GetHeight() const { return FHeight; }
+    int GetBytesPerPixel() const { return FBytesPerPixel; }
+    TZPPixelFormat GetPixelFormat() const { return FPixelFormat; }
+    TZPTextureAttrs GetAttrs() const { return FAttrs; }
+    vcl::TRect GetExtent() const { return vcl::TRect(0, 0, FWidth, FHeight); }
+
+    virtual void CreateResource() {}
+    virtual void DestroyResource() {}
+    // Binds the texture and its sampler to texture and sampler slot AChannel; Deactivate unbinds both.
+    virtual void Activate(int AChannel);
+    virtual void Deactivate(int AChannel);
+
+protected:
+    void CreateResourceGuarded();
+
+private:
+    TZPTextureAttrs FAttrs;
+    int FWidth = 0;
+    int FHeight = 0;
+    int FBytesPerPixel = 0;
+    TZPPixelFormat FPixelFormat = pfNone;
+};
+
+// A texture the CPU fills. Map and Unmap raise the abstract-call error unless overridden.
+class TZPMapTexture : public TZPTexture {
+    RTL_CLASS(TZPMapTexture, TZPTexture)
+public:
+    using TZPTexture::TZPTexture;
+
+    virtual void Map(void*& ABits, int& APitch);
+    virtual void Unmap();
+};
+
+// A texture that is rendered into and read back.
+class TZPRenderTexture : public TZPTexture {
+    RTL_CLASS(TZPRenderTexture, TZPTexture)
+public:
+    using TZPTexture::TZPTexture;
+
+    // Rect's pixels into ABits, a packed buffer of the whole texture's size; with AFlip, row y of
+    // the buffer takes source row Height - 1 - y. Raises the abstract-call error unless overridden.
+    virtual void ReadPixels(void* ABits, const vcl::TRect& ARect, bool AFlip);
+};
+
+// A vertex and pixel shader pair with constants set by name. Index selects the 16-byte register
+// of an array constant. Every operation raises the abstract-call error unless overridden.
+class TZPProgram : public rtl::TObject {
+    RTL_CLASS(TZPProgram, rtl::TObject)
+public:
+    TZPProgram() = default;
+
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual void SetInt(std::string_view AName, uint32_t AValue, int AIndex = 0);
+    virtual void SetValue(std::string_view AName, float AValue, int AIndex = 0);
+    virtual void SetValue(std::string_view AName, const TZPVector3D& AValue, int AIndex = 0);
+    virtual void SetValue(std::string_view AName, const TZPColorF& AValue, int AIndex = 0);
+    virtual void SetValue(std::string_view AName, const TZPMatrix& AValue);
+    virtual void SetValue(std::string_view AName, const TZPMatrix3D& AValue);
 };
 
 } // namespace zephra
