@@ -1,0 +1,628 @@
+// orvanta/ovControls.cpp
+#include "orvanta/ovControls.h"
+
+#include "platform/gdi/Blits.h"
+#include "platform/win/BufferedAnimation.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/OSVersion.h"
+#include "platform/win/Painting.h"
+#include "platform/win/Timers.h"
+#include "platform/win/Windows.h"
+
+#include <utility>
+#include <vector>
+
+namespace orvanta {
+
+namespace {
+
+constexpr win::UINT_PTR FluentUITimerId = 101;
+constexpr win::UINT_PTR AnimationPhaseTimerId = 1;
+constexpr win::UINT AnimationPhaseMs = 350;
+constexpr win::DWORD CrossFadeMs = 150;
+constexpr unsigned MousePollMs = 100;
+// Layered windows are usable from this build of Windows 10 on.
+constexpr int FluentUIMinBuild = 17134;
+
+bool IsDesigning(const rtl::TComponent* AComponent) {
+    return AComponent->GetComponentState().Contains(rtl::csDesigning);
+}
+
+bool FluentUISupported() {
+    return IsWindows10OrLater() && GetWindowsBuild() >= FluentUIMinBuild;
+}
+
+// Vista or later with the entry point bound by the drawing unit's start-up.
+bool BufferedAnimationAvailable() {
+    return win::TOSVersion::Check(6) && BeginBufferedAnimation != nullptr;
+}
+
+template <class T> class TRestore {
+public:
+    TRestore(T& AField, T AValue) : FField(AField), FSaved(AField) { AField = AValue; }
+    ~TRestore() { FField = FSaved; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    T& FField;
+    T FSaved;
+};
+
+} // namespace
+
+bool IsDigitsOnly(std::string_view AText) {
+    if (AText.empty())
+        return false;
+    for (char C : AText)
+        if (C < '0' || C > '9')
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TovCustomControl
+
+RTL_DESCRIBE(TovCustomControl, B) {
+    using C = TovCustomControl;
+    B.Publish("Align")
+        .Publish("Anchors")
+        .Publish("BiDiMode")
+        .Publish("Constraints")
+        .Publish("Font")
+        .Publish("Padding")
+        .Publish("PopupMenu")
+        .Publish("TabOrder")
+        .Publish("TabStop")
+        .Publish("Visible")
+        .Publish("StyleElements")
+        .Publish("DragCursor")
+        .Publish("DragKind")
+        .Publish("DragMode")
+        .Publish("OnCanResize")
+        .Publish("OnClick")
+        .Publish("OnContextPopup")
+        .Publish("OnDblClick")
+        .Publish("OnEnter")
+        .Publish("OnExit")
+        .Publish("OnKeyDown")
+        .Publish("OnKeyPress")
+        .Publish("OnKeyUp")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseEnter")
+        .Publish("OnMouseLeave")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnResize")
+        // Every descendant but the panel streams these two; the panel drives transparency itself.
+        .Published("TransparentBackground", &C::GetTransparentBackground, &C::SetTransparentBackground)
+        .Published("DrawTextMode", &C::GetDrawTextMode, &C::SetDrawTextMode)
+        .Published("FluentUIOpaque", &C::GetFluentUIOpaque, &C::SetFluentUIOpaque)
+        .Published("OnChangeScale", &C::OnChangeScale, &C::OnChangeScale)
+        .Public("StorePaintBuffer", &C::GetStorePaintBuffer, &C::SetStorePaintBuffer)
+        .Public("ForceDraw", &C::GetForceDraw, &C::SetForceDraw)
+        .Public("GetControlBG", &C::GetControlBG);
+}
+
+TovCustomControl::TovCustomControl(rtl::TComponent* AOwner)
+    : vcl::TCustomControl(AOwner), FParentBGBuffer(std::make_unique<vcl::TBitmap>()) {}
+
+TovCustomControl::~TovCustomControl() = default;
+
+void TovCustomControl::Paint() {
+    const vcl::TRect R = FDrawInClientRect ? GetClientRect() : vcl::Rect(0, 0, GetWidth(), GetHeight());
+    const int W = R.Width();
+    const int H = R.Height();
+    if (W <= 0 || H <= 0)
+        return;
+    if (!FStorePaintBuffer || !FPaintBuffer)
+        FPaintBuffer = std::make_unique<vcl::TBitmap>();
+    FPaintBuffer->SetSize(W, H);
+    struct TRelease {
+        TovCustomControl& Control;
+        ~TRelease() {
+            if (!Control.FStorePaintBuffer)
+                Control.FPaintBuffer.reset();
+        }
+    } Release{*this};
+    if (FTransparentBackground && !FStopEraseBackground)
+        GetParentBG();
+    vcl::TBitmap* Buffer = FPaintBuffer.get();
+    DrawBackground(Buffer->GetCanvas());
+    DrawControl(Buffer->GetCanvas(), GetCtrlState());
+    GetCanvas()->Draw(0, 0, Buffer);
+}
+
+void TovCustomControl::RePaintControl() {
+    TRestore<bool> StopErase(FStopEraseBackground, true);
+    TRestore<bool> Force(FForceDraw, true);
+    Repaint();
+}
+
+void TovCustomControl::UpdateControls() {
+    std::vector<vcl::TControl*> Children;
+    for (int I = 0; I < GetControlCount(); ++I)
+        Children.push_back(GetControl(I));
+    for (vcl::TControl* Child : Children) {
+        // A handler further up the list may have removed or hidden it.
+        if (!ContainsControl(Child) || !Child->GetVisible())
+            continue;
+        if (auto* Windowed = dynamic_cast<vcl::TWinControl*>(Child)) {
+            if (Windowed->HandleAllocated())
+                win::SendMessage(Windowed->GetHandle(), WM_PARENTBGCHANGED, 0, 0);
+        } else if (dynamic_cast<vcl::TGraphicControl*>(Child))
+            Child->Perform(WM_PARENTBGCHANGED, 0, 0);
+    }
+}
+
+void TovCustomControl::FullUpdateControl() {
+    TRestore<bool> Full(FFullUpdating, true);
+    RePaintControl();
+    UpdateControls();
+}
+
+void TovCustomControl::SetRedraw(bool AValue, bool AUpdate) {
+    if (!HandleAllocated())
+        return;
+    const win::HWND Wnd = GetHandle();
+    win::SendMessage(Wnd, win::WM_SETREDRAW, AValue ? 1 : 0, 0);
+    if (AValue && AUpdate)
+        win::RedrawWindow(Wnd, nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+}
+
+void TovCustomControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // While the parent moves, no child may paint itself into an erase DC with a stale background.
+    // Earlier values come back afterwards: the children's own SetBounds run inside this one.
+    std::vector<std::pair<TovCustomControl*, bool>> Children;
+    if (GetControlStyle().Contains(vcl::csAcceptsControls))
+        for (int I = 0; I < GetControlCount(); ++I)
+            if (auto* Child = dynamic_cast<TovCustomControl*>(GetControl(I)))
+                Children.emplace_back(Child, Child->FForceDraw);
+    struct TRestoreChildren {
+        TovCustomControl& Self;
+        std::vector<std::pair<TovCustomControl*, bool>>& Children;
+        ~TRestoreChildren() {
+            for (const auto& [Child, Forced] : Children)
+                if (Self.ContainsControl(Child))
+                    Child->FForceDraw = Forced;
+        }
+    } RestoreChildren{*this, Children};
+    for (const auto& Entry : Children)
+        Entry.first->FForceDraw = true;
+    TRestore<bool> Force(FForceDraw, true);
+    inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TovCustomControl::ScaleForPPI(int ANewPPI) {
+    DisableAlign();
+    struct TEnable {
+        TovCustomControl& Self;
+        ~TEnable() { Self.EnableAlign(); }
+    } Enable{*this};
+    inherited::ScaleForPPI(ANewPPI);
+}
+
+void TovCustomControl::SetTransparentBackground(bool AValue) {
+    FTransparentBackground = AValue;
+}
+
+void TovCustomControl::SetStorePaintBuffer(bool AValue) {
+    FStorePaintBuffer = AValue;
+    if (!AValue)
+        FPaintBuffer.reset();
+}
+
+void TovCustomControl::SetDrawTextMode(TovDrawTextMode AValue) {
+    if (FDrawTextMode == AValue)
+        return;
+    FDrawTextMode = AValue;
+    RePaintControl();
+}
+
+void TovCustomControl::SetFluentUIOpaque(bool AValue) {
+    if (FFluentUIOpaque == AValue)
+        return;
+    FFluentUIOpaque = AValue;
+    const rtl::TComponentState State = GetComponentState();
+    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) ||
+        State.Contains(rtl::csDestroying))
+        return;
+    if (FluentUISupported())
+        Perform(win::CM_RECREATEWND, 0, 0);
+}
+
+bool TovCustomControl::IsFluentUIOpaque() const {
+    return !IsDesigning(this) && FFluentUIOpaque && FluentUISupported();
+}
+
+bool TovCustomControl::CanDrawOnBackground() {
+    return !FForceDraw && !FFromWMPaint && FDrawOnBackground && !GetControlState().Contains(vcl::csPaintCopy);
+}
+
+vcl::TWinControl* TovCustomControl::BackgroundParent() const {
+    vcl::TWinControl* P = GetParent();
+    if (FUseOnlyParentBackground && P && P->GetParent())
+        return P->GetParent();
+    return P;
+}
+
+vcl::TBitmap* TovCustomControl::KeptBufferOf(vcl::TWinControl* AParent) {
+    auto* Pack = dynamic_cast<TovCustomControl*>(AParent);
+    if (!Pack || !Pack->FStorePaintBuffer || !Pack->FPaintBuffer)
+        return nullptr;
+    vcl::TBitmap* Buffer = Pack->FPaintBuffer.get();
+    if (Buffer->GetEmpty() || Buffer->GetWidth() != Pack->GetWidth() ||
+        Buffer->GetHeight() != Pack->GetHeight())
+        return nullptr;
+    return Buffer;
+}
+
+void TovCustomControl::GetParentBG() {
+    if (!FTransparentBackground) {
+        FUpdateParentBuffer = false;
+        if (!FParentBGBuffer->GetEmpty())
+            FParentBGBuffer->SetSize(0, 0);
+        return;
+    }
+    vcl::TWinControl* BGParent = BackgroundParent();
+    if (FBlurBackground)
+        FParentBGBuffer->SetPixelFormat(vcl::pf32bit);
+    const int W = GetWidth();
+    const int H = GetHeight();
+    if (W <= 0 || H <= 0)
+        return;
+    if (FParentBGBuffer->GetWidth() != W || FParentBGBuffer->GetHeight() != H)
+        FParentBGBuffer->SetSize(W, H);
+
+    auto* PackParent = dynamic_cast<TovCustomControl*>(BGParent);
+    struct TCapturing {
+        TovCustomControl* Parent;
+        explicit TCapturing(TovCustomControl* AParent) : Parent(AParent) {
+            if (Parent)
+                Parent->FGetControlBG = true;
+        }
+        ~TCapturing() {
+            if (Parent)
+                Parent->FGetControlBG = false;
+        }
+    } Capturing(PackParent);
+
+    vcl::TWinControl* P = GetParent();
+    const bool OnlyParent = FUseOnlyParentBackground && P && P->GetParent();
+    vcl::TCanvas* Target = FParentBGBuffer->GetCanvas();
+    if (vcl::TBitmap* Kept = FUpdateParentBuffer ? nullptr : KeptBufferOf(BGParent)) {
+        const vcl::TRect Source = OnlyParent ? P->GetBoundsRect() : GetBoundsRect();
+        Target->CopyRect(vcl::Rect(0, 0, W, H), Kept->GetCanvas(), Source);
+    } else
+        DrawParentBackground(OnlyParent ? P : this, Target);
+    if (FBlurBackground)
+        StackBlurBitmap(FParentBGBuffer.get(), FBlurBackgroundAmount);
+    FUpdateParentBuffer = false;
+}
+
+TovsCtrlState TovCustomControl::GetCtrlState() {
+    return GetEnabled() ? ovsNormal : ovsDisabled;
+}
+
+void TovCustomControl::DrawBackground(vcl::TCanvas* ACanvas) {
+    if (!FTransparentBackground)
+        return;
+    if (FParentBGBuffer->GetWidth() != GetWidth() || FParentBGBuffer->GetHeight() != GetHeight())
+        GetParentBG();
+    auto* PackParent = dynamic_cast<TovCustomControl*>(BackgroundParent());
+    if (PackParent && PackParent->FStorePaintBuffer)
+        ACanvas->Draw(FBackgroundLeft, FBackgroundTop, FParentBGBuffer.get());
+    else
+        ACanvas->Draw(0, 0, FParentBGBuffer.get());
+}
+
+void TovCustomControl::DrawControl(vcl::TCanvas*, TovsCtrlState) {}
+
+void TovCustomControl::HandleEraseBackground(vcl::TMessage& Message) {
+    if (CanDrawOnBackground())
+        PaintWindow(reinterpret_cast<win::HDC>(Message.WParam));
+    Message.Result = 1;
+}
+
+void TovCustomControl::WndProc(vcl::TMessage& Message) {
+    inherited::WndProc(Message);
+    // The one redraw a layered window needs once it shows; the message alone is checked first,
+    // since other handlers may have freed the control.
+    if (Message.Msg != win::WM_TIMER || Message.WParam != FluentUITimerId || !IsFluentUIOpaque())
+        return;
+    win::KillTimer(GetHandle(), FluentUITimerId);
+    win::RedrawWindow(GetHandle(), nullptr, nullptr,
+                      win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
+                          win::RDW_UPDATENOW);
+}
+
+void TovCustomControl::Dispatch(vcl::TMessage& Message) {
+    switch (Message.Msg) {
+    case win::WM_ERASEBKGND:
+        HandleEraseBackground(Message);
+        return;
+    case win::WM_PAINT: {
+        TRestore<bool> FromPaint(FFromWMPaint, true);
+        inherited::Dispatch(Message);
+        return;
+    }
+    case win::WM_SIZE:
+        inherited::Dispatch(Message);
+        if (FTransparentBackground || FStorePaintBuffer) {
+            if (FStorePaintBuffer)
+                Repaint();
+            UpdateControls();
+        }
+        return;
+    case win::WM_MOVE:
+        inherited::Dispatch(Message);
+        if (FTransparentBackground) {
+            GetParentBG();
+            RePaintControl();
+            UpdateControls();
+        }
+        return;
+    case WM_PARENTBGCHANGED:
+        if (FTransparentBackground) {
+            GetParentBG();
+            RePaintControl();
+            UpdateControls();
+        }
+        return;
+    case win::CM_ENABLEDCHANGED:
+        inherited::Dispatch(Message);
+        RePaintControl();
+        return;
+    default:
+        inherited::Dispatch(Message);
+        return;
+    }
+}
+
+void TovCustomControl::CreateParams(vcl::TCreateParams& AParams) {
+    inherited::CreateParams(AParams);
+    if (IsFluentUIOpaque())
+        AParams.ExStyle |= win::WS_EX_LAYERED;
+}
+
+void TovCustomControl::CreateWnd() {
+    inherited::CreateWnd();
+    if (!IsFluentUIOpaque())
+        return;
+    SetTransparentBackground(false);
+    win::SetLayeredWindowAttributes(GetHandle(), 0, 255, win::LWA_ALPHA);
+    if (GetVisible())
+        win::SetTimer(GetHandle(), FluentUITimerId, 10, nullptr);
+}
+
+void TovCustomControl::ChangeScale(int AM, int AD, bool AIsDpiChange) {
+    const double Before = GetScaleFactor();
+    inherited::ChangeScale(AM, AD, AIsDpiChange);
+    if (GetScaleFactor() != Before && OnChangeScale)
+        OnChangeScale(this);
+}
+
+void TovCustomControl::UpdateStyleElements() {
+    RePaintControl();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TovCustomActiveControl
+
+RTL_DESCRIBE(TovCustomActiveControl, B) {
+    using C = TovCustomActiveControl;
+    B.Public("Animation", &C::GetAnimation, &C::SetAnimation);
+}
+
+TovCustomActiveControl::TovCustomActiveControl(rtl::TComponent* AOwner) : TovCustomControl(AOwner) {}
+
+TovCustomActiveControl::~TovCustomActiveControl() {
+    StopMouseTimer();
+}
+
+void TovCustomActiveControl::Paint() {
+    if (FCanAnimate && CanAnimate()) {
+        const win::HDC DC = GetCanvas()->GetHandle();
+        // A running cross-fade draws its own frame.
+        if (BufferedPaintRenderAnimation && BufferedPaintRenderAnimation(GetHandle(), DC))
+            return;
+        if (AnimatedPaint(DC))
+            return;
+    }
+    inherited::Paint();
+}
+
+void TovCustomActiveControl::CheckMouseLeave(rtl::TObject*) {
+    win::POINT P{};
+    win::GetCursorPos(&P);
+    if (!HandleAllocated() || win::WindowFromPoint(P) != GetHandle())
+        MouseLeft(); // frees the timer whose tick this is
+}
+
+void TovCustomActiveControl::DoMouseEnter() {
+    if (FAnimation && CanAnimate())
+        OpenAnimationPhase();
+    RePaintControl();
+}
+
+void TovCustomActiveControl::DoMouseLeave() {
+    if (FAnimation && CanAnimate())
+        OpenAnimationPhase();
+    RePaintControl();
+}
+
+bool TovCustomActiveControl::CanAnimate() {
+    if (IsDesigning(this) || !GetEnabled() || !GetVisible() || !FAnimation)
+        return false;
+    const TovsCtrlState State = GetCtrlState();
+    if (State != ovsNormal && State != ovsHot && !(State == ovsFocused && CanAnimateFocused()))
+        return false;
+    return BufferedAnimationAvailable();
+}
+
+bool TovCustomActiveControl::CanAnimateFocused() {
+    return false;
+}
+
+bool TovCustomActiveControl::AnimatedPaint(win::HDC ADC) {
+    if (!BufferedAnimationAvailable())
+        return false;
+    const TovsCtrlState State = GetCtrlState();
+    win::BP_ANIMATIONPARAMS Params;
+    Params.cbSize = sizeof(Params);
+    Params.dwFlags = 0;
+    Params.style = win::BPAS_LINEAR;
+    Params.dwDuration = State != FOldCtrlState ? CrossFadeMs : 0;
+    const win::RECT R = GetClientRect();
+    win::HDC From = nullptr;
+    win::HDC To = nullptr;
+    const win::HANIMATIONBUFFER Animation = BeginBufferedAnimation(
+        GetHandle(), ADC, &R, win::BPBF_COMPATIBLEBITMAP, nullptr, &Params, &From, &To);
+    struct TAfter {
+        TovCustomActiveControl& Self;
+        win::HANIMATIONBUFFER Animation;
+        ~TAfter() {
+            if (Animation && EndBufferedAnimation)
+                EndBufferedAnimation(Animation, win::TRUE);
+            Self.FOldCtrlState = Self.GetCtrlState();
+        }
+    } After{*this, Animation};
+    if (!Animation)
+        return false;
+    const bool ThroughBitmap = Params.dwDuration > 0;
+    if (From)
+        PaintStateTo(From, FOldCtrlState, ThroughBitmap);
+    if (To)
+        PaintStateTo(To, State, ThroughBitmap);
+    return true;
+}
+
+TovsCtrlState TovCustomActiveControl::GetCtrlState() {
+    if (!GetEnabled())
+        return ovsDisabled;
+    return FMouseIn ? ovsHot : ovsNormal;
+}
+
+void TovCustomActiveControl::MouseMove(vcl::TShiftState AShift, int X, int Y) {
+    inherited::MouseMove(AShift, X, Y);
+    // The right and bottom edges count as inside.
+    const bool Inside = X >= 0 && X <= GetWidth() && Y >= 0 && Y <= GetHeight();
+    if (!FMouseIn && Inside)
+        MouseEntered();
+    else if (FMouseIn && !Inside)
+        MouseLeft();
+}
+
+void TovCustomActiveControl::Dispatch(vcl::TMessage& Message) {
+    switch (Message.Msg) {
+    case win::CM_MOUSEENTER:
+        inherited::Dispatch(Message);
+        if (!FMouseIn)
+            MouseEntered();
+        return;
+    case win::CM_MOUSELEAVE:
+        inherited::Dispatch(Message);
+        if (FMouseIn) {
+            MouseLeft();
+            FOldCtrlState = GetCtrlState();
+        }
+        return;
+    case win::WM_TIMER:
+        inherited::Dispatch(Message);
+        if (Message.WParam == AnimationPhaseTimerId) {
+            win::KillTimer(GetHandle(), AnimationPhaseTimerId);
+            FCanAnimate = false;
+            if (BufferedAnimationAvailable() && BufferedPaintStopAllAnimations)
+                BufferedPaintStopAllAnimations(GetHandle());
+        }
+        return;
+    // A captured background that moved or changed cannot be cross-faded.
+    case win::WM_MOVE:
+        if (FTransparentBackground)
+            FCanAnimate = false;
+        inherited::Dispatch(Message);
+        return;
+    case WM_PARENTBGCHANGED:
+        inherited::Dispatch(Message);
+        if (FTransparentBackground)
+            FCanAnimate = false;
+        return;
+    case win::WM_ERASEBKGND:
+        if (!FFromWMPaint)
+            FCanAnimate = false;
+        inherited::Dispatch(Message);
+        return;
+    default:
+        inherited::Dispatch(Message);
+        return;
+    }
+}
+
+void TovCustomActiveControl::MouseEntered() {
+    FMouseIn = true;
+    StartMouseTimer();
+    DoMouseEnter();
+}
+
+void TovCustomActiveControl::MouseLeft() {
+    StopMouseTimer();
+    FMouseIn = false;
+    DoMouseLeave();
+}
+
+void TovCustomActiveControl::StartMouseTimer() {
+    StopMouseTimer();
+    FMouseTimer = rtl::MakeOwned<vcl::TTimer>(nullptr);
+    FMouseTimer->SetInterval(MousePollMs);
+    FMouseTimer->SetOnTimer(rtl::MakeEvent<&TovCustomActiveControl::CheckMouseLeave>(this));
+    FMouseTimer->SetEnabled(true);
+}
+
+void TovCustomActiveControl::StopMouseTimer() {
+    if (!FMouseTimer)
+        return;
+    FMouseTimer->SetEnabled(false);
+    FMouseTimer.reset();
+}
+
+void TovCustomActiveControl::OpenAnimationPhase() {
+    FCanAnimate = true;
+    if (!HandleAllocated())
+        return;
+    win::KillTimer(GetHandle(), AnimationPhaseTimerId);
+    win::SetTimer(GetHandle(), AnimationPhaseTimerId, AnimationPhaseMs, nullptr);
+}
+
+void TovCustomActiveControl::PaintStateTo(win::HDC ADC, TovsCtrlState AState, bool AThroughBitmap) {
+    const int W = GetWidth();
+    const int H = GetHeight();
+    if (W <= 0 || H <= 0)
+        return;
+    if (!AThroughBitmap) {
+        vcl::TCanvas Canvas;
+        Canvas.SetHandle(ADC);
+        struct TRelease {
+            vcl::TCanvas& Canvas;
+            ~TRelease() { Canvas.SetHandle(nullptr); }
+        } Release{Canvas};
+        DrawBackground(&Canvas);
+        DrawControl(&Canvas, AState);
+        return;
+    }
+    vcl::TBitmap Bitmap;
+    Bitmap.SetPixelFormat(vcl::pf32bit);
+    Bitmap.SetSize(W, H);
+    DrawBackground(Bitmap.GetCanvas());
+    DrawControl(Bitmap.GetCanvas(), AState);
+    SetBitmapAlpha(&Bitmap, 255);
+    gdi::BLENDFUNCTION Blend;
+    Blend.BlendOp = gdi::AC_SRC_OVER;
+    Blend.BlendFlags = 0;
+    Blend.SourceConstantAlpha = 255;
+    Blend.AlphaFormat = gdi::AC_SRC_ALPHA;
+    gdi::AlphaBlend(ADC, 0, 0, W, H, Bitmap.GetCanvas()->GetHandle(), 0, 0, W, H, Blend);
+}
+
+} // namespace orvanta

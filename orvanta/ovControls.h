@@ -1,0 +1,187 @@
+// orvanta/ovControls.h
+// The base of the pack's painted windowed controls. Every paint renders the whole control into an
+// off-screen buffer and copies it in one step; a transparent control first captures what lies
+// behind it (its parent and the graphic siblings below it) and draws on that. A control whose look
+// changed tells its children with WM_PARENTBGCHANGED so transparent ones capture again.
+// TovCustomActiveControl adds hot tracking and cross-faded state changes.
+#pragma once
+#include "orvanta/ovDrawUtils.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/Object.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
+
+#include <memory>
+#include <string_view>
+
+namespace orvanta {
+
+// Sent (no parameters) to the children of a control whose look changed.
+constexpr win::UINT WM_PARENTBGCHANGED = win::WM_USER + 260;
+static_assert(WM_PARENTBGCHANGED == 0x504);
+
+enum TovDrawTextMode { ovdtmGDI, ovdtmGDIPlus };
+RTL_ENUM(TovDrawTextMode, ovdtmGDI, ovdtmGDIPlus)
+
+// Not empty and nothing but decimal digits.
+bool IsDigitsOnly(std::string_view AText);
+
+class TovCustomControl : public vcl::TCustomControl {
+    RTL_CLASS(TovCustomControl, vcl::TCustomControl)
+public:
+    explicit TovCustomControl(rtl::TComponent* AOwner);
+    ~TovCustomControl() override;
+
+    // Buffer, background, DrawBackground, DrawControl, one blit.
+    void Paint() override;
+    // Paints now, reusing the captured background.
+    virtual void RePaintControl();
+    // WM_PARENTBGCHANGED to every visible child, in Controls() order. Windowed children without a
+    // window yet are skipped: they capture when their window is made.
+    virtual void UpdateControls();
+    void FullUpdateControl();
+    void SetRedraw(bool AValue, bool AUpdate);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ScaleForPPI(int ANewPPI) override;
+
+    // Pack controls count only bdRightToLeft as right to left.
+    bool IsRightToLeft() const { return GetBiDiMode() == vcl::bdRightToLeft; }
+
+    bool GetTransparentBackground() const { return FTransparentBackground; }
+    // The base only stores the flag.
+    virtual void SetTransparentBackground(bool AValue);
+    // Clearing it frees the kept buffer.
+    bool GetStorePaintBuffer() const { return FStorePaintBuffer; }
+    void SetStorePaintBuffer(bool AValue);
+    // The kept paint buffer; null when none is kept.
+    vcl::TBitmap* GetPaintBuffer() const { return FPaintBuffer.get(); }
+    vcl::TBitmap* GetParentBGBuffer() const { return FParentBGBuffer.get(); }
+    TovDrawTextMode GetDrawTextMode() const { return FDrawTextMode; }
+    void SetDrawTextMode(TovDrawTextMode AValue);
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    bool GetDrawOnBackground() const { return FDrawOnBackground; }
+    void SetDrawOnBackground(bool AValue) { FDrawOnBackground = AValue; }
+    bool GetDrawInClientRect() const { return FDrawInClientRect; }
+    void SetDrawInClientRect(bool AValue) { FDrawInClientRect = AValue; }
+    bool GetUseOnlyParentBackground() const { return FUseOnlyParentBackground; }
+    void SetUseOnlyParentBackground(bool AValue) { FUseOnlyParentBackground = AValue; }
+    bool GetBlurBackground() const { return FBlurBackground; }
+    void SetBlurBackground(bool AValue) { FBlurBackground = AValue; }
+    int GetBlurBackgroundAmount() const { return FBlurBackgroundAmount; }
+    void SetBlurBackgroundAmount(int AValue) { FBlurBackgroundAmount = AValue; }
+    // Forces the next capture to paint the parent instead of copying its kept buffer.
+    bool GetUpdateParentBuffer() const { return FUpdateParentBuffer; }
+    void SetUpdateParentBuffer(bool AValue) { FUpdateParentBuffer = AValue; }
+    int GetBackgroundLeft() const { return FBackgroundLeft; }
+    void SetBackgroundLeft(int AValue) { FBackgroundLeft = AValue; }
+    int GetBackgroundTop() const { return FBackgroundTop; }
+    void SetBackgroundTop(int AValue) { FBackgroundTop = AValue; }
+    // Set while painting must not go into the erase DC (repaints, moves).
+    bool GetForceDraw() const { return FForceDraw; }
+    void SetForceDraw(bool AValue) { FForceDraw = AValue; }
+    // True on a parent while one of its children captures it.
+    bool GetControlBG() const { return FGetControlBG; }
+    bool GetStopEraseBackground() const { return FStopEraseBackground; }
+    bool GetFromWMPaint() const { return FFromWMPaint; }
+    bool GetFullUpdating() const { return FFullUpdating; }
+
+    // Fired after a rescale that changed the scale factor.
+    rtl::TNotifyEvent OnChangeScale;
+
+protected:
+    virtual bool CanDrawOnBackground();
+    // Captures what lies behind the control into the parent background buffer.
+    virtual void GetParentBG();
+    virtual TovsCtrlState GetCtrlState();
+    // The captured background; nothing unless TransparentBackground.
+    virtual void DrawBackground(vcl::TCanvas* ACanvas);
+    virtual void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState);
+
+    bool IsFluentUIOpaque() const;
+
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void UpdateStyleElements() override;
+
+    bool FStopEraseBackground = false;
+    bool FFromWMPaint = false;
+    bool FFullUpdating = false;
+    bool FUseOnlyParentBackground = false;
+    std::unique_ptr<vcl::TBitmap> FParentBGBuffer;
+    bool FBlurBackground = false;
+    int FBlurBackgroundAmount = 5;
+    bool FStorePaintBuffer = false;
+    bool FDrawOnBackground = true;
+    bool FTransparentBackground = true;
+    bool FDrawInClientRect = false;
+    bool FUpdateParentBuffer = false;
+    int FBackgroundLeft = 0;
+    int FBackgroundTop = 0;
+    bool FFluentUIOpaque = false;
+    TovDrawTextMode FDrawTextMode = ovdtmGDI;
+    bool FForceDraw = false;
+    bool FGetControlBG = false;
+    std::unique_ptr<vcl::TBitmap> FPaintBuffer;
+
+private:
+    // The control whose background is captured: the parent, or the grandparent when only the
+    // parent's own background counts.
+    vcl::TWinControl* BackgroundParent() const;
+    // The kept paint buffer of a pack parent when it has exactly the parent's size, else null.
+    static vcl::TBitmap* KeptBufferOf(vcl::TWinControl* AParent);
+    void HandleEraseBackground(vcl::TMessage& Message);
+};
+
+class TovCustomActiveControl : public TovCustomControl {
+    RTL_CLASS(TovCustomActiveControl, TovCustomControl)
+public:
+    explicit TovCustomActiveControl(rtl::TComponent* AOwner);
+    ~TovCustomActiveControl() override;
+
+    // Inside an open animation phase, cross-fades from the state painted last.
+    void Paint() override;
+
+    // Cross-fade state changes (descendants publish it).
+    bool GetAnimation() const { return FAnimation; }
+    void SetAnimation(bool AValue) { FAnimation = AValue; }
+    bool GetMouseIn() const { return FMouseIn; }
+
+protected:
+    // The mouse poll: a leave the window system did not report.
+    virtual void CheckMouseLeave(rtl::TObject* Sender);
+    virtual void DoMouseEnter();
+    virtual void DoMouseLeave();
+    virtual bool CanAnimate();
+    virtual bool CanAnimateFocused();
+    // One frame of the cross-fade from the last painted state into ADC; false when no animation
+    // could be started.
+    virtual bool AnimatedPaint(win::HDC ADC);
+
+    TovsCtrlState GetCtrlState() override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+    bool FMouseIn = false;
+    TovsCtrlState FOldCtrlState = ovsNormal;
+
+private:
+    void MouseEntered();
+    void MouseLeft();
+    void StartMouseTimer();
+    void StopMouseTimer();
+    void OpenAnimationPhase();
+    void PaintStateTo(win::HDC ADC, TovsCtrlState AState, bool AThroughBitmap);
+
+    rtl::Owned<vcl::TTimer> FMouseTimer;
+    bool FCanAnimate = false;
+    bool FAnimation = false;
+};
+
+} // namespace orvanta

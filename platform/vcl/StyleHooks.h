@@ -1,0 +1,161 @@
+// platform/vcl/StyleHooks.h
+// Style hooks: objects that see a control's messages before the control does and paint it in the
+// custom style. A hook class is registered for a control class; every control of that class or a
+// descendant (the most derived registration wins) gets an instance while its window exists under
+// a custom style, unless it is being designed or its ControlStyle has csOverrideStylePaint.
+//
+// Dispatch: AcceptMessage, then WndProc with Handled cleared. Handled hides the message from the
+// control; its Result is the answer. A hook is freed before its window is destroyed, and never
+// while its own WndProc runs (a style switch inside it takes effect when it returns).
+#pragma once
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Styles.h"
+
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+class TStyleHook;
+
+// A hook class: its class reference and how to make one for a control.
+struct TStyleHookClass {
+    rtl::TClass ClassInfo = nullptr;
+    TStyleHook* (*Create)(TWinControl* AControl) = nullptr;
+
+    template <class T> static TStyleHookClass Of() {
+        return {T::StaticClassInfo(), [](TWinControl* AControl) -> TStyleHook* { return new T(AControl); }};
+    }
+    explicit operator bool() const { return ClassInfo != nullptr; }
+    friend bool operator==(const TStyleHookClass& A, const TStyleHookClass& B) {
+        return A.ClassInfo == B.ClassInfo;
+    }
+};
+
+class TStyleHook : public rtl::TObject {
+    RTL_CLASS(TStyleHook, rtl::TObject)
+public:
+    explicit TStyleHook(TWinControl* AControl);
+    ~TStyleHook() override;
+
+    TWinControl* GetControl() const { return FControl; }
+    TWinControl* Control() const { return FControl; }
+    // The control's window when the hook was made (a hook lives no longer than its window).
+    win::HWND GetHandle() const { return FHandle; }
+    win::HWND Handle() const { return GetHandle(); }
+    bool GetHandled() const { return Handled; }
+    TBrush* GetBrush() const { return FBrush.get(); }
+    bool GetFocused() const { return FFocused; }
+
+    // AcceptMessage, then WndProc; returns Handled.
+    bool HandleMessage(TMessage& Message);
+
+    // Repaints the client area (the frame too for InvalidateNC).
+    void Invalidate();
+    void InvalidateNC();
+    // The control's own handling (its WindowProc), once, without passing through the hook again.
+    void CallDefaultProc(TMessage& Message);
+
+protected:
+    virtual bool AcceptMessage(TMessage& Message);
+    // The base answers WM_PAINT (OverridePaint), WM_ERASEBKGND (OverrideEraseBkgnd: 1), WM_NCPAINT
+    // (OverridePaintNC, on the window DC), CM_SENCPAINT (0) and tracks WM_SETFOCUS/WM_KILLFOCUS.
+    virtual void WndProc(TMessage& Message);
+    virtual void Paint(TCanvas* ACanvas);
+    virtual void PaintBackground(TCanvas* ACanvas);
+    virtual void PaintNC(TCanvas* ACanvas);
+    // WS_BORDER or WS_EX_CLIENTEDGE.
+    virtual bool HasBorder();
+    // Text in the element's colours (the style's DrawText), with FFontColor when that is set.
+    void DrawControlText(TCanvas* ACanvas, const TThemedElementDetails& ADetails, const std::string& AText,
+                         TRect& ARect, win::UINT AFlags);
+    TCustomStyleServices* StyleServices() const;
+    // A system metric at the control's pixel density.
+    int GetSystemMetrics(int AIndex) const;
+
+    bool Handled = false;
+    bool OverridePaint = false;
+    bool OverridePaintNC = false;
+    bool OverrideEraseBkgnd = false;
+    bool DoubleBuffered = false;
+    bool FFocused = false;
+    TColor FFontColor = clNone;
+
+private:
+    void PaintClient(win::HDC DC);
+
+    TWinControl* FControl;
+    win::HWND FHandle;
+    std::unique_ptr<TBrush> FBrush;
+};
+
+// Hot tracking: the first WM_MOUSEMOVE enters; a 100 ms timer (id $7F01 on the control's window)
+// leaves as soon as the window under the cursor is neither the control nor one of its children.
+class TMouseTrackControlStyleHook : public TStyleHook {
+    RTL_CLASS(TMouseTrackControlStyleHook, TStyleHook)
+public:
+    static constexpr win::UINT_PTR HotTrackTimerId = 0x7F01;
+    static constexpr win::UINT HotTrackInterval = 100;
+
+    explicit TMouseTrackControlStyleHook(TWinControl* AControl);
+    ~TMouseTrackControlStyleHook() override;
+
+    bool GetMouseInControl() const { return FMouseInControl; }
+
+protected:
+    void WndProc(TMessage& Message) override;
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    virtual void DoHotTrackTimer();
+    bool IsChildHandle(win::HWND Wnd) const;
+    void StartHotTrackTimer();
+    void StopHotTrackTimer();
+
+    bool FMouseInControl = false;
+
+private:
+    bool FTimerActive = false;
+};
+
+// Watches every windowed control's window: hooks attach when a window is made and go before it is
+// destroyed.
+class TCustomStyleEngine : public TWindowHandleObserver {
+public:
+    TCustomStyleEngine() { SetWindowHandleObserver(this); }
+    ~TCustomStyleEngine() override { SetWindowHandleObserver(nullptr); }
+    TCustomStyleEngine(const TCustomStyleEngine&) = delete;
+    TCustomStyleEngine& operator=(const TCustomStyleEngine&) = delete;
+
+    // One hook class per control class: registering another for the same class raises
+    // ECustomStyleException "Style hook already registered for X". Windows that exist get their
+    // hooks at once.
+    void RegisterStyleHook(rtl::TClass AControlClass, TStyleHookClass AHookClass);
+    template <class TControlT, class THookT> void RegisterStyleHook() {
+        RegisterStyleHook(TControlT::StaticClassInfo(), TStyleHookClass::Of<THookT>());
+    }
+    void UnRegisterStyleHook(rtl::TClass AControlClass, TStyleHookClass AHookClass);
+    template <class TControlT, class THookT> void UnRegisterStyleHook() {
+        UnRegisterStyleHook(TControlT::StaticClassInfo(), TStyleHookClass::Of<THookT>());
+    }
+    // The registration for the class or its nearest registered ancestor.
+    TStyleHookClass FindStyleHookClass(rtl::TClass AControlClass) const;
+
+    // The hook attached to the control, null when none.
+    static TStyleHook* GetHook(const TControl* AControl);
+    // Attaches, replaces or frees the control's hook to match the current style and registrations.
+    void UpdateHook(TWinControl* AControl);
+    // The window system's notifications: a control's window was made, or is about to go.
+    void HandleCreated(TWinControl* AControl) override { UpdateHook(AControl); }
+    void HandleDestroying(TWinControl* AControl) override;
+    // UpdateHook for every control that has a window.
+    void UpdateAllHooks();
+
+private:
+    struct TRegistration {
+        rtl::TClass ControlClass;
+        TStyleHookClass HookClass;
+    };
+    std::vector<TRegistration> FRegistrations;
+};
+
+} // namespace vcl

@@ -1,0 +1,167 @@
+// tests/demo/MeterTweenTest.cpp
+// The demo's animation, end to end: value tweens write a meter's "Value" by name on a manual
+// engine, and each step clamps and paints the meter (asking its colour events) before it goes on.
+#include "DemoMeter.h"
+
+#include "zephra/ZPAnimation.h"
+#include "zephra/ZPTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvanta::TovGetColorEvent;
+using orvanta::TovGPMeter;
+using zephra::TZPAnimationThread;
+using zephra::TZPValue;
+using zephra::TZPValueTween;
+
+// What one colour event saw: which meter, in which step, at which value.
+struct TPaint {
+    int Meter;
+    int Step;
+    double Value;
+};
+
+class MeterTween : public testing::Test {
+protected:
+    void SetUp() override {
+        auto Engine = TZPAnimationThread::CreateManual([] { return 0.0; });
+        FEngine = Engine.get();
+        zephra::InstallAnimationThread(std::move(Engine));
+    }
+    void TearDown() override {
+        zephra::InstallAnimationThread(nullptr);
+        Tweens.clear();
+    }
+
+    TovGPMeter* AddMeter(int ALeft = 0) {
+        TovGPMeter* M = Host.AddDemoMeter(ALeft, 0);
+        FMeters.push_back(M);
+        M->OnGetArrowColor = TovGetColorEvent::Make<&MeterTween::ArrowColor>(this);
+        return M;
+    }
+
+    TZPValueTween* Animate(TovGPMeter* AMeter, const char* AProperty, double ATo, double ADuration = 0.2) {
+        Tweens.emplace_back(rtl::Create<TZPValueTween>(AMeter, AProperty, TZPValue(ATo)));
+        TZPValueTween* Tween = Tweens.back().get();
+        Tween->SetFreeOnFinished(false);
+        Tween->SetDuration(ADuration);
+        Tween->Start();
+        return Tween;
+    }
+
+    // Steps of 1/32 s until no animation is left (at most AMax); returns the steps taken.
+    int Run(int AMax = 40) {
+        int Steps = 0;
+        while (FEngine->Count() > 0 && Steps < AMax) {
+            FEngine->SetDeltaTime(1.0 / 32);
+            FEngine->ProcessAnimations();
+            ++Steps;
+            ++FStep;
+        }
+        return Steps;
+    }
+
+    std::vector<double> ValuesOf(int AMeter) const {
+        std::vector<double> Values;
+        for (const TPaint& P : Paints)
+            if (P.Meter == AMeter)
+                Values.push_back(P.Value);
+        return Values;
+    }
+
+    demotest::TMeterForm Host{420, 200};
+    std::vector<rtl::Owned<TZPValueTween>> Tweens;
+    std::vector<TPaint> Paints;
+
+private:
+    void ArrowColor(rtl::TObject* Sender, vcl::TColor&, uint8_t&) {
+        const auto It = std::find(FMeters.begin(), FMeters.end(), Sender);
+        Paints.push_back({int(It - FMeters.begin()), FStep, static_cast<TovGPMeter*>(Sender)->GetValue()});
+    }
+
+    TZPAnimationThread* FEngine = nullptr;
+    std::vector<TovGPMeter*> FMeters;
+    int FStep = 0;
+};
+
+TEST_F(MeterTween, EveryStepPaintsTheMeterOnceOnTheWayUp) {
+    TovGPMeter* M = AddMeter();
+    M->SetValue(0);
+    Paints.clear();
+    Animate(M, "Value", 8000);
+    EXPECT_EQ(Run(), 7);
+
+    ASSERT_EQ(Paints.size(), 7u);
+    for (size_t I = 0; I < Paints.size(); ++I) {
+        EXPECT_EQ(Paints[I].Step, int(I)) << "the paint belongs to the step that wrote the value";
+        if (I > 0) {
+            EXPECT_GT(Paints[I].Value, Paints[I - 1].Value) << I;
+        }
+    }
+    EXPECT_EQ(Paints.back().Value, 8000);
+    EXPECT_EQ(M->GetValue(), 8000);
+    auto Picture = demotest::Capture(M);
+    EXPECT_EQ(demotest::Rgb(Picture.get(), 131, 131), 0xFF8000u);
+}
+
+TEST_F(MeterTween, ValuesPastTheMaximumAreClampedAndPaintedOnce) {
+    TovGPMeter* M = AddMeter();
+    M->SetValue(0);
+    Paints.clear();
+    Animate(M, "Value", 9000);
+    Run();
+    const std::vector<double> Values = ValuesOf(0);
+    ASSERT_FALSE(Values.empty());
+    for (const double V : Values)
+        EXPECT_LE(V, 8000);
+    const auto First = std::find(Values.begin(), Values.end(), 8000.0);
+    ASSERT_NE(First, Values.end());
+    EXPECT_EQ(First + 1, Values.end()) << "painted again after reaching the maximum";
+    EXPECT_EQ(M->GetValue(), 8000);
+}
+
+TEST_F(MeterTween, MetersPaintInTheOrderTheirAnimationsStarted) {
+    TovGPMeter* First = AddMeter(0);
+    TovGPMeter* Second = AddMeter(200);
+    Paints.clear();
+    Animate(First, "Value", 5000);
+    Animate(Second, "Value", 3000);
+    const int Steps = Run();
+    ASSERT_EQ(Paints.size(), size_t(2 * Steps));
+    for (size_t I = 0; I < Paints.size(); I += 2) {
+        EXPECT_EQ(Paints[I].Step, Paints[I + 1].Step);
+        EXPECT_EQ(Paints[I].Meter, 0);
+        EXPECT_EQ(Paints[I + 1].Meter, 1);
+    }
+}
+
+TEST_F(MeterTween, AnimationStartsFromTheValueSetByName) {
+    TovGPMeter* M = AddMeter();
+    ASSERT_TRUE(zephra::ZPSetValue(M, "Value", TZPValue(2000.0)));
+    EXPECT_EQ(M->GetValue(), 2000);
+    Paints.clear();
+    Animate(M, "Value", 6000);
+    Run();
+    ASSERT_FALSE(Paints.empty());
+    EXPECT_GT(Paints.front().Value, 2000);
+    EXPECT_LT(Paints.front().Value, 6000);
+    EXPECT_EQ(Paints.back().Value, 6000);
+}
+
+TEST_F(MeterTween, AMisspelledPropertyWritesNothing) {
+    TovGPMeter* M = AddMeter();
+    M->SetValue(1234);
+    Paints.clear();
+    Animate(M, "Valeu", 8000);
+    Run();
+    EXPECT_TRUE(Paints.empty());
+    EXPECT_EQ(M->GetValue(), 1234);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Bitmaps, pixel maps, a recording style and a settable OS identity for the drawing-unit tests.
+#pragma once
+#include "orvanta/ovDrawUtils.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Styles.h"
+#include "platform/win/OSVersion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drawtest {
+
+// 0xAARRGGBB of an opaque colour.
+inline uint32_t Opaque(vcl::TColor AColor) {
+    const vcl::TColor C = vcl::ColorToRGB(AColor);
+    return 0xFF000000u | uint32_t(C & 0xFF) << 16 | uint32_t(C & 0xFF00) | uint32_t((C >> 16) & 0xFF);
+}
+
+// A 32-bit bitmap with every pixel set to AFill.
+class TPixels {
+public:
+    TPixels(int AWidth, int AHeight, uint32_t AFill = 0) {
+        FBitmap.SetPixelFormat(vcl::pf32bit);
+        FBitmap.SetSize(AWidth, AHeight);
+        for (int Y = 0; Y < AHeight; ++Y)
+            for (int X = 0; X < AWidth; ++X)
+                Row(Y)[X] = AFill;
+    }
+    vcl::TBitmap* Bitmap() { return &FBitmap; }
+    vcl::TCanvas* Canvas() { return FBitmap.GetCanvas(); }
+    win::HDC DC() { return FBitmap.GetCanvas()->GetHandle(); }
+    int Width() const { return FBitmap.GetWidth(); }
+    int Height() const { return FBitmap.GetHeight(); }
+    uint32_t At(int X, int Y) {
+        gdi::GdiFlush();
+        return Row(Y)[X];
+    }
+    void Set(int X, int Y, uint32_t APixel) {
+        gdi::GdiFlush();
+        Row(Y)[X] = APixel;
+    }
+    uint32_t* Row(int Y) { return static_cast<uint32_t*>(FBitmap.ScanLine(Y)); }
+
+    // One character per pixel: ALegend maps pixel values to characters, '?' for any other value.
+    std::vector<std::string> Map(const std::map<uint32_t, char>& ALegend) {
+        std::vector<std::string> Rows;
+        for (int Y = 0; Y < Height(); ++Y) {
+            std::string S;
+            for (int X = 0; X < Width(); ++X) {
+                auto It = ALegend.find(At(X, Y));
+                S += It == ALegend.end() ? '?' : It->second;
+            }
+            Rows.push_back(S);
+        }
+        return Rows;
+    }
+    bool SameAs(TPixels& AOther) {
+        for (int Y = 0; Y < Height(); ++Y)
+            for (int X = 0; X < Width(); ++X)
+                if (At(X, Y) != AOther.At(X, Y))
+                    return false;
+        return true;
+    }
+
+private:
+    vcl::TBitmap FBitmap;
+};
+
+// The OS identity for one test; the unit re-reads it both when set and when restored.
+class TScopedOS {
+public:
+    explicit TScopedOS(const win::TOSIdentity& AIdentity) : FSaved(win::GetOSIdentity()) { Apply(AIdentity); }
+    ~TScopedOS() { Apply(FSaved); }
+
+private:
+    static void Apply(const win::TOSIdentity& AIdentity) {
+        win::SetOSIdentity(AIdentity);
+        orvanta::ReadOSVersion();
+        orvanta::ReadOSBuild();
+    }
+    win::TOSIdentity FSaved;
+};
+
+inline win::TOSIdentity OS(win::DWORD AMajor, win::DWORD AMinor, win::DWORD ABuild = 0) {
+    win::TOSIdentity Id;
+    Id.Major = AMajor;
+    Id.Minor = AMinor;
+    Id.Build = ABuild;
+    return Id;
+}
+
+// A text colour that names the element it was asked for.
+inline vcl::TColor CodeOf(const vcl::TThemedElementDetails& D) {
+    return vcl::TColor(0x010000 * (int(D.Element) + 1) + 0x100 * D.Part + D.State);
+}
+
+// Records what painters ask of the style; draws nothing unless Fill is set.
+class TRecordingStyle : public vcl::TCustomStyleServices {
+public:
+    TRecordingStyle(std::string AName, bool ASystem) : FName(std::move(AName)), FSystem(ASystem) {}
+
+    struct TCall {
+        vcl::TThemedElementDetails Details;
+        vcl::TRect Rect;
+        bool HasClip = false;
+        vcl::TRect Clip;
+        int Dpi = 0;
+    };
+    std::vector<TCall> Calls;
+    std::vector<vcl::TThemedElementDetails> ColorAsks;
+    bool HasTextColors = true;
+    int CheckBoxSize = 0; // 0: the default size
+    vcl::TColor Fill = vcl::clNone;
+
+    std::string Name() const override { return FName; }
+    bool IsSystemStyle() const override { return FSystem; }
+
+    bool DrawElement(win::HDC DC, const vcl::TThemedElementDetails& ADetails, const vcl::TRect& ARect,
+                     const vcl::TRect* AClipRect, int ADpi) override {
+        if (!Enabled())
+            return false;
+        Calls.push_back({ADetails, ARect, AClipRect != nullptr, AClipRect ? *AClipRect : vcl::TRect(), ADpi});
+        if (Fill != vcl::clNone) {
+            win::HBRUSH Brush = gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(Fill)));
+            const win::RECT R = ARect;
+            gdi::FillRect(DC, &R, Brush);
+            gdi::DeleteObject(Brush);
+        }
+        return true;
+    }
+    bool GetElementSize(win::HDC DC, const vcl::TThemedElementDetails& ADetails, vcl::TElementSize AKind,
+                        vcl::TSize& ASize, int ADpi) override {
+        if (CheckBoxSize > 0 && ADetails.Element == vcl::teButton && ADetails.Part == 3) {
+            ASize = vcl::TSize{CheckBoxSize, CheckBoxSize};
+            return true;
+        }
+        return TCustomStyleServices::GetElementSize(DC, ADetails, AKind, ASize, ADpi);
+    }
+    bool GetElementColor(const vcl::TThemedElementDetails& ADetails, vcl::TElementColor AKind,
+                         vcl::TColor& AColor) override {
+        if (AKind != vcl::ecTextColor)
+            return false;
+        ColorAsks.push_back(ADetails);
+        if (!HasTextColors)
+            return false;
+        AColor = CodeOf(ADetails);
+        return true;
+    }
+    // System colour xx becomes $0000AAxx; plain colours stay.
+    vcl::TColor GetSystemColor(vcl::TColor AColor) override {
+        return AColor < 0 ? vcl::TColor(0x00AA00 | (AColor & 0xFF)) : AColor;
+    }
+    vcl::TColor GetStyleColor(vcl::TStyleColor AColor) override { return vcl::TColor(0x330000 + AColor); }
+    vcl::TColor GetStyleFontColor(vcl::TStyleFont AFont) override { return vcl::TColor(0x440000 + AFont); }
+
+private:
+    std::string FName;
+    bool FSystem;
+};
+
+enum class TLook { Custom, System, Classic };
+
+inline const char* LookName(TLook L) {
+    return L == TLook::Custom ? "custom" : L == TLook::System ? "system" : "classic";
+}
+
+// Installs a recording style for one look and removes it again.
+class TLookScope {
+public:
+    explicit TLookScope(TLook ALook, const std::string& AName = "") {
+        auto Owned = std::make_unique<TRecordingStyle>(
+            AName.empty() ? std::string("Recording ") + LookName(ALook) : AName, ALook != TLook::Custom);
+        FStyle = Owned.get();
+        vcl::TStyleManager::RegisterStyle(std::move(Owned));
+        vcl::TStyleManager::SetSystemThemeEnabled(ALook != TLook::Classic);
+        vcl::TStyleManager::SetStyle(FStyle);
+    }
+    ~TLookScope() {
+        vcl::TStyleManager::SetSystemThemeEnabled(true);
+        vcl::TStyleManager::UnRegisterStyle(FStyle);
+    }
+    TRecordingStyle* operator->() const { return FStyle; }
+    TRecordingStyle* Style() const { return FStyle; }
+
+private:
+    TRecordingStyle* FStyle;
+};
+
+} // namespace drawtest
