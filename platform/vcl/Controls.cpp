@@ -388,6 +388,7 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
         .Protected("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
         .Protected("StyleElements", &TControl::GetStyleElements, &TControl::SetStyleElements)
+        .Protected("StyleName", &TControl::GetStyleName, &TControl::SetStyleName)
         .Protected("OnCanResize", &TControl::OnCanResize, &TControl::OnCanResize)
         .Protected("OnClick", &TControl::OnClick, &TControl::OnClick)
         .Protected("OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup)
@@ -839,6 +840,17 @@ void TControl::SetStyleElements(TStyleElements AValue) {
         return;
     FStyleElements = AValue;
     UpdateStyleElements();
+}
+
+void TControl::SetStyleName(const std::string& AValue) {
+    if (FStyleName == AValue)
+        return;
+    FStyleName = AValue;
+    auto* Windowed = dynamic_cast<TWinControl*>(this);
+    if (Windowed && Windowed->HandleAllocated() && GHandleObserver)
+        GHandleObserver->StyleNameChanged(Windowed);
+    Perform(win::CM_STYLECHANGED, 0, 0);
+    Invalidate();
 }
 
 void TControl::SetBiDiMode(TBiDiMode AValue) {

@@ -344,6 +344,9 @@ public:
     void SetPopupMenu(TPopupMenu* AValue);
     TStyleElements GetStyleElements() const { return FStyleElements; }
     void SetStyleElements(TStyleElements AValue);
+    // The registered style this control paints with; empty: the application's active style.
+    const std::string& GetStyleName() const { return FStyleName; }
+    void SetStyleName(const std::string& AValue);
     TBiDiMode GetBiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode AValue);
     bool GetParentBiDiMode() const { return FParentBiDiMode; }
@@ -468,6 +471,7 @@ private:
     bool FParentShowHint = true;
     TPopupMenu* FPopupMenu = nullptr;
     TStyleElements FStyleElements{seFont, seClient, seBorder};
+    std::string FStyleName;
     TBiDiMode FBiDiMode = bdLeftToRight;
     bool FParentBiDiMode = true;
     TDragMode FDragMode = dmManual;
@@ -755,6 +759,8 @@ public:
     virtual ~TWindowHandleObserver() = default;
     virtual void HandleCreated(TWinControl* AControl) = 0;
     virtual void HandleDestroying(TWinControl* AControl) = 0;
+    // The control's own style changed while its window exists.
+    virtual void StyleNameChanged(TWinControl* AControl) { HandleCreated(AControl); }
 };
 void SetWindowHandleObserver(TWindowHandleObserver* AObserver);
 

@@ -573,6 +573,7 @@ RTL_DESCRIBE(TForm, B) {
         .Publish("Position")
         .Publish("ShowHint")
         .Publish("StyleElements")
+        .Publish("StyleName")
         .Publish("TextHeight")
         .Publish("Visible")
         .Publish("WindowState")

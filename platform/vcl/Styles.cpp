@@ -306,7 +306,10 @@ TCustomStyleEngine& TStyleManager::Engine() {
     return State().Engine;
 }
 
-TCustomStyleServices* StyleServices(const TControl*) {
+TCustomStyleServices* StyleServices(const TControl* AControl) {
+    if (AControl && !AControl->GetStyleName().empty())
+        if (TCustomStyleServices* Named = TStyleManager::FindStyle(AControl->GetStyleName()))
+            return Named;
     return TStyleManager::ActiveStyle();
 }
 

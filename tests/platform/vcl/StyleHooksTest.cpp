@@ -207,6 +207,20 @@ TEST_F(StyleHooks, HooksLiveWhileACustomStyleIsActive) {
     EXPECT_TRUE(TRecordingHook::WindowAliveWhenFreed);
 }
 
+TEST_F(StyleHooks, AControlsOwnStyleNameChoosesItsStyleAndHook) {
+    ASSERT_FALSE(TStyleManager::IsCustomStyleActive());
+    TCustomStyleServices* DarkStyle = TStyleManager::FindStyle("Dark");
+    ASSERT_NE(DarkStyle, nullptr);
+    Box->SetStyleName("Dark");
+    EXPECT_EQ(StyleServices(Box), DarkStyle);
+    EXPECT_EQ(StyleServices(Child), TStyleManager::ActiveStyle()) << "other controls keep the application's style";
+    ASSERT_NE(TCustomStyleEngine::GetHook(Box), nullptr) << "hooked under its own custom style";
+    EXPECT_EQ(TCustomStyleEngine::GetHook(Child), nullptr);
+    Box->SetStyleName("NoSuchStyle");
+    EXPECT_EQ(StyleServices(Box), TStyleManager::ActiveStyle()) << "an unknown name falls back";
+    EXPECT_EQ(TCustomStyleEngine::GetHook(Box), nullptr);
+}
+
 TEST_F(StyleHooks, NoHookWhileDesigningOrWhenTheControlPaintsItsOwnStyle) {
     THookedBox* Designed = Make<THookedBox>(Form.get());
     Designed->SetParent(Form.get());
