@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +35,8 @@ void MarkActive(TSurface* ASurface, bool AActive) {
         List.erase(It);
 }
 
+std::atomic<unsigned long long> GPainterGenerations{0};
+
 } // namespace
 
 struct TSurface::TImpl {
@@ -42,6 +45,7 @@ struct TSurface::TImpl {
     int Width = 0;
     int Height = 0;
     int Stride = 0;
+    unsigned long long Generation = 0;
 };
 
 TSurface::TSurface(void* ABits, int AWidth, int AHeight, int AStride) : FImpl(std::make_unique<TImpl>()) {
@@ -80,6 +84,7 @@ QImage& TSurface::Image() {
 }
 
 QPainter& TSurface::Painter() {
+    FImpl->Generation = ++GPainterGenerations;
     if (!FImpl->Painter.isActive() && !FImpl->Image.isNull()) {
         FImpl->Painter.begin(&FImpl->Image);
         MarkActive(this, true);
@@ -88,6 +93,7 @@ QPainter& TSurface::Painter() {
 }
 
 void TSurface::EndPainter() {
+    FImpl->Generation = ++GPainterGenerations;
     if (FImpl->Painter.isActive()) {
         FImpl->Painter.end();
         MarkActive(this, false);
@@ -96,6 +102,10 @@ void TSurface::EndPainter() {
 
 bool TSurface::PainterActive() const {
     return FImpl->Painter.isActive();
+}
+
+unsigned long long TSurface::PainterGeneration() const {
+    return FImpl->Generation;
 }
 
 void detail::EndAllPainters() {

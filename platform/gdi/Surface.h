@@ -32,6 +32,10 @@ public:
     QPainter& Painter();
     void EndPainter();
     bool PainterActive() const;
+    // Changes on every Painter() and EndPainter() call, and never repeats across surfaces. A user
+    // that notes it right after borrowing the painter knows, if it reads the same value before its
+    // next borrow, that nobody else touched the painter in between.
+    unsigned long long PainterGeneration() const;
 
 private:
     struct TImpl;

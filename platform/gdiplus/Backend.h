@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 #include <QString>
 #include <QTransform>
 
@@ -53,6 +54,25 @@ inline bool ValidBox(REAL X, REAL Y, REAL W, REAL H) {
     return Finite({X, Y, W, H}) && W > 0 && H > 0;
 }
 
+// The clip a graphics last left on a DC surface's painter, so the next call on the same surface
+// can keep it instead of rasterising it again. Valid only while the surface's painter generation
+// is still the one noted right after that call borrowed the painter.
+struct TPainterClip {
+    struct TStep {
+        QPainterPath Shape;
+        QTransform Transform;
+    };
+    const void* Surface = nullptr;
+    unsigned long long Generation = 0;
+    bool Smooth = false;
+    bool WholeSurface = false;
+    QRegion Base;
+    bool HasClip = false;
+    QPainterPath Clip;
+    QTransform Device;
+    std::vector<TStep> Steps; // intersected after the graphics' clip, in order
+};
+
 struct TGraphicsState {
     HDC DC = nullptr;
     TGPImage* Image = nullptr;
@@ -68,6 +88,7 @@ struct TGraphicsState {
     // origin; none while HasClip is false.
     bool HasClip = false;
     QPainterPath Clip;
+    TPainterClip PainterClip;
 };
 
 // One TGPGraphics call as a back end sees it. The pointers refer to the caller's objects for the

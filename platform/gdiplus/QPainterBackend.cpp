@@ -1,7 +1,8 @@
 // platform/gdiplus/QPainterBackend.cpp
 // Draws requests with QPainter: on a DC it borrows the surface's one painter (shared with gdi),
 // on a bitmap it paints with a painter of its own for the length of the call. Every call sets
-// the whole painter state it relies on, since gdi may have used the painter in between.
+// the painter state it relies on, since gdi may have used the painter in between; only the clip,
+// costly to rasterise, is kept when the surface's painter generation shows nobody else did.
 #include "platform/gdi/Surface.h"
 #include "platform/gdiplus/Backend.h"
 
@@ -27,6 +28,40 @@ qreal ShapeShift(const TGraphicsState& AState) {
     return (Half ? 0.0 : 0.5) - (Smooth(AState.SmoothingMode) ? 0.0 : 0.5);
 }
 
+// Exact comparisons: a clip kept on the painter must be the very clip a fresh set would give.
+bool SameTransform(const QTransform& A, const QTransform& B) {
+    return A.m11() == B.m11() && A.m12() == B.m12() && A.m13() == B.m13() && A.m21() == B.m21() &&
+           A.m22() == B.m22() && A.m23() == B.m23() && A.m31() == B.m31() && A.m32() == B.m32() &&
+           A.m33() == B.m33();
+}
+
+bool SamePath(const QPainterPath& A, const QPainterPath& B) {
+    if (A.elementCount() != B.elementCount() || A.fillRule() != B.fillRule())
+        return false;
+    for (int I = 0, N = A.elementCount(); I < N; ++I) {
+        const QPainterPath::Element EA = A.elementAt(I);
+        const QPainterPath::Element EB = B.elementAt(I);
+        if (EA.type != EB.type || EA.x != EB.x || EA.y != EB.y)
+            return false;
+    }
+    return true;
+}
+
+bool SameClip(const TPainterClip& A, const TPainterClip& B) {
+    if (A.Smooth != B.Smooth || A.WholeSurface != B.WholeSurface || A.HasClip != B.HasClip ||
+        A.Steps.size() != B.Steps.size())
+        return false;
+    if (!A.WholeSurface && A.Base != B.Base)
+        return false;
+    if (A.HasClip && (!SameTransform(A.Device, B.Device) || !SamePath(A.Clip, B.Clip)))
+        return false;
+    for (size_t I = 0; I < A.Steps.size(); ++I)
+        if (!SameTransform(A.Steps[I].Transform, B.Steps[I].Transform) ||
+            !SamePath(A.Steps[I].Shape, B.Steps[I].Shape))
+            return false;
+    return true;
+}
+
 class TPaintScope {
 public:
     explicit TPaintScope(TGraphicsState& AState) : FState(AState) {
@@ -34,20 +69,31 @@ public:
             gdi::TSurface* Surface = gdi::GetDCSurface(AState.DC);
             if (!Surface || Surface->Width() <= 0 || Surface->Height() <= 0)
                 return;
-            FBase = gdi::GetDCClipRegion(AState.DC);
-            if (FBase.isEmpty())
+            FWant.Base = gdi::GetDCClipRegion(AState.DC);
+            if (FWant.Base.isEmpty())
                 return;
-            FWholeSurface = FBase.rectCount() == 1 &&
-                            FBase.boundingRect() == QRect(0, 0, Surface->Width(), Surface->Height());
+            FWant.WholeSurface =
+                FWant.Base.rectCount() == 1 &&
+                FWant.Base.boundingRect() == QRect(0, 0, Surface->Width(), Surface->Height());
             const win::POINT Origin = gdi::GetDCOrigin(AState.DC);
             FDevice = QTransform::fromTranslate(Origin.x, Origin.y);
             FSize = QSize(Surface->Width(), Surface->Height());
+            // The painter still holds the clip this graphics left only if nobody borrowed it since.
+            TPainterClip& Kept = AState.PainterClip;
+            const bool Untouched = Kept.Surface == Surface && Kept.Generation == Surface->PainterGeneration();
             FPainter = &Surface->Painter();
+            if (Untouched && FPainter->isActive()) {
+                Kept.Generation = Surface->PainterGeneration();
+                FKept = &Kept;
+            } else {
+                Kept.Surface = nullptr;
+            }
+            FSurface = Surface;
         } else if (AState.Image) {
             TGPImage::TImpl& Impl = AState.Image->Impl();
             if (Impl.Image.isNull() || Impl.Locked || !FOwn.begin(&Impl.Image))
                 return;
-            FWholeSurface = true;
+            FWant.WholeSurface = true;
             if (Impl.Flipped)
                 FDevice = QTransform(1, 0, 0, -1, 0, Impl.Image.height());
             FSize = Impl.Image.size();
@@ -64,8 +110,9 @@ public:
     QPainter* Painter() const { return FPainter; }
     QSize Size() const { return FSize; }
 
-    // Clip, transform, hints and composition for one call; AShift moves the world in device
-    // pixels after the world transform, as the pixel-offset mode does.
+    // Transform, hints and composition for one call; AShift moves the world in device pixels after
+    // the world transform, as the pixel-offset mode does. The clip follows in ApplyClip, once
+    // every narrowing of it is known.
     void Prepare(qreal AShift) {
         QPainter& P = *FPainter;
         P.setOpacity(1.0);
@@ -74,36 +121,62 @@ public:
         P.setCompositionMode(FState.CompositingMode == CompositingModeSourceCopy
                                  ? QPainter::CompositionMode_Source
                                  : QPainter::CompositionMode_SourceOver);
-        // Before the clip: a clip path is rasterised smoothed or not by the hint in force.
-        P.setRenderHint(QPainter::Antialiasing, Smooth(FState.SmoothingMode));
+        // A clip path is rasterised smoothed or not by the hint in force when it is set.
+        FWant.Smooth = Smooth(FState.SmoothingMode);
+        P.setRenderHint(QPainter::Antialiasing, FWant.Smooth);
         P.setRenderHint(QPainter::SmoothPixmapTransform,
                         FState.InterpolationMode != InterpolationModeNearestNeighbor);
         P.setRenderHint(QPainter::TextAntialiasing,
                         FState.TextRenderingHint != TextRenderingHintSingleBitPerPixel &&
                             FState.TextRenderingHint != TextRenderingHintSingleBitPerPixelGridFit);
-        P.setTransform(QTransform());
-        if (FWholeSurface)
-            P.setClipping(false);
-        else
-            P.setClipRegion(FBase);
+        FWant.HasClip = FState.HasClip;
         if (FState.HasClip) {
-            P.setTransform(FDevice);
-            P.setClipPath(FState.Clip, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            FWant.Clip = FState.Clip;
+            FWant.Device = FDevice;
         }
         P.setTransform(FState.World * QTransform::fromTranslate(AShift, AShift) * FDevice);
     }
 
     // Narrows the clip to a shape in the current world coordinates.
-    void IntersectClip(const QPainterPath& AShape) {
-        FPainter->setClipPath(AShape, FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    void IntersectClip(const QPainterPath& AShape) { FWant.Steps.push_back({AShape, FPainter->transform()}); }
+
+    // Sets the clip gathered since Prepare, unless the painter already holds exactly that clip
+    // from this graphics' previous call. Leaves the transform as it found it.
+    void ApplyClip() {
+        if (FKept && SameClip(*FKept, FWant))
+            return;
+        QPainter& P = *FPainter;
+        const QTransform World = P.transform();
+        P.setTransform(QTransform());
+        if (FWant.WholeSurface)
+            P.setClipping(false);
+        else
+            P.setClipRegion(FWant.Base);
+        if (FWant.HasClip) {
+            P.setTransform(FWant.Device);
+            P.setClipPath(FWant.Clip, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        for (const TPainterClip::TStep& Step : FWant.Steps) {
+            P.setTransform(Step.Transform);
+            P.setClipPath(Step.Shape, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        P.setTransform(World);
+        if (FSurface) {
+            TPainterClip& Kept = FState.PainterClip;
+            Kept = std::move(FWant);
+            Kept.Surface = FSurface;
+            Kept.Generation = FSurface->PainterGeneration();
+            FKept = nullptr; // FWant is spent
+        }
     }
 
 private:
     TGraphicsState& FState;
     QPainter* FPainter = nullptr;
     QPainter FOwn;
-    QRegion FBase;
-    bool FWholeSurface = false;
+    gdi::TSurface* FSurface = nullptr;
+    TPainterClip* FKept = nullptr;
+    TPainterClip FWant;
     QTransform FDevice;
     QSize FSize;
 };
@@ -119,6 +192,7 @@ void Fill(TGraphicsState& AState, const TRequest& ARequest) {
     QPainterPath GradientArea;
     if (GradientClip(Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
+    Scope.ApplyClip();
     QPainter& P = *Scope.Painter();
     P.setPen(Qt::NoPen);
     P.setBrush(MakeQBrush(Brush));
@@ -136,6 +210,7 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     QPainterPath GradientArea;
     if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
+    Scope.ApplyClip();
     QPainter& P = *Scope.Painter();
     P.setPen(MakeQPen(Pen));
     P.setBrush(Qt::NoBrush);
@@ -164,6 +239,7 @@ void Text(TGraphicsState& AState, const TRequest& ARequest) {
     QPainterPath GradientArea;
     if (GradientClip(Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
+    Scope.ApplyClip();
     DrawTextBlock(*Scope.Painter(), Block, Font, MakeQBrush(Brush), L);
 }
 
@@ -174,6 +250,7 @@ void Image(TGraphicsState& AState, const TRequest& ARequest) {
     if (!Scope.Painter())
         return;
     Scope.Prepare(0);
+    Scope.ApplyClip();
     const TGPRectF& D = ARequest.Dest;
     const TGPRectF& S = ARequest.Source;
     Scope.Painter()->drawImage(QRectF(D.X, D.Y, D.Width, D.Height), Source,
@@ -185,6 +262,7 @@ void Clear(TGraphicsState& AState, const TRequest& ARequest) {
     if (!Scope.Painter())
         return;
     Scope.Prepare(0);
+    Scope.ApplyClip();
     QPainter& P = *Scope.Painter();
     P.setCompositionMode(QPainter::CompositionMode_Source);
     P.setTransform(QTransform()); // the clip stays where it was set

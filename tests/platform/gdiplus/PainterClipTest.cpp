@@ -1,0 +1,79 @@
+// tests/platform/gdiplus/PainterClipTest.cpp
+// A graphics on a DC may keep its clip on the surface's painter from one call to the next; these
+// change what that clip should be between two fills (other users of the painter, the DC's clip,
+// the graphics' own clip) and check the second fill lands where it must.
+#include "GdipTestSupport.h"
+
+#include <functional>
+#include <vector>
+
+namespace gdip::test {
+namespace {
+
+constexpr uint32_t RedPixel = 0xFFFF0000;
+constexpr uint32_t BluePixel = 0xFF0000FF;
+constexpr uint32_t GreenPixel = 0xFF00FF00;
+
+TEST(GdipPainterClip, SecondFillFollowsWhateverChangedInBetween) {
+    struct Case {
+        const char* Name;
+        std::function<void(TCanvas&)> Between;
+        uint32_t Left, Middle, Right; // at x = 8, 24 and 48
+    };
+    const std::vector<Case> Cases = {
+        {"nothing", [](TCanvas&) {}, BluePixel, BluePixel, White},
+        {"gdi fills the whole DC",
+         [](TCanvas& C) {
+             const gdi::RECT All{0, 0, 64, 64};
+             gdi::HBRUSH Green = gdi::CreateSolidBrush(0x0000FF00);
+             ASSERT_NE(gdi::FillRect(C.DC(), &All, Green), 0);
+             gdi::DeleteObject(Green);
+         },
+         BluePixel, BluePixel, GreenPixel},
+        {"another graphics fills the whole DC",
+         [](TCanvas& C) {
+             TGPGraphics Other(C.DC());
+             TGPSolidBrush Green(GreenPixel);
+             ASSERT_EQ(Other.FillRectangle(&Green, 0, 0, 64, 64), Ok);
+         },
+         BluePixel, BluePixel, GreenPixel},
+        {"the DC clip narrows",
+         [](TCanvas& C) { ASSERT_NE(gdi::IntersectClipRect(C.DC(), 0, 0, 16, 64), 0); }, BluePixel, RedPixel,
+         White},
+        {"the graphics clip moves",
+         [](TCanvas& C) {
+             ASSERT_EQ(C.G().SetClip(TGPRectF{16, 0, 48, 64}), Ok);
+         },
+         RedPixel, BluePixel, BluePixel},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TCanvas Canvas;
+        ASSERT_NE(gdi::IntersectClipRect(Canvas.DC(), 0, 0, 56, 64), 0); // a DC clip from the start
+        ASSERT_EQ(Canvas.G().SetClip(TGPRectF{0, 0, 32, 64}), Ok);
+        TGPSolidBrush Red(RedPixel);
+        ASSERT_EQ(Canvas.G().FillRectangle(&Red, 0, 0, 64, 64), Ok);
+        C.Between(Canvas);
+        TGPSolidBrush Blue(BluePixel);
+        ASSERT_EQ(Canvas.G().FillRectangle(&Blue, 0, 0, 64, 64), Ok);
+        EXPECT_EQ(Canvas.Pixel(8, 32), C.Left);
+        EXPECT_EQ(Canvas.Pixel(24, 32), C.Middle);
+        EXPECT_EQ(Canvas.Pixel(48, 32), C.Right);
+    }
+}
+
+TEST(GdipPainterClip, GradientAreaNarrowsOnlyItsOwnCall) {
+    TCanvas Canvas;
+    TGPGraphicsPath Area;
+    Area.AddEllipse(0, 0, 16, 16);
+    TGPPathGradientBrush Gradient(&Area);
+    Gradient.SetCenterColor(RedPixel);
+    ASSERT_EQ(Canvas.G().FillRectangle(&Gradient, 0, 0, 64, 64), Ok);
+    TGPSolidBrush Blue(BluePixel);
+    ASSERT_EQ(Canvas.G().FillRectangle(&Blue, 0, 0, 64, 64), Ok);
+    EXPECT_EQ(Canvas.Pixel(48, 48), BluePixel);
+    EXPECT_EQ(Canvas.Pixel(8, 8), BluePixel);
+}
+
+} // namespace
+} // namespace gdip::test
