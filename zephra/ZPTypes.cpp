@@ -506,47 +506,25 @@ int32_t TZPValue::AsInt() const {
     }
 }
 
-rtl::TObject* TZPValue::AsObject() const {
-    if (FKind != ivObject)
-        throw rtl::Exception("Invalid instance value");
-    return Load<rtl::TObject*>();
+template <class T> T TZPValue::LoadKind(TZPValueKind AKind, const char* AMessage) const {
+    if (FKind != AKind)
+        throw rtl::Exception(AMessage);
+    return Load<T>();
 }
 
-TZPColorF TZPValue::AsColor() const {
-    if (FKind != ivColor)
-        throw rtl::Exception("Invalid color value");
-    return Load<TZPColorF>();
-}
+rtl::TObject* TZPValue::AsObject() const { return LoadKind<rtl::TObject*>(ivObject, "Invalid instance value"); }
 
-TZPPoint TZPValue::AsPoint() const {
-    if (FKind != ivPoint)
-        throw rtl::Exception("Invalid Point value");
-    return Load<TZPPoint>();
-}
+TZPColorF TZPValue::AsColor() const { return LoadKind<TZPColorF>(ivColor, "Invalid color value"); }
 
-TZPRect TZPValue::AsRect() const {
-    if (FKind != ivRect)
-        throw rtl::Exception("Invalid Rect value");
-    return Load<TZPRect>();
-}
+TZPPoint TZPValue::AsPoint() const { return LoadKind<TZPPoint>(ivPoint, "Invalid Point value"); }
 
-TZPSize TZPValue::AsSize() const {
-    if (FKind != ivSize)
-        throw rtl::Exception("Invalid Size value");
-    return Load<TZPSize>();
-}
+TZPRect TZPValue::AsRect() const { return LoadKind<TZPRect>(ivRect, "Invalid Rect value"); }
 
-TZPMatrix TZPValue::AsMatrix() const {
-    if (FKind != ivMatrix)
-        throw rtl::Exception("Invalid matrix value");
-    return Load<TZPMatrix>();
-}
+TZPSize TZPValue::AsSize() const { return LoadKind<TZPSize>(ivSize, "Invalid Size value"); }
 
-TZPMatrix3D TZPValue::AsMatrix3D() const {
-    if (FKind != ivMatrix3D)
-        throw rtl::Exception("Invalid 3D matrix value");
-    return Load<TZPMatrix3D>();
-}
+TZPMatrix TZPValue::AsMatrix() const { return LoadKind<TZPMatrix>(ivMatrix, "Invalid matrix value"); }
+
+TZPMatrix3D TZPValue::AsMatrix3D() const { return LoadKind<TZPMatrix3D>(ivMatrix3D, "Invalid 3D matrix value"); }
 
 
 // ---- Property access by name ----------------------------------------------------------------

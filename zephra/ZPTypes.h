@@ -410,6 +410,8 @@ private:
         std::memcpy(&Result, FPayload, sizeof(T));
         return Result;
     }
+    // The payload as T when the value is of AKind; raises AMessage otherwise.
+    template <class T> T LoadKind(TZPValueKind AKind, const char* AMessage) const;
 
     TZPValueKind FKind = ivNull;
     alignas(8) unsigned char FPayload[PayloadSize] = {};
