@@ -756,15 +756,9 @@ void TovGPMeter::SetCenterFrameWidth(int AValue) {
 }
 
 void TovGPMeter::SetImageCollection(TovCustomImageCollection* AValue) {
-    if (AValue == FImageCollection)
-        return;
-    if (FImageCollection)
-        FImageCollection->RemoveFreeNotification(this);
-    FImageCollection = AValue;
     // Told when the collection goes, whoever owns it, so the reference never dangles.
-    if (FImageCollection)
-        FImageCollection->FreeNotification(this);
-    RePaintControl();
+    if (ReplaceReference(FImageCollection, AValue))
+        RePaintControl();
 }
 
 void TovGPMeter::SetImageIndex(int AValue) {

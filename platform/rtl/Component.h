@@ -78,6 +78,18 @@ public:
     // owns them.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // Points AField at AValue, keeping free notification with the referenced component only, so
+    // Notification(opRemove) can clear the field when it goes. False when AField already held it.
+    template <class T> bool ReplaceReference(T*& AField, T* AValue) {
+        if (AField == AValue)
+            return false;
+        if (AField)
+            AField->RemoveFreeNotification(this);
+        AField = AValue;
+        if (AField)
+            AField->FreeNotification(this);
+        return true;
+    }
 
     // The visual parent, as streaming and the designer see it (controls override these).
     virtual TComponent* GetParentComponent() const { return nullptr; }

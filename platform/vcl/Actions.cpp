@@ -81,13 +81,7 @@ bool TBasicAction::Update() {
 }
 
 void TBasicAction::SetActionComponent(rtl::TComponent* AValue) {
-    if (FActionComponent == AValue)
-        return;
-    if (FActionComponent)
-        FActionComponent->RemoveFreeNotification(this);
-    FActionComponent = AValue;
-    if (FActionComponent)
-        FActionComponent->FreeNotification(this);
+    ReplaceReference(FActionComponent, AValue);
 }
 
 void TBasicAction::SetOnExecute(const rtl::TNotifyEvent& AValue) {
@@ -336,13 +330,7 @@ TContainedAction* TCustomActionList::GetAction(int AIndex) const {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* AValue) {
-    if (FImages == AValue)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = AValue;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReplaceReference(FImages, AValue);
 }
 
 void TCustomActionList::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {

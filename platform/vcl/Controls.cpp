@@ -826,13 +826,7 @@ void TControl::SetParentShowHint(bool AValue) {
 }
 
 void TControl::SetPopupMenu(TPopupMenu* AValue) {
-    if (FPopupMenu == AValue)
-        return;
-    if (FPopupMenu)
-        FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = AValue;
-    if (FPopupMenu)
-        FPopupMenu->FreeNotification(this);
+    ReplaceReference(FPopupMenu, AValue);
 }
 
 void TControl::SetStyleElements(TStyleElements AValue) {

@@ -150,13 +150,7 @@ TMenu::~TMenu() {
 }
 
 void TMenu::SetImages(TCustomImageList* AValue) {
-    if (FImages == AValue)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = AValue;
-    if (FImages)
-        FImages->FreeNotification(this);
+    ReplaceReference(FImages, AValue);
 }
 
 void TMenu::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
@@ -427,13 +421,7 @@ RTL_DESCRIBE(TPopupMenu, B) {
 }
 
 void TPopupMenu::SetPopupComponent(rtl::TComponent* AValue) {
-    if (FPopupComponent == AValue)
-        return;
-    if (FPopupComponent)
-        FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = AValue;
-    if (FPopupComponent)
-        FPopupComponent->FreeNotification(this);
+    ReplaceReference(FPopupComponent, AValue);
 }
 
 void TPopupMenu::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
