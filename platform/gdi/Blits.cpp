@@ -249,28 +249,41 @@ template <class TOp> void RunTransfer(TTransfer& T, TOp&& APixel) {
     }
 }
 
-// Plain copies move whole runs of consecutive source pixels at once.
+// Plain copies move whole runs of consecutive source pixels at once; the runs are the same on
+// every row, so they are found once.
 void CopyRuns(TTransfer& T) {
+    struct TRun {
+        int X;    // first destination column, surface pixels
+        int SrcX; // its source column
+        int Count;
+    };
+    std::vector<TRun> Runs;
+    const QPoint Org = T.DestRect.topLeft();
+    for (int I = 0, N = int(T.Cols.size()); I < N;) {
+        if (T.Cols[size_t(I)] < 0) {
+            ++I;
+            continue;
+        }
+        int Count = 1;
+        while (I + Count < N && T.Cols[size_t(I + Count)] == T.Cols[size_t(I)] + Count)
+            ++Count;
+        Runs.push_back({Org.x() + I, T.Cols[size_t(I)], Count});
+        I += Count;
+    }
     TSurface& D = *T.Dest.Surface;
     auto* Base = static_cast<uint8_t*>(D.Bits());
-    const QPoint Org = T.DestRect.topLeft();
     for (const QRect& R : QRegion(T.DestRect) & T.Dest.Clip) {
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {
             const int SrcY = T.Rows[size_t(Y - Org.y())];
             if (SrcY < 0)
                 continue;
             auto* Row = reinterpret_cast<uint32_t*>(Base + size_t(Y) * size_t(D.Stride()));
-            for (int X = R.left(); X <= R.right();) {
-                const int SrcX = T.Cols[size_t(X - Org.x())];
-                if (SrcX < 0) {
-                    ++X;
-                    continue;
-                }
-                int N = 1;
-                while (X + N <= R.right() && T.Cols[size_t(X + N - Org.x())] == SrcX + N)
-                    ++N;
-                std::memmove(Row + X, T.Source.Pixels(SrcX, SrcY), size_t(N) * 4);
-                X += N;
+            for (const TRun& Run : Runs) {
+                const int Left = std::max(R.left(), Run.X);
+                const int Right = std::min(R.right(), Run.X + Run.Count - 1);
+                if (Left <= Right)
+                    std::memmove(Row + Left, T.Source.Pixels(Run.SrcX + (Left - Run.X), SrcY),
+                                 size_t(Right - Left + 1) * 4);
             }
         }
     }

@@ -40,6 +40,7 @@ std::atomic<unsigned long long> GPainterGenerations{0};
 } // namespace
 
 struct TSurface::TImpl {
+    void* Bits = nullptr;
     QImage Image;
     QPainter Painter;
     int Width = 0;
@@ -54,9 +55,11 @@ TSurface::TSurface(void* ABits, int AWidth, int AHeight, int AStride) : FImpl(st
     FImpl->Width = ABits ? std::max(AWidth, 0) : 0;
     FImpl->Height = ABits ? std::max(AHeight, 0) : 0;
     FImpl->Stride = AStride;
-    if (FImpl->Width > 0 && FImpl->Height > 0)
+    if (FImpl->Width > 0 && FImpl->Height > 0) {
+        FImpl->Bits = ABits;
         FImpl->Image = QImage(static_cast<uchar*>(ABits), FImpl->Width, FImpl->Height, AStride,
                               QImage::Format_ARGB32_Premultiplied);
+    }
 }
 
 TSurface::~TSurface() {
@@ -76,6 +79,10 @@ int TSurface::Stride() const {
 void* TSurface::Bits() {
     EndPainter();
     return FImpl->Image.isNull() ? nullptr : FImpl->Image.bits();
+}
+
+void* TSurface::PainterBits() {
+    return FImpl->Bits;
 }
 
 QImage& TSurface::Image() {

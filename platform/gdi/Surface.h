@@ -25,8 +25,12 @@ public:
     int Width() const;
     int Height() const;
     int Stride() const;
-    void* Bits();                 // ends the active painter first
-    QImage& Image();              // ends the active painter first
+    void* Bits();    // ends the active painter first
+    QImage& Image(); // ends the active painter first
+    // The pixels with the painter left active, for a painter user that also writes pixels itself
+    // between its own painter calls: the raster painter draws straight into this memory and keeps
+    // nothing back, so both kinds of writes land in call order.
+    void* PainterBits();
     // The surface's one painter, begun on demand. Each user sets the clip, transform, pen, brush,
     // render hints and composition mode it needs; nothing carries over between users.
     QPainter& Painter();
