@@ -254,16 +254,19 @@ std::optional<TRasterLayer> MakeLayer(const TRasterKey& AKey) {
 }
 
 // Fills or strokes the prepared call: the first time directly, a second time by making its layer,
-// and from then on by laying that layer.
+// and from then on by laying that layer, unless the layer was too big to keep.
 void DrawShape(TPaintScope& Scope, const QPainterPath& AShape, const QPen& APen, const QBrush& ABrush) {
     if (Scope.Cacheable()) {
         TRasterCache& Cache = ThreadRasterCache();
         const TRasterKey Key = Scope.Key(AShape, APen, ABrush);
         bool Fresh = false;
         TRasterCache::TEntry& Entry = Cache.Find(Key, HashKey(Key), Fresh);
-        if (!Fresh && !Entry.Layer) {
-            if (std::optional<TRasterLayer> Layer = MakeLayer(Entry.Key))
+        if (!Fresh && !Entry.Layer && !Entry.Direct) {
+            if (std::optional<TRasterLayer> Layer = MakeLayer(Entry.Key)) {
+                Scope.Lay(*Layer);
                 Cache.Keep(Entry, std::move(*Layer));
+                return;
+            }
         }
         if (Entry.Layer) {
             Scope.Lay(*Entry.Layer);

@@ -210,7 +210,7 @@ TRasterCache::TEntry& TRasterCache::Find(const TRasterKey& AKey, size_t AHash, b
         if (SameKey(It->second->Key, AKey)) {
             FEntries.splice(FEntries.begin(), FEntries, It->second);
             AFresh = false;
-            ++(It->second->Layer ? FStats.Uses : FStats.Makes);
+            ++(It->second->Layer ? FStats.Uses : It->second->Direct ? FStats.Draws : FStats.Makes);
             return *It->second;
         }
     FEntries.push_front(TEntry{AKey, AHash, std::nullopt});
@@ -224,6 +224,11 @@ TRasterCache::TEntry& TRasterCache::Find(const TRasterKey& AKey, size_t AHash, b
 void TRasterCache::Keep(TEntry& AEntry, TRasterLayer&& ALayer) {
     if (AEntry.Layer)
         FBytes -= AEntry.Layer->Bytes();
+    if (ALayer.Bytes() > FMaxBytes / 4) {
+        AEntry.Layer.reset();
+        AEntry.Direct = true;
+        return;
+    }
     AEntry.Layer = std::move(ALayer);
     FBytes += AEntry.Layer->Bytes();
     Trim(&AEntry);

@@ -72,6 +72,7 @@ public:
         TRasterKey Key;
         size_t Hash = 0;
         std::optional<TRasterLayer> Layer;
+        bool Direct = false; // its layer was too big to keep: always drawn directly
     };
     struct TStats {
         unsigned long long Draws = 0; // first sight: drawn directly
@@ -86,7 +87,8 @@ public:
     // The entry for AKey, now the most recent; a new one without a layer when none matched, and
     // then AFresh is true. The reference holds until the next Find or Clear.
     TEntry& Find(const TRasterKey& AKey, size_t AHash, bool& AFresh);
-    // Gives AEntry its layer; older entries go while the cache is over its limits.
+    // Gives AEntry its layer; older entries go while the cache is over its limits. A layer of more
+    // than a quarter of the byte limit is not kept, and the entry is marked Direct instead.
     void Keep(TEntry& AEntry, TRasterLayer&& ALayer);
     void Clear();
 

@@ -263,14 +263,21 @@ TEST(GdipRasterCache, KeepsWithinItsLimitsAndDropsTheLeastRecent) {
     ByCount.Find(Key(4), detail::HashKey(Key(4)), Fresh);
     EXPECT_TRUE(Fresh);
 
-    TRasterCache ByBytes(100, 4096);
-    for (int W = 1; W <= 6; ++W) {
+    TRasterCache ByBytes(100, 8192);
+    for (int W = 1; W <= 10; ++W) {
         TRasterCache::TEntry& Entry = ByBytes.Find(Key(W), detail::HashKey(Key(W)), Fresh);
         ByBytes.Keep(Entry, Layer(300)); // 1200 bytes of pixels each
-        EXPECT_LE(ByBytes.Bytes(), 4096u);
+        EXPECT_LE(ByBytes.Bytes(), 8192u);
         ASSERT_TRUE(Entry.Layer.has_value()); // the newest layer always stays
     }
-    EXPECT_EQ(ByBytes.Count(), 3u);
+    EXPECT_EQ(ByBytes.Count(), 6u);
+
+    // More than a quarter of the limit: not kept, and that drawing stays direct.
+    TRasterCache::TEntry& Big = ByBytes.Find(Key(20), detail::HashKey(Key(20)), Fresh);
+    ByBytes.Keep(Big, Layer(600));
+    EXPECT_FALSE(Big.Layer.has_value());
+    EXPECT_TRUE(Big.Direct);
+    EXPECT_LE(ByBytes.Bytes(), 8192u);
 }
 
 } // namespace
