@@ -660,17 +660,6 @@ TRect CenterRectVert(TRect& ARect, const TRect& ABounds) {
 
 namespace {
 
-bool ClassIs(const rtl::TObject* AObject, const char* AName) {
-    return AObject && AObject->ClassName() == AName;
-}
-
-bool InheritsFromName(const rtl::TObject* AObject, const char* AName) {
-    for (rtl::TClass C = AObject ? AObject->ClassType() : nullptr; C; C = C->Parent)
-        if (C->Name == AName)
-            return true;
-    return false;
-}
-
 void SetPaintCopy(TControl* AControl, bool AOn) {
     TControlState S = AControl->GetControlState();
     if (AOn)
@@ -691,24 +680,8 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
         return;
     TWinControl* P = AControl->GetParent();
     const win::HDC DC = ACanvas->GetHandle();
-    if (ClassIs(P, "TovStatusBar")) {
-        TRect Rc(-5, 0, AControl->GetWidth() + 5, AControl->GetHeight());
-        Rc.Top -= AControl->GetTop();
-        Rc.Bottom += P->GetHeight() - AControl->GetTop() - AControl->GetHeight();
-        DrawStatusBarBackground(ACanvas, Rc);
-        DrawStatusPaneBackground(ACanvas, Rc);
+    if (P->PaintChildBackground(AControl, DC, pbChild))
         return;
-    }
-    const TRect ParentArea(-P->GetLeft(), -P->GetTop(), P->GetClientWidth() + P->GetLeft(),
-                           P->GetClientHeight() + P->GetTop());
-    if (ClassIs(P, "TTabPage") && ClassIs(P->GetParent(), "TTabbedNotebook")) {
-        DrawTabPaneBackground(ACanvas, ParentArea);
-        return;
-    }
-    if (IsCustomStyle() && ClassIs(P, "TovToolBar")) {
-        Style()->DrawParentBackground(AControl->GetHandle(), DC, nullptr, false);
-        return;
-    }
     SetPaintCopy(P, true);
     struct TUnmark {
         TWinControl* P;
@@ -733,23 +706,7 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
         } Restore{DC, Saved};
         gdi::OffsetViewportOrgEx(DC, Offset.X, Offset.Y, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, P->GetClientWidth(), P->GetClientHeight());
-        if (ClassIs(P, "TovToolBar")) {
-            DrawPanelBackground(ACanvas, ParentArea);
-        } else if (ClassIs(P, "TovTabSheet")) {
-            P->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-        } else if (ClassIs(P, "TTabPage") && Themed()) {
-            DrawTabPaneBackground(ACanvas, ParentArea);
-        } else if (InheritsFromName(P, "TFrame") && P->GetControlStyle().Contains(csParentBackground)) {
-            if (TWinControl* Outer = P->GetParent()) {
-                gdi::OffsetViewportOrgEx(DC, -P->GetLeft(), -P->GetTop(), nullptr);
-                Outer->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-                gdi::OffsetViewportOrgEx(DC, P->GetLeft(), P->GetTop(), nullptr);
-            }
-        } else {
-            P->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-            if (!InheritsFromName(P, "TCustomForm"))
-                P->PaintWindow(DC);
-        }
+        P->PaintChildBackground(AControl, DC, pbParent);
     }
     // Graphic siblings below the control (they come first in the list) that overlap it.
     for (int I = 0; I < P->ControlCount(); ++I) {
