@@ -193,29 +193,25 @@ TEST(Glow, MaskFromTransparentPixelsOrFromTheKeyColour) {
 
 TEST(Glow, TextBufferIsBuiltOnlyWhenMissingOrAskedFor) {
     TPixels P(120, 40, Bgra(0, 0, 0, 255));
-    vcl::TBitmap* Buffer = nullptr;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    const TovGlowTextParams Red{.Offset = 0, .Color = vcl::clRed, .Size = 4, .Intensive = true, .Alpha = 255};
+    std::unique_ptr<vcl::TBitmap> Buffer;
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     ASSERT_NE(Buffer, nullptr);
     EXPECT_EQ(Buffer->GetWidth(), 50 + 8);
     EXPECT_EQ(Buffer->GetHeight(), 20 + 8);
     // A marker in the cache survives a repaint and goes with a rebuild.
     static_cast<uint32_t*>(Buffer->ScanLine(0))[0] = 0x12345678;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     EXPECT_EQ(static_cast<uint32_t*>(Buffer->ScanLine(0))[0], 0x12345678u);
-    DrawGlowText(Buffer, true, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    DrawGlowText(Buffer, true, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     EXPECT_NE(static_cast<uint32_t*>(Buffer->ScanLine(0))[0], 0x12345678u);
 
     // Huge glows are clamped, small rectangles grow to twice the glow.
-    DrawGlowText(Buffer, true, P.Canvas(), TRect(0, 0, 4, 4), "G", 0, 0, vcl::clRed, 200, false, 255, false,
-                 false);
+    DrawGlowText(Buffer, true, P.Canvas(), TRect(0, 0, 4, 4), "G", 0,
+                 {.Offset = 0, .Color = vcl::clRed, .Size = 200, .Intensive = false, .Alpha = 255}, false, false);
     EXPECT_EQ(Buffer->GetWidth(), 128 + 128);
-    delete Buffer;
-    Buffer = nullptr;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(0, 0, 40, 20), "", 0, 0, vcl::clRed, 4, true, 255, false,
-                 false);
+    Buffer.reset();
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(0, 0, 40, 20), "", 0, Red, false, false);
     EXPECT_EQ(Buffer, nullptr) << "nothing for an empty text";
 }
 
