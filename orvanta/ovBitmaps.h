@@ -47,7 +47,7 @@ struct TovGlowTextParams {
 void DrawGlowText(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, TRect ARect,
                   const std::string& AText, win::UINT AFlags, const TovGlowTextParams& AGlow,
                   bool ARightToLeft, bool ANoPrefix);
-void DrawImageGlow(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, int X, int Y,
-                   vcl::TCustomImageList* AImages, int AIndex, const TovGlowTextParams& AGlow);
+void DrawImageGlow(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, int X,
+                   int Y, vcl::TCustomImageList* AImages, int AIndex, const TovGlowTextParams& AGlow);
 
 } // namespace orvanta

@@ -4,8 +4,8 @@
 // control.
 #include "orvanta/ovElementPainters.h"
 
-#include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovBitmaps.h"
+#include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
 #include "orvanta/ovTextLayout.h"

@@ -116,7 +116,6 @@ void SetPixel(TCanvas* ACanvas, int X, int Y, TColor AColor) {
     ACanvas->SetPixels(X, Y, AColor);
 }
 
-
 } // namespace
 
 UINT AdjustBiDiTextFlags(UINT AFlags, bool ARightToLeft) {
@@ -426,8 +425,8 @@ void ImageAndText(TCanvas* ACanvas, const TovImageTextParams& A, bool AHorz, con
         }
         Flags = AdjustBiDiTextFlags(Flags, A.RightToLeft);
         if (AGlow)
-            DrawGlowText(AGlow->TextBuffer, AGlow->Recreate, ACanvas, Box, ACaption, Flags, AGlow->Params, false,
-                         false);
+            DrawGlowText(AGlow->TextBuffer, AGlow->Recreate, ACanvas, Box, ACaption, Flags, AGlow->Params,
+                         false, false);
         else
             DrawTextIn(ACanvas, ACaption, Box, Flags);
         if (A.Focused)
@@ -465,16 +464,18 @@ void DrawImageAndTextHorz(TCanvas* ACanvas, const TovImageTextParams& AParams) {
     ImageAndText(ACanvas, AParams, true, nullptr);
 }
 
-void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer, std::unique_ptr<vcl::TBitmap>& AImageBuffer,
-                          bool ARecreate, TCanvas* ACanvas, const TovImageTextParams& AParams,
-                          const TovGlowTextParams& AGlow, bool AGlowImage) {
+void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                          std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, TCanvas* ACanvas,
+                          const TovImageTextParams& AParams, const TovGlowTextParams& AGlow,
+                          bool AGlowImage) {
     const TGlowArgs Glow{ATextBuffer, AImageBuffer, ARecreate, AGlow, AGlowImage};
     ImageAndText(ACanvas, AParams, false, &Glow);
 }
 
 void DrawImageAndTextGlowHorz(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
                               std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, TCanvas* ACanvas,
-                              const TovImageTextParams& AParams, const TovGlowTextParams& AGlow, bool AGlowImage) {
+                              const TovImageTextParams& AParams, const TovGlowTextParams& AGlow,
+                              bool AGlowImage) {
     const TGlowArgs Glow{ATextBuffer, AImageBuffer, ARecreate, AGlow, AGlowImage};
     ImageAndText(ACanvas, AParams, true, &Glow);
 }

@@ -65,12 +65,13 @@ void DrawImageAndText(vcl::TCanvas* ACanvas, const TovImageTextParams& AParams);
 void DrawImageAndTextHorz(vcl::TCanvas* ACanvas, const TovImageTextParams& AParams);
 // The same with the caption (and, with AGlowImage, the glyph) glowing; each glow is kept in its
 // cache as DrawGlowText and DrawImageGlow keep it.
-void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer, std::unique_ptr<vcl::TBitmap>& AImageBuffer,
-                          bool ARecreate, vcl::TCanvas* ACanvas, const TovImageTextParams& AParams,
-                          const TovGlowTextParams& AGlow, bool AGlowImage);
+void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                          std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, vcl::TCanvas* ACanvas,
+                          const TovImageTextParams& AParams, const TovGlowTextParams& AGlow, bool AGlowImage);
 void DrawImageAndTextGlowHorz(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
-                              std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, vcl::TCanvas* ACanvas,
-                              const TovImageTextParams& AParams, const TovGlowTextParams& AGlow, bool AGlowImage);
+                              std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate,
+                              vcl::TCanvas* ACanvas, const TovImageTextParams& AParams,
+                              const TovGlowTextParams& AGlow, bool AGlowImage);
 void DrawImageAndTextHorz(vcl::TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
                           TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
                           vcl::TCustomImageList* AImages, bool AEnabled, bool AUnderline,
@@ -111,7 +112,6 @@ void DrawTreeButtonBox(vcl::TCanvas* ACanvas, const TRect& ARect, bool AExpanded
                        TColor AGlyphColor, double AScaleFactor);
 void DrawTreeButtonBox3D(vcl::TCanvas* ACanvas, const TRect& ARect, bool AExpanded, TColor AFrameColor,
                          double AScaleFactor);
-
 
 namespace detail {
 // Every DrawText call of this unit goes through here, so tests can see the exact flags.
