@@ -4,6 +4,8 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Identifiers.h"
 #include "platform/vcl/Menus.h"
@@ -30,7 +32,7 @@ int GMessageDepth = 0; // nesting of window messages being handled
 win::UINT_PTR GNextChildId = 1;
 
 std::vector<TControlCanvas*>& CanvasesWithDC() {
-    static auto* List = new std::vector<TControlCanvas*>;
+    static rtl::TNoDestroy<std::vector<TControlCanvas*>> List;
     return *List;
 }
 
@@ -550,11 +552,7 @@ void TControl::Dispatch(TMessage& Message) {
         return;
     case win::CM_PARENTFONTCHANGED:
         if (FParentFont && FParent) {
-            FUpdatingFont = true;
-            struct TReset {
-                bool& Flag;
-                ~TReset() { Flag = false; }
-            } Reset{FUpdatingFont};
+            const rtl::TRestore Updating(FUpdatingFont, true);
             FFont->Assign(FParent->GetFont());
         }
         return;
@@ -962,11 +960,7 @@ void TControl::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     SetBounds(TopLevel ? FLeft : rtl::MulDiv(FLeft, AM, AD), TopLevel ? FTop : rtl::MulDiv(FTop, AM, AD),
               rtl::MulDiv(FWidth, AM, AD), rtl::MulDiv(FHeight, AM, AD));
     if (!FParentFont) {
-        FUpdatingFont = true;
-        struct TReset {
-            bool& Flag;
-            ~TReset() { Flag = false; }
-        } Reset{FUpdatingFont};
+        const rtl::TRestore Updating(FUpdatingFont, true);
         FFont->SetHeight(rtl::MulDiv(FFont->GetHeight(), AM, AD));
     }
 }
@@ -1264,10 +1258,7 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& AParams) {
-    GCreationControl = this;
-    struct TReset {
-        ~TReset() { GCreationControl = nullptr; }
-    } Reset;
+    const rtl::TRestore Creating(GCreationControl, this);
     const win::HMENU Id =
         (AParams.Style & win::WS_CHILD) ? reinterpret_cast<win::HMENU>(GNextChildId++) : nullptr;
     win::CreateWindowEx(AParams.ExStyle, AParams.WinClassName.c_str(), AParams.Caption.c_str(), AParams.Style,
@@ -1283,10 +1274,7 @@ void TWinControl::CreateHandle() {
     if (FHandle)
         return;
     FControlState.Include(csCreating);
-    struct TReset {
-        TControlState& State;
-        ~TReset() { State.Exclude(csCreating); }
-    } Reset{FControlState};
+    const rtl::TScopeExit Reset([this] { FControlState.Exclude(csCreating); });
     CreateWnd();
     PlaceWindowInZOrder();
     const std::vector<TWinControl*> Children = FWinControls;
@@ -1326,10 +1314,7 @@ void TWinControl::DestroyHandle() {
     if (!FHandle)
         return;
     FControlState.Include(csDestroyingHandle);
-    struct TReset {
-        TControlState& State;
-        ~TReset() { State.Exclude(csDestroyingHandle); }
-    } Reset{FControlState};
+    const rtl::TScopeExit Reset([this] { FControlState.Exclude(csDestroyingHandle); });
     const std::vector<TWinControl*> Children = FWinControls;
     for (TWinControl* C : Children)
         C->DestroyHandle();
@@ -1344,12 +1329,10 @@ void TWinControl::RecreateWnd() {
 win::LRESULT TWinControl::MainWndProc(win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
     TMessage M{AMsg, W, L, 0};
     ++GMessageDepth;
-    struct TDepth {
-        ~TDepth() {
-            if (--GMessageDepth == 0)
-                FreeDeviceContexts();
-        }
-    } Depth;
+    const rtl::TScopeExit Depth([] {
+        if (--GMessageDepth == 0)
+            FreeDeviceContexts();
+    });
     // The control may be freed by its own handler: nothing below touches it.
     DeliverMessage(M);
     return M.Result;
@@ -1457,21 +1440,14 @@ void TWinControl::Dispatch(TMessage& Message) {
         }
         win::PAINTSTRUCT Paint;
         const win::HDC DC = win::BeginPaint(FHandle, &Paint);
-        struct TEnd {
-            win::HWND Wnd;
-            win::PAINTSTRUCT& Paint;
-            ~TEnd() { win::EndPaint(Wnd, &Paint); }
-        } End{FHandle, Paint};
+        const rtl::TScopeExit End([Wnd = FHandle, &Paint] { win::EndPaint(Wnd, &Paint); });
         if (DC)
             PaintHandler(DC);
         return;
     }
     case win::WM_PRINTCLIENT: {
         FControlState.Include(csPrintClient);
-        struct TReset {
-            TControlState& State;
-            ~TReset() { State.Exclude(csPrintClient); }
-        } Reset{FControlState};
+        const rtl::TScopeExit Reset([this] { FControlState.Exclude(csPrintClient); });
         PaintHandler(reinterpret_cast<win::HDC>(Message.WParam));
         return;
     }
@@ -1931,10 +1907,7 @@ void TWinControl::PaintControls(win::HDC ADC, TControl* AFirst) {
 void TWinControl::PaintTo(win::HDC ADC, int X, int Y) {
     HandleNeeded();
     FControlState.Include(csPaintCopy);
-    struct TReset {
-        TControlState& State;
-        ~TReset() { State.Exclude(csPaintCopy); }
-    } Reset{FControlState};
+    const rtl::TScopeExit Reset([this] { FControlState.Exclude(csPaintCopy); });
     TSavedDC Saved(ADC);
     gdi::OffsetWindowOrgEx(ADC, -X, -Y, nullptr);
     gdi::IntersectClipRect(ADC, 0, 0, GetWidth(), GetHeight());
@@ -2062,10 +2035,7 @@ void TWinControl::Realign() {
     }
     FAlignPending = false;
     FControlState.Include(csAligning);
-    struct TReset {
-        TControlState& State;
-        ~TReset() { State.Exclude(csAligning); }
-    } Reset{FControlState};
+    const rtl::TScopeExit Reset([this] { FControlState.Exclude(csAligning); });
     TRect R = GetClientRect();
     AdjustClientRect(R);
     AlignControls(nullptr, R);
@@ -2166,10 +2136,7 @@ void TWinControl::AlignControls(TControl*, TRect& ARect) {
 
 void TWinControl::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     DisableAlign();
-    struct TEnable {
-        TWinControl* Control;
-        ~TEnable() { Control->EnableAlign(); }
-    } Enable{this};
+    const rtl::TScopeExit Enable([this] { EnableAlign(); });
     inherited::ChangeScale(AM, AD, AIsDpiChange);
     const int Count = GetControlCount();
     std::vector<TControl*> Children;

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Bitmaps.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowRecords.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::mutex GInputLock;
 std::deque<TInputEvent>& InputQueue() {
-    static auto* Queue = new std::deque<TInputEvent>;
+    static rtl::TNoDestroy<std::deque<TInputEvent>> Queue;
     return *Queue;
 }
 std::array<BYTE, 256> GAsyncState{}; // under GInputLock
@@ -371,7 +372,7 @@ struct TCursor {
 };
 
 std::vector<std::unique_ptr<TCursor>>& Cursors() {
-    static auto* List = new std::vector<std::unique_ptr<TCursor>>;
+    static rtl::TNoDestroy<std::vector<std::unique_ptr<TCursor>>> List;
     return *List;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
+#include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Thread.h"
 #include "platform/win/Input.h"
@@ -27,7 +29,7 @@ TSurfaceStore::~TSurfaceStore() = default;
 
 TWindowSystem& Sys() {
     // Never destroyed: windows still alive at exit are simply left behind.
-    static auto* System = new TWindowSystem;
+    static rtl::TNoDestroy<TWindowSystem> System;
     return *System;
 }
 
@@ -74,7 +76,7 @@ struct TObjectInstance {
 };
 
 std::vector<std::unique_ptr<TObjectInstance>>& Instances() {
-    static auto* List = new std::vector<std::unique_ptr<TObjectInstance>>;
+    static rtl::TNoDestroy<std::vector<std::unique_ptr<TObjectInstance>>> List;
     return *List;
 }
 
@@ -106,16 +108,11 @@ LRESULT InvokeProc(WNDPROC AProc, HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
     TObjectInstance* Instance = InstanceOf(AProc, &Index);
     if (!Instance || Instance->Freed)
         return 0;
-    struct TCallGuard {
-        TObjectInstance* Instance;
-        size_t Index;
-        ~TCallGuard() {
-            if (--Instance->Calls == 0 && Instance->Freed)
-                Instances()[Index].reset();
-        }
-    };
     ++Instance->Calls;
-    TCallGuard Guard{Instance, Index};
+    const rtl::TScopeExit EndCall([Instance, Index] {
+        if (--Instance->Calls == 0 && Instance->Freed)
+            Instances()[Index].reset();
+    });
     return Instance->Method(Wnd, AMsg, W, L);
 }
 
