@@ -13,6 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -683,10 +684,7 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
     if (P->PaintChildBackground(AControl, DC, pbChild))
         return;
     SetPaintCopy(P, true);
-    struct TUnmark {
-        TWinControl* P;
-        ~TUnmark() { SetPaintCopy(P, false); }
-    } Unmark{P};
+    rtl::TScopeExit Unmark([P] { SetPaintCopy(P, false); });
     const TRect Own = AControl->GetBoundsRect();
     // The control's client area starts inside its frame.
     TPoint Offset(-AControl->GetLeft(), -AControl->GetTop());
@@ -699,11 +697,7 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
     }
     {
         const int Saved = gdi::SaveDC(DC);
-        struct TRestore {
-            win::HDC DC;
-            int Saved;
-            ~TRestore() { gdi::RestoreDC(DC, Saved); }
-        } Restore{DC, Saved};
+        rtl::TScopeExit Restore([DC, Saved] { gdi::RestoreDC(DC, Saved); });
         gdi::OffsetViewportOrgEx(DC, Offset.X, Offset.Y, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, P->GetClientWidth(), P->GetClientHeight());
         P->PaintChildBackground(AControl, DC, pbParent);
@@ -718,15 +712,10 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
             continue;
         SetPaintCopy(Sibling, true);
         const int Saved = gdi::SaveDC(DC);
-        struct TRestore {
-            win::HDC DC;
-            int Saved;
-            TControl* C;
-            ~TRestore() {
-                gdi::RestoreDC(DC, Saved);
-                SetPaintCopy(C, false);
-            }
-        } Restore{DC, Saved, Sibling};
+        rtl::TScopeExit Restore([DC, Saved, Sibling] {
+            gdi::RestoreDC(DC, Saved);
+            SetPaintCopy(Sibling, false);
+        });
         gdi::OffsetViewportOrgEx(DC, Sibling->GetLeft() + Offset.X, Sibling->GetTop() + Offset.Y, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, Sibling->GetWidth(), Sibling->GetHeight());
         Sibling->Perform(win::WM_PAINT, win::WPARAM(DC), 0);
