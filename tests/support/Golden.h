@@ -26,8 +26,8 @@
 namespace testsupport {
 
 struct TGoldenTolerance {
-    int MaxLevel = 0;     // largest channel difference a pixel may show and still match
-    double Fraction = 0;  // share of the pixels allowed to exceed MaxLevel, 0..1
+    int MaxLevel = 0;    // largest channel difference a pixel may show and still match
+    double Fraction = 0; // share of the pixels allowed to exceed MaxLevel, 0..1
 };
 
 inline std::filesystem::path GoldenPath(const std::string& AName) {
@@ -74,9 +74,9 @@ inline ::testing::AssertionResult MatchesGolden(vcl::TBitmap* ABitmap, const std
         return ::testing::AssertionFailure() << Path << " is missing; run with GOLDEN_UPDATE=1 to make it";
     Expected = Expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (Expected.size() != Actual.size())
-        return ::testing::AssertionFailure() << AName << ": " << Actual.width() << " x " << Actual.height()
-                                             << ", the golden picture is " << Expected.width() << " x "
-                                             << Expected.height();
+        return ::testing::AssertionFailure()
+               << AName << ": " << Actual.width() << " x " << Actual.height() << ", the golden picture is "
+               << Expected.width() << " x " << Expected.height();
     QImage Diff(Actual.size(), QImage::Format_ARGB32);
     int Off = 0, Worst = 0;
     for (int Y = 0; Y < Actual.height(); ++Y) {
@@ -102,10 +102,10 @@ inline ::testing::AssertionResult MatchesGolden(vcl::TBitmap* ABitmap, const std
     detail::Save(Actual, Stem + ".actual.png");
     detail::Save(Expected, Stem + ".expected.png");
     Diff.save(QString::fromStdString(Stem + ".diff.png"), "PNG");
-    return ::testing::AssertionFailure() << AName << ": " << Off << " pixels more than " << ATolerance.MaxLevel
-                                         << " levels off (at most " << Allowed << " allowed), worst " << Worst
-                                         << "; wrote " << Stem << ".actual.png, " << Stem << ".expected.png and "
-                                         << Stem << ".diff.png in " << std::filesystem::current_path();
+    return ::testing::AssertionFailure()
+           << AName << ": " << Off << " pixels more than " << ATolerance.MaxLevel << " levels off (at most "
+           << Allowed << " allowed), worst " << Worst << "; wrote " << Stem << ".actual.png, " << Stem
+           << ".expected.png and " << Stem << ".diff.png in " << std::filesystem::current_path();
 }
 
 } // namespace testsupport

@@ -36,6 +36,23 @@ void LoadGolden(TPixels& P) {
             P.Set(X, Y, reinterpret_cast<const uint32_t*>(Image.constScanLine(Y))[X]);
 }
 
+// A fresh scratch folder as the working directory until the scope ends, where failed comparisons
+// leave their pictures.
+struct TScratchDir {
+    explicit TScratchDir(const std::string& AName)
+        : Path(std::filesystem::temp_directory_path() / (AName + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+        std::filesystem::current_path(Path);
+    }
+    ~TScratchDir() {
+        std::filesystem::current_path(Saved);
+        std::filesystem::remove_all(Path);
+    }
+    const std::filesystem::path Saved = std::filesystem::current_path();
+    const std::filesystem::path Path;
+};
+
 // Moves the blue channel of the first ACount pixels of row 10 by ALevels, towards the middle.
 void Perturb(TPixels& P, int ACount, int ALevels) {
     for (int X = 0; X < ACount; ++X) {
@@ -66,10 +83,7 @@ TEST(Golden, PixelsBeyondTheLevelCountAgainstTheAllowedFraction) {
         {"12 pixels far off, 0.1 % allowed", 12, 90, {.MaxLevel = 2, .Fraction = 0.001}, true},
         {"13 pixels far off, 0.1 % allowed", 13, 90, {.MaxLevel = 2, .Fraction = 0.001}, false},
     };
-    const std::filesystem::path Saved = std::filesystem::current_path();
-    const std::filesystem::path Scratch = std::filesystem::temp_directory_path() / ("golden-tolerance-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Scratch);
-    std::filesystem::current_path(Scratch);
+    const TScratchDir Scratch("golden-tolerance");
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         TPixels P(200, 60);
@@ -77,31 +91,26 @@ TEST(Golden, PixelsBeyondTheLevelCountAgainstTheAllowedFraction) {
         Perturb(P, C.Pixels, C.Levels);
         EXPECT_EQ(bool(MatchesGolden(P.Bitmap(), Picture, C.Tolerance)), C.Matches);
     }
-    std::filesystem::current_path(Saved);
-    std::filesystem::remove_all(Scratch);
 }
 
 TEST(Golden, AFailureWritesActualExpectedAndDiffPictures) {
     if (Updating())
         GTEST_SKIP() << "GOLDEN_UPDATE=1 would overwrite the picture with a perturbed one";
-    const std::filesystem::path Saved = std::filesystem::current_path();
-    const std::filesystem::path Scratch = std::filesystem::temp_directory_path() / ("golden-failure-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(Scratch);
-    std::filesystem::create_directories(Scratch);
-    std::filesystem::current_path(Scratch);
+    const TScratchDir Scratch("golden-failure");
     TPixels P(200, 60);
     LoadGolden(P);
     Perturb(P, 3, 40);
-    const ::testing::AssertionResult Result = MatchesGolden(P.Bitmap(), Picture, {.MaxLevel = 2, .Fraction = 0});
-    std::filesystem::current_path(Saved);
+    const ::testing::AssertionResult Result =
+        MatchesGolden(P.Bitmap(), Picture, {.MaxLevel = 2, .Fraction = 0});
 
     EXPECT_FALSE(Result);
     EXPECT_NE(std::string(Result.message()).find("3 pixels more than 2 levels off"), std::string::npos)
         << Result.message();
     QImage Actual, Expected, Diff;
-    ASSERT_TRUE(Actual.load(QString::fromStdString((Scratch / "styles-classic.actual.png").string())));
-    ASSERT_TRUE(Expected.load(QString::fromStdString((Scratch / "styles-classic.expected.png").string())));
-    ASSERT_TRUE(Diff.load(QString::fromStdString((Scratch / "styles-classic.diff.png").string())));
+    ASSERT_TRUE(Actual.load(QString::fromStdString((Scratch.Path / "styles-classic.actual.png").string())));
+    ASSERT_TRUE(
+        Expected.load(QString::fromStdString((Scratch.Path / "styles-classic.expected.png").string())));
+    ASSERT_TRUE(Diff.load(QString::fromStdString((Scratch.Path / "styles-classic.diff.png").string())));
     EXPECT_NE(Actual.pixel(0, 10), Expected.pixel(0, 10));
     EXPECT_EQ(Actual.pixel(5, 10), Expected.pixel(5, 10));
     EXPECT_EQ(Diff.pixel(2, 10), 0xFFFF0000u) << "beyond the tolerance: red";
@@ -110,5 +119,4 @@ TEST(Golden, AFailureWritesActualExpectedAndDiffPictures) {
     const ::testing::AssertionResult Missing = MatchesGolden(P.Bitmap(), "no-such-picture.png", {});
     EXPECT_FALSE(Missing);
     EXPECT_NE(std::string(Missing.message()).find("GOLDEN_UPDATE=1"), std::string::npos);
-    std::filesystem::remove_all(Scratch);
 }
