@@ -136,55 +136,44 @@ void BM_RoundMeterSweep(benchmark::State& AState) {
     }
 }
 
-// The kept face made stale (a colour property toggled), then the full repaint that property's
-// setter makes: every part drawn and both layers built.
-void BM_RoundMeterColdPaint(benchmark::State& AState) {
+// The demo meter at 4000, then one of two changes in turn every iteration.
+template <class F> void Alternating(benchmark::State& AState, F&& AChange) {
     demotest::TMeterForm Host;
     orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
     Meter->SetValue(4000);
     bool Odd = false;
     for (auto _ : AState) {
         Odd = !Odd;
-        Meter->SetFrameColor(Odd ? 0x00D56A01 : 0x00D56A00);
+        AChange(Meter, Odd);
     }
+}
+
+// The kept face made stale (a colour property toggled), then the full repaint that property's
+// setter makes: every part drawn and the face built again.
+void BM_RoundMeterColdPaint(benchmark::State& AState) {
+    Alternating(AState,
+                [](orvanta::TovGPMeter* M, bool AOdd) { M->SetFrameColor(AOdd ? 0x00D56A01 : 0x00D56A00); });
 }
 
 // A size change, then a repaint: the background is captured again and the face rebuilt.
 void BM_RoundMeterResize(benchmark::State& AState) {
-    demotest::TMeterForm Host;
-    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
-    Meter->SetValue(4000);
-    bool Odd = false;
-    for (auto _ : AState) {
-        Odd = !Odd;
-        Meter->SetBounds(0, 0, 0, Odd ? 191 : 192);
-        Meter->Repaint();
-    }
+    Alternating(AState, [](orvanta::TovGPMeter* M, bool AOdd) {
+        M->SetBounds(0, 0, 0, AOdd ? 191 : 192);
+        M->Repaint();
+    });
 }
 
-// The meter's own style switched, then the repaint the switch asks for.
+// The active style switched, which repaints every window before it returns.
 void BM_RoundMeterStyleSwitch(benchmark::State& AState) {
-    demotest::TMeterForm Host;
-    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
-    Meter->SetValue(4000);
-    bool Odd = false;
-    for (auto _ : AState) {
-        Odd = !Odd;
-        vcl::TStyleManager::SetStyle(Odd ? "Dark" : "Windows");
-    }
+    Alternating(AState, [](orvanta::TovGPMeter*, bool AOdd) {
+        vcl::TStyleManager::SetStyle(AOdd ? "Dark" : "Windows");
+    });
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
 
 // Two values in turn: the face is kept and only the needle and value text are drawn.
 void BM_RoundMeterRepaintWarm(benchmark::State& AState) {
-    demotest::TMeterForm Host;
-    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
-    Meter->SetValue(4000);
-    bool Odd = false;
-    for (auto _ : AState) {
-        Odd = !Odd;
-        Meter->SetValue(Odd ? 4001 : 4000);
-    }
+    Alternating(AState, [](orvanta::TovGPMeter* M, bool AOdd) { M->SetValue(AOdd ? 4001 : 4000); });
 }
 
 void BM_AnimationStepFourMeters(benchmark::State& AState) {
