@@ -1,7 +1,8 @@
 // fuzz/FormReaderTarget.cpp
 // Form text read into a fresh form that declares fields of the pack's meter and of a small panel
 // whose collection items refer to other components (the reader's deferred references), then painted.
-// Allowed: success or rtl::EReadError; afterwards no window or GDI object may outlive the form.
+// Allowed: success or rtl::EReadError; afterwards the form's fields hold only its own components,
+// and no window or GDI object outlives the form.
 #include "FuzzTarget.h"
 
 #include "orvanta/ovGPMeters.h"
@@ -73,23 +74,40 @@ int TopLevelWindows() {
     return Count;
 }
 
+bool OwnedBy(const rtl::TComponent* AOwner, const rtl::TObject* AObject) {
+    for (int I = 0; I < AOwner->GetComponentCount(); ++I)
+        if (AOwner->GetComponent(I) == AObject)
+            return true;
+    return false;
+}
+
+void ReadAndPaint(std::string_view AText) {
+    rtl::Owned<TFuzzForm> Form(rtl::Create<TFuzzForm>(nullptr));
+    try {
+        vcl::ReadComponentFromText("FUZZ", AText, Form.get());
+    } catch (const rtl::EReadError&) {
+        // The reader's own error: the form is as it was before the read.
+    }
+    // Whatever happened, a published field holds nothing or one of the form's own components.
+    for (rtl::TClass C = Form->ClassType(); C; C = C->Parent)
+        for (const auto& Field : C->Fields)
+            if (rtl::TObject* Value = Field->GetValue(Form.get()); Value && !OwnedBy(Form.get(), Value))
+                fuzz::Finding("field " + Field->Name() + " holds a component the form does not own");
+    // What was read must also paint: heights, widths and counts reach the painters here.
+    vcl::TBitmap Target(64, 64);
+    Form->PaintTo(Target.GetCanvas(), 0, 0);
+}
+
 } // namespace
 
 void FuzzOne(const uint8_t* AData, size_t ASize) {
+    // The first paint makes the stock objects, which live as long as the process.
+    static const bool Warm = (ReadAndPaint("object Form1: TFuzzForm\nend\n"), true);
+    (void)Warm;
     const std::string_view Text(reinterpret_cast<const char*>(AData), ASize);
     const win::DWORD GdiBefore = gdi::GetGdiObjectCount();
     const int WindowsBefore = TopLevelWindows();
-    {
-        rtl::Owned<TFuzzForm> Form(rtl::Create<TFuzzForm>(nullptr));
-        try {
-            vcl::ReadComponentFromText("FUZZ", Text, Form.get());
-        } catch (const rtl::EReadError&) {
-            // The reader's own error: the form is as it was before the read.
-        }
-        // What was read must also paint: heights, widths and counts reach the painters here.
-        vcl::TBitmap Target(64, 64);
-        Form->PaintTo(Target.GetCanvas(), 0, 0);
-    }
+    ReadAndPaint(Text);
     if (gdi::GetGdiObjectCount() != GdiBefore)
         fuzz::Finding("GDI objects left behind: " + std::to_string(GdiBefore) + " before, " +
                       std::to_string(gdi::GetGdiObjectCount()) + " after");
