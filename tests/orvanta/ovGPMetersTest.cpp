@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -805,6 +806,8 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         {"frame shadow without a frame", [](TTestMeter* M) { M->SetFrameWidth(0); }},
         {"ten pixels", [](TTestMeter* M) { M->SetHeight(10); }},
         {"line arrow, ten pixels", [](TTestMeter* M) { M->SetArrowType(ovgpatLine), M->SetHeight(10); }},
+        {"frame shadow wider than the dial", [](TTestMeter* M) { M->SetFrameWidth(13421773); }},
+        {"largest frame width", [](TTestMeter* M) { M->SetFrameWidth(INT_MAX); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -818,6 +821,9 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         EXPECT_FALSE(Recorder.Calls().empty());
         for (const TGPCall& Call : Recorder.Calls())
             EXPECT_TRUE(Finite(Call)) << gdip::FormatCall(Call);
+        // Shadow rings end where the dial does: the paint's cost follows the control's size. A cold
+        // paint draws the part over the needle twice (into the kept face and alone).
+        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), 2 * size_t(M->GetWidth()));
         if (std::string(C.What) == "frame shadow without a frame") {
             EXPECT_TRUE(ByPenColor(Recorder, TGPOp::DrawEllipse, 0xA0000000).empty());
         }
