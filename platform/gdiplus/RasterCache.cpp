@@ -1,4 +1,4 @@
-// platform/gdiplus/RasterCache.cpp
+// platform/gdiplus/RasterCache.cpp: rasterise once the fills and strokes a painter repeats
 #include "platform/gdiplus/RasterCache.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-// platform/vcl/FormReader.cpp
+// platform/vcl/FormReader.cpp: builds components from text forms
 #include "platform/vcl/FormReader.h"
 
 #include "platform/rtl/Collection.h"

@@ -1,4 +1,4 @@
-// platform/win/MessageQueue.cpp
+// platform/win/MessageQueue.cpp: sending, posting and the message loop
 #include "platform/win/MessageQueue.h"
 
 #include "platform/rtl/Clock.h"
