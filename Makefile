@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test asan bench demo clean
+.PHONY: all deps build test asan release layering bench demo clean
 
 all: build
 
@@ -21,6 +21,14 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Optimised build with the same warnings-as-errors: compiles everything, runs nothing.
+release: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS)
+
+layering:
+	python3 tools/check-layering.py
+
 bench: build
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
@@ -30,4 +38,4 @@ demo: build
 	else echo "The demo program is not built yet; the libraries and tests were built."; fi
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-release
