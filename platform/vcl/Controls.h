@@ -172,6 +172,11 @@ using TKeyEvent = rtl::TEvent<void(rtl::TObject* Sender, win::WORD& Key, TShiftS
 using TKeyPressEvent = rtl::TEvent<void(rtl::TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = rtl::TEvent<void(rtl::TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = rtl::TEvent<void(rtl::TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// MousePos is in screen coordinates, as the wheel message carries it.
+using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int WheelDelta,
+                                          TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 // MK_* flags of a mouse message as a shift state.
 TShiftState KeysToShiftState(win::WPARAM AKeys);
@@ -409,6 +414,9 @@ public:
     rtl::TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
@@ -418,6 +426,11 @@ protected:
     virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseMove(TShiftState AShift, int X, int Y);
+    // OnMouseWheel, then OnMouseWheelDown/Up by the delta's sign; true when one of them handled
+    // the turn. An unhandled turn goes on to the window procedure.
+    virtual bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos);
+    virtual bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos);
+    virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
     virtual void Resize();
     virtual bool CanResize(int& ANewWidth, int& ANewHeight);
     virtual void DoContextPopup(TPoint AMousePos, bool& AHandled);
@@ -511,6 +524,9 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
+// Where a request for the background behind a child stands; see PaintChildBackground.
+enum TParentBackgroundStage { pbChild, pbParent };
+
 class TWinControl : public TControl {
     RTL_CLASS(TWinControl, TControl)
 public:
@@ -558,6 +574,14 @@ public:
     void PaintControls(win::HDC ADC, TControl* AFirst);
     // Paints the client area into ADC (origin at the client's top-left); nothing in the base.
     virtual void PaintWindow(win::HDC ADC);
+    // Paints what lies behind AChild, a child showing its parent through, for a control that draws
+    // its own background. Asked twice. At pbChild ADC has the child's coordinates and nothing is
+    // prepared: a container that paints the whole background itself does so and answers true, and
+    // the caller stops. At pbParent ADC has this control's client origin and clip, and this control
+    // is marked csPaintCopy: it paints its own background (the answer is not used), and the caller
+    // paints the graphic siblings below the child over it. The base answers false at pbChild, and
+    // erases then paints its client at pbParent.
+    virtual bool PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage);
     void Invalidate() override;
     void Update() override;
     void Repaint() override;
