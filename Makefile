@@ -58,4 +58,4 @@ demo: build
 	else echo "The demo program is not built yet; the libraries and tests were built."; fi
 
 clean:
-	rm -rf build build-asan build-release build-tsan build-fuzz
+	rm -rf build build-asan build-release build-tsan build-fuzz build-consumer* build-asan-consumer*

@@ -6,14 +6,19 @@ function(project_target_options target)
   endif()
 endfunction()
 
-# project_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR.
+# project_library(NAME [SOURCES ...] [DEPS ...]): a static library, of every .cpp in the current
+# directory unless SOURCES are given, also known as Zephra::NAME.
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(Zephra::${name} ALIAS ${name})
+  # Headers are included as "platform/...", "zephra/...", "orvanta/...": the checkout's root is the
+  # one include directory consumers get.
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   project_target_options(${name})
   project_unit_anchors(${name} ${ARG_SOURCES})

@@ -20,10 +20,11 @@ ALLOWED.update({
     "orvanta": PLATFORM,
     "zephra/design": PLATFORM + ["zephra"],
     "demo": PLATFORM + ["zephra", "orvanta"],
+    "examples": PLATFORM + ["zephra", "orvanta"],
     "packages": PLATFORM + ["zephra", "orvanta", "zephra/design"],
 })
 
-CHECKED_DIRS = ["platform", "zephra", "orvanta", "demo", "packages"]
+CHECKED_DIRS = ["platform", "zephra", "orvanta", "demo", "examples", "packages"]
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

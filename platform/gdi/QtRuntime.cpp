@@ -5,7 +5,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -18,25 +23,92 @@ namespace {
 constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
 
 std::mutex GRuntimeLock;
-std::string GPlatform = "offscreen";
 std::atomic<bool> GReady{false};
+// Guarded by GRuntimeLock.
+std::string GApplicationName;
+
+std::string Env(const char* AName) {
+    const char* Value = std::getenv(AName);
+    return Value ? Value : "";
+}
+
+std::string ProgramName() {
+    const std::string Name = program_invocation_short_name ? program_invocation_short_name : "";
+    return Name.empty() ? "program" : Name;
+}
+
+bool IsPrivateDirectory(const std::string& APath) {
+    struct stat Info {};
+    return ::lstat(APath.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode) && Info.st_uid == ::getuid() &&
+           (Info.st_mode & 0777) == 0700;
+}
+
+// Qt keeps per-session files there and complains on stderr, at every start, when the session
+// manager has not set one (containers, CI, ssh). A private directory of our own keeps the start
+// quiet; Qt insists that it belongs to this user and is closed to everyone else.
+void EnsureRuntimeDirectory() {
+    if (!Env("XDG_RUNTIME_DIR").empty())
+        return;
+    const char* Tmp = std::getenv("TMPDIR");
+    const std::string Base = Tmp && *Tmp ? Tmp : "/tmp";
+    std::string Path = Base + "/runtime-" + std::to_string(::getuid());
+    if (::mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (!IsPrivateDirectory(Path)) {
+        // Someone else's or a shared one: a fresh private directory instead.
+        std::string Template = Base + "/runtime-XXXXXX";
+        if (!::mkdtemp(Template.data()))
+            return;
+        Path = Template;
+    }
+    ::setenv("XDG_RUNTIME_DIR", Path.c_str(), 0);
+}
 
 void CreateApplication() {
-    // Qt keeps references to argc and argv for the application's lifetime.
+    EnsureRuntimeDirectory();
+    // Qt keeps references to argc and argv for the application's lifetime. The program's name
+    // comes first: X11 takes the windows' instance name from it.
     static int Argc = 3;
-    static std::string Arg0 = "zephra", Arg1 = "-platform", Arg2;
-    Arg2 = GPlatform;
+    static std::string Arg0, Arg1 = "-platform", Arg2;
+    Arg0 = ProgramName();
+    Arg2 = ChooseQtPlatform();
     static char* Argv[] = {Arg0.data(), Arg1.data(), Arg2.data(), nullptr};
     // Never destroyed: fonts, images and painters held by statics outlive main().
     new QGuiApplication(Argc, Argv);
+    if (!GApplicationName.empty())
+        QCoreApplication::setApplicationName(QString::fromStdString(GApplicationName));
 }
 
 } // namespace
 
-void SetQtPlatform(const char* AName) {
+std::string DisplayQtPlatform() {
+    const std::string Explicit = Env("QT_QPA_PLATFORM");
+    if (!Explicit.empty())
+        return Explicit;
+    if (!Env("DISPLAY").empty())
+        return "xcb";
+    if (!Env("WAYLAND_DISPLAY").empty())
+        return "wayland";
+    return "";
+}
+
+std::string ChooseQtPlatform() {
+    if (Env("PLATFORM_BACKEND") == "headless")
+        return "offscreen";
+    const std::string Display = DisplayQtPlatform();
+    return Display.empty() ? "offscreen" : Display;
+}
+
+std::string GetQtApplicationName() {
     std::lock_guard Lock(GRuntimeLock);
-    if (AName && *AName)
-        GPlatform = AName;
+    return GApplicationName.empty() ? ProgramName() : GApplicationName;
+}
+
+void SetQtApplicationName(const std::string& AName) {
+    std::lock_guard Lock(GRuntimeLock);
+    GApplicationName = AName;
+    if (QCoreApplication::instance())
+        QCoreApplication::setApplicationName(QString::fromStdString(AName.empty() ? ProgramName() : AName));
 }
 
 int RegisterFontFolder(const char* AFolder) {

@@ -55,23 +55,26 @@ std::string StripNamespace(const char* AName);
 } // namespace detail
 
 // In the class body: RTL_CLASS(TFoo, TBase). In the source: RTL_DESCRIBE(TFoo, B) { B.Published(...); }
+// The class information is defined by RTL_DESCRIBE alone, under a name that says so: a class that
+// lacks it fails to link with "undefined reference to TFoo::ClassInfoFromRTL_DESCRIBE()" rather
+// than with a missing vtable.
 #define RTL_CLASS(TSelf, TParent)                                                                            \
 public:                                                                                                      \
     using inherited = TParent;                                                                               \
-    static ::rtl::TClass StaticClassInfo();                                                                  \
-    ::rtl::TClass ClassType() const override;                                                                \
+    static ::rtl::TClass StaticClassInfo() { return ClassInfoFromRTL_DESCRIBE(); }                          \
+    ::rtl::TClass ClassType() const override {                                                               \
+        ::rtl::detail::CheckClassType(this, ClassInfoFromRTL_DESCRIBE());                                    \
+        return ClassInfoFromRTL_DESCRIBE();                                                                  \
+    }                                                                                                        \
+    static ::rtl::TClass ClassInfoFromRTL_DESCRIBE();                                                        \
     static void DescribeClass(::rtl::TClassBuilder<TSelf>& ABuilder);                                        \
                                                                                                              \
 private:
 
 #define RTL_DESCRIBE(TSelf, BuilderName)                                                                     \
-    ::rtl::TClass TSelf::StaticClassInfo() {                                                                 \
+    ::rtl::TClass TSelf::ClassInfoFromRTL_DESCRIBE() {                                                       \
         static const ::rtl::TClass Info = ::rtl::detail::BuildClassInfo<TSelf>(#TSelf);                      \
         return Info;                                                                                         \
-    }                                                                                                        \
-    ::rtl::TClass TSelf::ClassType() const {                                                                 \
-        ::rtl::detail::CheckClassType(this, StaticClassInfo());                                              \
-        return StaticClassInfo();                                                                            \
     }                                                                                                        \
     void TSelf::DescribeClass([[maybe_unused]] ::rtl::TClassBuilder<TSelf>& BuilderName)
 

@@ -2,6 +2,7 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/d3d10/SurfaceProvider.h"
+#include "platform/gdi/QtRuntime.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Units.h"
@@ -604,8 +605,14 @@ RTL_DESCRIBE(TForm, B) {
 
 RTL_DESCRIBE(TApplication, B) {}
 
-TApplication::TApplication(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
+TApplication::TApplication(rtl::TComponent* AOwner)
+    : rtl::TComponent(AOwner), FTitle(gdi::GetQtApplicationName()) {
     win::SetDispatchExceptionHandler([this](std::exception_ptr E) { HandleException(E); });
+}
+
+void TApplication::SetTitle(const std::string& AValue) {
+    FTitle = AValue;
+    gdi::SetQtApplicationName(AValue);
 }
 
 TApplication::~TApplication() {

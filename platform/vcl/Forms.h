@@ -221,8 +221,9 @@ public:
     void SetMainFormOnTaskbar(bool AValue) { FMainFormOnTaskbar = AValue; }
     bool GetShowMainForm() const { return FShowMainForm; }
     void SetShowMainForm(bool AValue) { FShowMainForm = AValue; }
+    // The program's file name until set; names the Qt application and its windows' class.
     const std::string& GetTitle() const { return FTitle; }
-    void SetTitle(const std::string& AValue) { FTitle = AValue; }
+    void SetTitle(const std::string& AValue);
     int GetModalLevel() const { return FModalLevel; }
 
     TExceptionEvent OnException;

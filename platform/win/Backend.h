@@ -4,7 +4,9 @@
 // QueueInput and lets the message loop sleep until something happens.
 //
 // The back end is chosen on first use: PLATFORM_BACKEND=headless|qt, else Qt when a display is
-// there (DISPLAY or WAYLAND_DISPLAY), else headless.
+// there (DISPLAY or WAYLAND_DISPLAY), else headless. Asked for Qt with no display, it says so on
+// stderr and runs headless. Qt itself starts on the matching platform whoever starts it first
+// (gdi::ChooseQtPlatform), so the order of unit start-up and the first window does not matter.
 #pragma once
 #include "platform/base/Types.h"
 

@@ -74,6 +74,10 @@ LRESULT DefWindowProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
         const auto* Create = reinterpret_cast<const CREATESTRUCT*>(L);
         if (Create && Create->lpszName)
             Window->Text = Create->lpszName;
+        // The native window exists already (CreateWindowEx makes it before this message); it takes
+        // the caption from here as it does from WM_SETTEXT.
+        if (!Window->Text.empty() && !Window->IsChild() && !IsDesktop(Window))
+            GetBackend().SetNativeTitle(Wnd, Window->Text);
         return TRUE;
     }
     case WM_NCCALCSIZE: {

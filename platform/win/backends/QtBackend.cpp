@@ -25,9 +25,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace win {
 
@@ -549,20 +551,17 @@ TQtBackend* ActiveQt() {
 } // namespace
 
 std::unique_ptr<Backend> CreateQtBackend() {
-    if (!QGuiApplication::instance()) {
-        const char* Platform = std::getenv("QT_QPA_PLATFORM");
-        const char* X = std::getenv("DISPLAY");
-        const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-        if (Platform && *Platform)
-            gdi::SetQtPlatform(Platform);
-        else if (X && *X)
-            gdi::SetQtPlatform("xcb");
-        else if (Wayland && *Wayland)
-            gdi::SetQtPlatform("wayland");
-        else
-            return nullptr;
-    }
+    const std::string Wanted = gdi::DisplayQtPlatform();
+    if (Wanted.empty())
+        return nullptr;
     gdi::EnsureQtRuntime();
+    // Someone started Qt on another platform (the program itself, or PLATFORM_BACKEND=headless
+    // before asking for real windows): the windows go where that application shows them.
+    const std::string Actual = QGuiApplication::platformName().toStdString();
+    static std::atomic<bool> GToldMismatch{false};
+    if (Actual != Wanted && !GToldMismatch.exchange(true))
+        std::fprintf(stderr, "Qt already runs on the \"%s\" platform; windows open there, not on \"%s\"\n",
+                     Actual.c_str(), Wanted.c_str());
     if (!QThread::currentThread()->eventDispatcher())
         return nullptr;
     return std::make_unique<TQtBackend>();

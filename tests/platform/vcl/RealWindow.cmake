@@ -11,3 +11,25 @@ add_test(NAME vcl_real_window
                  --output-dir=${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(vcl_real_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
+
+# The same with the units started first, as a program does: Qt must still open real windows.
+add_executable(vcl_units_first_window_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/UnitsFirstTest.cpp)
+target_link_libraries(vcl_units_first_window_test PRIVATE vcl gdiplus Qt6::Gui GTest::gtest)
+target_include_directories(vcl_units_first_window_test PRIVATE ${PROJECT_SOURCE_DIR})
+project_target_options(vcl_units_first_window_test)
+add_test(NAME vcl_units_first_window
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh
+                 $<TARGET_FILE:vcl_units_first_window_test>)
+set_tests_properties(vcl_units_first_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
+
+# Start orders against the environment, each a child process.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_executable(vcl_start_order_probe ${CMAKE_CURRENT_LIST_DIR}/startorder/StartOrderProbe.cpp)
+target_link_libraries(vcl_start_order_probe PRIVATE vcl gdiplus Qt6::Gui)
+project_target_options(vcl_start_order_probe)
+add_test(NAME vcl_start_order
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh ${Python3_EXECUTABLE}
+                 ${CMAKE_CURRENT_LIST_DIR}/startorder/StartOrderTest.py $<TARGET_FILE:vcl_start_order_probe>)
+set_tests_properties(vcl_start_order PROPERTIES TIMEOUT 300
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")

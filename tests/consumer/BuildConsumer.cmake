@@ -1,0 +1,27 @@
+# cmake -DSOURCE=<project> -DBINARY=<tree> -DARGS=<configure arguments> -DTARGET=<target>
+#       [-DRUN=<program in the tree>] [-DEXPECT_FAILURE=ON] -P BuildConsumer.cmake
+# Configures and builds a consumer project; runs RUN for one second; with EXPECT_FAILURE the build
+# must fail, and its output is printed for the caller to match.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${ARGS} -DZEPHRA_DIR=${CMAKE_CURRENT_LIST_DIR}/../..
+                RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "configuring ${SOURCE} failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${TARGET} -j 3
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+if(EXPECT_FAILURE)
+  message("${Output}")
+  if(Result EQUAL 0)
+    message(FATAL_ERROR "${TARGET} built, but must not")
+  endif()
+  return()
+endif()
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "building ${TARGET} failed:\n${Output}")
+endif()
+if(RUN)
+  execute_process(COMMAND ${BINARY}/${RUN} 1 RESULT_VARIABLE Result TIMEOUT 60)
+  if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "${RUN} 1 ended with ${Result}")
+  endif()
+endif()
