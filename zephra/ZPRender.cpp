@@ -3,6 +3,7 @@
 
 #include "platform/d3d10/EmbeddedShaders.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ struct TSharedState {
 
 // Never destroyed: objects freed after the unit's shut-down, or at exit, still find it.
 TSharedState& Shared() {
-    static TSharedState* State = new TSharedState;
+    static rtl::TNoDestroy<TSharedState> State;
     return *State;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
@@ -970,12 +971,9 @@ void TZPRenderWindow::Resize(int AWidth, int AHeight) {
 }
 
 void TZPRenderWindow::CreateResourceGuarded() {
-    try {
-        CreateResource();
-    } catch (...) {
-        DestroyResource();
-        throw;
-    }
+    rtl::TScopeExit Undo([this] { DestroyResource(); });
+    CreateResource();
+    Undo.Release();
 }
 
 RTL_DESCRIBE(TZPTexture, B) {
@@ -999,12 +997,9 @@ void TZPTexture::Activate(int) {}
 void TZPTexture::Deactivate(int) {}
 
 void TZPTexture::CreateResourceGuarded() {
-    try {
-        CreateResource();
-    } catch (...) {
-        DestroyResource();
-        throw;
-    }
+    rtl::TScopeExit Undo([this] { DestroyResource(); });
+    CreateResource();
+    Undo.Release();
 }
 
 RTL_DESCRIBE(TZPMapTexture, B) {}
