@@ -21,9 +21,13 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	tools/install-deps.sh --bench
+	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
 
 demo: build
 	@if [ -x build/demo/ValueTween ]; then build/demo/ValueTween; \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; does nothing when they are all present.
+# Installs the Debian packages the build needs; does nothing when they are all present. With
+# --bench, also what the benchmarks compare against (OpenCV's image processing).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation fonts-wine
   xvfb xauth libx11-dev
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(libopencv-imgproc-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,8 @@
 // itself, how it is captured into bitmaps; and the kit's style colour helpers.
 #include "ZPGpuTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
+#include "support/Golden.h"
+#include "support/Pixels.h"
 
 #include "platform/d3d10/SurfaceProvider.h"
 #include "platform/vcl/FormReader.h"
@@ -190,6 +192,12 @@ TEST_F(TransparentView, ShowsItsParentAndGraphicSiblingsButNoWindowedSibling) {
         EXPECT_EQ(BackBufferRgb(View, P.X, 20), P.Rgb);
         EXPECT_EQ(ScreenRgb(40 + P.X, 20 + 20), P.Rgb);
     }
+    const win::TPixelImage Screen = vcltest::GrabWindow(Form->Handle());
+    testsupport::TPixels Picture(Screen.Width, Screen.Height);
+    for (int Y = 0; Y < Screen.Height; ++Y)
+        for (int X = 0; X < Screen.Width; ++X)
+            Picture.Set(X, Y, Screen.Pixel(X, Y));
+    EXPECT_TRUE(testsupport::MatchesGolden(Picture.Bitmap(), "dxview-transparent.png", {1, 0}));
 
     View->SetBounds(5, 30, 60, 40);
     Pump();
