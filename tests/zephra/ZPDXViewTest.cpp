@@ -104,6 +104,23 @@ TEST_F(DXView, AViewMadeWithoutSizeRendersOnceItsWindowIsMadeAgainAtASize) {
     EXPECT_EQ(ScreenRgb(10 + 39, 10 + 29), 0xFF0000u);
 }
 
+// Its own device context, clipped by its siblings, and never erased: the frame covers it all.
+TEST_F(DXView, KeepsItsOwnDeviceContextAndIsNeverErased) {
+    TZPDXView* View = AddView(Form, 0, 0, 40, 30);
+    ShowForm();
+    const win::HWND Wnd = View->Handle();
+    EXPECT_EQ(win::GetWindowLong(Wnd, win::GWL_STYLE) & (win::WS_CHILD | win::WS_CLIPSIBLINGS),
+              win::LONG(win::WS_CHILD | win::WS_CLIPSIBLINGS));
+    EXPECT_TRUE(win::GetClassLongPtr(Wnd, win::GCL_STYLE) & win::CS_OWNDC);
+    vcl::TBitmap Bitmap;
+    Bitmap.SetPixelFormat(vcl::pf32bit);
+    Bitmap.SetSize(40, 30);
+    EXPECT_EQ(
+        View->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Bitmap.GetCanvas()->GetHandle()), 0),
+        1);
+    EXPECT_EQ(vcltest::BitmapRgb(&Bitmap, 20, 15), 0u) << "nothing erased";
+}
+
 TEST_F(DXView, ClearsToItsFillColourThroughTheActiveStyle) {
     TZPDXView* View = AddView(Form, 10, 20, 40, 30);
     ShowForm();
