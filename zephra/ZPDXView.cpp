@@ -1,4 +1,5 @@
 // zephra/ZPDXView.cpp
+// The Direct3D view control, its background capture and the palette component.
 #include "zephra/ZPDXView.h"
 
 #include "platform/gdi/DeviceContexts.h"

@@ -1,4 +1,5 @@
 // zephra/ZPFilterChain.cpp
+// The glow and shadow filters, wired from blur, monochrome, crop and compositing filters.
 #include "zephra/ZPFilterChain.h"
 
 #include "platform/rtl/Units.h"

@@ -1,4 +1,5 @@
 // tests/zephra/FilterTestSupport.cpp
+// Reference pictures to the GPU and filter outputs back.
 #include "FilterTestSupport.h"
 #include "support/Pixels.h"
 
