@@ -1,4 +1,5 @@
 // zephra/ZPImage.cpp
+// Images, the drawing contexts filters render under, and the filter model with its registry.
 #include "zephra/ZPImage.h"
 
 #include "platform/gdiplus/Bitmaps.h"

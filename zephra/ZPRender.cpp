@@ -1,4 +1,5 @@
 // zephra/ZPRender.cpp
+// The Direct3D back end: the shared device, render helpers, render windows, textures and shaders.
 #include "zephra/ZPRender.h"
 
 #include "platform/d3d10/EmbeddedShaders.h"
