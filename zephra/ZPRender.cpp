@@ -5,6 +5,7 @@
 #include "platform/d3d10/EmbeddedShaders.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -355,12 +356,9 @@ TDXRenderHelper::TDXRenderHelper(ID3D10RenderTargetView* ARenderView,
     : FRenderView(ARenderView), FDepthStencilView(ADepthStencilView), FWidth(AWidth), FHeight(AHeight) {
     TSharedState& S = Shared();
     if (!S.HelperObjectsMade) {
-        try {
-            CreateHelperObjects(S);
-        } catch (...) {
-            S.ReleaseHelperObjects();
-            throw;
-        }
+        rtl::TScopeExit Undo([&S] { S.ReleaseHelperObjects(); });
+        CreateHelperObjects(S);
+        Undo.Release();
     }
     ++S.HelperRef;
 }
@@ -669,14 +667,11 @@ void TDXMapTexture::AssignToBitmap(vcl::TBitmap* ABitmap) {
         TZPTextureAttrs{taAntialias, taClampBorder}, GetWidth(), GetHeight(), pfBGRA);
     TDXRenderHelper* Render = Target->GetRender();
     Render->BeginRender();
-    try {
+    {
+        rtl::TScopeExit End([Render] { Render->EndRender(); });
         Render->Clear();
         Render->ComposeRect(ZPRect(0, 0, float(GetWidth()), float(GetHeight())), this);
-    } catch (...) {
-        Render->EndRender();
-        throw;
     }
-    Render->EndRender();
     Target->AssignToBitmap(ABitmap);
 }
 
