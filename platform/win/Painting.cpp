@@ -33,13 +33,6 @@ std::vector<TDCEntry>& DCs() {
     return *List;
 }
 
-RECT ToRECT(const QRect& R) {
-    return RECT{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
-}
-QRect ToQRect(const RECT& R) {
-    return QRect(QPoint(R.left, R.top), QPoint(R.right - 1, R.bottom - 1));
-}
-
 bool IsAncestorOrSelf(const TWindow* AAncestor, const TWindow* W) {
     for (const TWindow* C = W; C; C = C->Parent)
         if (C == AAncestor)
