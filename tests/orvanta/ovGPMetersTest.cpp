@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,11 @@ protected:
         M->SetValue(AValue);
         Spy.Watch(M);
         return M;
+    }
+    // The painter's own calls on every repaint: nothing is kept from an earlier paint.
+    static TTestMeter* Direct(TTestMeter* AMeter) {
+        AMeter->SetFaceLayers(false);
+        return AMeter;
     }
     TTestMeter* NewDemoMeter(double AValue = 4000) {
         TTestMeter* M = Host.AddDemoMeter<TTestMeter>();
@@ -164,7 +170,7 @@ TEST_F(RoundMeter, SectionArcsFollowTheEffectiveRange) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Start << ".." << C.End << " on " << C.Min << ".." << C.Max);
-        TTestMeter* M = NewMeter(C.Min, C.Max);
+        TTestMeter* M = Direct(NewMeter(C.Min, C.Max));
         TovScaleSection* S = M->GetScaleSections()->Add();
         S->SetStartValue(C.Start);
         S->SetEndValue(C.End);
@@ -488,7 +494,7 @@ std::vector<std::string> Shapes(const TGPCallRecorder& ARecorder) {
 }
 
 TEST_F(RoundMeter, DemoMeterPaintsItsPartsInOrder) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     const std::string Tick = Hex(ColorToGPColor(vcl::clWindowText, 150));
     const std::string Minor = Hex(ColorToGPColor(vcl::clWindowText, 75));
     TGPCallRecorder Recorder;
@@ -569,7 +575,7 @@ TEST_F(RoundMeter, NeedleTipPointsAtTheValue) {
 // The line arrow starts at the hub's frame; its shadow is two lines dropped below it and three
 // soft rings round the hub.
 TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
-    TTestMeter* M = NewMeter(0, 100, 50);
+    TTestMeter* M = Direct(NewMeter(0, 100, 50));
     M->SetArrowShadow(true);
     const gdip::ARGB Arrow = ColorToGPColor(vcl::clHighlight, 255);
     TGPCallRecorder Recorder;
@@ -599,7 +605,7 @@ TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
 }
 
 TEST_F(RoundMeter, TicksFollowSubStepsAndLabelsNeedTicks) {
-    TTestMeter* M = NewDemoMeter();
+    TTestMeter* M = Direct(NewDemoMeter());
     M->SetDrawTextMode(ovdtmGDIPlus);
     struct {
         int SubSteps;
@@ -681,7 +687,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
     const double AnchorRadius = 96 - 0.8 * D - TH0 / 2 - FW;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Steps << " steps");
-        TTestMeter* M = NewDemoMeter();
+        TTestMeter* M = Direct(NewDemoMeter());
         M->SetDrawTextMode(ovdtmGDIPlus);
         M->SetScaleSteps(Case.Steps);
         M->SetScaleDivider(8000.0 / Case.Steps);
@@ -703,7 +709,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
 }
 
 TEST_F(RoundMeter, ValueTextIsUndividedAndCentredWithTheHintAbove) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     M->SetDrawTextMode(ovdtmGDIPlus);
     const std::vector<TGPCall> Strings = DrawnStrings(M);
     ASSERT_EQ(Strings.size(), 11u);
@@ -749,7 +755,7 @@ RTL_DESCRIBE(TTestImages, B) {}
 
 TEST_F(RoundMeter, ImageIsDrawnInTheUpperHalfBelowTheLabels) {
     auto* Images = rtl::Create<TTestImages>(Host.Form());
-    TTestMeter* M = NewMeter(0, 100, 0);
+    TTestMeter* M = Direct(NewMeter(0, 100, 0));
     M->SetImageCollection(Images);
     M->SetImageIndex(0);
     Images->Draws.clear();
@@ -800,6 +806,8 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         {"frame shadow without a frame", [](TTestMeter* M) { M->SetFrameWidth(0); }},
         {"ten pixels", [](TTestMeter* M) { M->SetHeight(10); }},
         {"line arrow, ten pixels", [](TTestMeter* M) { M->SetArrowType(ovgpatLine), M->SetHeight(10); }},
+        {"frame shadow wider than the dial", [](TTestMeter* M) { M->SetFrameWidth(13421773); }},
+        {"largest frame width", [](TTestMeter* M) { M->SetFrameWidth(INT_MAX); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -813,6 +821,9 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         EXPECT_FALSE(Recorder.Calls().empty());
         for (const TGPCall& Call : Recorder.Calls())
             EXPECT_TRUE(Finite(Call)) << gdip::FormatCall(Call);
+        // Shadow rings end where the dial does: the paint's cost follows the control's size. A cold
+        // paint draws the part over the needle twice (into the kept face and alone).
+        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), 2 * size_t(M->GetWidth()));
         if (std::string(C.What) == "frame shadow without a frame") {
             EXPECT_TRUE(ByPenColor(Recorder, TGPOp::DrawEllipse, 0xA0000000).empty());
         }
