@@ -198,15 +198,6 @@ void BindTexture(int AChannel, ID3D10SamplerState* ASampler, ID3D10ShaderResourc
     }
 }
 
-// A fresh, transparent, premultiplied 32-bit bitmap of the size.
-void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
-    ABitmap->SetSize(0, 0);
-    ABitmap->SetPixelFormat(vcl::pf32bit);
-    ABitmap->SetHandleType(vcl::bmDIB);
-    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
-    ABitmap->SetSize(AWidth, AHeight);
-}
-
 ComPtr<ID3D10Blob> EmbeddedBlob(D3D10_SHADER_STAGE AStage, std::string_view AName,
                                 std::span<const D3D10_SAMPLER_SLOT> ASamplerSlots) {
     ComPtr<ID3D10Blob> Blob;
@@ -266,6 +257,14 @@ void CreateHelperObjects(TSharedState& S) {
 }
 
 } // namespace
+
+void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
+    ABitmap->SetSize(0, 0);
+    ABitmap->SetPixelFormat(vcl::pf32bit);
+    ABitmap->SetHandleType(vcl::bmDIB);
+    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
+    ABitmap->SetSize(AWidth, AHeight);
+}
 
 // ---- Device -----------------------------------------------------------------------------------
 
