@@ -1,4 +1,5 @@
 // orvanta/ovGPMeters.cpp
+// Scale sections and the round meter: its geometry, its painter in overlap order, its properties.
 #include "orvanta/ovGPMeters.h"
 
 #include "orvanta/ovDrawUtils.h"
