@@ -398,6 +398,9 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave)
         .Protected("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
         .Protected("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
+        .Protected("OnMouseWheel", &TControl::OnMouseWheel, &TControl::OnMouseWheel)
+        .Protected("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::OnMouseWheelDown)
+        .Protected("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::OnMouseWheelUp)
         .Protected("OnResize", &TControl::OnResize, &TControl::OnResize);
 }
 
@@ -506,6 +509,15 @@ void TControl::Dispatch(TMessage& Message) {
         DefaultHandler(Message);
         const TPoint P = MessagePoint(Message);
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
+        return;
+    }
+    case win::WM_MOUSEWHEEL: {
+        const int Delta = int(int16_t(uint16_t(uintptr_t(Message.WParam) >> 16)));
+        if (DoMouseWheel(KeysToShiftState(Message.WParam & 0xFFFF), Delta, MessagePoint(Message))) {
+            Message.Result = 1;
+            return;
+        }
+        DefaultHandler(Message);
         return;
     }
     case win::WM_CONTEXTMENU: {
@@ -1057,6 +1069,29 @@ void TControl::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
 void TControl::MouseMove(TShiftState AShift, int X, int Y) {
     if (OnMouseMove)
         OnMouseMove(this, AShift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(this, AShift, AWheelDelta, AMousePos, Handled);
+    if (Handled || AWheelDelta == 0)
+        return Handled;
+    return AWheelDelta < 0 ? DoMouseWheelDown(AShift, AMousePos) : DoMouseWheelUp(AShift, AMousePos);
+}
+
+bool TControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheelDown)
+        OnMouseWheelDown(this, AShift, AMousePos, Handled);
+    return Handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheelUp)
+        OnMouseWheelUp(this, AShift, AMousePos, Handled);
+    return Handled;
 }
 
 void TControl::DoContextPopup(TPoint AMousePos, bool& AHandled) {

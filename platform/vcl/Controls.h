@@ -168,6 +168,11 @@ win::HCURSOR CursorHandle(TCursor ACursor);
 using TMouseEvent =
     rtl::TEvent<void(rtl::TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int X, int Y)>;
+// MousePos in screen coordinates, as the wheel message carries it.
+using TMouseWheelEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* Sender, win::WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = rtl::TEvent<void(rtl::TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = rtl::TEvent<void(rtl::TObject* Sender, TPoint MousePos, bool& Handled)>;
@@ -404,6 +409,9 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
     rtl::TNotifyEvent OnMouseEnter;
     rtl::TNotifyEvent OnMouseLeave;
     rtl::TNotifyEvent OnResize;
@@ -418,6 +426,12 @@ protected:
     virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseMove(TShiftState AShift, int X, int Y);
+    // A wheel turn: OnMouseWheel, then unless handled OnMouseWheelDown or OnMouseWheelUp by the
+    // sign of the delta. True when handled; an unhandled turn goes on to the window procedure,
+    // which passes it to the parent.
+    virtual bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos);
+    virtual bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos);
+    virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
     virtual void Resize();
     virtual bool CanResize(int& ANewWidth, int& ANewHeight);
     virtual void DoContextPopup(TPoint AMousePos, bool& AHandled);
