@@ -1879,6 +1879,8 @@ RTL_DESCRIBE(TovGPHVMeter, B) {
 
 TovGPHVMeter::TovGPHVMeter(rtl::TComponent* AOwner)
     : TovCustomControl(AOwner), FScaleSections(rtl::MakeOwned<TovScaleSections>(this)) {
+    GetFont()->SetName("Arial");
+    GetFont()->SetStyle({vcl::fsBold});
     SetBounds(GetLeft(), GetTop(), 250, 40);
 }
 
@@ -2147,6 +2149,8 @@ TovGPSlider::TovGPSlider(rtl::TComponent* AOwner)
     : TovCustomControl(AOwner), FScaleSections(rtl::MakeOwned<TovScaleSections>(this)) {
     // The slider captures the mouse for every drag itself, whatever the button.
     FControlStyle.Exclude(vcl::csCaptureMouse);
+    GetFont()->SetName("Arial");
+    GetFont()->SetStyle({vcl::fsBold});
     SetBounds(GetLeft(), GetTop(), 250, 50);
 }
 
