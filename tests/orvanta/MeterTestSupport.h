@@ -1,7 +1,11 @@
 // What the tests of the 120-degree meter, the linear meter and the slider share: a log of colour
 // events and paints, a check that a call log holds only finite geometry, and argument matching.
 #pragma once
+#include "orvanta/ovGPControls.h"
 #include "orvanta/ovGPMeters.h"
+#include "platform/gdi/Text.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Text.h"
 #include "platform/gdiplus/RecordingBackend.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +95,21 @@ inline void ExpectRgbNear(uint32_t AActual, int R, int G, int B, int ATolerance,
     EXPECT_NEAR(int(AActual >> 16), R, ATolerance) << AWhat << std::hex << " got " << AActual;
     EXPECT_NEAR(int((AActual >> 8) & 0xFF), G, ATolerance) << AWhat << std::hex << " got " << AActual;
     EXPECT_NEAR(int(AActual & 0xFF), B, ATolerance) << AWhat << std::hex << " got " << AActual;
+}
+
+// The size GDI+ text mode gives a text in AFont with the given height: what a painter measures.
+inline vcl::TRect MeasureGP(const vcl::TFont* AFont, int AHeight, const std::string& AText) {
+    vcl::TBitmap Bitmap;
+    Bitmap.SetPixelFormat(vcl::pf32bit);
+    Bitmap.SetSize(8, 8);
+    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
+    Canvas->GetFont()->Assign(const_cast<vcl::TFont*>(AFont));
+    Canvas->GetFont()->SetHeight(AHeight);
+    gdip::TGPGraphics G(Canvas->GetHandle());
+    gdip::TGPFont Font(Canvas->GetHandle(), Canvas->GetFont()->GetHandle());
+    vcl::TRect R(0, 0, Canvas->TextWidth(AText), Canvas->TextHeight(AText));
+    orvanta::GPDrawText(&G, &Font, Canvas, R, AText, gdi::DT_CALCRECT, 0);
+    return R;
 }
 
 } // namespace metertest

@@ -2,11 +2,9 @@
 // The 120-degree meter: its value and size contracts, the call log of a paint (arc, ticks, needles,
 // hub), label and hint text, and pixels of the demo's meter.
 #include "orvanta/ovGPMeters.h"
-#include "orvanta/ovGPControls.h"
 
 #include "MeterTestSupport.h"
 #include "demo/DemoMeter.h"
-#include "platform/gdi/Text.h"
 #include "platform/gdiplus/GdiPlus.h"
 
 #include <gtest/gtest.h>
@@ -248,17 +246,7 @@ std::vector<TGPCall> Strings(const TGPCallRecorder& ARecorder) {
 
 // The width GDI+ gives a label in the font the demo meter sizes for a three-digit scale.
 float LabelWidth(TovGPMeter120* AMeter, const std::string& AText) {
-    vcl::TBitmap Bitmap;
-    Bitmap.SetPixelFormat(vcl::pf32bit);
-    Bitmap.SetSize(50, 50);
-    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
-    Canvas->GetFont()->Assign(AMeter->GetFont());
-    Canvas->GetFont()->SetHeight(AMeter->GetWidth() / 13);
-    gdip::TGPGraphics G(Canvas->GetHandle());
-    gdip::TGPFont Font(Canvas->GetHandle(), Canvas->GetFont()->GetHandle());
-    vcl::TRect R(0, 0, Canvas->TextWidth(AText), Canvas->TextHeight(AText));
-    GPDrawText(&G, &Font, Canvas, R, AText, gdi::DT_CALCRECT, 0);
-    return float(R.Width());
+    return float(metertest::MeasureGP(AMeter->GetFont(), AMeter->GetWidth() / 13, AText).Width());
 }
 
 // Left of the top the labels hang right of their anchors, right of it left of them: mirrored
