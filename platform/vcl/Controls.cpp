@@ -1685,6 +1685,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_RBUTTONUP:
     case win::WM_MBUTTONUP:
     case win::WM_MOUSEMOVE:
+    case win::WM_MOUSEWHEEL:
     case win::WM_CONTEXTMENU:
         inherited::Dispatch(Message);
         return;

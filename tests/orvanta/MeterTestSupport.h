@@ -30,10 +30,19 @@ public:
         AMeter->OnGetProgressColor = orvanta::TovGetColorEvent::Make<&TColorLog::Progress>(this);
         AMeter->OnGetArrowColor = orvanta::TovGetColorEvent::Make<&TColorLog::Arrow>(this);
     }
+    // Colours, changes and the mouse: a paint shows as "Progress" (and "Thumb" while enabled).
     void WatchSlider(orvanta::TovGPSlider* ASlider) {
         ASlider->OnGetProgressColor = orvanta::TovGetColorEvent::Make<&TColorLog::Progress>(this);
         ASlider->OnGetThumbColor = orvanta::TovGetColorEvent::Make<&TColorLog::Thumb>(this);
+        ASlider->OnChange = rtl::TNotifyEvent::Make<&TColorLog::Changed>(this);
+        ASlider->OnLastChange = rtl::TNotifyEvent::Make<&TColorLog::LastChanged>(this);
+        ASlider->OnMouseDown = vcl::TMouseEvent::Make<&TColorLog::MouseDown>(this);
+        ASlider->OnMouseMove = vcl::TMouseMoveEvent::Make<&TColorLog::MouseMove>(this);
+        ASlider->OnMouseUp = vcl::TMouseEvent::Make<&TColorLog::MouseUp>(this);
     }
+    int Count(const std::string& AEvent) const { return int(std::count(Events.begin(), Events.end(), AEvent)); }
+    // What OnMouseDown saw of the focus.
+    std::function<void()> OnMouseDown;
 
     // The events asked so far, in order.
     std::vector<std::string> Events;
@@ -54,6 +63,15 @@ private:
             OnProgress(AColor, AAlpha);
     }
     void Thumb(rtl::TObject*, vcl::TColor&, uint8_t&) { Events.push_back("Thumb"); }
+    void Changed(rtl::TObject*) { Events.push_back("Change"); }
+    void LastChanged(rtl::TObject*) { Events.push_back("LastChange"); }
+    void MouseDown(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+        Events.push_back("MouseDown");
+        if (OnMouseDown)
+            OnMouseDown();
+    }
+    void MouseMove(rtl::TObject*, vcl::TShiftState, int, int) { Events.push_back("MouseMove"); }
+    void MouseUp(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { Events.push_back("MouseUp"); }
     void CenterFrame(rtl::TObject*, vcl::TColor&, uint8_t&) { Events.push_back("CenterFrame"); }
     void Center(rtl::TObject*, vcl::TColor&, uint8_t&) { Events.push_back("Center"); }
 };
