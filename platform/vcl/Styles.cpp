@@ -178,6 +178,7 @@ struct TStyleState {
     TCustomStyleServices* System = nullptr;
     TCustomStyleServices* Active = nullptr;
     bool ThemeEnabled = true;
+    unsigned long long Generation = 0;
     TCustomStyleEngine Engine;
 };
 
@@ -217,6 +218,7 @@ std::vector<win::HWND> AllWindows() {
 
 // Hooks first (they paint what follows), then the news, then one synchronous repaint.
 void ApplyStyleChange() {
+    ++State().Generation;
     State().Engine.UpdateAllHooks();
     for (win::HWND W : AllWindows())
         if (win::IsWindow(W) && TWinControl::FindControl(W))
@@ -289,6 +291,10 @@ void TStyleManager::SetStyle(TCustomStyleServices* AStyle) {
     ApplyStyleChange();
 }
 
+unsigned long long TStyleManager::Generation() {
+    return State().Generation;
+}
+
 bool TStyleManager::SystemThemeEnabled() {
     return State().ThemeEnabled;
 }
@@ -298,6 +304,7 @@ void TStyleManager::SetSystemThemeEnabled(bool AValue) {
     if (S.ThemeEnabled == AValue)
         return;
     S.ThemeEnabled = AValue;
+    ++S.Generation;
     if (!IsCustomStyleActive())
         ApplyStyleChange();
 }

@@ -86,6 +86,11 @@ protected:
         Spy.Watch(M);
         return M;
     }
+    // The painter's own calls on every repaint: nothing is kept from an earlier paint.
+    static TTestMeter* Direct(TTestMeter* AMeter) {
+        AMeter->SetFaceLayers(false);
+        return AMeter;
+    }
     TTestMeter* NewDemoMeter(double AValue = 4000) {
         TTestMeter* M = Host.AddDemoMeter<TTestMeter>();
         M->SetValue(AValue);
@@ -154,7 +159,7 @@ TEST_F(RoundMeter, SectionArcsFollowTheEffectiveRange) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Start << ".." << C.End << " on " << C.Min << ".." << C.Max);
-        TTestMeter* M = NewMeter(C.Min, C.Max);
+        TTestMeter* M = Direct(NewMeter(C.Min, C.Max));
         TovScaleSection* S = M->GetScaleSections()->Add();
         S->SetStartValue(C.Start);
         S->SetEndValue(C.End);
@@ -478,7 +483,7 @@ std::vector<std::string> Shapes(const TGPCallRecorder& ARecorder) {
 }
 
 TEST_F(RoundMeter, DemoMeterPaintsItsPartsInOrder) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     const std::string Tick = Hex(ColorToGPColor(vcl::clWindowText, 150));
     const std::string Minor = Hex(ColorToGPColor(vcl::clWindowText, 75));
     TGPCallRecorder Recorder;
@@ -559,7 +564,7 @@ TEST_F(RoundMeter, NeedleTipPointsAtTheValue) {
 // The line arrow starts at the hub's frame; its shadow is two lines dropped below it and three
 // soft rings round the hub.
 TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
-    TTestMeter* M = NewMeter(0, 100, 50);
+    TTestMeter* M = Direct(NewMeter(0, 100, 50));
     M->SetArrowShadow(true);
     const gdip::ARGB Arrow = ColorToGPColor(vcl::clHighlight, 255);
     TGPCallRecorder Recorder;
@@ -589,7 +594,7 @@ TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
 }
 
 TEST_F(RoundMeter, TicksFollowSubStepsAndLabelsNeedTicks) {
-    TTestMeter* M = NewDemoMeter();
+    TTestMeter* M = Direct(NewDemoMeter());
     M->SetDrawTextMode(ovdtmGDIPlus);
     struct {
         int SubSteps;
@@ -671,7 +676,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
     const double AnchorRadius = 96 - 0.8 * D - TH0 / 2 - FW;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Steps << " steps");
-        TTestMeter* M = NewDemoMeter();
+        TTestMeter* M = Direct(NewDemoMeter());
         M->SetDrawTextMode(ovdtmGDIPlus);
         M->SetScaleSteps(Case.Steps);
         M->SetScaleDivider(8000.0 / Case.Steps);
@@ -693,7 +698,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
 }
 
 TEST_F(RoundMeter, ValueTextIsUndividedAndCentredWithTheHintAbove) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     M->SetDrawTextMode(ovdtmGDIPlus);
     const std::vector<TGPCall> Strings = DrawnStrings(M);
     ASSERT_EQ(Strings.size(), 11u);
@@ -739,7 +744,7 @@ RTL_DESCRIBE(TTestImages, B) {}
 
 TEST_F(RoundMeter, ImageIsDrawnInTheUpperHalfBelowTheLabels) {
     auto* Images = rtl::Create<TTestImages>(Host.Form());
-    TTestMeter* M = NewMeter(0, 100, 0);
+    TTestMeter* M = Direct(NewMeter(0, 100, 0));
     M->SetImageCollection(Images);
     M->SetImageIndex(0);
     Images->Draws.clear();
@@ -862,7 +867,8 @@ TEST_F(RoundMeter, DemoMeterPixelsOverAWhiteBackground) {
 // Golden picture
 
 std::filesystem::path GoldenPath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "round_meter_4000.png";
+    // Not __FILE__: a compiler cache may make it relative to the build folder.
+    return std::filesystem::path(ORVANTA_TEST_DIR).parent_path() / "golden" / "round_meter_4000.png";
 }
 
 TEST_F(RoundMeter, DemoMeterMatchesItsGoldenPicture) {
