@@ -230,11 +230,12 @@ bool StoreMaxValue(double& AMax, double& AValue, double ANew) {
     return true;
 }
 
-// Stores AValue in AField and repaints AControl when they differ.
+// Stores AValue in AField; a change rebuilds the kept face and repaints AControl.
 template <class T> void StoreAndRepaint(TovCustomControl* AControl, T& AField, const T& AValue) {
     if (AField == AValue)
         return;
     AField = AValue;
+    AControl->FaceChanged();
     AControl->RePaintControl();
 }
 
@@ -305,17 +306,17 @@ public:
             Canvas->TextOut(RoundPixel(X), RoundPixel(Y), AText);
     }
 
-    // Font height after the labels: an em height grows by 4, a cell height by 2 (scaled).
-    int BiggerFontHeight(double AScale) const {
-        const int Height = Canvas->GetFont()->GetHeight();
-        return Height < 1 ? Height - RoundPixel(4 * AScale) : Height + RoundPixel(2 * AScale);
-    }
-
 private:
     gdip::TGPGraphics& G;
     vcl::TCanvas* Canvas;
     bool GdiPlus;
 };
+
+// The font height of a text after the labels: an em height (negative) grows by 4, a cell height
+// by 2, both scaled.
+int BiggerFontHeight(int ALabelHeight, double AScale) {
+    return ALabelHeight < 1 ? ALabelHeight - RoundPixel(4 * AScale) : ALabelHeight + RoundPixel(2 * AScale);
+}
 
 // The texts of a scale's two ends.
 std::string ScaleLabel(const std::string& AFormat, double AValue, double ADivider) {
@@ -414,6 +415,30 @@ void DrawWedgeShadow(gdip::TGPGraphics& G, const gdip::TGPRectF& AHub, TPointD A
 void FillControlBackground(TovCustomControl* AControl, vcl::TCanvas* ACanvas) {
     ACanvas->GetBrush()->SetColor(GetStyledSystemColor(AControl->GetColor()));
     ACanvas->FillRect(vcl::Rect(0, 0, AControl->GetWidth(), AControl->GetHeight()));
+}
+
+// A painter's step, marked when what it draws may change from paint to paint (the value, or a
+// colour event's answer).
+template <class P> struct TPaintStep {
+    void (P::*Draw)();
+    bool Moves;
+};
+
+// Runs the steps in overlap order, or only those of one part of a kept face: static steps before
+// the first moving one lie under it, those after the last over it, and those between move with them.
+template <class P, size_t N>
+void RunSteps(P& APainter, const TPaintStep<P> (&ASteps)[N], std::optional<TovFacePart> APart) {
+    size_t First = N, Last = 0;
+    for (size_t I = 0; I < N; ++I)
+        if (ASteps[I].Moves) {
+            First = std::min(First, I);
+            Last = I;
+        }
+    for (size_t I = 0; I < N; ++I) {
+        const TovFacePart Part = I < First ? ovfpUnder : I > Last ? ovfpOver : ovfpDynamic;
+        if (!APart || Part == *APart)
+            (APainter.*ASteps[I].Draw)();
+    }
 }
 
 // --- the layout the linear meter and the slider share
@@ -657,7 +682,8 @@ class TovGPMeter::TPainter {
 public:
     TPainter(TovGPMeter& AMeter, vcl::TCanvas* ACanvas)
         : M(AMeter), Canvas(ACanvas), W(AMeter.GetWidth()), H(AMeter.GetHeight()), FW(AMeter.FFrameWidth),
-          CX(W / 2.0), CY(H / 2.0), D(H / 12), G(ACanvas->GetHandle()) {
+          CX(W / 2.0), CY(H / 2.0), D(H / 12), G(ACanvas->GetHandle()),
+          Writer(G, ACanvas, AMeter.GetDrawTextMode() == ovdtmGDIPlus) {
         G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
         G.SetPixelOffsetMode(gdip::PixelOffsetModeHighQuality);
         const gdip::TGPRectF Bounds{0, 0, float(W), float(H)};
@@ -695,46 +721,11 @@ public:
     }
 
 private:
-    // Degrees from the start of the scale; 0 where the range is empty or not finite.
-    double Angle(double AValue) const {
-        const double Span = M.FMaxValue - M.FMinValue;
-        if (Span == 0)
-            return 0;
-        const double A = (AValue - M.FMinValue) / Span * 270;
-        return std::isfinite(A) ? A : 0;
-    }
+    // Degrees from the start of the scale.
+    double Angle(double AValue) const { return ValueFraction(AValue, M.FMinValue, M.FMaxValue) * 270; }
 
     // (cx, cy + R) rotated about the centre by A degrees: A = 45 points at the scale's start.
-    TPointD Radial(double R, double A) const {
-        const double Rad = A * std::numbers::pi / 180;
-        return {CX - std::sin(Rad) * R, CY + std::cos(Rad) * R};
-    }
-
-    bool GdiPlusText() const { return M.GetDrawTextMode() == ovdtmGDIPlus; }
-
-    std::unique_ptr<gdip::TGPFont> MakeFont() const {
-        return std::make_unique<gdip::TGPFont>(Canvas->GetHandle(), Canvas->GetFont()->GetHandle());
-    }
-
-    // The size a text takes in the current canvas font, measured as it will be drawn.
-    void TextSize(const std::string& AText, const gdip::TGPFont* AFont, double& TW, double& TH) {
-        TW = Canvas->TextWidth(AText);
-        TH = Canvas->TextHeight(AText);
-        if (AFont) {
-            vcl::TRect R(0, 0, RoundPixel(TW), RoundPixel(TH));
-            GPDrawText(&G, AFont, Canvas, R, AText, gdi::DT_CALCRECT, 0);
-            TW = R.Width();
-            TH = R.Height();
-        }
-    }
-
-    void DrawText(const gdip::TGPFont* AFont, double X, double Y, const std::string& AText,
-                  bool ARightToLeft) {
-        if (AFont)
-            GPDrawTextAt(&G, AFont, Canvas, RoundPixel(X), RoundPixel(Y), AText, ARightToLeft, 255);
-        else
-            Canvas->TextOut(RoundPixel(X), RoundPixel(Y), AText);
-    }
+    TPointD Radial(double R, double A) const { return orvanta::Radial(CX, CY, R, A); }
 
     // The labels' font, which the texts after them start from; each step sets the height it
     // needs, so a step gives the same pixels whichever steps ran before it.
@@ -751,10 +742,7 @@ private:
     }
 
     // The value text's font height: an em height grows by 4, a cell height by 2 (scaled).
-    int BiggerFontHeight() const {
-        const double Scale = M.GetScaleFactor();
-        return LabelHeight < 1 ? LabelHeight - RoundPixel(4 * Scale) : LabelHeight + RoundPixel(2 * Scale);
-    }
+    int BiggerFontHeight() const { return orvanta::BiggerFontHeight(LabelHeight, M.GetScaleFactor()); }
 
     void DrawDial() {
         if (M.FFillStyle == ovgpsfGradient) {
@@ -771,18 +759,12 @@ private:
     }
 
     void DrawSections() {
-        TovScaleSections* Sections = M.FScaleSections.get();
-        if (Sections->Count() == 0)
-            return;
         gdip::TGPPen Pen(gdip::ARGB(0), float(D / 2.0));
         const gdip::TGPRectF ArcRect = Inflated(DialRect, -float(D / 4.0 + FW / 2.0));
-        for (int I = 0; I < Sections->Count(); ++I) {
-            const TovScaleSection* Section = Sections->GetItem(I);
-            double S = 0, E = 0;
-            GetScaleSectionRange(Section, M.FMinValue, M.FMaxValue, S, E);
-            Pen.SetColor(ColorToGPColor(GetStyledSystemColor(Section->GetColor()), Section->GetColorAlpha()));
+        ForEachSection(M.FScaleSections.get(), M.FMinValue, M.FMaxValue, [&](double S, double E, gdip::ARGB C) {
+            Pen.SetColor(C);
             G.DrawArc(&Pen, ArcRect, float(135 + Angle(S)), float(Angle(E) - Angle(S)));
-        }
+        });
     }
 
     void DrawTicksAndLabels() {
@@ -802,8 +784,8 @@ private:
         const double TH0 = Canvas->TextHeight("0");
         const double AnchorRadius = H / 2.0 - 0.8 * D - TH0 / 2 - FW;
         std::unique_ptr<gdip::TGPFont> Font;
-        if (M.FShowScaleTicks && M.FShowScaleLabels && GdiPlusText())
-            Font = MakeFont();
+        if (M.FShowScaleTicks && M.FShowScaleLabels)
+            Font = Writer.MakeFont();
 
         if (!M.FShowScaleTicks)
             return;
@@ -822,10 +804,10 @@ private:
                 const double Value = M.FMinValue + I * (M.FMaxValue - M.FMinValue) / M.FScaleSteps;
                 const std::string Text = rtl::FormatFloat(M.FFormatStrLabel, Value / M.FScaleDivider);
                 double TW = 0, TH = 0;
-                TextSize(Text, Font.get(), TW, TH);
+                Writer.Size(Text, Font.get(), TW, TH);
                 double L = 0, T = 0;
                 PlaceLabel(Inner, Radial(AnchorRadius, A), TW, TH, I == M.FScaleSteps, L, T);
-                DrawText(Font.get(), L, T, Text, false);
+                Writer.Draw(Font.get(), L, T, Text, false);
             }
         }
     }
@@ -871,12 +853,10 @@ private:
         Canvas->GetFont()->SetColor(GetStyledSystemColor(M.FValueTextColor));
         // The value is shown in its own units: the divider only shortens the labels.
         const std::string Text = rtl::FormatFloat(M.FFormatStrValue, M.FValue);
-        std::unique_ptr<gdip::TGPFont> Font;
-        if (GdiPlusText())
-            Font = MakeFont();
+        const std::unique_ptr<gdip::TGPFont> Font = Writer.MakeFont();
         double TW = 0, TH = 0;
-        TextSize(Text, Font.get(), TW, TH);
-        DrawText(Font.get(), W / 2.0 - TW / 2, H - 2 * TH, Text, false);
+        Writer.Size(Text, Font.get(), TW, TH);
+        Writer.Draw(Font.get(), W / 2.0 - TW / 2, H - 2 * TH, Text, false);
     }
 
     void DrawImage() {
@@ -902,98 +882,40 @@ private:
             Height = H / (N + 4);
         Canvas->GetFont()->SetHeight(Height);
         Canvas->GetFont()->SetColor(GetStyledSystemColor(M.FValueHintColor));
-        std::unique_ptr<gdip::TGPFont> Font;
-        if (GdiPlusText())
-            Font = MakeFont();
+        const std::unique_ptr<gdip::TGPFont> Font = Writer.MakeFont();
         double TW = 0, TH = 0;
-        TextSize(M.FValueHint, Font.get(), TW, TH);
-        DrawText(Font.get(), W / 2.0 - TW / 2, H / 4.0 - TH / 2 + D, M.FValueHint, M.IsRightToLeft());
+        Writer.Size(M.FValueHint, Font.get(), TW, TH);
+        Writer.Draw(Font.get(), W / 2.0 - TW / 2, H / 4.0 - TH / 2 + D, M.FValueHint, M.IsRightToLeft());
     }
 
     void DrawHubShadow() {
         if (!M.FArrowShadow)
             return;
-        const gdip::TGPRectF R = Inflated(HubRect, -2);
-        auto Shadow = [&](int ASize, uint8_t AAlpha) {
-            DrawGPEllipseShadow(&G, ASize, AAlpha, R.X, R.Y, R.Width, R.Height);
-        };
-        if (M.FArrowType == ovgpatArrow) {
-            Shadow(RoundPixel(2.0 * D / 8), 255);
-            Shadow(RoundPixel(2.0 * D / 6), 255);
-        } else {
-            Shadow(M.FArrowWidth / 2, 255);
-            Shadow(M.FArrowWidth, 255);
-            Shadow(M.FArrowWidth, 80);
-        }
-    }
-
-    // The handler sees the colour about to be painted and may change it, for this paint only.
-    gdip::ARGB AskColor(const TovGetColorEvent& AEvent, vcl::TColor AColor, uint8_t AAlpha) {
-        vcl::TColor Color = GetStyledSystemColor(AColor);
-        uint8_t Alpha = AAlpha;
-        if (AEvent)
-            AEvent(&M, Color, Alpha);
-        return ColorToGPColor(Color, Alpha);
+        if (M.FArrowType == ovgpatArrow)
+            DrawHubShadows(G, HubRect, {{RoundPixel(2.0 * D / 8), 255}, {RoundPixel(2.0 * D / 6), 255}});
+        else
+            DrawHubShadows(G, HubRect, {{M.FArrowWidth / 2, 255}, {M.FArrowWidth, 255}, {M.FArrowWidth, 80}});
     }
 
     void DrawArrow() {
-        const gdip::ARGB ArrowColor = AskColor(M.OnGetArrowColor, M.FArrowColor, M.FArrowColorAlpha);
+        const gdip::ARGB Color = AskColor(&M, M.OnGetArrowColor, M.FArrowColor, M.FArrowColorAlpha);
         const double T = Angle(M.FValue);
         if (M.FArrowType == ovgpatArrow) {
-            if (M.FArrowShadow)
-                DrawNeedleShadow(T);
+            if (M.FArrowShadow) {
+                // Past 120 degrees the shadow hangs from the needle's other side.
+                const TPointD P2 = Radial(D + H / 2.0 - 1.5 * D - FW, T + 45);
+                DrawWedgeShadow(G, HubRect, Radial(D, T <= 120 ? T + 10 : T + 75), P2,
+                                std::max(2, RoundPixel(2.0 * D / 7)));
+            }
             const double Length = H / 2.0 - 1.4 * D - FW;
-            const TPointD P1 = Radial(D - 1, T + 75);
-            const TPointD P2 = Radial(D - 1 + Length, T + 45);
-            gdip::TGPGraphicsPath Path;
-            Path.StartFigure();
-            Path.AddLine(ToGP(P1), ToGP(P2));
-            Path.AddArc(Inflated(HubRect, -1), float(T + 100), 60);
-            Path.CloseFigure();
-            gdip::TGPSolidBrush Brush(ArrowColor);
-            G.FillPath(&Brush, &Path);
+            DrawWedgeNeedle(G, Radial(D - 1, T + 75), Radial(D - 1 + Length, T + 45), Inflated(HubRect, -1),
+                            T + 100, Color);
             return;
         }
         const double Length = H / 2.0 - 1.8 * D - FW;
         const double Start = D - M.FCenterFrameWidth / 2.0;
-        const TPointD P1 = Radial(Start, T + 45);
-        const TPointD P2 = Radial(Start + Length, T + 45);
-        gdip::TGPPen Pen(gdip::ARGB(0), float(M.FArrowWidth));
-        if (M.FArrowShadow) {
-            for (const auto& [Drop, Color] : {std::pair{M.FArrowWidth / 1.5, gdip::ARGB(0x14000000)},
-                                              std::pair{M.FArrowWidth / 2.0, gdip::ARGB(0x32000000)}}) {
-                Pen.SetColor(Color);
-                G.DrawLine(&Pen, float(P1.X), float(P1.Y + Drop), float(P2.X), float(P2.Y + Drop));
-            }
-        }
-        Pen.SetColor(ArrowColor);
-        G.DrawLine(&Pen, ToGP(P1), ToGP(P2));
-    }
-
-    void DrawNeedleShadow(double T) {
-        const double Length = H / 2.0 - 1.5 * D - FW;
-        TPointD P1 = Radial(D, T + 75);
-        const TPointD P2 = Radial(D + Length, T + 45);
-        TPointD P3 = Radial(D, T + 10);
-        gdip::TGPGraphicsPath Hub;
-        Hub.AddEllipse(HubRect);
-        G.SetClip(&Hub, gdip::CombineModeExclude);
-        const int K = std::max(2, RoundPixel(2.0 * D / 7));
-        // Past 120 degrees the shadow hangs from the needle's other side.
-        if (T <= 120) {
-            P3.Y -= 1;
-        } else {
-            P1.Y -= 1;
-            P3 = P1;
-        }
-        gdip::TGPGraphicsPath Path;
-        Path.StartFigure();
-        Path.AddLine(ToGP(P3), ToGP(P2));
-        Path.AddLine(float(P2.X), float(P2.Y + 0.3 * K), float(P3.X), float(P3.Y + K));
-        Path.CloseFigure();
-        gdip::TGPSolidBrush Brush(0x32000000);
-        G.FillPath(&Brush, &Path);
-        G.ResetClip();
+        DrawLineNeedle(G, Radial(Start, T + 45), Radial(Start + Length, T + 45), M.FArrowWidth, Color,
+                       M.FArrowShadow);
     }
 
     void DrawFrameShadow() {
@@ -1020,28 +942,10 @@ private:
     }
 
     void DrawHub() {
-        const int CFW = M.FCenterFrameWidth;
-        const gdip::ARGB FrameARGB =
-            AskColor(M.OnGetCenterFrameColor, M.FCenterFrameColor, M.FCenterFrameColorAlpha);
-        gdip::TGPPen Pen(FrameARGB, float(CFW));
-        const gdip::TGPRectF HubFrame = Inflated(HubRect, -float(CFW) / 2);
-        const gdip::TGPRectF HubFill = FrameARGB != 0 ? HubFrame : HubRect;
-
-        vcl::TColor Color = GetStyledSystemColor(M.FCenterFillColor);
-        uint8_t Alpha = M.FCenterFillColorAlpha;
-        if (M.OnGetCenterColor)
-            M.OnGetCenterColor(&M, Color, Alpha);
-        if (M.FCenterFillStyle == ovgpsfGradient) {
-            // Lighter to darker: the reverse of the dial, so the hub looks raised.
-            gdip::TGPLinearGradientBrush Brush(
-                Inflated(HubFill, 1), ColorToGPColor(LighterColor(Color, 20), Alpha),
-                ColorToGPColor(DarkerColor(Color, 20), Alpha), float(M.FCenterFillGradientAngle), false);
-            G.FillEllipse(&Brush, HubFill);
-        } else {
-            gdip::TGPSolidBrush Brush(ColorToGPColor(Color, Alpha));
-            G.FillEllipse(&Brush, HubFill);
-        }
-        G.DrawEllipse(&Pen, HubFrame);
+        orvanta::DrawHub(G, &M, HubRect,
+                         {M.FCenterFrameColor, M.FCenterFrameColorAlpha, M.OnGetCenterFrameColor, M.FCenterFillColor,
+                          M.FCenterFillColorAlpha, M.OnGetCenterColor, M.FCenterFillStyle,
+                          M.FCenterFillGradientAngle, M.FCenterFrameWidth});
     }
 
     TovGPMeter& M;
@@ -1053,6 +957,7 @@ private:
     const double CY;
     const int D;
     gdip::TGPGraphics G;
+    TMeterText Writer;
     gdip::ARGB FrameColor = 0;
     gdip::TGPRectF FrameRect;
     gdip::TGPRectF DialRect;
@@ -1131,14 +1036,6 @@ TovGPMeter::~TovGPMeter() {
     FScaleSections.reset();
 }
 
-template <class T> void TovGPMeter::Change(T& AField, const T& AValue) {
-    if (AField == AValue)
-        return;
-    AField = AValue;
-    FaceChanged();
-    RePaintControl();
-}
-
 void TovGPMeter::SetBounds(int ALeft, int ATop, int, int AHeight) {
     inherited::SetBounds(ALeft, ATop, AHeight, AHeight);
 }
@@ -1152,11 +1049,7 @@ void TovGPMeter::SetTransparentBackground(bool AValue) {
 }
 
 void TovGPMeter::SetValue(double AValue) {
-    double X = AValue;
-    if (std::isnan(X) || X > FMaxValue)
-        X = FMaxValue;
-    else if (X < FMinValue)
-        X = FMinValue;
+    const double X = ClampValue(AValue, FMinValue, FMaxValue);
     // The value moves only the dynamic part: the kept face stays.
     if (FValue == X)
         return;
@@ -1165,72 +1058,66 @@ void TovGPMeter::SetValue(double AValue) {
 }
 
 void TovGPMeter::SetMinValue(double AValue) {
-    if (std::isnan(AValue) || AValue == FMinValue)
+    if (!StoreMinValue(FMinValue, FValue, AValue))
         return;
-    FMinValue = AValue;
     FaceChanged();
-    if (FValue < FMinValue)
-        FValue = FMinValue;
     RePaintControl();
 }
 
 void TovGPMeter::SetMaxValue(double AValue) {
-    if (std::isnan(AValue) || AValue == FMaxValue)
+    if (!StoreMaxValue(FMaxValue, FValue, AValue))
         return;
-    FMaxValue = AValue;
     FaceChanged();
-    if (FValue > FMaxValue)
-        FValue = FMaxValue;
     RePaintControl();
 }
 
 void TovGPMeter::SetAutoSizeFont(bool AValue) {
-    Change(FAutoSizeFont, AValue);
+    StoreAndRepaint(this, FAutoSizeFont, AValue);
 }
 
 void TovGPMeter::SetArrowType(TovGPMeterArrowType AValue) {
-    Change(FArrowType, AValue);
+    StoreAndRepaint(this, FArrowType, AValue);
 }
 
 void TovGPMeter::SetArrowColor(vcl::TColor AValue) {
-    Change(FArrowColor, AValue);
+    StoreAndRepaint(this, FArrowColor, AValue);
 }
 
 void TovGPMeter::SetArrowColorAlpha(uint8_t AValue) {
-    Change(FArrowColorAlpha, AValue);
+    StoreAndRepaint(this, FArrowColorAlpha, AValue);
 }
 
 void TovGPMeter::SetFrameWidth(int AValue) {
-    Change(FFrameWidth, AValue);
+    StoreAndRepaint(this, FFrameWidth, AValue);
 }
 
 void TovGPMeter::SetArrowWidth(int AValue) {
     if (AValue > 0)
-        Change(FArrowWidth, AValue);
+        StoreAndRepaint(this, FArrowWidth, AValue);
 }
 
 void TovGPMeter::SetArrowShadow(bool AValue) {
-    Change(FArrowShadow, AValue);
+    StoreAndRepaint(this, FArrowShadow, AValue);
 }
 
 void TovGPMeter::SetCenterFrameColor(vcl::TColor AValue) {
-    Change(FCenterFrameColor, AValue);
+    StoreAndRepaint(this, FCenterFrameColor, AValue);
 }
 
 void TovGPMeter::SetCenterFrameColorAlpha(uint8_t AValue) {
-    Change(FCenterFrameColorAlpha, AValue);
+    StoreAndRepaint(this, FCenterFrameColorAlpha, AValue);
 }
 
 void TovGPMeter::SetCenterFillColor(vcl::TColor AValue) {
-    Change(FCenterFillColor, AValue);
+    StoreAndRepaint(this, FCenterFillColor, AValue);
 }
 
 void TovGPMeter::SetCenterFillColorAlpha(uint8_t AValue) {
-    Change(FCenterFillColorAlpha, AValue);
+    StoreAndRepaint(this, FCenterFillColorAlpha, AValue);
 }
 
 void TovGPMeter::SetCenterFillStyle(TovGPShapeFillStyle AValue) {
-    Change(FCenterFillStyle, AValue);
+    StoreAndRepaint(this, FCenterFillStyle, AValue);
 }
 
 void TovGPMeter::SetCenterFillGradientAngle(int AValue) {
@@ -1243,7 +1130,7 @@ void TovGPMeter::SetCenterFillGradientAngle(int AValue) {
 }
 
 void TovGPMeter::SetCenterFrameWidth(int AValue) {
-    Change(FCenterFrameWidth, AValue);
+    StoreAndRepaint(this, FCenterFrameWidth, AValue);
 }
 
 void TovGPMeter::SetImageCollection(TovCustomImageCollection* AValue) {
@@ -1256,35 +1143,35 @@ void TovGPMeter::SetImageCollection(TovCustomImageCollection* AValue) {
 
 void TovGPMeter::SetImageIndex(int AValue) {
     if (AValue >= -1)
-        Change(FImageIndex, AValue);
+        StoreAndRepaint(this, FImageIndex, AValue);
 }
 
 void TovGPMeter::SetFormatStrValue(const std::string& AValue) {
-    Change(FFormatStrValue, AValue);
+    StoreAndRepaint(this, FFormatStrValue, AValue);
 }
 
 void TovGPMeter::SetFormatStrLabel(const std::string& AValue) {
-    Change(FFormatStrLabel, AValue);
+    StoreAndRepaint(this, FFormatStrLabel, AValue);
 }
 
 void TovGPMeter::SetFrameColor(vcl::TColor AValue) {
-    Change(FFrameColor, AValue);
+    StoreAndRepaint(this, FFrameColor, AValue);
 }
 
 void TovGPMeter::SetFrameShadow(bool AValue) {
-    Change(FFrameShadow, AValue);
+    StoreAndRepaint(this, FFrameShadow, AValue);
 }
 
 void TovGPMeter::SetFillColor(vcl::TColor AValue) {
-    Change(FFillColor, AValue);
+    StoreAndRepaint(this, FFillColor, AValue);
 }
 
 void TovGPMeter::SetFillColorAlpha(uint8_t AValue) {
-    Change(FFillColorAlpha, AValue);
+    StoreAndRepaint(this, FFillColorAlpha, AValue);
 }
 
 void TovGPMeter::SetFillStyle(TovGPShapeFillStyle AValue) {
-    Change(FFillStyle, AValue);
+    StoreAndRepaint(this, FFillStyle, AValue);
 }
 
 void TovGPMeter::SetFillGradientAngle(int AValue) {
@@ -1297,25 +1184,25 @@ void TovGPMeter::SetFillGradientAngle(int AValue) {
 }
 
 void TovGPMeter::SetValueTextColor(vcl::TColor AValue) {
-    Change(FValueTextColor, AValue);
+    StoreAndRepaint(this, FValueTextColor, AValue);
 }
 
 void TovGPMeter::SetValueHint(const std::string& AValue) {
-    Change(FValueHint, AValue);
+    StoreAndRepaint(this, FValueHint, AValue);
 }
 
 void TovGPMeter::SetValueHintColor(vcl::TColor AValue) {
-    Change(FValueHintColor, AValue);
+    StoreAndRepaint(this, FValueHintColor, AValue);
 }
 
 void TovGPMeter::SetScaleSteps(int AValue) {
     if (AValue >= 1 && AValue <= 20)
-        Change(FScaleSteps, AValue);
+        StoreAndRepaint(this, FScaleSteps, AValue);
 }
 
 void TovGPMeter::SetScaleSubSteps(int AValue) {
     if (AValue >= 1 && AValue <= 10)
-        Change(FScaleSubSteps, AValue);
+        StoreAndRepaint(this, FScaleSubSteps, AValue);
 }
 
 void TovGPMeter::SetScaleSections(TovScaleSections* AValue) {
@@ -1329,41 +1216,41 @@ void TovGPMeter::SetScaleSections(TovScaleSections* AValue) {
 
 void TovGPMeter::SetScaleDivider(double AValue) {
     if (AValue >= 1)
-        Change(FScaleDivider, AValue);
+        StoreAndRepaint(this, FScaleDivider, AValue);
 }
 
 void TovGPMeter::SetTicksColor(vcl::TColor AValue) {
-    Change(FTicksColor, AValue);
+    StoreAndRepaint(this, FTicksColor, AValue);
 }
 
 void TovGPMeter::SetTicksColorAlpha(uint8_t AValue) {
-    Change(FTicksColorAlpha, AValue);
+    StoreAndRepaint(this, FTicksColorAlpha, AValue);
 }
 
 void TovGPMeter::SetTicksWidth(int AValue) {
     if (AValue > 0)
-        Change(FTicksWidth, AValue);
+        StoreAndRepaint(this, FTicksWidth, AValue);
 }
 
 void TovGPMeter::SetTicksSmallWidth(int AValue) {
     if (AValue > 0)
-        Change(FTicksSmallWidth, AValue);
+        StoreAndRepaint(this, FTicksSmallWidth, AValue);
 }
 
 void TovGPMeter::SetShowValue(bool AValue) {
-    Change(FShowValue, AValue);
+    StoreAndRepaint(this, FShowValue, AValue);
 }
 
 void TovGPMeter::SetShowScaleTicks(bool AValue) {
-    Change(FShowScaleTicks, AValue);
+    StoreAndRepaint(this, FShowScaleTicks, AValue);
 }
 
 void TovGPMeter::SetShowScaleLabels(bool AValue) {
-    Change(FShowScaleLabels, AValue);
+    StoreAndRepaint(this, FShowScaleLabels, AValue);
 }
 
 void TovGPMeter::SetShowImage(bool AValue) {
-    Change(FShowImage, AValue);
+    StoreAndRepaint(this, FShowImage, AValue);
 }
 
 void TovGPMeter::ChangeScale(int AM, int AD, bool AIsDpiChange) {
@@ -1384,28 +1271,23 @@ void TovGPMeter::Notification(rtl::TComponent* AComponent, rtl::TOperation AOper
     }
 }
 
-void TovGPMeter::FillBackground(vcl::TCanvas* ACanvas) {
-    ACanvas->GetBrush()->SetColor(GetStyledSystemColor(GetColor()));
-    ACanvas->FillRect(vcl::Rect(0, 0, GetWidth(), GetHeight()));
-}
-
 void TovGPMeter::DrawBackground(vcl::TCanvas* ACanvas) {
     if (GetTransparentBackground())
         inherited::DrawBackground(ACanvas);
     else
-        FillBackground(ACanvas);
+        FillControlBackground(this, ACanvas);
 }
 
 void TovGPMeter::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState) {
     if (!GetTransparentBackground())
-        FillBackground(ACanvas);
+        FillControlBackground(this, ACanvas);
     TPainter Painter(*this, ACanvas);
     Painter.Run(std::nullopt);
 }
 
 void TovGPMeter::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFacePart APart) {
     if (APart == ovfpUnder && !GetTransparentBackground())
-        FillBackground(ACanvas);
+        FillControlBackground(this, ACanvas);
     TPainter Painter(*this, ACanvas);
     Painter.Run(APart);
 }
@@ -1437,19 +1319,25 @@ public:
             if (LabelsShown())
                 MakeRoomForLabels();
         }
+        LabelHeight = Canvas->GetFont()->GetHeight();
         InflateGPRectF(ScaleRect, float(2 * U), float(2 * U));
         R = ScaleRect.Width / 2.0;
         NeedleLength = M.FShowScaleTicks ? R - A - RoundPixel(4 * M.GetScaleFactor()) : W / 2.0 - 2 * A;
     }
 
-    void Run() {
-        DrawSections();
-        DrawTicksAndLabels();
-        DrawImage();
-        DrawHint();
-        DrawHubShadow();
-        DrawArrow();
-        DrawHub();
+    // Every step, or those of one part of the face. The needle moves, and so does the hint while it
+    // shows the value; the hub moves while a handler may recolour it.
+    void Run(std::optional<TovFacePart> APart) {
+        const TPaintStep<TPainter> Steps[] = {
+            {&TPainter::DrawSections, false},
+            {&TPainter::DrawTicksAndLabels, false},
+            {&TPainter::DrawImage, false},
+            {&TPainter::DrawHint, M.FShowValueAsHint},
+            {&TPainter::DrawHubShadow, false},
+            {&TPainter::DrawArrow, true},
+            {&TPainter::DrawHub, M.OnGetCenterFrameColor || M.OnGetCenterColor},
+        };
+        RunSteps(*this, Steps, APart);
     }
 
 private:
@@ -1547,6 +1435,7 @@ private:
         if (!M.FShowImage || !Images || !Images->IsIndexAvailable(M.FImageIndex))
             return;
         vcl::TRect Rect(0, 0, W, H - A);
+        Canvas->GetFont()->SetHeight(LabelHeight);
         if (M.FShowScaleLabels)
             Rect.Top += Canvas->TextHeight("Wq") + U / 2;
         Images->Draw(Canvas, Rect, M.FImageIndex, M.GetScaleFactor());
@@ -1560,7 +1449,7 @@ private:
         const int N = TextLength(Hint);
         int Height = 0;
         if (LabelsShown())
-            Height = Text.BiggerFontHeight(M.GetScaleFactor());
+            Height = BiggerFontHeight(LabelHeight, M.GetScaleFactor());
         else
             Height = M.FAutoSizeFont ? W / (TextLength(M.FValueHint) + 7) : M.GetFont()->GetHeight();
         if (M.FAutoSizeFont && W / (N + 4) < Height)
@@ -1625,6 +1514,7 @@ private:
     gdip::TGPRectF ScaleRect;
     double R = 0;
     double NeedleLength = 0;
+    int LabelHeight = 0; // the canvas font's height after the label sizing
 };
 
 // Streaming sets properties in this order, so MinValue and MaxValue come before Value.
@@ -1677,6 +1567,7 @@ TovGPMeter120::TovGPMeter120(rtl::TComponent* AOwner)
     GetFont()->SetName("Arial");
     GetFont()->SetStyle({vcl::fsBold});
     SetWidth(200);
+    SetFaceLayers(true);
 }
 
 TovGPMeter120::~TovGPMeter120() {
@@ -1696,17 +1587,26 @@ void TovGPMeter120::SetTransparentBackground(bool AValue) {
 }
 
 void TovGPMeter120::SetValue(double AValue) {
-    StoreAndRepaint(this, FValue, ClampValue(AValue, FMinValue, FMaxValue));
+    const double X = ClampValue(AValue, FMinValue, FMaxValue);
+    // The value moves only the dynamic part: the kept face stays.
+    if (FValue == X)
+        return;
+    FValue = X;
+    RePaintControl();
 }
 
 void TovGPMeter120::SetMinValue(double AValue) {
-    if (StoreMinValue(FMinValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMinValue(FMinValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPMeter120::SetMaxValue(double AValue) {
-    if (StoreMaxValue(FMaxValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMaxValue(FMaxValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPMeter120::SetAutoSizeFont(bool AValue) { StoreAndRepaint(this, FAutoSizeFont, AValue); }
@@ -1737,8 +1637,10 @@ void TovGPMeter120::SetArrowWidth(int AValue) {
 }
 
 void TovGPMeter120::SetImageCollection(TovCustomImageCollection* AValue) {
-    if (ReplaceReference(FImageCollection, AValue))
-        RePaintControl();
+    if (!ReplaceReference(FImageCollection, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPMeter120::SetImageIndex(int AValue) {
@@ -1760,6 +1662,7 @@ void TovGPMeter120::SetScaleSections(TovScaleSections* AValue) {
     if (!AValue || AValue == FScaleSections.get())
         return;
     FScaleSections->Assign(AValue);
+    FaceChanged();
     RePaintControl();
 }
 
@@ -1784,12 +1687,20 @@ void TovGPMeter120::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     FArrowWidth = rtl::MulDiv(FArrowWidth, AM, AD);
     FTicksWidth = rtl::MulDiv(FTicksWidth, AM, AD);
     FTicksSmallWidth = rtl::MulDiv(FTicksSmallWidth, AM, AD);
+    FaceChanged();
 }
 
 void TovGPMeter120::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
     inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FImageCollection)
+    if (AOperation == rtl::opRemove && AComponent == FImageCollection) {
         FImageCollection = nullptr;
+        FaceChanged();
+    }
+}
+
+unsigned TovGPMeter120::GetFaceLayout() const {
+    // The hub's step is static only while no handler may recolour it.
+    return OnGetCenterFrameColor || OnGetCenterColor ? 1 : 0;
 }
 
 void TovGPMeter120::DrawBackground(vcl::TCanvas* ACanvas) {
@@ -1803,7 +1714,14 @@ void TovGPMeter120::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState) {
     if (!GetTransparentBackground())
         FillControlBackground(this, ACanvas);
     TPainter Painter(*this, ACanvas);
-    Painter.Run();
+    Painter.Run(std::nullopt);
+}
+
+void TovGPMeter120::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFacePart APart) {
+    if (APart == ovfpUnder && !GetTransparentBackground())
+        FillControlBackground(this, ACanvas);
+    TPainter Painter(*this, ACanvas);
+    Painter.Run(APart);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1843,18 +1761,34 @@ public:
         Scale.Len = Len;
         Scale.N0 = N0;
         Scale.Thick = C;
-    }
-
-    void Run() {
-        // Nothing to scale along or across: the background stays alone.
-        if (Scale.Len <= 0 || C <= 0)
-            return;
         if (M.FSmoothTicks)
             G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
         G.SetPixelOffsetMode(gdip::PixelOffsetModeHalf);
+    }
+
+    // Every step, or those of one part of the face: progress and arrow move with the value.
+    void Run(std::optional<TovFacePart> APart) {
+        // Nothing to scale along or across: the background stays alone.
+        if (Scale.Len <= 0 || C <= 0)
+            return;
+        const TPaintStep<TPainter> Steps[] = {
+            {&TPainter::DrawTrackAndSections, false},
+            {&TPainter::DrawTicks, false},
+            {&TPainter::DrawProgress, true},
+            {&TPainter::DrawArrow, true},
+        };
+        RunSteps(*this, Steps, APart);
+    }
+
+private:
+    void DrawTrackAndSections() {
         Scale.FillTrack();
         const double N0 = Scale.N0, N1 = N0 + C;
         Scale.FillSections(N1, N0 - 2 * C, 2 * C);
+    }
+
+    void DrawTicks() {
+        const double N0 = Scale.N0, N1 = N0 + C;
         if (M.FShowScaleTicks) {
             if (Scale.After())
                 Scale.DrawTicks({true, N1, std::min(N0 + 4 * C, double(Scale.S - Scale.R)), N1, N0 + 3 * C,
@@ -1863,14 +1797,16 @@ public:
                 Scale.DrawTicks({false, N0, std::max(N0 - 3 * C, double(Scale.R)), N0, N0 - 2 * C,
                                  M.FScalePosition == ovgpspBeforeTrack, N1});
         }
-        if (M.FShowProgress)
-            Scale.FillProgress(M.OnGetProgressColor);
-        if (M.FShowArrow)
-            DrawArrow();
     }
 
-private:
+    void DrawProgress() {
+        if (M.FShowProgress)
+            Scale.FillProgress(M.OnGetProgressColor);
+    }
+
     void DrawArrow() {
+        if (!M.FShowArrow)
+            return;
         if (!M.FSmoothTicks)
             G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
         int K = 2 * C;
@@ -1938,6 +1874,7 @@ TovGPHVMeter::TovGPHVMeter(rtl::TComponent* AOwner)
     GetFont()->SetName("Arial");
     GetFont()->SetStyle({vcl::fsBold});
     SetBounds(GetLeft(), GetTop(), 250, 40);
+    SetFaceLayers(true);
 }
 
 TovGPHVMeter::~TovGPHVMeter() {
@@ -1953,17 +1890,26 @@ void TovGPHVMeter::SetTransparentBackground(bool AValue) {
 }
 
 void TovGPHVMeter::SetValue(double AValue) {
-    StoreAndRepaint(this, FValue, ClampValue(AValue, FMinValue, FMaxValue));
+    const double X = ClampValue(AValue, FMinValue, FMaxValue);
+    // The value moves only the dynamic part: the kept face stays.
+    if (FValue == X)
+        return;
+    FValue = X;
+    RePaintControl();
 }
 
 void TovGPHVMeter::SetMinValue(double AValue) {
-    if (StoreMinValue(FMinValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMinValue(FMinValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPHVMeter::SetMaxValue(double AValue) {
-    if (StoreMaxValue(FMaxValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMaxValue(FMaxValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPHVMeter::SetArrowColor(vcl::TColor AValue) { StoreAndRepaint(this, FArrowColor, AValue); }
@@ -2003,6 +1949,7 @@ void TovGPHVMeter::SetScaleSections(TovScaleSections* AValue) {
     if (!AValue || AValue == FScaleSections.get())
         return;
     FScaleSections->Assign(AValue);
+    FaceChanged();
     RePaintControl();
 }
 
@@ -2025,6 +1972,7 @@ void TovGPHVMeter::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     inherited::ChangeScale(AM, AD, AIsDpiChange);
     FTicksWidth = rtl::MulDiv(FTicksWidth, AM, AD);
     FTicksSmallWidth = rtl::MulDiv(FTicksSmallWidth, AM, AD);
+    FaceChanged();
 }
 
 void TovGPHVMeter::DrawBackground(vcl::TCanvas* ACanvas) {
@@ -2038,7 +1986,14 @@ void TovGPHVMeter::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState) {
     if (!GetTransparentBackground())
         FillControlBackground(this, ACanvas);
     TPainter Painter(*this, ACanvas);
-    Painter.Run();
+    Painter.Run(std::nullopt);
+}
+
+void TovGPHVMeter::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFacePart APart) {
+    if (APart == ovfpUnder && !GetTransparentBackground())
+        FillControlBackground(this, ACanvas);
+    TPainter Painter(*this, ACanvas);
+    Painter.Run(APart);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2087,16 +2042,29 @@ public:
         const double Along = Scale.Along(M.FValue) - T / 2.0;
         M.ThumbR = Scale.Vertical ? gdip::TGPRectF{float(Across), float(Along), float(T), float(T)}
                                   : gdip::TGPRectF{float(Along), float(Across), float(T), float(T)};
+        if (M.FSmoothTicks)
+            G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
+        G.SetPixelOffsetMode(gdip::PixelOffsetModeHalf);
     }
 
     bool Valid() const { return Scale.Len > 0 && D > 0; }
 
-    void Run() {
+    // Every step, or those of one part of the face: progress and thumb move with the value; the
+    // focus frame of GDI+ text mode lies over them.
+    void Run(std::optional<TovFacePart> APart) {
+        const TPaintStep<TPainter> Steps[] = {
+            {&TPainter::DrawTrackAndTicks, false},
+            {&TPainter::DrawProgress, true},
+            {&TPainter::DrawThumb, true},
+            {&TPainter::DrawFocus, false},
+        };
+        RunSteps(*this, Steps, APart);
+    }
+
+private:
+    void DrawTrackAndTicks() {
         if (!Valid())
             return;
-        if (M.FSmoothTicks)
-            G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
-        G.SetPixelOffsetMode(gdip::PixelOffsetModeHalf);
         Scale.FillTrack();
         const double N0 = Scale.N0;
         Scale.FillSections(N0 + 4 * D, N0 - 4 * D, D);
@@ -2108,22 +2076,27 @@ public:
                 Scale.DrawTicks({false, N0 - 3 * D, std::max(N0 - 6 * D, double(Scale.R)), N0 - 3 * D, N0 - 5 * D,
                                  false, 0});
         }
-        if (M.FShowProgress)
+    }
+
+    void DrawProgress() {
+        if (Valid() && M.FShowProgress)
             Scale.FillProgress(M.OnGetProgressColor);
-        if (!M.FSmoothTicks)
-            G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
-        DrawThumb();
     }
 
     // The dotted focus frame of GDI+ text mode; GDI mode dots the canvas after the paint.
     void DrawFocus() {
+        if (!M.FCanFocused || !M.Focused() || M.GetDrawTextMode() != ovdtmGDIPlus)
+            return;
         const gdip::ARGB Color = ColorToGPColor(GetStyledSystemColor(vcl::clBtnText), 255);
         Canvas->GetFont()->SetColor(GetStyledSystemColor(vcl::clBtnText));
         DrawGPFocusRect(&G, {0, 0, float(M.GetWidth()), float(M.GetHeight())}, Color, M.GetScaleFactor());
     }
 
-private:
     void DrawThumb() {
+        if (!Valid())
+            return;
+        if (!M.FSmoothTicks)
+            G.SetSmoothingMode(gdip::SmoothingModeHighQuality);
         // A disabled thumb is greyed whatever a handler would say.
         const gdip::ARGB Color = M.GetEnabled()
                                      ? AskColor(&M, M.OnGetThumbColor, M.FThumbColor, 255)
@@ -2208,6 +2181,7 @@ TovGPSlider::TovGPSlider(rtl::TComponent* AOwner)
     GetFont()->SetName("Arial");
     GetFont()->SetStyle({vcl::fsBold});
     SetBounds(GetLeft(), GetTop(), 250, 50);
+    SetFaceLayers(true);
 }
 
 TovGPSlider::~TovGPSlider() {
@@ -2234,13 +2208,17 @@ void TovGPSlider::SetValue(double AValue) {
 }
 
 void TovGPSlider::SetMinValue(double AValue) {
-    if (StoreMinValue(FMinValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMinValue(FMinValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPSlider::SetMaxValue(double AValue) {
-    if (StoreMaxValue(FMaxValue, FValue, AValue))
-        RePaintControl();
+    if (!StoreMaxValue(FMaxValue, FValue, AValue))
+        return;
+    FaceChanged();
+    RePaintControl();
 }
 
 void TovGPSlider::SetCanFocused(bool AValue) {
@@ -2248,6 +2226,7 @@ void TovGPSlider::SetCanFocused(bool AValue) {
         return;
     FCanFocused = AValue;
     SetTabStop(AValue);
+    FaceChanged();
 }
 
 void TovGPSlider::SetValueChangeStep(double AValue) {
@@ -2293,6 +2272,7 @@ void TovGPSlider::SetScaleSections(TovScaleSections* AValue) {
     if (!AValue || AValue == FScaleSections.get())
         return;
     FScaleSections->Assign(AValue);
+    FaceChanged();
     RePaintControl();
 }
 
@@ -2324,6 +2304,7 @@ void TovGPSlider::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     inherited::ChangeScale(AM, AD, AIsDpiChange);
     FTicksWidth = rtl::MulDiv(FTicksWidth, AM, AD);
     FTicksSmallWidth = rtl::MulDiv(FTicksSmallWidth, AM, AD);
+    FaceChanged();
 }
 
 void TovGPSlider::DrawBackground(vcl::TCanvas* ACanvas) {
@@ -2333,17 +2314,19 @@ void TovGPSlider::DrawBackground(vcl::TCanvas* ACanvas) {
         FillControlBackground(this, ACanvas);
 }
 
-void TovGPSlider::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState) {
-    if (!GetTransparentBackground())
+void TovGPSlider::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState AState) {
+    DrawControlParts(ACanvas, AState);
+}
+
+void TovGPSlider::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFacePart APart) {
+    if (APart == ovfpUnder && !GetTransparentBackground())
         FillControlBackground(this, ACanvas);
-    const bool ShowFocus = FCanFocused && Focused();
     {
         TPainter Painter(*this, ACanvas);
-        Painter.Run();
-        if (ShowFocus && GetDrawTextMode() == ovdtmGDIPlus)
-            Painter.DrawFocus();
+        Painter.Run(APart);
     }
-    if (ShowFocus && GetDrawTextMode() == ovdtmGDI) {
+    // GDI text mode dots the frame on the canvas, after the graphics are done with it.
+    if (APart == ovfpOver && FCanFocused && Focused() && GetDrawTextMode() == ovdtmGDI) {
         ACanvas->GetFont()->SetColor(GetStyledSystemColor(vcl::clBtnText));
         DrawScaledFocusRect(ACanvas, vcl::Rect(0, 0, GetWidth(), GetHeight()), GetScaleFactor());
     }
@@ -2493,8 +2476,12 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
                             Message.WParam == win::VK_UP || Message.WParam == win::VK_DOWN))
             Message.Result = 1;
         break;
+    case win::CM_ENABLEDCHANGED:
+        FaceChanged();
+        break;
     case win::WM_SETFOCUS:
         if (FCanFocused) {
+            FaceChanged();
             SetUpdateParentBuffer(true);
             if (GetDrawTextMode() == ovdtmGDIPlus)
                 Invalidate();
@@ -2503,8 +2490,10 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
         }
         break;
     case win::WM_KILLFOCUS:
-        if (FCanFocused)
+        if (FCanFocused) {
+            FaceChanged();
             RePaintControl();
+        }
         break;
     default:
         break;

@@ -214,10 +214,6 @@ protected:
 private:
     class TPainter;
 
-    // Stores AValue in AField and repaints when they differ.
-    template <class T> void Change(T& AField, const T& AValue);
-    void FillBackground(vcl::TCanvas* ACanvas);
-
     bool FAutoSizeFont = true;
     TovGPMeterArrowType FArrowType = ovgpatLine;
     vcl::TColor FArrowColor = vcl::clHighlight;
@@ -367,6 +363,8 @@ protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
     void DrawBackground(vcl::TCanvas* ACanvas) override;
     void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState AState) override;
+    void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState AState, TovFacePart APart) override;
+    unsigned GetFaceLayout() const override;
 
     int CenterFillGradientAngle = 90;
 
@@ -492,6 +490,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
     void DrawBackground(vcl::TCanvas* ACanvas) override;
     void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState AState) override;
+    void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState AState, TovFacePart APart) override;
 
 private:
     class TPainter;
@@ -623,6 +622,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
     void DrawBackground(vcl::TCanvas* ACanvas) override;
     void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState AState) override;
+    void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState AState, TovFacePart APart) override;
     void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
     void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;

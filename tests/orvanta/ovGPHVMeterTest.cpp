@@ -45,6 +45,8 @@ protected:
 
     TTestHVMeter* NewMeter(int AWidth = 250, int AHeight = 40) {
         auto* M = Host.AddControl<TTestHVMeter>({0, 0, AWidth, AHeight});
+        // The call logs read every step; the pixel tests keep the face on.
+        M->SetFaceLayers(false);
         M->SetTransparentBackground(false);
         M->SetColor(vcl::clWhite);
         Log.WatchLinear(M);
@@ -338,6 +340,7 @@ TEST_F(HVMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
 
 TEST_F(HVMeter, DemoHorizontalMeterPixels) {
     TTestHVMeter* M = NewDemoHorizontal(30);
+    M->SetFaceLayers(true);
     auto At30 = Capture(M);
     EXPECT_EQ(Rgb(At30.get(), 467, 38), 0xFF0000u);
     metertest::ExpectRgbNear(Rgb(At30.get(), 400, 35), 255, 95, 84, 1, "progress at 30");
@@ -357,6 +360,7 @@ TEST_F(HVMeter, DemoHorizontalMeterPixels) {
 
 TEST_F(HVMeter, DemoVerticalMeterPixels) {
     TTestHVMeter* M = NewDemoVertical(0);
+    M->SetFaceLayers(true);
     auto At0 = Capture(M);
     EXPECT_EQ(Rgb(At0.get(), 48, 179), 0u);
     EXPECT_EQ(Rgb(At0.get(), 60, 179), 0u);

@@ -46,6 +46,8 @@ protected:
     // Opaque on white, so pixels do not depend on the form.
     TTestMeter120* NewMeter(int AWidth = 200) {
         auto* M = Host.AddControl<TTestMeter120>({0, 0, AWidth, 0});
+        // The call logs read every step; the pixel tests keep the face on.
+        M->SetFaceLayers(false);
         M->SetTransparentBackground(false);
         M->SetColor(vcl::clWhite);
         Log.WatchArrowAndHub(M);
@@ -349,6 +351,7 @@ TEST_F(Meter120, DegenerateSetUpsPaintOnlyFiniteGeometry) {
 
 TEST_F(Meter120, DemoMeterPixels) {
     TTestMeter120* M = NewDemoMeter(50);
+    M->SetFaceLayers(true);
     Log.OnArrow = [M](vcl::TColor& AColor, uint8_t&) {
         if (!(M->GetValue() >= 20))
             AColor = vcl::clRed;

@@ -65,6 +65,8 @@ protected:
 
     TTestSlider* NewSlider(const demotest::TDemoBounds& ABounds = {0, 0, 250, 50}) {
         auto* S = Host.AddControl<TTestSlider>(ABounds);
+        // The call logs read every step; the pixel tests keep the face on.
+        S->SetFaceLayers(false);
         S->SetTransparentBackground(false);
         S->SetColor(vcl::clWhite);
         Log.WatchSlider(S);
@@ -206,6 +208,7 @@ TEST_F(Slider, ColourEventsAndADisabledThumb) {
     TTestSlider* S = NewDemoSlider();
     S->SetValue(501);
     EXPECT_EQ(Log.Events, (std::vector<std::string>{"Progress", "Thumb", "Change"}));
+    S->SetFaceLayers(true);
     S->SetEnabled(false);
     Log.Events.clear();
     S->SetValue(500);
@@ -216,6 +219,7 @@ TEST_F(Slider, ColourEventsAndADisabledThumb) {
 
 TEST_F(Slider, DemoSliderPixels) {
     TTestSlider* S = NewDemoSlider();
+    S->SetFaceLayers(true);
     const uint32_t Highlight = 0x0078D7, Track = 0xCDCDCD;
     const struct {
         double Value;
