@@ -2458,6 +2458,10 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
         if (FClicksDisabled)
             return;
         break;
+    case win::CM_ENABLEDCHANGED:
+        // The thumb greys out: before the base repaints.
+        FaceChanged();
+        break;
     case win::WM_CAPTURECHANGED:
         // Losing the capture mid-drag ends the drag as a release would.
         if (FCapturing) {
@@ -2475,9 +2479,6 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
         if (FCanFocused && (Message.WParam == win::VK_LEFT || Message.WParam == win::VK_RIGHT ||
                             Message.WParam == win::VK_UP || Message.WParam == win::VK_DOWN))
             Message.Result = 1;
-        break;
-    case win::CM_ENABLEDCHANGED:
-        FaceChanged();
         break;
     case win::WM_SETFOCUS:
         if (FCanFocused) {

@@ -7,12 +7,19 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Text.h"
 #include "platform/gdiplus/RecordingBackend.h"
+#include "platform/rtl/Rtti.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +135,85 @@ inline vcl::TRect MeasureGP(const vcl::TFont* AFont, int AHeight, const std::str
     vcl::TRect R(0, 0, Canvas->TextWidth(AText), Canvas->TextHeight(AText));
     orvanta::GPDrawText(&G, &Font, Canvas, R, AText, gdi::DT_CALCRECT, 0);
     return R;
+}
+
+// The largest difference of any channel of any pixel; -1 when the sizes differ.
+inline int MaxLevelDifference(vcl::TBitmap* A, vcl::TBitmap* B) {
+    if (A->GetWidth() != B->GetWidth() || A->GetHeight() != B->GetHeight())
+        return -1;
+    int Worst = 0;
+    for (int Y = 0; Y < A->GetHeight(); ++Y) {
+        const auto* RowA = static_cast<const uint32_t*>(A->ScanLine(Y));
+        const auto* RowB = static_cast<const uint32_t*>(B->ScanLine(Y));
+        for (int X = 0; X < A->GetWidth(); ++X)
+            for (int Shift = 0; Shift < 32; Shift += 8)
+                Worst = std::max(Worst,
+                                 std::abs(int((RowA[X] >> Shift) & 0xFF) - int((RowB[X] >> Shift) & 0xFF)));
+    }
+    return Worst;
+}
+
+// A parent that paints a diagonal gradient, for transparent meters over something not flat. Its
+// class description lives in ovGPMeterFaceTest.cpp.
+class TGradientPanel : public vcl::TCustomControl {
+    RTL_CLASS(TGradientPanel, vcl::TCustomControl)
+public:
+    explicit TGradientPanel(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {}
+    void Paint() override {
+        vcl::TCanvas* C = GetCanvas();
+        for (int Y = 0; Y < GetHeight(); ++Y) {
+            // TColor is 0x00BBGGRR.
+            C->GetPen()->SetColor(vcl::TColor(Y | (255 - Y) << 8 | (128 + Y / 4) << 16));
+            C->MoveTo(0, Y);
+            C->LineTo(GetWidth(), Y);
+        }
+    }
+};
+
+// The control's painting with its face kept against the same control drawn directly.
+inline int FaceAgainstDirect(orvanta::TovCustomControl* AControl, std::unique_ptr<vcl::TBitmap> (*ACapture)(vcl::TWinControl*)) {
+    AControl->SetFaceLayers(true);
+    const auto Kept = ACapture(AControl);
+    AControl->SetFaceLayers(false);
+    const auto Direct = ACapture(AControl);
+    AControl->SetFaceLayers(true);
+    return MaxLevelDifference(Kept.get(), Direct.get());
+}
+
+// A change of one published property, made on a control with its face kept.
+template <class C> struct TFaceCase {
+    const char* Name;
+    std::function<void(C*)> Set;
+};
+
+// Every published property of C but those in ASkipped has a case; each change builds the face once
+// more, and what it then paints is what a fresh control with that setting draws directly.
+template <class C>
+void ExpectFaceFollowsEveryProperty(const std::function<C*()>& AMake, const std::vector<TFaceCase<C>>& ACases,
+                                    const std::set<std::string>& ASkipped,
+                                    std::unique_ptr<vcl::TBitmap> (*ACapture)(vcl::TWinControl*)) {
+    std::set<std::string> Covered;
+    for (const TFaceCase<C>& Case : ACases)
+        Covered.insert(Case.Name);
+    for (const rtl::TRttiProperty* P : rtl::GetDeclaredProperties(C::StaticClassInfo(), 1u << rtl::mvPublished))
+        EXPECT_TRUE(Covered.count(P->Name()) || ASkipped.count(P->Name()))
+            << P->Name() << " has no case: does changing it rebuild the face?";
+    for (const TFaceCase<C>& Case : ACases) {
+        SCOPED_TRACE(Case.Name);
+        C* Changed = AMake();
+        ACapture(Changed);
+        const unsigned Builds = Changed->GetFaceBuilds();
+        Case.Set(Changed);
+        const auto After = ACapture(Changed);
+        EXPECT_EQ(Changed->GetFaceBuilds(), Builds + 1);
+        C* Fresh = AMake();
+        Case.Set(Fresh);
+        Fresh->SetFaceLayers(false);
+        const auto Direct = ACapture(Fresh);
+        EXPECT_LE(MaxLevelDifference(After.get(), Direct.get()), 1);
+        Changed->Free();
+        Fresh->Free();
+    }
 }
 
 } // namespace metertest

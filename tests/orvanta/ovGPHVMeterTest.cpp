@@ -375,5 +375,105 @@ TEST_F(HVMeter, DemoVerticalMeterPixels) {
     EXPECT_EQ(Rgb(Capture(M).get(), 57, 100), 0u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The kept face
+
+class HVMeterFace : public testing::Test {
+protected:
+    demotest::TMeterForm Host{700, 500};
+    int Made = 0;
+
+    // The demo's vertical meter, transparent on the form, at 0.25; side by side as made.
+    TovGPHVMeter* Make() {
+        auto* M = Host.AddControl<TovGPHVMeter>({(Made++ % 6) * 80, 0, 66, 358});
+        demotest::ConfigureDemoHVMeterVertical(M);
+        M->SetShowProgress(true);
+        M->SetValue(0.25);
+        return M;
+    }
+};
+
+TEST_F(HVMeterFace, EveryPropertyButValueRebuildsTheFace) {
+    using C = TovGPHVMeter;
+    const std::vector<metertest::TFaceCase<C>> Cases = {
+        {"Font", [](C* M) { M->GetFont()->SetName("Arial"); }},
+        {"TransparentBackground", [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
+        {"ArrowColor", [](C* M) { M->SetArrowColor(vcl::clBlue); }},
+        {"ArrowShadow", [](C* M) { M->SetArrowShadow(false); }},
+        {"FormatStrLabel", [](C* M) { M->SetFormatStrLabel("0.00"); }},
+        {"MinValue", [](C* M) { M->SetMinValue(-2); }},
+        {"Vertical", [](C* M) { M->SetVertical(false); }},
+        {"MaxValue", [](C* M) { M->SetMaxValue(3); }},
+        {"SmoothTicks", [](C* M) { M->SetSmoothTicks(false); }},
+        {"ScaleSteps", [](C* M) { M->SetScaleSteps(4); }},
+        {"ScaleSubSteps", [](C* M) { M->SetScaleSubSteps(1); }},
+        {"ScaleSections", [](C* M) { M->GetScaleSections()->Items(0)->SetColor(vcl::clBlue); }},
+        {"ScaleDivider", [](C* M) { M->SetScaleDivider(2); }},
+        {"TicksColor", [](C* M) { M->SetTicksColor(vcl::clRed); }},
+        {"TicksColorAlpha", [](C* M) { M->SetTicksColorAlpha(255); }},
+        {"TicksWidth", [](C* M) { M->SetTicksWidth(3); }},
+        {"TicksSmallWidth", [](C* M) { M->SetTicksSmallWidth(3); }},
+        {"TrackColor", [](C* M) { M->SetTrackColor(vcl::clGreen); }},
+        {"TrackColorAlpha", [](C* M) { M->SetTrackColorAlpha(255); }},
+        {"TrackProgressColor", [](C* M) { M->SetTrackProgressColor(vcl::clRed); }},
+        {"TrackProgressColorAlpha", [](C* M) { M->SetTrackProgressColorAlpha(90); }},
+        {"ShowScaleTicks", [](C* M) { M->SetShowScaleTicks(false); }},
+        {"ShowScaleLabels", [](C* M) { M->SetShowScaleLabels(false); }},
+        {"ShowProgressFromValue", [](C* M) { M->SetShowProgressFromValue(true); }},
+        {"ProgressFromValue", [](C* M) { M->SetProgressFromValue(-0.5); }},
+        {"ScalePosition", [](C* M) { M->SetScalePosition(ovgpspBoth); }},
+        {"ShowArrow", [](C* M) { M->SetShowArrow(false); }},
+        {"ShowProgress", [](C* M) { M->SetShowProgress(false); }},
+        {"Color", [](C* M) { M->SetColor(vcl::clMaroon); }},
+        {"Enabled", [](C* M) { M->SetEnabled(false); }},
+    };
+    metertest::ExpectFaceFollowsEveryProperty<C>([this] { return Make(); }, Cases,
+                                                 {"ShowHint", "Value", "OnGetProgressColor", "OnGetArrowColor"},
+                                                 &Capture);
+}
+
+TEST_F(HVMeterFace, KeptFacePaintsWhatDirectDrawingPaints) {
+    struct {
+        const char* What;
+        std::function<void(TovGPHVMeter*)> Set;
+    } const Cases[] = {
+        {"at -1", [](TovGPHVMeter* M) { M->SetValue(-1); }},
+        {"at 0.25", [](TovGPHVMeter* M) { M->SetValue(0.25); }},
+        {"at 1", [](TovGPHVMeter* M) { M->SetValue(1); }},
+        {"unsmoothed ticks", [](TovGPHVMeter* M) { M->SetSmoothTicks(false), M->SetValue(-0.3); }},
+        {"after a resize", [](TovGPHVMeter* M) { M->SetBounds(0, 0, 60, 300); }},
+        {"at 144 ppi", [](TovGPHVMeter* M) { M->ScaleForPPI(144); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TovGPHVMeter* M = Make();
+        M->RePaintControl();
+        C.Set(M);
+        EXPECT_LE(metertest::FaceAgainstDirect(M, &Capture), 1);
+        M->Free();
+    }
+    auto* Panel = rtl::Create<metertest::TGradientPanel>(Host.Form());
+    Panel->SetParent(Host.Form());
+    Panel->SetBounds(0, 0, 620, 80);
+    auto* M = rtl::Create<TovGPHVMeter>(Host.Form());
+    demotest::ConfigureDemoHVMeterHorizontal(M);
+    M->SetParent(Panel);
+    M->SetBounds(9, 9, 592, 47);
+    for (const double Value : {-30.0, 0.0, 49.0}) {
+        SCOPED_TRACE(testing::Message() << "over a gradient at " << Value);
+        M->SetValue(Value);
+        EXPECT_LE(metertest::FaceAgainstDirect(M, &Capture), 1);
+    }
+}
+
+TEST_F(HVMeterFace, ValuesReuseTheFace) {
+    TovGPHVMeter* M = Make();
+    M->RePaintControl();
+    const unsigned Builds = M->GetFaceBuilds();
+    for (int I = 0; I <= 20; ++I)
+        M->SetValue(-1 + I * 0.1);
+    EXPECT_EQ(M->GetFaceBuilds(), Builds);
+}
+
 } // namespace
 } // namespace orvanta

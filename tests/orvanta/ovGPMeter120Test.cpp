@@ -370,5 +370,127 @@ TEST_F(Meter120, DemoMeterPixels) {
     EXPECT_EQ(Rgb(Capture(M).get(), 82, 75), 0u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The kept face
+
+class Meter120Face : public testing::Test {
+protected:
+    demotest::TMeterForm Host{700, 500};
+    int Made = 0;
+
+    // The demo meter, transparent on the form, with an image, at 42.5; side by side as made.
+    TovGPMeter120* Make() {
+        auto* M = Host.AddControl<TovGPMeter120>({(Made++ % 3) * 210, 0, 200, 0});
+        demotest::ConfigureDemoMeter120(M);
+        M->SetImageCollection(Images);
+        M->SetImageIndex(0);
+        M->SetValue(42.5);
+        return M;
+    }
+    TImages120* Images = rtl::Create<TImages120>(Host.Form());
+};
+
+TEST_F(Meter120Face, EveryPropertyButValueRebuildsTheFace) {
+    using C = TovGPMeter120;
+    const std::vector<metertest::TFaceCase<C>> Cases = {
+        {"Font", [](C* M) { M->GetFont()->SetName("Tahoma"); }},
+        {"TransparentBackground", [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
+        {"AutoSizeFont", [](C* M) { M->SetAutoSizeFont(false); }},
+        {"ArrowColor", [](C* M) { M->SetArrowColor(vcl::clBlue); }},
+        {"ArrowColorAlpha", [](C* M) { M->SetArrowColorAlpha(90); }},
+        {"ArrowType", [](C* M) { M->SetArrowType(ovgpatArrow); }},
+        {"ArrowWidth", [](C* M) { M->SetArrowWidth(6); }},
+        {"ArrowShadow", [](C* M) { M->SetArrowShadow(false); }},
+        {"CenterFrameColor", [](C* M) { M->SetCenterFrameColor(vcl::clBlue); }},
+        {"CenterFrameColorAlpha", [](C* M) { M->SetCenterFrameColorAlpha(60); }},
+        {"CenterFillColor", [](C* M) { M->SetCenterFillColor(vcl::clYellow); }},
+        {"CenterFillColorAlpha", [](C* M) { M->SetCenterFillColorAlpha(200); }},
+        {"CenterFillStyle", [](C* M) { M->SetCenterFillStyle(ovgpsfColor); }},
+        {"CenterFrameWidth", [](C* M) { M->SetCenterFrameWidth(4); }},
+        {"DrawTextMode", [](C* M) { M->SetDrawTextMode(ovdtmGDIPlus); }},
+        {"ImageCollection", [](C* M) { M->SetImageCollection(nullptr); }},
+        {"ImageIndex", [](C* M) { M->SetImageIndex(1); }},
+        {"FormatStrLabel", [](C* M) { M->SetFormatStrLabel("0.0"); }},
+        {"FormatStrValue", [](C* M) { M->SetFormatStrValue("0.00"); }},
+        {"MinValue", [](C* M) { M->SetMinValue(-50); }},
+        {"MaxValue", [](C* M) { M->SetMaxValue(200); }},
+        {"ValueHint", [](C* M) { M->SetValueHint("km"); }},
+        {"ValueHintColor", [](C* M) { M->SetValueHintColor(vcl::clRed); }},
+        {"ScaleSteps", [](C* M) { M->SetScaleSteps(4); }},
+        {"ScaleSubSteps", [](C* M) { M->SetScaleSubSteps(1); }},
+        {"ScaleSections", [](C* M) { M->GetScaleSections()->Items(0)->SetColor(vcl::clBlue); }},
+        {"ScaleDivider", [](C* M) { M->SetScaleDivider(10); }},
+        {"TicksColor", [](C* M) { M->SetTicksColor(vcl::clRed); }},
+        {"TicksColorAlpha", [](C* M) { M->SetTicksColorAlpha(255); }},
+        {"TicksWidth", [](C* M) { M->SetTicksWidth(3); }},
+        {"TicksSmallWidth", [](C* M) { M->SetTicksSmallWidth(4); }},
+        {"ShowScaleTicks", [](C* M) { M->SetShowScaleTicks(false); }},
+        {"ShowScaleLabels", [](C* M) { M->SetShowScaleLabels(false); }},
+        {"ShowImage", [](C* M) { M->SetShowImage(false); }},
+        {"ShowValueAsHint", [](C* M) { M->SetShowValueAsHint(true); }},
+        {"Color", [](C* M) { M->SetColor(vcl::clMaroon); }},
+        {"Enabled", [](C* M) { M->SetEnabled(false); }},
+    };
+    metertest::ExpectFaceFollowsEveryProperty<C>([this] { return Make(); }, Cases,
+                                                 {"ShowHint", "Value", "OnGetArrowColor", "OnGetCenterColor",
+                                                  "OnGetCenterFrameColor"},
+                                                 &Capture);
+}
+
+TEST_F(Meter120Face, KeptFacePaintsWhatDirectDrawingPaints) {
+    struct {
+        const char* What;
+        std::function<void(TovGPMeter120*)> Set;
+    } const Cases[] = {
+        {"at 0", [](TovGPMeter120* M) { M->SetValue(0); }},
+        {"at 42.5", [](TovGPMeter120* M) { M->SetValue(42.5); }},
+        {"at 100", [](TovGPMeter120* M) { M->SetValue(100); }},
+        {"value as hint", [](TovGPMeter120* M) { M->SetShowValueAsHint(true), M->SetValue(77); }},
+        {"wedge needle", [](TovGPMeter120* M) { M->SetArrowType(ovgpatArrow), M->SetValue(80); }},
+        {"after a resize", [](TovGPMeter120* M) { M->SetWidth(151); }},
+        {"at 144 ppi", [](TovGPMeter120* M) { M->ScaleForPPI(144); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TovGPMeter120* M = Make();
+        M->RePaintControl();
+        C.Set(M);
+        EXPECT_LE(metertest::FaceAgainstDirect(M, &Capture), 1);
+        M->Free();
+    }
+    auto* Panel = rtl::Create<metertest::TGradientPanel>(Host.Form());
+    Panel->SetParent(Host.Form());
+    Panel->SetBounds(0, 200, 220, 140);
+    auto* M = rtl::Create<TovGPMeter120>(Host.Form());
+    demotest::ConfigureDemoMeter120(M);
+    M->SetParent(Panel);
+    M->SetBounds(9, 9, 200, 0);
+    for (const double Value : {0.0, 42.5, 100.0}) {
+        SCOPED_TRACE(testing::Message() << "over a gradient at " << Value);
+        M->SetValue(Value);
+        EXPECT_LE(metertest::FaceAgainstDirect(M, &Capture), 1);
+    }
+}
+
+TEST_F(Meter120Face, ValuesReuseTheFaceAndHandlersAnswerEveryPaint) {
+    TovGPMeter120* M = Make();
+    M->RePaintControl();
+    const unsigned Builds = M->GetFaceBuilds();
+    for (int I = 0; I <= 20; ++I)
+        M->SetValue(I * 4.9);
+    EXPECT_EQ(M->GetFaceBuilds(), Builds);
+    // A hub handler keeps the hub dynamic: its answer shows on every paint.
+    metertest::TColorLog Log;
+    int Calls = 0;
+    Log.WatchArrowAndHub(M);
+    Log.OnArrow = [&Calls](vcl::TColor& AColor, uint8_t&) { AColor = ++Calls % 2 ? vcl::clRed : vcl::clBlue; };
+    M->SetCenterFillStyle(ovgpsfColor);
+    for (int Paint = 0; Paint < 3; ++Paint) {
+        M->SetValue(50 + Paint % 2);
+        auto B = Capture(M);
+        EXPECT_EQ(Rgb(B.get(), 100, 60), Calls % 2 ? 0xFF0000u : 0x0000FFu) << "paint " << Paint;
+    }
+}
+
 } // namespace
 } // namespace orvanta

@@ -415,5 +415,113 @@ TEST_F(Slider, AReadOnlySliderTakesOnlyCodeAndJumps) {
     EXPECT_EQ(Log.Count("Change"), 2);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The kept face
+
+class SliderFace : public testing::Test {
+protected:
+    demotest::TMeterForm Host{700, 500};
+    int Made = 0;
+
+    // The demo's slider, transparent on the form, at 500, with an invisible section; one under
+    // the other as made.
+    TTestSlider* Make() {
+        auto* S = Host.AddControl<TTestSlider>({0, (Made++ % 6) * 40, 256, 32});
+        demotest::ConfigureDemoSlider(S);
+        S->GetScaleSections()->Add()->SetColorAlpha(0);
+        return S;
+    }
+};
+
+TEST_F(SliderFace, EveryPropertyButValueRebuildsTheFace) {
+    using C = TTestSlider;
+    const std::vector<metertest::TFaceCase<C>> Cases = {
+        {"CanFocused", [](C* S) { S->SetCanFocused(true); }},
+        {"Font", [](C* S) { S->GetFont()->SetName("Tahoma"); }},
+        {"TransparentBackground", [](C* S) { S->SetColor(vcl::clMaroon), S->SetTransparentBackground(false); }},
+        {"FormatStrLabel", [](C* S) { S->SetFormatStrLabel("0.0"); }},
+        {"MinValue", [](C* S) { S->SetMinValue(-1000); }},
+        {"Vertical", [](C* S) { S->SetVertical(true); }},
+        {"MaxValue", [](C* S) { S->SetMaxValue(2000); }},
+        {"SmoothTicks", [](C* S) { S->SetSmoothTicks(false); }},
+        {"ScaleSteps", [](C* S) { S->SetScaleSteps(4); }},
+        {"ScaleSubSteps", [](C* S) { S->SetScaleSubSteps(1); }},
+        {"ScaleSections", [](C* S) { S->GetScaleSections()->Items(0)->SetColorAlpha(100); }},
+        {"ScaleDivider", [](C* S) { S->SetScaleDivider(10); }},
+        {"ThumbColor", [](C* S) { S->SetThumbColor(vcl::clRed); }},
+        {"ThumbDisbaledColor", [](C* S) { S->SetThumbDisbaledColor(vcl::clRed); }},
+        {"ThumbShadow", [](C* S) { S->SetThumbShadow(false); }},
+        {"TicksColor", [](C* S) { S->SetTicksColor(vcl::clRed); }},
+        {"TicksColorAlpha", [](C* S) { S->SetTicksColorAlpha(255); }},
+        {"TicksWidth", [](C* S) { S->SetTicksWidth(3); }},
+        {"TicksSmallWidth", [](C* S) { S->SetTicksSmallWidth(3); }},
+        {"TrackColor", [](C* S) { S->SetTrackColor(vcl::clGreen); }},
+        {"TrackColorAlpha", [](C* S) { S->SetTrackColorAlpha(255); }},
+        {"TrackProgressColor", [](C* S) { S->SetTrackProgressColor(vcl::clRed); }},
+        {"TrackProgressColorAlpha", [](C* S) { S->SetTrackProgressColorAlpha(90); }},
+        {"ShowScaleTicks", [](C* S) { S->SetShowScaleTicks(true); }},
+        {"ShowScaleLabels", [](C* S) { S->SetShowScaleLabels(true); }},
+        {"ShowProgressFromValue", [](C* S) { S->SetShowProgressFromValue(true); }},
+        {"ProgressFromValue", [](C* S) { S->SetProgressFromValue(250); }},
+        {"ScalePosition", [](C* S) { S->SetScalePosition(ovgpspAfterTrack); }},
+        {"ShowProgress", [](C* S) { S->SetShowProgress(false); }},
+        {"Color", [](C* S) { S->SetColor(vcl::clMaroon); }},
+        {"Enabled", [](C* S) { S->SetEnabled(false); }},
+    };
+    // The input settings change no look.
+    metertest::ExpectFaceFollowsEveryProperty<C>(
+        [this] { return Make(); }, Cases,
+        {"ShowHint", "Value", "JumpWhenClick", "ValueChangeStep", "ValueChangeWithStep", "OnChange", "OnLastChange",
+         "OnGetProgressColor", "OnGetThumbColor"},
+        &Capture);
+}
+
+TEST_F(SliderFace, KeptFacePaintsWhatDirectDrawingPaints) {
+    struct {
+        const char* What;
+        std::function<void(TTestSlider*)> Set;
+    } const Cases[] = {
+        {"at 0", [](TTestSlider* S) { S->SetValue(0); }},
+        {"at 500", [](TTestSlider* S) { S->SetValue(500); }},
+        {"at 1000", [](TTestSlider* S) { S->SetValue(1000); }},
+        {"triangle with ticks", [](TTestSlider* S) { S->SetShowScaleTicks(true), S->SetScalePosition(ovgpspAfterTrack); }},
+        {"after a resize", [](TTestSlider* S) { S->SetBounds(0, 0, 200, 40); }},
+        {"at 144 ppi", [](TTestSlider* S) { S->ScaleForPPI(144); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TTestSlider* S = Make();
+        S->RePaintControl();
+        C.Set(S);
+        EXPECT_LE(metertest::FaceAgainstDirect(S, &Capture), 1);
+        S->Free();
+    }
+    auto* Panel = rtl::Create<metertest::TGradientPanel>(Host.Form());
+    Panel->SetParent(Host.Form());
+    Panel->SetBounds(0, 300, 280, 60);
+    auto* S = rtl::Create<TovGPSlider>(Host.Form());
+    demotest::ConfigureDemoSlider(S);
+    S->SetParent(Panel);
+    S->SetBounds(9, 9, 256, 32);
+    for (const double Value : {0.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(testing::Message() << "over a gradient at " << Value);
+        S->SetValue(Value);
+        EXPECT_LE(metertest::FaceAgainstDirect(S, &Capture), 1);
+    }
+}
+
+TEST_F(SliderFace, ValuesDragsAndWheelReuseTheFace) {
+    TTestSlider* S = Make();
+    S->RePaintControl();
+    const unsigned Builds = S->GetFaceBuilds();
+    S->SetValue(300);
+    S->Perform(win::WM_LBUTTONDOWN, win::MK_LBUTTON, At(int(S->Thumb().X + 9), 16));
+    S->Perform(win::WM_MOUSEMOVE, win::MK_LBUTTON, At(200, 16));
+    S->Perform(win::WM_LBUTTONUP, 0, At(200, 16));
+    S->Perform(win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 120), 0);
+    EXPECT_NE(S->GetValue(), 300);
+    EXPECT_EQ(S->GetFaceBuilds(), Builds);
+}
+
 } // namespace
 } // namespace orvanta
