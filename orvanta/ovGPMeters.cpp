@@ -2085,7 +2085,7 @@ private:
 
     // The dotted focus frame of GDI+ text mode; GDI mode dots the canvas after the paint.
     void DrawFocus() {
-        if (!M.FCanFocused || !M.Focused() || M.GetDrawTextMode() != ovdtmGDIPlus)
+        if (!M.FCanFocused || !M.FHasFocus || M.GetDrawTextMode() != ovdtmGDIPlus)
             return;
         const gdip::ARGB Color = ColorToGPColor(GetStyledSystemColor(vcl::clBtnText), 255);
         Canvas->GetFont()->SetColor(GetStyledSystemColor(vcl::clBtnText));
@@ -2326,7 +2326,7 @@ void TovGPSlider::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFaceP
         Painter.Run(APart);
     }
     // GDI text mode dots the frame on the canvas, after the graphics are done with it.
-    if (APart == ovfpOver && FCanFocused && Focused() && GetDrawTextMode() == ovdtmGDI) {
+    if (APart == ovfpOver && FCanFocused && FHasFocus && GetDrawTextMode() == ovdtmGDI) {
         ACanvas->GetFont()->SetColor(GetStyledSystemColor(vcl::clBtnText));
         DrawScaledFocusRect(ACanvas, vcl::Rect(0, 0, GetWidth(), GetHeight()), GetScaleFactor());
     }
@@ -2481,6 +2481,7 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
             Message.Result = 1;
         break;
     case win::WM_SETFOCUS:
+        FHasFocus = true;
         if (FCanFocused) {
             FaceChanged();
             SetUpdateParentBuffer(true);
@@ -2491,6 +2492,7 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
         }
         break;
     case win::WM_KILLFOCUS:
+        FHasFocus = false;
         if (FCanFocused) {
             FaceChanged();
             RePaintControl();

@@ -687,6 +687,8 @@ private:
     bool FShowProgress = true;
     // A drag holds the capture; losing it ends the drag.
     bool FCapturing = false;
+    // Follows the focus messages: the window still has the focus while it is told it loses it.
+    bool FHasFocus = false;
 };
 
 } // namespace orvanta

@@ -8,10 +8,12 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
+#include "platform/win/backends/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -413,6 +415,104 @@ TEST_F(Slider, AReadOnlySliderTakesOnlyCodeAndJumps) {
     Release(S, 200, 16);
     EXPECT_GT(S->GetValue(), 300);
     EXPECT_EQ(Log.Count("Change"), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus
+
+// Keys as a user types them: through the input queue and the application's message loop.
+void Type(int AKey) {
+    win::GetHeadlessBackend()->PressKey(AKey);
+    win::GetHeadlessBackend()->ReleaseKey(AKey);
+    vcl::Application()->ProcessMessages();
+}
+
+class SliderFocus : public Slider {
+protected:
+    // Two focusable sliders round the one under test, in tab order.
+    void SetUp() override {
+        First = NewSlider({0, 100, 250, 50});
+        First->SetCanFocused(true);
+        S = NewDemoSlider();
+        Last = NewSlider({0, 200, 250, 50});
+        Last->SetCanFocused(true);
+        First->SetFocus();
+        Log.Events.clear();
+    }
+    TTestSlider* First = nullptr;
+    TTestSlider* S = nullptr;
+    TTestSlider* Last = nullptr;
+};
+
+TEST_F(SliderFocus, NotFocusableByDefault) {
+    EXPECT_FALSE(S->GetTabStop());
+    Press(S, 128, 16);
+    Release(S, 128, 16);
+    EXPECT_TRUE(First->Focused());
+    Type(win::VK_TAB);
+    EXPECT_TRUE(Last->Focused()) << "Tab skips the slider";
+    // Focused in code it still draws no focus frame, and the arrows stay the form's.
+    S->SetFocus();
+    EXPECT_NE(Rgb(Capture(S).get(), 0, 0), 0u);
+    Type(win::VK_RIGHT);
+    EXPECT_EQ(S->GetValue(), 500);
+}
+
+TEST_F(SliderFocus, AFocusableSliderTakesTheFocusBeforeThePress) {
+    S->SetCanFocused(true);
+    EXPECT_TRUE(S->GetTabStop());
+    bool FocusedAtPress = false;
+    Log.OnMouseDown = [&] { FocusedAtPress = S->Focused(); };
+    Press(S, 128, 16);
+    Move(S, 150, 16);
+    Release(S, 150, 16);
+    EXPECT_TRUE(FocusedAtPress);
+    EXPECT_GT(S->GetValue(), 500);
+    Type(win::VK_RIGHT);
+    EXPECT_TRUE(S->Focused());
+    EXPECT_EQ(S->GetValue(), std::nearbyint(S->GetValue()));
+    EXPECT_GT(S->GetValue(), 597);
+
+    // GDI text mode dots the frame on the canvas, from the corner.
+    S->SetFaceLayers(true);
+    auto Focused = Capture(S);
+    EXPECT_EQ(Rgb(Focused.get(), 0, 0), 0u);
+    EXPECT_EQ(Rgb(Focused.get(), 1, 0), Rgb(Focused.get(), 1, 2)) << "the dot's neighbour is background";
+    const unsigned Builds = S->GetFaceBuilds();
+    First->SetFocus();
+    EXPECT_FALSE(S->Focused());
+    EXPECT_GT(S->GetFaceBuilds(), Builds);
+    EXPECT_NE(Rgb(Capture(S).get(), 0, 0), 0u);
+
+    // GDI+ text mode draws it with the graphics.
+    S->SetDrawTextMode(ovdtmGDIPlus);
+    S->SetFaceLayers(false);
+    S->SetFocus();
+    TGPCallRecorder Recorder;
+    S->RePaintControl();
+    int Dotted = 0;
+    for (const TGPCall& Call : Recorder.Calls())
+        if (Call.Pen && Call.Pen->DashStyle == gdip::DashStyleDot && Call.Pen->Color == 0xFF000000 &&
+            Call.Pen->Width == 1)
+            ++Dotted;
+    EXPECT_GT(Dotted, 0) << Recorder.Dump();
+}
+
+// Passes the focus on to another control as soon as it gets it.
+class TFocusPasser {
+public:
+    void Enter(rtl::TObject*) { Target->SetFocus(); }
+    vcl::TWinControl* Target = nullptr;
+};
+
+TEST_F(SliderFocus, APressThatLeavesTheSliderUnfocusedIsDropped) {
+    S->SetCanFocused(true);
+    TFocusPasser Passer{Last};
+    S->OnEnter = rtl::TNotifyEvent::Make<&TFocusPasser::Enter>(&Passer);
+    Press(S, 128, 16);
+    EXPECT_TRUE(Last->Focused());
+    EXPECT_FALSE(S->Dragging());
+    EXPECT_EQ(Log.Count("MouseDown"), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
