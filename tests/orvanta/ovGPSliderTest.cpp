@@ -6,6 +6,8 @@
 #include "MeterTestSupport.h"
 #include "demo/DemoMeter.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/rtl/Rtti.h"
+#include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/backends/HeadlessBackend.h"
@@ -513,6 +515,67 @@ TEST_F(SliderFocus, APressThatLeavesTheSliderUnfocusedIsDropped) {
     EXPECT_TRUE(Last->Focused());
     EXPECT_FALSE(S->Dragging());
     EXPECT_EQ(Log.Count("MouseDown"), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Streaming
+
+// A form with the three controls; its change handler reads a meter streamed after the slider.
+class TMetersSliderForm : public vcl::TForm {
+    RTL_CLASS(TMetersSliderForm, vcl::TForm)
+public:
+    explicit TMetersSliderForm(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {}
+    TovGPMeter120* Meter120 = nullptr;
+    TovGPSlider* Duration = nullptr;
+    TovGPHVMeter* VMeter = nullptr;
+    int Changes = 0;
+
+    void DurationChange(rtl::TObject*) {
+        ++Changes;
+        VMeter->SetValue(Duration->GetValue() / 1000);
+    }
+};
+
+RTL_DESCRIBE(TMetersSliderForm, B) {
+    B.Field("Meter120", &TMetersSliderForm::Meter120)
+        .Field("Duration", &TMetersSliderForm::Duration)
+        .Field("VMeter", &TMetersSliderForm::VMeter)
+        .Method<&TMetersSliderForm::DurationChange>("DurationChange");
+}
+
+TEST(MetersSliderForm, StreamsWithoutHandlersShowsAndTakesValuesByName) {
+    demotest::UseHeadlessScreen();
+    rtl::Owned<TMetersSliderForm> Form(rtl::Create<TMetersSliderForm>(nullptr));
+    ASSERT_TRUE(vcl::ReadComponentRes("TMETERSSLIDER", Form.get()));
+    ASSERT_TRUE(Form->Meter120 && Form->Duration && Form->VMeter);
+    // OnChange comes before Value in the stream: the handler would have met a missing meter.
+    EXPECT_EQ(Form->Changes, 0);
+    EXPECT_EQ(Form->Duration->GetValue(), 500);
+    EXPECT_TRUE(Form->Duration->OnChange);
+    EXPECT_EQ(Form->Meter120->GetScaleSections()->Count(), 1);
+    EXPECT_EQ(Form->VMeter->GetMinValue(), -1);
+    EXPECT_EQ(Form->Meter120->GetHeight(), 116);
+
+    Form->Show();
+    EXPECT_EQ(Rgb(Capture(Form->Duration).get(), 128, 12), 0x0078D7u);
+
+    const struct {
+        rtl::TObject* Control;
+        double Write;
+        std::function<double()> Read;
+    } Cases[] = {
+        {Form->Meter120, 42.5, [&] { return Form->Meter120->GetValue(); }},
+        {Form->VMeter, 0.25, [&] { return Form->VMeter->GetValue(); }},
+        {Form->Duration, 750, [&] { return Form->Duration->GetValue(); }},
+    };
+    for (const auto& C : Cases) {
+        const rtl::TRttiProperty* Value = rtl::FindProperty(C.Control->ClassType(), "Value");
+        ASSERT_NE(Value, nullptr);
+        Value->SetValue(C.Control, rtl::TValue::From(C.Write));
+        EXPECT_EQ(C.Read(), C.Write);
+    }
+    EXPECT_EQ(Form->Changes, 1);
+    EXPECT_EQ(Form->VMeter->GetValue(), 0.75);
 }
 
 // ---------------------------------------------------------------------------------------------
