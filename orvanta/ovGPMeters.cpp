@@ -10,6 +10,7 @@
 #include "platform/gdiplus/Pens.h"
 #include "platform/gdiplus/Text.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
 #include "platform/win/Input.h"
@@ -661,18 +662,6 @@ void FillPointer(gdip::TGPGraphics& G, bool AVertical, TovGPHVMeterScalePosition
     gdip::TGPSolidBrush Brush(AColor);
     G.FillPolygon(&Brush, Shape.data(), int(Shape.size()));
 }
-
-// Sets a flag for as long as the scope lasts, also when it is left by an exception.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
-    ~TFlagScope() { Flag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& Flag;
-};
 
 } // namespace
 
@@ -2351,7 +2340,7 @@ double TovGPSlider::SnappedTarget(int X, int Y) const {
 }
 
 void TovGPSlider::SetValueByUser(double AValue) {
-    const TFlagScope Checking(FCheckIsReadOnly);
+    const rtl::TRestore<bool> Checking(FCheckIsReadOnly, true);
     SetValue(AValue);
 }
 
@@ -2445,7 +2434,7 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
     case win::WM_LBUTTONDBLCLK:
         if (FCanFocused && !GetComponentState().Contains(rtl::csDesigning) && !Focused()) {
             {
-                const TFlagScope Disabled(FClicksDisabled);
+                const rtl::TRestore<bool> Disabled(FClicksDisabled, true);
                 if (CanFocus())
                     SetFocus();
             }

@@ -511,15 +511,14 @@ void TControl::Dispatch(TMessage& Message) {
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
         return;
     }
-    case win::WM_MOUSEWHEEL: {
-        const int Delta = int(int16_t(uint16_t(uintptr_t(Message.WParam) >> 16)));
-        if (DoMouseWheel(KeysToShiftState(Message.WParam & 0xFFFF), Delta, MessagePoint(Message))) {
+    case win::WM_MOUSEWHEEL:
+        if (DoMouseWheel(KeysToShiftState(win::GET_KEYSTATE_WPARAM(Message.WParam)),
+                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam), MessagePoint(Message))) {
             Message.Result = 1;
             return;
         }
         DefaultHandler(Message);
         return;
-    }
     case win::WM_CONTEXTMENU: {
         TPoint Pos = MessagePoint(Message);
         const bool FromKeyboard = Pos.X == -1 && Pos.Y == -1;
@@ -1075,9 +1074,13 @@ bool TControl::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePo
     bool Handled = false;
     if (OnMouseWheel)
         OnMouseWheel(this, AShift, AWheelDelta, AMousePos, Handled);
-    if (Handled || AWheelDelta == 0)
-        return Handled;
-    return AWheelDelta < 0 ? DoMouseWheelDown(AShift, AMousePos) : DoMouseWheelUp(AShift, AMousePos);
+    if (Handled)
+        return true;
+    if (AWheelDelta < 0)
+        return DoMouseWheelDown(AShift, AMousePos);
+    if (AWheelDelta > 0)
+        return DoMouseWheelUp(AShift, AMousePos);
+    return false;
 }
 
 bool TControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) {

@@ -168,15 +168,15 @@ win::HCURSOR CursorHandle(TCursor ACursor);
 using TMouseEvent =
     rtl::TEvent<void(rtl::TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int X, int Y)>;
-// MousePos in screen coordinates, as the wheel message carries it.
-using TMouseWheelEvent =
-    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
-using TMouseWheelUpDownEvent =
-    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* Sender, win::WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = rtl::TEvent<void(rtl::TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = rtl::TEvent<void(rtl::TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = rtl::TEvent<void(rtl::TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// MousePos is in screen coordinates, as the wheel message carries it.
+using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int WheelDelta,
+                                          TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 // MK_* flags of a mouse message as a shift state.
 TShiftState KeysToShiftState(win::WPARAM AKeys);
@@ -409,14 +409,14 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
-    TMouseWheelEvent OnMouseWheel;
-    TMouseWheelUpDownEvent OnMouseWheelDown;
-    TMouseWheelUpDownEvent OnMouseWheelUp;
     rtl::TNotifyEvent OnMouseEnter;
     rtl::TNotifyEvent OnMouseLeave;
     rtl::TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
@@ -426,9 +426,8 @@ protected:
     virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseMove(TShiftState AShift, int X, int Y);
-    // A wheel turn: OnMouseWheel, then unless handled OnMouseWheelDown or OnMouseWheelUp by the
-    // sign of the delta. True when handled; an unhandled turn goes on to the window procedure,
-    // which passes it to the parent.
+    // OnMouseWheel, then OnMouseWheelDown/Up by the delta's sign; true when one of them handled
+    // the turn. An unhandled turn goes on to the window procedure.
     virtual bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos);
     virtual bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos);
     virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
