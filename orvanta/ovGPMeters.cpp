@@ -40,7 +40,23 @@ int TextLength(const std::string& AText) {
     return Units;
 }
 
+// Forms name the meters, the slider and the sections by class; the program need not register them
+// itself.
+void InitializeUnit() {
+    rtl::RegisterClasses({TovGPMeter::StaticClassInfo(), TovScaleSection::StaticClassInfo(),
+                          TovGPMeter120::StaticClassInfo(), TovGPHVMeter::StaticClassInfo(),
+                          TovGPSlider::StaticClassInfo()});
+}
+void FinalizeUnit() {
+    rtl::UnRegisterClasses({TovGPMeter::StaticClassInfo(), TovScaleSection::StaticClassInfo(),
+                            TovGPMeter120::StaticClassInfo(), TovGPHVMeter::StaticClassInfo(),
+                            TovGPSlider::StaticClassInfo()});
+}
+const rtl::TUnitRegistration Registration("ovGPMeters", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);
+
 } // namespace
+
+RTL_KEEP_UNIT;
 
 // ---------------------------------------------------------------------------------------------
 // TovScaleSection
@@ -2491,18 +2507,5 @@ void TovGPSlider::WndProc(vcl::TMessage& Message) {
         break;
     }
 }
-
-namespace {
-
-void InitializeUnit() {
-    for (const rtl::TClass Class : {TovScaleSection::StaticClassInfo(), TovScaleSections::StaticClassInfo(),
-                                    TovGPMeter::StaticClassInfo(), TovGPMeter120::StaticClassInfo(),
-                                    TovGPHVMeter::StaticClassInfo(), TovGPSlider::StaticClassInfo()})
-        rtl::RegisterClass(Class);
-}
-
-const rtl::TUnitRegistration Registration("ovGPMeters", {"ovDrawUtils"}, InitializeUnit);
-
-} // namespace
 
 } // namespace orvanta

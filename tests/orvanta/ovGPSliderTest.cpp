@@ -543,6 +543,11 @@ RTL_DESCRIBE(TMetersSliderForm, B) {
         .Method<&TMetersSliderForm::DurationChange>("DurationChange");
 }
 
+TEST(MetersSliderForm, TheUnitRegistersItsClassesAtStartUp) {
+    for (const char* Name : {"TovGPMeter120", "TovGPHVMeter", "TovGPSlider"})
+        EXPECT_NE(rtl::GetClass(Name), nullptr) << Name;
+}
+
 TEST(MetersSliderForm, StreamsWithoutHandlersShowsAndTakesValuesByName) {
     demotest::UseHeadlessScreen();
     rtl::Owned<TMetersSliderForm> Form(rtl::Create<TMetersSliderForm>(nullptr));
