@@ -4,6 +4,7 @@
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/Surface.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/BufferedAnimation.h"
 #include "platform/win/Input.h"
@@ -42,18 +43,6 @@ bool FluentUISupported() {
 bool BufferedAnimationAvailable() {
     return win::TOSVersion::Check(6) && BeginBufferedAnimation != nullptr;
 }
-
-template <class T> class TRestore {
-public:
-    TRestore(T& AField, T AValue) : FField(AField), FSaved(AField) { AField = AValue; }
-    ~TRestore() { FField = FSaved; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FField;
-    T FSaved;
-};
 
 } // namespace
 
@@ -140,13 +129,10 @@ void TovCustomControl::Paint() {
     if (!FStorePaintBuffer || !FPaintBuffer)
         FPaintBuffer = std::make_unique<vcl::TBitmap>();
     FPaintBuffer->SetSize(W, H);
-    struct TRelease {
-        TovCustomControl& Control;
-        ~TRelease() {
-            if (!Control.FStorePaintBuffer)
-                Control.FPaintBuffer.reset();
-        }
-    } Release{*this};
+    rtl::TScopeExit Release([this] {
+        if (!FStorePaintBuffer)
+            FPaintBuffer.reset();
+    });
     if (FTransparentBackground && !FStopEraseBackground)
         GetParentBG();
     vcl::TBitmap* Buffer = FPaintBuffer.get();
@@ -317,8 +303,8 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
 TovCustomControl::~TovCustomControl() = default;
 
 void TovCustomControl::RePaintControl() {
-    TRestore<bool> StopErase(FStopEraseBackground, true);
-    TRestore<bool> Force(FForceDraw, true);
+    rtl::TRestore<bool> StopErase(FStopEraseBackground, true);
+    rtl::TRestore<bool> Force(FForceDraw, true);
     Repaint();
 }
 
@@ -339,7 +325,7 @@ void TovCustomControl::UpdateControls() {
 }
 
 void TovCustomControl::FullUpdateControl() {
-    TRestore<bool> Full(FFullUpdating, true);
+    rtl::TRestore<bool> Full(FFullUpdating, true);
     RePaintControl();
     UpdateControls();
 }
@@ -362,27 +348,20 @@ void TovCustomControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         for (int I = 0; I < GetControlCount(); ++I)
             if (auto* Child = dynamic_cast<TovCustomControl*>(GetControl(I)))
                 Children.emplace_back(Child, Child->FForceDraw);
-    struct TRestoreChildren {
-        TovCustomControl& Self;
-        std::vector<std::pair<TovCustomControl*, bool>>& Children;
-        ~TRestoreChildren() {
-            for (const auto& [Child, Forced] : Children)
-                if (Self.ContainsControl(Child))
-                    Child->FForceDraw = Forced;
-        }
-    } RestoreChildren{*this, Children};
+    rtl::TScopeExit RestoreChildren([&] {
+        for (const auto& [Child, Forced] : Children)
+            if (ContainsControl(Child))
+                Child->FForceDraw = Forced;
+    });
     for (const auto& Entry : Children)
         Entry.first->FForceDraw = true;
-    TRestore<bool> Force(FForceDraw, true);
+    rtl::TRestore<bool> Force(FForceDraw, true);
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TovCustomControl::ScaleForPPI(int ANewPPI) {
     DisableAlign();
-    struct TEnable {
-        TovCustomControl& Self;
-        ~TEnable() { Self.EnableAlign(); }
-    } Enable{*this};
+    rtl::TScopeExit Enable([this] { EnableAlign(); });
     inherited::ScaleForPPI(ANewPPI);
 }
 
@@ -459,17 +438,12 @@ void TovCustomControl::GetParentBG() {
         FParentBGBuffer->SetSize(W, H);
 
     auto* PackParent = dynamic_cast<TovCustomControl*>(BGParent);
-    struct TCapturing {
-        TovCustomControl* Parent;
-        explicit TCapturing(TovCustomControl* AParent) : Parent(AParent) {
-            if (Parent)
-                Parent->FGetControlBG = true;
-        }
-        ~TCapturing() {
-            if (Parent)
-                Parent->FGetControlBG = false;
-        }
-    } Capturing(PackParent);
+    if (PackParent)
+        PackParent->FGetControlBG = true;
+    rtl::TScopeExit Capturing([PackParent] {
+        if (PackParent)
+            PackParent->FGetControlBG = false;
+    });
 
     vcl::TWinControl* P = GetParent();
     const bool OnlyParent = FUseOnlyParentBackground && P && P->GetParent();
@@ -526,7 +500,7 @@ void TovCustomControl::Dispatch(vcl::TMessage& Message) {
         HandleEraseBackground(Message);
         return;
     case win::WM_PAINT: {
-        TRestore<bool> FromPaint(FFromWMPaint, true);
+        rtl::TRestore<bool> FromPaint(FFromWMPaint, true);
         inherited::Dispatch(Message);
         return;
     }
@@ -670,15 +644,11 @@ bool TovCustomActiveControl::AnimatedPaint(win::HDC ADC) {
     win::HDC To = nullptr;
     const win::HANIMATIONBUFFER Animation = BeginBufferedAnimation(
         GetHandle(), ADC, &R, win::BPBF_COMPATIBLEBITMAP, nullptr, &Params, &From, &To);
-    struct TAfter {
-        TovCustomActiveControl& Self;
-        win::HANIMATIONBUFFER Animation;
-        ~TAfter() {
-            if (Animation && EndBufferedAnimation)
-                EndBufferedAnimation(Animation, win::TRUE);
-            Self.FOldCtrlState = Self.GetCtrlState();
-        }
-    } After{*this, Animation};
+    rtl::TScopeExit After([this, Animation] {
+        if (Animation && EndBufferedAnimation)
+            EndBufferedAnimation(Animation, win::TRUE);
+        FOldCtrlState = GetCtrlState();
+    });
     if (!Animation)
         return false;
     const bool ThroughBitmap = Params.dwDuration > 0;
@@ -793,10 +763,7 @@ void TovCustomActiveControl::PaintStateTo(win::HDC ADC, TovsCtrlState AState, bo
     if (!AThroughBitmap) {
         vcl::TCanvas Canvas;
         Canvas.SetHandle(ADC);
-        struct TRelease {
-            vcl::TCanvas& Canvas;
-            ~TRelease() { Canvas.SetHandle(nullptr); }
-        } Release{Canvas};
+        rtl::TScopeExit Release([&Canvas] { Canvas.SetHandle(nullptr); });
         DrawBackground(&Canvas);
         DrawControl(&Canvas, AState);
         return;

@@ -933,9 +933,14 @@ private:
         gdip::TGPRectF Ring = DialRect;
         Ring.Height += float(FW);
         gdip::TGPPen Pen(gdip::ARGB(0), 1);
-        for (int K = 0; K <= 2 * FW; ++K) {
+        // The rings end where they have no size left, so a huge FrameWidth costs no more than the
+        // dial allows; the alpha is worked out in 64 bits for the same widths.
+        const int64_t Rings = 2 * int64_t(FW);
+        for (int64_t K = 0; K <= Rings; ++K) {
             InflateGPRectF(Ring, -1, -1);
-            Pen.SetColor(gdip::ARGB(((2 * FW - K) * 80) / FW) << 24);
+            if (Ring.Width <= 0 || Ring.Height <= 0)
+                break;
+            Pen.SetColor(gdip::ARGB(((Rings - K) * 80) / FW) << 24);
             G.DrawEllipse(&Pen, Ring);
         }
         G.ResetClip();

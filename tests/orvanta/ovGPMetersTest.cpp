@@ -6,18 +6,18 @@
 
 #include "demo/DemoMeter.h"
 #include "MeterTestSupport.h"
+#include "support/Golden.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Math.h"
-#include "platform/vcl/PngImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -795,6 +795,8 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         {"frame shadow without a frame", [](TTestMeter* M) { M->SetFrameWidth(0); }},
         {"ten pixels", [](TTestMeter* M) { M->SetHeight(10); }},
         {"line arrow, ten pixels", [](TTestMeter* M) { M->SetArrowType(ovgpatLine), M->SetHeight(10); }},
+        {"frame shadow wider than the dial", [](TTestMeter* M) { M->SetFrameWidth(13421773); }},
+        {"largest frame width", [](TTestMeter* M) { M->SetFrameWidth(INT_MAX); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -808,6 +810,8 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         EXPECT_FALSE(Recorder.Calls().empty());
         for (const TGPCall& Call : Recorder.Calls())
             EXPECT_TRUE(Finite(Call)) << gdip::FormatCall(Call);
+        // Shadow rings end where the dial does: the paint's cost follows the control's size.
+        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), size_t(M->GetWidth()));
         if (std::string(C.What) == "frame shadow without a frame") {
             EXPECT_TRUE(ByPenColor(Recorder, TGPOp::DrawEllipse, 0xA0000000).empty());
         }
@@ -866,52 +870,14 @@ TEST_F(RoundMeter, DemoMeterPixelsOverAWhiteBackground) {
 // ---------------------------------------------------------------------------------------------
 // Golden picture
 
-std::filesystem::path GoldenPath() {
-    // Not __FILE__: a compiler cache may make it relative to the build folder.
-    return std::filesystem::path(ORVANTA_TEST_DIR).parent_path() / "golden" / "round_meter_4000.png";
-}
-
 TEST_F(RoundMeter, DemoMeterMatchesItsGoldenPicture) {
     TTestMeter* M = NewDemoMeter(4000);
     ASSERT_TRUE(M->GetTransparentBackground());
     auto Actual = Capture(M);
-    const std::filesystem::path Golden = GoldenPath();
-    if (const char* Update = std::getenv("GOLDEN_UPDATE"); Update && std::string(Update) == "1") {
-        Actual->SaveToPng(Golden.string());
-        GTEST_SKIP() << "wrote " << Golden;
-    }
-    ASSERT_TRUE(std::filesystem::exists(Golden)) << Golden << " is missing; run with GOLDEN_UPDATE=1";
-    vcl::TPngImage Expected;
-    Expected.LoadFromFile(Golden.string());
-    ASSERT_EQ(Expected.GetWidth(), 192);
-    ASSERT_EQ(Expected.GetHeight(), 192);
-
-    vcl::TBitmap Diff;
-    Diff.SetPixelFormat(vcl::pf32bit);
-    Diff.SetSize(192, 192);
-    int Off = 0, Worst = 0;
-    for (int Y = 0; Y < 192; ++Y) {
-        const uint8_t* Row = Expected.Scanline(Y);
-        auto* DiffRow = static_cast<uint32_t*>(Diff.ScanLine(Y));
-        for (int X = 0; X < 192; ++X) {
-            const uint32_t P = Rgb(Actual.get(), X, Y);
-            int Delta = 0;
-            for (int C = 0; C < 3; ++C) // the PNG rows are BGR
-                Delta = std::max(Delta, std::abs(int((P >> (8 * C)) & 0xFF) - int(Row[3 * X + C])));
-            Off += Delta > 2;
-            Worst = std::max(Worst, Delta);
-            const uint32_t Level = uint32_t(std::min(255, Delta * 8));
-            DiffRow[X] = 0xFF000000u | (Level << 16) | (Level << 8) | Level;
-        }
-    }
-    const bool Passed = Off <= 192 * 192 / 200 && Worst <= 40;
-    if (!Passed) {
-        Actual->SaveToPng("round_meter_4000.actual.png");
-        Diff.SaveToPng("round_meter_4000.diff.png");
-    }
-    EXPECT_TRUE(Passed) << Off << " pixels more than 2 levels off, worst " << Worst
-                        << "; wrote round_meter_4000.actual.png and round_meter_4000.diff.png in "
-                        << std::filesystem::current_path();
+    // The rasteriser draws the same pixels on every run; one level of slack leaves room for rounding
+    // in other builds, while a label or the needle one pixel off fails.
+    EXPECT_TRUE(testsupport::MatchesGolden(Actual.get(), "round_meter_4000.png",
+                                           {.MaxLevel = 1, .Fraction = 0}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "MeterTestSupport.h"
 #include "demo/DemoMeter.h"
+#include "support/Golden.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/vcl/FormReader.h"
@@ -689,6 +690,43 @@ TEST_F(SliderFace, ValuesDragsAndWheelReuseTheFace) {
     S->Perform(win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 120), 0);
     EXPECT_NE(S->GetValue(), 300);
     EXPECT_EQ(S->GetFaceBuilds(), Builds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Golden picture
+
+// The demo page's meters and slider as the demo shows them: transparent on a clBtnFace form, with
+// the demo's colour handlers, mid-animation.
+TEST(MetersDemoPicture, MatchesItsGoldenPicture) {
+    demotest::TMeterForm Host(664, 464);
+    metertest::TColorLog Arc, Horizontal;
+    auto* Meter120 = Host.AddControl<TovGPMeter120>(demotest::DemoMeter120Bounds);
+    demotest::ConfigureDemoMeter120(Meter120);
+    Arc.WatchArrowAndHub(Meter120);
+    Arc.OnArrow = [Meter120](vcl::TColor& AColor, uint8_t&) {
+        if (!(Meter120->GetValue() >= 20))
+            AColor = vcl::clRed;
+    };
+    auto* Vertical = Host.AddControl<TovGPHVMeter>(demotest::DemoHVMeterVerticalBounds);
+    demotest::ConfigureDemoHVMeterVertical(Vertical);
+    auto* Across = Host.AddControl<TovGPHVMeter>(demotest::DemoHVMeterHorizontalBounds);
+    demotest::ConfigureDemoHVMeterHorizontal(Across);
+    Horizontal.WatchLinear(Across);
+    auto Red = [Across](vcl::TColor& AColor, uint8_t&) {
+        if (!(std::abs(Across->GetValue()) <= 25))
+            AColor = vcl::clRed;
+    };
+    Horizontal.OnArrow = Red;
+    Horizontal.OnProgress = Red;
+    auto* Duration = Host.AddControl<TovGPSlider>(demotest::DemoSliderBounds);
+    demotest::ConfigureDemoSlider(Duration);
+
+    Meter120->SetValue(42.5);
+    Vertical->SetValue(0.25);
+    Across->SetValue(-30);
+    Duration->SetValue(500);
+    auto Picture = Capture(Host.Form());
+    EXPECT_TRUE(testsupport::MatchesGolden(Picture.get(), "meters_slider_demo.png", {.MaxLevel = 1, .Fraction = 0}));
 }
 
 } // namespace
