@@ -256,6 +256,32 @@ template <class T> void StoreAndRepaint(TovCustomControl* AControl, T& AField, c
     AControl->RePaintControl();
 }
 
+// The setting rules every scale shares: a value outside them is ignored.
+bool IsScaleSteps(int AValue) {
+    return AValue >= 1 && AValue <= 20;
+}
+bool IsScaleSubSteps(int AValue) {
+    return AValue >= 1 && AValue <= 10;
+}
+bool IsScaleDivider(double AValue) {
+    return AValue >= 1; // NaN fails too
+}
+
+template <class T> void StoreIfValid(bool AValid, TovCustomControl* AControl, T& AField, const T& AValue) {
+    if (AValid)
+        StoreAndRepaint(AControl, AField, AValue);
+}
+
+// Copies the given sections into the control's own; its own collection and null change nothing.
+void AssignSections(TovCustomControl* AControl, TovScaleSections* AOwn, TovScaleSections* AValue) {
+    // Assigning a collection to itself would clear it first and copy nothing.
+    if (!AValue || AValue == AOwn)
+        return;
+    AOwn->Assign(AValue);
+    AControl->FaceChanged();
+    AControl->RePaintControl();
+}
+
 // Where a value lies on its scale, 0 at the minimum and 1 at the maximum; an empty or crossed
 // range and values that are not numbers land at the minimum, so nothing leaves the scale.
 double ValueFraction(double AValue, double AMin, double AMax) {
@@ -1102,8 +1128,7 @@ void TovGPMeter::SetFrameWidth(int AValue) {
 }
 
 void TovGPMeter::SetArrowWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FArrowWidth, AValue);
+    StoreIfValid(AValue > 0, this, FArrowWidth, AValue);
 }
 
 void TovGPMeter::SetArrowShadow(bool AValue) {
@@ -1152,8 +1177,7 @@ void TovGPMeter::SetImageCollection(TovCustomImageCollection* AValue) {
 }
 
 void TovGPMeter::SetImageIndex(int AValue) {
-    if (AValue >= -1)
-        StoreAndRepaint(this, FImageIndex, AValue);
+    StoreIfValid(AValue >= -1, this, FImageIndex, AValue);
 }
 
 void TovGPMeter::SetFormatStrValue(const std::string& AValue) {
@@ -1206,27 +1230,19 @@ void TovGPMeter::SetValueHintColor(vcl::TColor AValue) {
 }
 
 void TovGPMeter::SetScaleSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 20)
-        StoreAndRepaint(this, FScaleSteps, AValue);
+    StoreIfValid(IsScaleSteps(AValue), this, FScaleSteps, AValue);
 }
 
 void TovGPMeter::SetScaleSubSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 10)
-        StoreAndRepaint(this, FScaleSubSteps, AValue);
+    StoreIfValid(IsScaleSubSteps(AValue), this, FScaleSubSteps, AValue);
 }
 
 void TovGPMeter::SetScaleSections(TovScaleSections* AValue) {
-    // Assigning a collection to itself would clear it first and copy nothing.
-    if (!AValue || AValue == FScaleSections.get())
-        return;
-    FScaleSections->Assign(AValue);
-    FaceChanged();
-    RePaintControl();
+    AssignSections(this, FScaleSections.get(), AValue);
 }
 
 void TovGPMeter::SetScaleDivider(double AValue) {
-    if (AValue >= 1)
-        StoreAndRepaint(this, FScaleDivider, AValue);
+    StoreIfValid(IsScaleDivider(AValue), this, FScaleDivider, AValue);
 }
 
 void TovGPMeter::SetTicksColor(vcl::TColor AValue) {
@@ -1238,13 +1254,11 @@ void TovGPMeter::SetTicksColorAlpha(uint8_t AValue) {
 }
 
 void TovGPMeter::SetTicksWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksWidth, AValue);
 }
 
 void TovGPMeter::SetTicksSmallWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksSmallWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksSmallWidth, AValue);
 }
 
 void TovGPMeter::SetShowValue(bool AValue) {
@@ -1642,8 +1656,7 @@ void TovGPMeter120::SetShowImage(bool AValue) { StoreAndRepaint(this, FShowImage
 void TovGPMeter120::SetShowValueAsHint(bool AValue) { StoreAndRepaint(this, FShowValueAsHint, AValue); }
 
 void TovGPMeter120::SetArrowWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FArrowWidth, AValue);
+    StoreIfValid(AValue > 0, this, FArrowWidth, AValue);
 }
 
 void TovGPMeter120::SetImageCollection(TovCustomImageCollection* AValue) {
@@ -1654,41 +1667,31 @@ void TovGPMeter120::SetImageCollection(TovCustomImageCollection* AValue) {
 }
 
 void TovGPMeter120::SetImageIndex(int AValue) {
-    if (AValue >= -1)
-        StoreAndRepaint(this, FImageIndex, AValue);
+    StoreIfValid(AValue >= -1, this, FImageIndex, AValue);
 }
 
 void TovGPMeter120::SetScaleSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 20)
-        StoreAndRepaint(this, FScaleSteps, AValue);
+    StoreIfValid(IsScaleSteps(AValue), this, FScaleSteps, AValue);
 }
 
 void TovGPMeter120::SetScaleSubSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 10)
-        StoreAndRepaint(this, FScaleSubSteps, AValue);
+    StoreIfValid(IsScaleSubSteps(AValue), this, FScaleSubSteps, AValue);
 }
 
 void TovGPMeter120::SetScaleSections(TovScaleSections* AValue) {
-    if (!AValue || AValue == FScaleSections.get())
-        return;
-    FScaleSections->Assign(AValue);
-    FaceChanged();
-    RePaintControl();
+    AssignSections(this, FScaleSections.get(), AValue);
 }
 
 void TovGPMeter120::SetScaleDivider(double AValue) {
-    if (AValue >= 1)
-        StoreAndRepaint(this, FScaleDivider, AValue);
+    StoreIfValid(IsScaleDivider(AValue), this, FScaleDivider, AValue);
 }
 
 void TovGPMeter120::SetTicksWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksWidth, AValue);
 }
 
 void TovGPMeter120::SetTicksSmallWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksSmallWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksSmallWidth, AValue);
 }
 
 void TovGPMeter120::ChangeScale(int AM, int AD, bool AIsDpiChange) {
@@ -1941,41 +1944,31 @@ void TovGPHVMeter::SetShowArrow(bool AValue) { StoreAndRepaint(this, FShowArrow,
 void TovGPHVMeter::SetShowProgress(bool AValue) { StoreAndRepaint(this, FShowProgress, AValue); }
 
 void TovGPHVMeter::SetProgressFromValue(double AValue) {
-    if (!std::isnan(AValue))
-        StoreAndRepaint(this, FProgressFromValue, AValue);
+    StoreIfValid(!std::isnan(AValue), this, FProgressFromValue, AValue);
 }
 
 void TovGPHVMeter::SetScaleSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 20)
-        StoreAndRepaint(this, FScaleSteps, AValue);
+    StoreIfValid(IsScaleSteps(AValue), this, FScaleSteps, AValue);
 }
 
 void TovGPHVMeter::SetScaleSubSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 10)
-        StoreAndRepaint(this, FScaleSubSteps, AValue);
+    StoreIfValid(IsScaleSubSteps(AValue), this, FScaleSubSteps, AValue);
 }
 
 void TovGPHVMeter::SetScaleSections(TovScaleSections* AValue) {
-    if (!AValue || AValue == FScaleSections.get())
-        return;
-    FScaleSections->Assign(AValue);
-    FaceChanged();
-    RePaintControl();
+    AssignSections(this, FScaleSections.get(), AValue);
 }
 
 void TovGPHVMeter::SetScaleDivider(double AValue) {
-    if (AValue >= 1)
-        StoreAndRepaint(this, FScaleDivider, AValue);
+    StoreIfValid(IsScaleDivider(AValue), this, FScaleDivider, AValue);
 }
 
 void TovGPHVMeter::SetTicksWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksWidth, AValue);
 }
 
 void TovGPHVMeter::SetTicksSmallWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksSmallWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksSmallWidth, AValue);
 }
 
 void TovGPHVMeter::ChangeScale(int AM, int AD, bool AIsDpiChange) {
@@ -2264,41 +2257,31 @@ void TovGPSlider::SetScalePosition(TovGPHVMeterScalePosition AValue) { StoreAndR
 void TovGPSlider::SetShowProgress(bool AValue) { StoreAndRepaint(this, FShowProgress, AValue); }
 
 void TovGPSlider::SetProgressFromValue(double AValue) {
-    if (!std::isnan(AValue))
-        StoreAndRepaint(this, FProgressFromValue, AValue);
+    StoreIfValid(!std::isnan(AValue), this, FProgressFromValue, AValue);
 }
 
 void TovGPSlider::SetScaleSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 20)
-        StoreAndRepaint(this, FScaleSteps, AValue);
+    StoreIfValid(IsScaleSteps(AValue), this, FScaleSteps, AValue);
 }
 
 void TovGPSlider::SetScaleSubSteps(int AValue) {
-    if (AValue >= 1 && AValue <= 10)
-        StoreAndRepaint(this, FScaleSubSteps, AValue);
+    StoreIfValid(IsScaleSubSteps(AValue), this, FScaleSubSteps, AValue);
 }
 
 void TovGPSlider::SetScaleSections(TovScaleSections* AValue) {
-    if (!AValue || AValue == FScaleSections.get())
-        return;
-    FScaleSections->Assign(AValue);
-    FaceChanged();
-    RePaintControl();
+    AssignSections(this, FScaleSections.get(), AValue);
 }
 
 void TovGPSlider::SetScaleDivider(double AValue) {
-    if (AValue >= 1)
-        StoreAndRepaint(this, FScaleDivider, AValue);
+    StoreIfValid(IsScaleDivider(AValue), this, FScaleDivider, AValue);
 }
 
 void TovGPSlider::SetTicksWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksWidth, AValue);
 }
 
 void TovGPSlider::SetTicksSmallWidth(int AValue) {
-    if (AValue > 0)
-        StoreAndRepaint(this, FTicksSmallWidth, AValue);
+    StoreIfValid(AValue > 0, this, FTicksSmallWidth, AValue);
 }
 
 void TovGPSlider::Change() {
