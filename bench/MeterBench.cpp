@@ -239,13 +239,15 @@ struct TDemoControls {
 };
 
 void ReportPaints(benchmark::State& AState, const TPaintCounter& ACounter) {
-    AState.counters["paints"] = benchmark::Counter(double(ACounter.Paints), benchmark::Counter::kAvgIterations);
+    AState.counters["paints"] =
+        benchmark::Counter(double(ACounter.Paints), benchmark::Counter::kAvgIterations);
 }
 
 // A new Value every iteration, never one painted before in the run (steps of the golden ratio
 // over the range), as an animation writes them.
 template <class C>
-void Sweep(benchmark::State& AState, C* (*AMake)(demotest::TMeterForm&, TPaintCounter&), double AMin, double AMax) {
+void Sweep(benchmark::State& AState, C* (*AMake)(demotest::TMeterForm&, TPaintCounter&), double AMin,
+           double AMax) {
     demotest::TMeterForm Host(664, 464);
     TPaintCounter Counter;
     C* Control = AMake(Host, Counter);
@@ -319,7 +321,8 @@ void BM_AnimationStepDemoMeters(benchmark::State& AState) {
         };
         std::vector<rtl::Owned<zephra::TZPValueTween>> Tweens;
         for (const auto& [Control, Target] : Targets) {
-            Tweens.emplace_back(rtl::Create<zephra::TZPValueTween>(Control, "Value", zephra::TZPValue(Target)));
+            Tweens.emplace_back(
+                rtl::Create<zephra::TZPValueTween>(Control, "Value", zephra::TZPValue(Target)));
             Tweens.back()->SetFreeOnFinished(false);
             Tweens.back()->SetDuration(1000); // moves every step, never finishes within the run
             Tweens.back()->SetTimingFunction(zephra::LinearTimingFunc);

@@ -342,7 +342,8 @@ public:
         }
     }
 
-    void Draw(const gdip::TGPFont* AFont, double X, double Y, const std::string& AText, bool ARightToLeft) const {
+    void Draw(const gdip::TGPFont* AFont, double X, double Y, const std::string& AText,
+              bool ARightToLeft) const {
         if (AFont)
             GPDrawTextAt(&G, AFont, Canvas, RoundPixel(X), RoundPixel(Y), AText, ARightToLeft, 255);
         else
@@ -387,7 +388,8 @@ struct THubStyle {
     int FrameWidth;
 };
 
-void DrawHub(gdip::TGPGraphics& G, rtl::TObject* ASender, const gdip::TGPRectF& AHub, const THubStyle& AStyle) {
+void DrawHub(gdip::TGPGraphics& G, rtl::TObject* ASender, const gdip::TGPRectF& AHub,
+             const THubStyle& AStyle) {
     const gdip::ARGB FrameARGB = AskColor(ASender, AStyle.OnFrameColor, AStyle.FrameColor, AStyle.FrameAlpha);
     gdip::TGPPen Pen(FrameARGB, float(AStyle.FrameWidth));
     const gdip::TGPRectF HubFrame = Inflated(AHub, -float(AStyle.FrameWidth) / 2);
@@ -399,9 +401,9 @@ void DrawHub(gdip::TGPGraphics& G, rtl::TObject* ASender, const gdip::TGPRectF& 
         AStyle.OnFillColor(ASender, Color, Alpha);
     if (AStyle.FillStyle == ovgpsfGradient) {
         // Lighter to darker: the reverse of a dial, so the hub looks raised.
-        gdip::TGPLinearGradientBrush Brush(Inflated(HubFill, 1), ColorToGPColor(LighterColor(Color, 20), Alpha),
-                                           ColorToGPColor(DarkerColor(Color, 20), Alpha),
-                                           float(AStyle.GradientAngle), false);
+        gdip::TGPLinearGradientBrush Brush(
+            Inflated(HubFill, 1), ColorToGPColor(LighterColor(Color, 20), Alpha),
+            ColorToGPColor(DarkerColor(Color, 20), Alpha), float(AStyle.GradientAngle), false);
         G.FillEllipse(&Brush, HubFill);
     } else {
         gdip::TGPSolidBrush Brush(ColorToGPColor(Color, Alpha));
@@ -415,8 +417,8 @@ void DrawLineNeedle(gdip::TGPGraphics& G, const TPointD& P1, const TPointD& P2, 
                     bool AShadow) {
     gdip::TGPPen Pen(gdip::ARGB(0), float(AWidth));
     if (AShadow) {
-        for (const auto& [Drop, Color] :
-             {std::pair{AWidth / 1.5, gdip::ARGB(0x14000000)}, std::pair{AWidth / 2.0, gdip::ARGB(0x32000000)}}) {
+        for (const auto& [Drop, Color] : {std::pair{AWidth / 1.5, gdip::ARGB(0x14000000)},
+                                          std::pair{AWidth / 2.0, gdip::ARGB(0x32000000)}}) {
             Pen.SetColor(Color);
             G.DrawLine(&Pen, float(P1.X), float(P1.Y + Drop), float(P2.X), float(P2.Y + Drop));
         }
@@ -426,8 +428,8 @@ void DrawLineNeedle(gdip::TGPGraphics& G, const TPointD& P1, const TPointD& P2, 
 }
 
 // A wedge needle: from the hub's edge at P1 to the tip P2, back round the hub along an arc.
-void DrawWedgeNeedle(gdip::TGPGraphics& G, const TPointD& P1, const TPointD& P2, const gdip::TGPRectF& AArcRect,
-                     double AArcStart, gdip::ARGB AColor) {
+void DrawWedgeNeedle(gdip::TGPGraphics& G, const TPointD& P1, const TPointD& P2,
+                     const gdip::TGPRectF& AArcRect, double AArcStart, gdip::ARGB AColor) {
     gdip::TGPGraphicsPath Path;
     Path.StartFigure();
     Path.AddLine(ToGP(P1), ToGP(P2));
@@ -440,7 +442,8 @@ void DrawWedgeNeedle(gdip::TGPGraphics& G, const TPointD& P1, const TPointD& P2,
 // The wedge needle's shadow, outside the hub: a sliver below the edge from ASide to the tip P2,
 // K pixels deep at the hub and 0.3 K at the tip. ASide is raised by a pixel so the sliver meets
 // the needle.
-void DrawWedgeShadow(gdip::TGPGraphics& G, const gdip::TGPRectF& AHub, TPointD ASide, const TPointD& P2, int K) {
+void DrawWedgeShadow(gdip::TGPGraphics& G, const gdip::TGPRectF& AHub, TPointD ASide, const TPointD& P2,
+                     int K) {
     gdip::TGPGraphicsPath Hub;
     Hub.AddEllipse(AHub);
     G.SetClip(&Hub, gdip::CombineModeExclude);
@@ -501,9 +504,9 @@ public:
         Canvas->GetFont()->Assign(Ctl.GetFont());
         Canvas->GetFont()->SetColor(GetStyledSystemColor(Ctl.GetFont()->GetColor()));
         Canvas->GetBrush()->SetStyle(vcl::bsClear);
-        const int LW =
-            std::max(Canvas->TextWidth(ScaleLabel(Ctl.GetFormatStrLabel(), Ctl.GetMaxValue(), Ctl.GetScaleDivider())),
-                     Canvas->TextWidth(ScaleLabel(Ctl.GetFormatStrLabel(), Ctl.GetMinValue(), Ctl.GetScaleDivider())));
+        const int LW = std::max(
+            Canvas->TextWidth(ScaleLabel(Ctl.GetFormatStrLabel(), Ctl.GetMaxValue(), Ctl.GetScaleDivider())),
+            Canvas->TextWidth(ScaleLabel(Ctl.GetFormatStrLabel(), Ctl.GetMinValue(), Ctl.GetScaleDivider())));
         const int TH = Canvas->TextHeight("0");
         Font = Text.MakeFont();
         R = Vertical ? LW : TH;
@@ -537,21 +540,23 @@ public:
     }
 
     void FillTrack() {
-        gdip::TGPSolidBrush Brush(ColorToGPColor(GetStyledSystemColor(Ctl.GetTrackColor()), Ctl.GetTrackColorAlpha()));
+        gdip::TGPSolidBrush Brush(
+            ColorToGPColor(GetStyledSystemColor(Ctl.GetTrackColor()), Ctl.GetTrackColorAlpha()));
         G.FillRectangle(&Brush, Track());
     }
 
     // Bands AWidth across, starting at AAfterFrom after the track and ABeforeFrom before it.
     void FillSections(double AAfterFrom, double ABeforeFrom, double AWidth) {
         gdip::TGPSolidBrush Brush(0);
-        ForEachSection(Ctl.GetScaleSections(), Ctl.GetMinValue(), Ctl.GetMaxValue(),
-                       [&](double AS, double AE, gdip::ARGB AColor) {
-                           Brush.SetColor(AColor);
-                           if (After())
-                               G.FillRectangle(&Brush, Band(Along(AS), Along(AE), AAfterFrom, AAfterFrom + AWidth));
-                           if (Before())
-                               G.FillRectangle(&Brush, Band(Along(AS), Along(AE), ABeforeFrom, ABeforeFrom + AWidth));
-                       });
+        ForEachSection(
+            Ctl.GetScaleSections(), Ctl.GetMinValue(), Ctl.GetMaxValue(),
+            [&](double AS, double AE, gdip::ARGB AColor) {
+                Brush.SetColor(AColor);
+                if (After())
+                    G.FillRectangle(&Brush, Band(Along(AS), Along(AE), AAfterFrom, AAfterFrom + AWidth));
+                if (Before())
+                    G.FillRectangle(&Brush, Band(Along(AS), Along(AE), ABeforeFrom, ABeforeFrom + AWidth));
+            });
     }
 
     void FillProgress(const TovGetColorEvent& AEvent) {
@@ -573,17 +578,19 @@ public:
         const double Min = Ctl.GetMinValue(), Max = Ctl.GetMaxValue();
         const vcl::TColor Color = GetStyledSystemColor(Ctl.GetTicksColor());
         gdip::TGPPen MajorPen(ColorToGPColor(Color, Ctl.GetTicksColorAlpha()), float(Ctl.GetTicksWidth()));
-        gdip::TGPPen MinorPen(ColorToGPColor(Color, Ctl.GetTicksColorAlpha() >> 1), float(Ctl.GetTicksSmallWidth()));
+        gdip::TGPPen MinorPen(ColorToGPColor(Color, Ctl.GetTicksColorAlpha() >> 1),
+                              float(Ctl.GetTicksSmallWidth()));
         const double Step = Len / Steps, MinorStep = Step / SubSteps;
         const double Towards = Vertical ? -1 : 1; // towards MaxValue on screen
         for (int I = 0; I <= Steps; ++I) {
             const double P = (Vertical ? Start + Len : Start) + Towards * I * Step;
             const double Value = Min + I * (Max - Min) / Steps;
             // Equality would miss ticks such as 0.6 on -1..1 by rounding noise.
-            const bool Crosses = ASide.Crossing && (I == 0 || I == Steps ||
-                                                    (Ctl.GetShowProgressFromValue() &&
-                                                     std::abs(Value - Ctl.GetProgressFromValue()) <=
-                                                         1e-9 * std::abs(Max - Min)));
+            const bool Crosses =
+                ASide.Crossing &&
+                (I == 0 || I == Steps ||
+                 (Ctl.GetShowProgressFromValue() &&
+                  std::abs(Value - Ctl.GetProgressFromValue()) <= 1e-9 * std::abs(Max - Min)));
             Line(MajorPen, P, Crosses ? ASide.CrossFrom : ASide.MajorFrom, ASide.MajorTo);
             if (SubSteps > 1 && I < Steps)
                 for (int J = 1; J < SubSteps; ++J)
@@ -640,8 +647,8 @@ private:
 // The pointer of a linear control in its box (X, Y, ASize square): a triangle with its base on
 // the box's edge nearer the track and its tip at the middle of the edge facing the scale (after:
 // right or down; before: left or up), or for a scale on both sides a diamond.
-std::vector<gdip::TGPPointF> PointerShape(bool AVertical, TovGPHVMeterScalePosition APosition, float X, float Y,
-                                          float ASize) {
+std::vector<gdip::TGPPointF> PointerShape(bool AVertical, TovGPHVMeterScalePosition APosition, float X,
+                                          float Y, float ASize) {
     const float Half = ASize / 2, Far = ASize;
     switch (APosition) {
     case ovgpspAfterTrack:
@@ -792,10 +799,11 @@ private:
     void DrawSections() {
         gdip::TGPPen Pen(gdip::ARGB(0), float(D / 2.0));
         const gdip::TGPRectF ArcRect = Inflated(DialRect, -float(D / 4.0 + FW / 2.0));
-        ForEachSection(M.FScaleSections.get(), M.FMinValue, M.FMaxValue, [&](double S, double E, gdip::ARGB C) {
-            Pen.SetColor(C);
-            G.DrawArc(&Pen, ArcRect, float(135 + Angle(S)), float(Angle(E) - Angle(S)));
-        });
+        ForEachSection(M.FScaleSections.get(), M.FMinValue, M.FMaxValue,
+                       [&](double S, double E, gdip::ARGB C) {
+                           Pen.SetColor(C);
+                           G.DrawArc(&Pen, ArcRect, float(135 + Angle(S)), float(Angle(E) - Angle(S)));
+                       });
     }
 
     void DrawTicksAndLabels() {
@@ -979,8 +987,8 @@ private:
 
     void DrawHub() {
         orvanta::DrawHub(G, &M, HubRect,
-                         {M.FCenterFrameColor, M.FCenterFrameColorAlpha, M.OnGetCenterFrameColor, M.FCenterFillColor,
-                          M.FCenterFillColorAlpha, M.OnGetCenterColor, M.FCenterFillStyle,
+                         {M.FCenterFrameColor, M.FCenterFrameColorAlpha, M.OnGetCenterFrameColor,
+                          M.FCenterFillColor, M.FCenterFillColorAlpha, M.OnGetCenterColor, M.FCenterFillStyle,
                           M.FCenterFillGradientAngle, M.FCenterFrameWidth});
     }
 
@@ -1392,10 +1400,11 @@ private:
 
     void DrawSections() {
         gdip::TGPPen Pen(gdip::ARGB(0), float(U));
-        ForEachSection(M.FScaleSections.get(), M.FMinValue, M.FMaxValue, [&](double S, double E, gdip::ARGB C) {
-            Pen.SetColor(C);
-            G.DrawArc(&Pen, ScaleRect, float(210 + Angle(S)), float(Angle(E) - Angle(S)));
-        });
+        ForEachSection(M.FScaleSections.get(), M.FMinValue, M.FMaxValue,
+                       [&](double S, double E, gdip::ARGB C) {
+                           Pen.SetColor(C);
+                           G.DrawArc(&Pen, ScaleRect, float(210 + Angle(S)), float(Angle(E) - Angle(S)));
+                       });
     }
 
     void DrawTicksAndLabels() {
@@ -1418,7 +1427,8 @@ private:
             if (M.FScaleSubSteps > 1 && I < M.FScaleSteps)
                 for (int J = 1; J < M.FScaleSubSteps; ++J) {
                     const double Minor = At + J * MinorAngle;
-                    G.DrawLine(&MinorPen, ToGP(OnScale(R - U / 2.0, Minor)), ToGP(OnScale(R + U / 2.0, Minor)));
+                    G.DrawLine(&MinorPen, ToGP(OnScale(R - U / 2.0, Minor)),
+                               ToGP(OnScale(R + U / 2.0, Minor)));
                 }
             if (M.FShowScaleLabels) {
                 const double Value = M.FMinValue + I * (M.FMaxValue - M.FMinValue) / M.FScaleSteps;
@@ -1426,8 +1436,8 @@ private:
                 double TW = 0, TH = 0;
                 Text.Size(Label, Font.get(), TW, TH);
                 double L = 0, T = 0;
-                PlaceLabel(OnScale(W / 2.0 - TH0 / 2, At), OnScale(W - TH0 / 2, At), TW, TH, I == M.FScaleSteps, L,
-                           T);
+                PlaceLabel(OnScale(W / 2.0 - TH0 / 2, At), OnScale(W - TH0 / 2, At), TW, TH,
+                           I == M.FScaleSteps, L, T);
                 Text.Draw(Font.get(), L, T, Label, false);
             }
         }
@@ -1469,7 +1479,8 @@ private:
         if (M.FValueHint.empty() && !M.FShowValueAsHint)
             return;
         Canvas->GetBrush()->SetStyle(vcl::bsClear);
-        const std::string Hint = M.FShowValueAsHint ? rtl::FormatFloat(M.FFormatStrValue, M.FValue) : M.FValueHint;
+        const std::string Hint =
+            M.FShowValueAsHint ? rtl::FormatFloat(M.FFormatStrValue, M.FValue) : M.FValueHint;
         const int N = TextLength(Hint);
         int Height = 0;
         if (LabelsShown())
@@ -1519,8 +1530,8 @@ private:
 
     void DrawHub() {
         orvanta::DrawHub(G, &M, HubRect,
-                         {M.FCenterFrameColor, M.FCenterFrameColorAlpha, M.OnGetCenterFrameColor, M.FCenterFillColor,
-                          M.FCenterFillColorAlpha, M.OnGetCenterColor, M.FCenterFillStyle,
+                         {M.FCenterFrameColor, M.FCenterFrameColorAlpha, M.OnGetCenterFrameColor,
+                          M.FCenterFillColor, M.FCenterFillColorAlpha, M.OnGetCenterColor, M.FCenterFillStyle,
                           M.CenterFillGradientAngle, M.FCenterFrameWidth});
     }
 
@@ -1633,27 +1644,69 @@ void TovGPMeter120::SetMaxValue(double AValue) {
     RePaintControl();
 }
 
-void TovGPMeter120::SetAutoSizeFont(bool AValue) { StoreAndRepaint(this, FAutoSizeFont, AValue); }
-void TovGPMeter120::SetArrowColor(vcl::TColor AValue) { StoreAndRepaint(this, FArrowColor, AValue); }
-void TovGPMeter120::SetArrowColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FArrowColorAlpha, AValue); }
-void TovGPMeter120::SetArrowType(TovGPMeterArrowType AValue) { StoreAndRepaint(this, FArrowType, AValue); }
-void TovGPMeter120::SetArrowShadow(bool AValue) { StoreAndRepaint(this, FArrowShadow, AValue); }
-void TovGPMeter120::SetCenterFrameColor(vcl::TColor AValue) { StoreAndRepaint(this, FCenterFrameColor, AValue); }
-void TovGPMeter120::SetCenterFrameColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FCenterFrameColorAlpha, AValue); }
-void TovGPMeter120::SetCenterFillColor(vcl::TColor AValue) { StoreAndRepaint(this, FCenterFillColor, AValue); }
-void TovGPMeter120::SetCenterFillColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FCenterFillColorAlpha, AValue); }
-void TovGPMeter120::SetCenterFillStyle(TovGPShapeFillStyle AValue) { StoreAndRepaint(this, FCenterFillStyle, AValue); }
-void TovGPMeter120::SetCenterFrameWidth(int AValue) { StoreAndRepaint(this, FCenterFrameWidth, AValue); }
-void TovGPMeter120::SetFormatStrLabel(const std::string& AValue) { StoreAndRepaint(this, FFormatStrLabel, AValue); }
-void TovGPMeter120::SetFormatStrValue(const std::string& AValue) { StoreAndRepaint(this, FFormatStrValue, AValue); }
-void TovGPMeter120::SetValueHint(const std::string& AValue) { StoreAndRepaint(this, FValueHint, AValue); }
-void TovGPMeter120::SetValueHintColor(vcl::TColor AValue) { StoreAndRepaint(this, FValueHintColor, AValue); }
-void TovGPMeter120::SetTicksColor(vcl::TColor AValue) { StoreAndRepaint(this, FTicksColor, AValue); }
-void TovGPMeter120::SetTicksColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTicksColorAlpha, AValue); }
-void TovGPMeter120::SetShowScaleTicks(bool AValue) { StoreAndRepaint(this, FShowScaleTicks, AValue); }
-void TovGPMeter120::SetShowScaleLabels(bool AValue) { StoreAndRepaint(this, FShowScaleLabels, AValue); }
-void TovGPMeter120::SetShowImage(bool AValue) { StoreAndRepaint(this, FShowImage, AValue); }
-void TovGPMeter120::SetShowValueAsHint(bool AValue) { StoreAndRepaint(this, FShowValueAsHint, AValue); }
+void TovGPMeter120::SetAutoSizeFont(bool AValue) {
+    StoreAndRepaint(this, FAutoSizeFont, AValue);
+}
+void TovGPMeter120::SetArrowColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FArrowColor, AValue);
+}
+void TovGPMeter120::SetArrowColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FArrowColorAlpha, AValue);
+}
+void TovGPMeter120::SetArrowType(TovGPMeterArrowType AValue) {
+    StoreAndRepaint(this, FArrowType, AValue);
+}
+void TovGPMeter120::SetArrowShadow(bool AValue) {
+    StoreAndRepaint(this, FArrowShadow, AValue);
+}
+void TovGPMeter120::SetCenterFrameColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FCenterFrameColor, AValue);
+}
+void TovGPMeter120::SetCenterFrameColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FCenterFrameColorAlpha, AValue);
+}
+void TovGPMeter120::SetCenterFillColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FCenterFillColor, AValue);
+}
+void TovGPMeter120::SetCenterFillColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FCenterFillColorAlpha, AValue);
+}
+void TovGPMeter120::SetCenterFillStyle(TovGPShapeFillStyle AValue) {
+    StoreAndRepaint(this, FCenterFillStyle, AValue);
+}
+void TovGPMeter120::SetCenterFrameWidth(int AValue) {
+    StoreAndRepaint(this, FCenterFrameWidth, AValue);
+}
+void TovGPMeter120::SetFormatStrLabel(const std::string& AValue) {
+    StoreAndRepaint(this, FFormatStrLabel, AValue);
+}
+void TovGPMeter120::SetFormatStrValue(const std::string& AValue) {
+    StoreAndRepaint(this, FFormatStrValue, AValue);
+}
+void TovGPMeter120::SetValueHint(const std::string& AValue) {
+    StoreAndRepaint(this, FValueHint, AValue);
+}
+void TovGPMeter120::SetValueHintColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FValueHintColor, AValue);
+}
+void TovGPMeter120::SetTicksColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTicksColor, AValue);
+}
+void TovGPMeter120::SetTicksColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTicksColorAlpha, AValue);
+}
+void TovGPMeter120::SetShowScaleTicks(bool AValue) {
+    StoreAndRepaint(this, FShowScaleTicks, AValue);
+}
+void TovGPMeter120::SetShowScaleLabels(bool AValue) {
+    StoreAndRepaint(this, FShowScaleLabels, AValue);
+}
+void TovGPMeter120::SetShowImage(bool AValue) {
+    StoreAndRepaint(this, FShowImage, AValue);
+}
+void TovGPMeter120::SetShowValueAsHint(bool AValue) {
+    StoreAndRepaint(this, FShowValueAsHint, AValue);
+}
 
 void TovGPMeter120::SetArrowWidth(int AValue) {
     StoreIfValid(AValue > 0, this, FArrowWidth, AValue);
@@ -1804,8 +1857,8 @@ private:
         const double N0 = Scale.N0, N1 = N0 + C;
         if (M.FShowScaleTicks) {
             if (Scale.After())
-                Scale.DrawTicks({true, N1, std::min(N0 + 4 * C, double(Scale.S - Scale.R)), N1, N0 + 3 * C,
-                                 true, N0});
+                Scale.DrawTicks(
+                    {true, N1, std::min(N0 + 4 * C, double(Scale.S - Scale.R)), N1, N0 + 3 * C, true, N0});
             if (Scale.Before())
                 Scale.DrawTicks({false, N0, std::max(N0 - 3 * C, double(Scale.R)), N0, N0 - 2 * C,
                                  M.FScalePosition == ovgpspBeforeTrack, N1});
@@ -1925,23 +1978,57 @@ void TovGPHVMeter::SetMaxValue(double AValue) {
     RePaintControl();
 }
 
-void TovGPHVMeter::SetArrowColor(vcl::TColor AValue) { StoreAndRepaint(this, FArrowColor, AValue); }
-void TovGPHVMeter::SetArrowShadow(bool AValue) { StoreAndRepaint(this, FArrowShadow, AValue); }
-void TovGPHVMeter::SetFormatStrLabel(const std::string& AValue) { StoreAndRepaint(this, FFormatStrLabel, AValue); }
-void TovGPHVMeter::SetVertical(bool AValue) { StoreAndRepaint(this, FVertical, AValue); }
-void TovGPHVMeter::SetSmoothTicks(bool AValue) { StoreAndRepaint(this, FSmoothTicks, AValue); }
-void TovGPHVMeter::SetTicksColor(vcl::TColor AValue) { StoreAndRepaint(this, FTicksColor, AValue); }
-void TovGPHVMeter::SetTicksColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTicksColorAlpha, AValue); }
-void TovGPHVMeter::SetTrackColor(vcl::TColor AValue) { StoreAndRepaint(this, FTrackColor, AValue); }
-void TovGPHVMeter::SetTrackColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTrackColorAlpha, AValue); }
-void TovGPHVMeter::SetTrackProgressColor(vcl::TColor AValue) { StoreAndRepaint(this, FTrackProgressColor, AValue); }
-void TovGPHVMeter::SetTrackProgressColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTrackProgressColorAlpha, AValue); }
-void TovGPHVMeter::SetShowScaleTicks(bool AValue) { StoreAndRepaint(this, FShowScaleTicks, AValue); }
-void TovGPHVMeter::SetShowScaleLabels(bool AValue) { StoreAndRepaint(this, FShowScaleLabels, AValue); }
-void TovGPHVMeter::SetShowProgressFromValue(bool AValue) { StoreAndRepaint(this, FShowProgressFromValue, AValue); }
-void TovGPHVMeter::SetScalePosition(TovGPHVMeterScalePosition AValue) { StoreAndRepaint(this, FScalePosition, AValue); }
-void TovGPHVMeter::SetShowArrow(bool AValue) { StoreAndRepaint(this, FShowArrow, AValue); }
-void TovGPHVMeter::SetShowProgress(bool AValue) { StoreAndRepaint(this, FShowProgress, AValue); }
+void TovGPHVMeter::SetArrowColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FArrowColor, AValue);
+}
+void TovGPHVMeter::SetArrowShadow(bool AValue) {
+    StoreAndRepaint(this, FArrowShadow, AValue);
+}
+void TovGPHVMeter::SetFormatStrLabel(const std::string& AValue) {
+    StoreAndRepaint(this, FFormatStrLabel, AValue);
+}
+void TovGPHVMeter::SetVertical(bool AValue) {
+    StoreAndRepaint(this, FVertical, AValue);
+}
+void TovGPHVMeter::SetSmoothTicks(bool AValue) {
+    StoreAndRepaint(this, FSmoothTicks, AValue);
+}
+void TovGPHVMeter::SetTicksColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTicksColor, AValue);
+}
+void TovGPHVMeter::SetTicksColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTicksColorAlpha, AValue);
+}
+void TovGPHVMeter::SetTrackColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTrackColor, AValue);
+}
+void TovGPHVMeter::SetTrackColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTrackColorAlpha, AValue);
+}
+void TovGPHVMeter::SetTrackProgressColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTrackProgressColor, AValue);
+}
+void TovGPHVMeter::SetTrackProgressColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTrackProgressColorAlpha, AValue);
+}
+void TovGPHVMeter::SetShowScaleTicks(bool AValue) {
+    StoreAndRepaint(this, FShowScaleTicks, AValue);
+}
+void TovGPHVMeter::SetShowScaleLabels(bool AValue) {
+    StoreAndRepaint(this, FShowScaleLabels, AValue);
+}
+void TovGPHVMeter::SetShowProgressFromValue(bool AValue) {
+    StoreAndRepaint(this, FShowProgressFromValue, AValue);
+}
+void TovGPHVMeter::SetScalePosition(TovGPHVMeterScalePosition AValue) {
+    StoreAndRepaint(this, FScalePosition, AValue);
+}
+void TovGPHVMeter::SetShowArrow(bool AValue) {
+    StoreAndRepaint(this, FShowArrow, AValue);
+}
+void TovGPHVMeter::SetShowProgress(bool AValue) {
+    StoreAndRepaint(this, FShowProgress, AValue);
+}
 
 void TovGPHVMeter::SetProgressFromValue(double AValue) {
     StoreIfValid(!std::isnan(AValue), this, FProgressFromValue, AValue);
@@ -2027,7 +2114,9 @@ public:
         if (Scale.Labels)
             N0 += M.FScalePosition == ovgpspBeforeTrack ? R : M.FScalePosition == ovgpspAfterTrack ? -R : 0;
         else if (M.FShowScaleTicks)
-            N0 += M.FScalePosition == ovgpspBeforeTrack ? 2 * D : M.FScalePosition == ovgpspAfterTrack ? -2 * D : 0;
+            N0 += M.FScalePosition == ovgpspBeforeTrack  ? 2 * D
+                  : M.FScalePosition == ovgpspAfterTrack ? -2 * D
+                                                         : 0;
         Scale.N0 = N0;
         Scale.Thick = D;
         if (!Valid()) {
@@ -2073,11 +2162,11 @@ private:
         Scale.FillSections(N0 + 4 * D, N0 - 4 * D, D);
         if (M.FShowScaleTicks) {
             if (Scale.After())
-                Scale.DrawTicks({true, N0 + 4 * D, std::min(N0 + 7 * D, double(Scale.S - Scale.R)), N0 + 4 * D,
-                                 N0 + 6 * D, false, 0});
+                Scale.DrawTicks({true, N0 + 4 * D, std::min(N0 + 7 * D, double(Scale.S - Scale.R)),
+                                 N0 + 4 * D, N0 + 6 * D, false, 0});
             if (Scale.Before())
-                Scale.DrawTicks({false, N0 - 3 * D, std::max(N0 - 6 * D, double(Scale.R)), N0 - 3 * D, N0 - 5 * D,
-                                 false, 0});
+                Scale.DrawTicks({false, N0 - 3 * D, std::max(N0 - 6 * D, double(Scale.R)), N0 - 3 * D,
+                                 N0 - 5 * D, false, 0});
         }
     }
 
@@ -2238,23 +2327,57 @@ void TovGPSlider::SetValueChangeStep(double AValue) {
         FValueChangeStep = AValue;
 }
 
-void TovGPSlider::SetFormatStrLabel(const std::string& AValue) { StoreAndRepaint(this, FFormatStrLabel, AValue); }
-void TovGPSlider::SetVertical(bool AValue) { StoreAndRepaint(this, FVertical, AValue); }
-void TovGPSlider::SetSmoothTicks(bool AValue) { StoreAndRepaint(this, FSmoothTicks, AValue); }
-void TovGPSlider::SetThumbColor(vcl::TColor AValue) { StoreAndRepaint(this, FThumbColor, AValue); }
-void TovGPSlider::SetThumbDisbaledColor(vcl::TColor AValue) { StoreAndRepaint(this, FThumbDisbaledColor, AValue); }
-void TovGPSlider::SetThumbShadow(bool AValue) { StoreAndRepaint(this, FThumbShadow, AValue); }
-void TovGPSlider::SetTicksColor(vcl::TColor AValue) { StoreAndRepaint(this, FTicksColor, AValue); }
-void TovGPSlider::SetTicksColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTicksColorAlpha, AValue); }
-void TovGPSlider::SetTrackColor(vcl::TColor AValue) { StoreAndRepaint(this, FTrackColor, AValue); }
-void TovGPSlider::SetTrackColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTrackColorAlpha, AValue); }
-void TovGPSlider::SetTrackProgressColor(vcl::TColor AValue) { StoreAndRepaint(this, FTrackProgressColor, AValue); }
-void TovGPSlider::SetTrackProgressColorAlpha(uint8_t AValue) { StoreAndRepaint(this, FTrackProgressColorAlpha, AValue); }
-void TovGPSlider::SetShowScaleTicks(bool AValue) { StoreAndRepaint(this, FShowScaleTicks, AValue); }
-void TovGPSlider::SetShowScaleLabels(bool AValue) { StoreAndRepaint(this, FShowScaleLabels, AValue); }
-void TovGPSlider::SetShowProgressFromValue(bool AValue) { StoreAndRepaint(this, FShowProgressFromValue, AValue); }
-void TovGPSlider::SetScalePosition(TovGPHVMeterScalePosition AValue) { StoreAndRepaint(this, FScalePosition, AValue); }
-void TovGPSlider::SetShowProgress(bool AValue) { StoreAndRepaint(this, FShowProgress, AValue); }
+void TovGPSlider::SetFormatStrLabel(const std::string& AValue) {
+    StoreAndRepaint(this, FFormatStrLabel, AValue);
+}
+void TovGPSlider::SetVertical(bool AValue) {
+    StoreAndRepaint(this, FVertical, AValue);
+}
+void TovGPSlider::SetSmoothTicks(bool AValue) {
+    StoreAndRepaint(this, FSmoothTicks, AValue);
+}
+void TovGPSlider::SetThumbColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FThumbColor, AValue);
+}
+void TovGPSlider::SetThumbDisbaledColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FThumbDisbaledColor, AValue);
+}
+void TovGPSlider::SetThumbShadow(bool AValue) {
+    StoreAndRepaint(this, FThumbShadow, AValue);
+}
+void TovGPSlider::SetTicksColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTicksColor, AValue);
+}
+void TovGPSlider::SetTicksColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTicksColorAlpha, AValue);
+}
+void TovGPSlider::SetTrackColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTrackColor, AValue);
+}
+void TovGPSlider::SetTrackColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTrackColorAlpha, AValue);
+}
+void TovGPSlider::SetTrackProgressColor(vcl::TColor AValue) {
+    StoreAndRepaint(this, FTrackProgressColor, AValue);
+}
+void TovGPSlider::SetTrackProgressColorAlpha(uint8_t AValue) {
+    StoreAndRepaint(this, FTrackProgressColorAlpha, AValue);
+}
+void TovGPSlider::SetShowScaleTicks(bool AValue) {
+    StoreAndRepaint(this, FShowScaleTicks, AValue);
+}
+void TovGPSlider::SetShowScaleLabels(bool AValue) {
+    StoreAndRepaint(this, FShowScaleLabels, AValue);
+}
+void TovGPSlider::SetShowProgressFromValue(bool AValue) {
+    StoreAndRepaint(this, FShowProgressFromValue, AValue);
+}
+void TovGPSlider::SetScalePosition(TovGPHVMeterScalePosition AValue) {
+    StoreAndRepaint(this, FScalePosition, AValue);
+}
+void TovGPSlider::SetShowProgress(bool AValue) {
+    StoreAndRepaint(this, FShowProgress, AValue);
+}
 
 void TovGPSlider::SetProgressFromValue(double AValue) {
     StoreIfValid(!std::isnan(AValue), this, FProgressFromValue, AValue);
@@ -2354,7 +2477,8 @@ void TovGPSlider::MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, 
         return;
     // The edges as painted: left and top inside, right and bottom outside.
     const double Left = std::nearbyint(ThumbR.X), Top = std::nearbyint(ThumbR.Y);
-    const double Right = std::nearbyint(ThumbR.X + ThumbR.Width), Bottom = std::nearbyint(ThumbR.Y + ThumbR.Height);
+    const double Right = std::nearbyint(ThumbR.X + ThumbR.Width),
+                 Bottom = std::nearbyint(ThumbR.Y + ThumbR.Height);
     if (X < Left || X >= Right || Y < Top || Y >= Bottom)
         return;
     OMPos = FVertical ? Y : X;

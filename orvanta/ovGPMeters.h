@@ -7,9 +7,9 @@
 #include "orvanta/ovControls.h"
 #include "orvanta/ovGPUtils.h"
 #include "orvanta/ovImageCollection.h"
+#include "platform/gdiplus/Types.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Events.h"
-#include "platform/gdiplus/Types.h"
 #include "platform/vcl/Graphics.h"
 
 #include <cstdint>

@@ -127,7 +127,8 @@ inline void ConfigureDemoHVMeterVertical(orvanta::TovGPHVMeter* M) {
     const struct {
         double Start, End;
         vcl::TColor Color;
-    } Sections[] = {{-1, -0.5, vcl::clRed}, {-0.5, 0, vcl::clGreen}, {0, 0.32, vcl::clYellow}, {0.32, 1, 0x00FF8000}};
+    } Sections[] = {
+        {-1, -0.5, vcl::clRed}, {-0.5, 0, vcl::clGreen}, {0, 0.32, vcl::clYellow}, {0.32, 1, 0x00FF8000}};
     for (const auto& S : Sections) {
         TovScaleSection* Section = M->GetScaleSections()->Add();
         Section->SetStartValue(S.Start);

@@ -3,9 +3,9 @@
 // engine, and each step clamps and paints the meter (asking its colour events) before it goes on.
 #include "DemoMeter.h"
 
+#include "platform/rtl/Math.h"
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPTypes.h"
-#include "platform/rtl/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "orvanta/ovGPMeters.h"
 #include "platform/gdi/Text.h"
 #include "platform/gdiplus/Graphics.h"
-#include "platform/gdiplus/Text.h"
 #include "platform/gdiplus/RecordingBackend.h"
+#include "platform/gdiplus/Text.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -47,7 +47,9 @@ public:
         ASlider->OnMouseMove = vcl::TMouseMoveEvent::Make<&TColorLog::MouseMove>(this);
         ASlider->OnMouseUp = vcl::TMouseEvent::Make<&TColorLog::MouseUp>(this);
     }
-    int Count(const std::string& AEvent) const { return int(std::count(Events.begin(), Events.end(), AEvent)); }
+    int Count(const std::string& AEvent) const {
+        return int(std::count(Events.begin(), Events.end(), AEvent));
+    }
     // What OnMouseDown saw of the focus.
     std::function<void()> OnMouseDown;
 
@@ -78,7 +80,9 @@ private:
             OnMouseDown();
     }
     void MouseMove(rtl::TObject*, vcl::TShiftState, int, int) { Events.push_back("MouseMove"); }
-    void MouseUp(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { Events.push_back("MouseUp"); }
+    void MouseUp(rtl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+        Events.push_back("MouseUp");
+    }
     void CenterFrame(rtl::TObject*, vcl::TColor&, uint8_t&) { Events.push_back("CenterFrame"); }
     void Center(rtl::TObject*, vcl::TColor&, uint8_t&) { Events.push_back("Center"); }
 };
@@ -99,7 +103,8 @@ inline bool Finite(const gdip::TGPCall& ACall) {
 }
 
 // Compares a call's arguments with the wanted ones to a thousandth.
-inline void ExpectArgs(const std::vector<float>& AActual, const std::vector<float>& AWanted, const std::string& AWhat) {
+inline void ExpectArgs(const std::vector<float>& AActual, const std::vector<float>& AWanted,
+                       const std::string& AWhat) {
     ASSERT_EQ(AActual.size(), AWanted.size()) << AWhat;
     for (size_t I = 0; I < AWanted.size(); ++I)
         EXPECT_NEAR(AActual[I], AWanted[I], 1e-3) << AWhat << " argument " << I;
@@ -171,7 +176,8 @@ public:
 };
 
 // The control's painting with its face kept against the same control drawn directly.
-inline int FaceAgainstDirect(orvanta::TovCustomControl* AControl, std::unique_ptr<vcl::TBitmap> (*ACapture)(vcl::TWinControl*)) {
+inline int FaceAgainstDirect(orvanta::TovCustomControl* AControl,
+                             std::unique_ptr<vcl::TBitmap> (*ACapture)(vcl::TWinControl*)) {
     AControl->SetFaceLayers(true);
     const auto Kept = ACapture(AControl);
     AControl->SetFaceLayers(false);
@@ -195,7 +201,8 @@ void ExpectFaceFollowsEveryProperty(const std::function<C*()>& AMake, const std:
     std::set<std::string> Covered;
     for (const TFaceCase<C>& Case : ACases)
         Covered.insert(Case.Name);
-    for (const rtl::TRttiProperty* P : rtl::GetDeclaredProperties(C::StaticClassInfo(), 1u << rtl::mvPublished))
+    for (const rtl::TRttiProperty* P :
+         rtl::GetDeclaredProperties(C::StaticClassInfo(), 1u << rtl::mvPublished))
         EXPECT_TRUE(Covered.count(P->Name()) || ASkipped.count(P->Name()))
             << P->Name() << " has no case: does changing it rebuild the face?";
     for (const TFaceCase<C>& Case : ACases) {

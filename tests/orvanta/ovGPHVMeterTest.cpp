@@ -128,7 +128,8 @@ TEST_F(HVMeter, OutOfRangeSettingsAreIgnored) {
         {"ScaleDivider 0.5", [&] { M->SetScaleDivider(0.5); }, [&] { return M->GetScaleDivider() == 1; }},
         {"ScaleDivider NaN", [&] { M->SetScaleDivider(NaN); }, [&] { return M->GetScaleDivider() == 1; }},
         {"TicksWidth 0", [&] { M->SetTicksWidth(0); }, [&] { return M->GetTicksWidth() == 2; }},
-        {"TicksSmallWidth 0", [&] { M->SetTicksSmallWidth(0); }, [&] { return M->GetTicksSmallWidth() == 2; }},
+        {"TicksSmallWidth 0", [&] { M->SetTicksSmallWidth(0); },
+         [&] { return M->GetTicksSmallWidth() == 2; }},
     };
     for (const auto& C : Cases) {
         C.Set();
@@ -148,8 +149,23 @@ TEST_F(HVMeter, LayoutWithoutLabels) {
         bool Arrow, Shadow;
         std::vector<float> Track, Pointer;
     } const Cases[] = {
-        {"horizontal after", 250, 40, ovgpspAfterTrack, 0, true, false, {10, 18, 230, 5}, {0, 11, 20, 11, 10, 31}},
-        {"vertical both", 40, 250, ovgpspBoth, 50, true, false, {18, 10, 5, 230},
+        {"horizontal after",
+         250,
+         40,
+         ovgpspAfterTrack,
+         0,
+         true,
+         false,
+         {10, 18, 230, 5},
+         {0, 11, 20, 11, 10, 31}},
+        {"vertical both",
+         40,
+         250,
+         ovgpspBoth,
+         50,
+         true,
+         false,
+         {18, 10, 5, 230},
          {20, 115, 30, 125, 20, 135, 10, 125}},
         {"no arrow", 250, 40, ovgpspAfterTrack, 0, false, false, {2, 18, 246, 5}, {}},
         {"vertical shadow room", 40, 250, ovgpspAfterTrack, 0, true, true, {18, 15, 5, 220}, {}},
@@ -178,7 +194,8 @@ TEST_F(HVMeter, TicksAndSectionsLieBesideTheTrack) {
     const auto Majors = Lines(Recorder, MajorTick);
     ASSERT_EQ(Majors.size(), 11u);
     for (size_t I = 0; I < Majors.size(); ++I)
-        ExpectArgs({Majors[I][1], Majors[I][3]}, {I == 0 || I == 10 ? 18.0f : 23.0f, 38}, "tick " + std::to_string(I));
+        ExpectArgs({Majors[I][1], Majors[I][3]}, {I == 0 || I == 10 ? 18.0f : 23.0f, 38},
+                   "tick " + std::to_string(I));
     const auto Fills = Recorder.Find(TGPOp::FillRectangle);
     ASSERT_GE(Fills.size(), 2u);
     ExpectArgs(Fills[1]->Args, {10, 23, 230, 10}, "section band");
@@ -225,8 +242,10 @@ TEST_F(HVMeter, ColourEventsFollowWhatIsShown) {
     struct {
         bool Progress, Arrow;
         std::vector<std::string> Events;
-    } const Cases[] = {
-        {true, true, {"Progress", "Arrow"}}, {false, true, {"Arrow"}}, {true, false, {"Progress"}}, {false, false, {}}};
+    } const Cases[] = {{true, true, {"Progress", "Arrow"}},
+                       {false, true, {"Arrow"}},
+                       {true, false, {"Progress"}},
+                       {false, false, {}}};
     TTestHVMeter* M = NewMeter();
     for (const auto& C : Cases) {
         M->SetShowProgress(C.Progress);
@@ -309,7 +328,8 @@ TEST_F(HVMeter, VerticalLabelsRunUpTheLeftOfTheTrack) {
         EXPECT_LT(Texts[I].Args[0], 52) << I;
         // Centred on its tick: the label's middle row is the tick's, within a pixel.
         const float Tick = 341 - 32.4f * float(I);
-        const int Height = metertest::MeasureGP(M->GetFont(), M->GetFont()->GetHeight(), Texts[I].Text).Height();
+        const int Height =
+            metertest::MeasureGP(M->GetFont(), M->GetFont()->GetHeight(), Texts[I].Text).Height();
         EXPECT_NEAR(Texts[I].Args[1] + Height / 2.0f, Tick, 1) << Texts[I].Text;
     }
 }
@@ -319,7 +339,10 @@ TEST_F(HVMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         const char* Name;
         int W, H;
         double Min, Max;
-    } Cases[] = {{"empty range", 250, 40, 5, 5}, {"crossed", 250, 40, 100, 0}, {"tiny", 3, 3, 0, 100}, {"flat", 250, 4, 0, 100}};
+    } Cases[] = {{"empty range", 250, 40, 5, 5},
+                 {"crossed", 250, 40, 100, 0},
+                 {"tiny", 3, 3, 0, 100},
+                 {"flat", 250, 4, 0, 100}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TTestHVMeter* M = NewMeter(C.W, C.H);
@@ -367,7 +390,10 @@ TEST_F(HVMeter, DemoVerticalMeterPixels) {
     metertest::ExpectRgbNear(Rgb(At0.get(), 57, 100), 155, 155, 155, 1, "track");
     const struct {
         int X, Y, R, G, B;
-    } Bands[] = {{48, 296, 255, 155, 155}, {46, 200, 155, 205, 155}, {48, 150, 255, 255, 155}, {48, 60, 155, 205, 255}};
+    } Bands[] = {{48, 296, 255, 155, 155},
+                 {46, 200, 155, 205, 155},
+                 {48, 150, 255, 255, 155},
+                 {48, 60, 155, 205, 255}};
     for (const auto& B : Bands)
         metertest::ExpectRgbNear(Rgb(At0.get(), B.X, B.Y), B.R, B.G, B.B, 1, "band");
     metertest::ExpectRgbNear(Rgb(At0.get(), 36, 179), 105, 105, 105, 1, "tick");
@@ -397,7 +423,8 @@ TEST_F(HVMeterFace, EveryPropertyButValueRebuildsTheFace) {
     using C = TovGPHVMeter;
     const std::vector<metertest::TFaceCase<C>> Cases = {
         {"Font", [](C* M) { M->GetFont()->SetName("Arial"); }},
-        {"TransparentBackground", [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
+        {"TransparentBackground",
+         [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
         {"ArrowColor", [](C* M) { M->SetArrowColor(vcl::clBlue); }},
         {"ArrowShadow", [](C* M) { M->SetArrowShadow(false); }},
         {"FormatStrLabel", [](C* M) { M->SetFormatStrLabel("0.00"); }},
@@ -427,9 +454,9 @@ TEST_F(HVMeterFace, EveryPropertyButValueRebuildsTheFace) {
         {"Color", [](C* M) { M->SetColor(vcl::clMaroon); }},
         {"Enabled", [](C* M) { M->SetEnabled(false); }},
     };
-    metertest::ExpectFaceFollowsEveryProperty<C>([this] { return Make(); }, Cases,
-                                                 {"ShowHint", "Value", "OnGetProgressColor", "OnGetArrowColor"},
-                                                 &Capture);
+    metertest::ExpectFaceFollowsEveryProperty<C>(
+        [this] { return Make(); }, Cases, {"ShowHint", "Value", "OnGetProgressColor", "OnGetArrowColor"},
+        &Capture);
 }
 
 TEST_F(HVMeterFace, KeptFacePaintsWhatDirectDrawingPaints) {

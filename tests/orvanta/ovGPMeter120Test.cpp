@@ -156,7 +156,8 @@ TEST_F(Meter120, DemoLayoutWithoutLabels) {
     const struct {
         double Value;
         std::vector<float> Needle;
-    } Cases[] = {{0, {90.474f, 94.5f, 25.522f, 57}}, {50, {100, 89, 100, 14}}, {100, {109.526f, 94.5f, 174.478f, 57}}};
+    } Cases[] = {
+        {0, {90.474f, 94.5f, 25.522f, 57}}, {50, {100, 89, 100, 14}}, {100, {109.526f, 94.5f, 174.478f, 57}}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << "value " << C.Value);
         M->SetValue(C.Value);
@@ -333,7 +334,10 @@ TEST_F(Meter120, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         const char* Name;
         int Width;
         double Min, Max;
-    } Cases[] = {{"empty range", 200, 50, 50}, {"crossed", 200, 100, 0}, {"12 wide", 12, 0, 100}, {"0 wide", 0, 0, 100}};
+    } Cases[] = {{"empty range", 200, 50, 50},
+                 {"crossed", 200, 100, 0},
+                 {"12 wide", 12, 0, 100},
+                 {"0 wide", 0, 0, 100}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TTestMeter120* M = NewDemoMeter(0);
@@ -394,7 +398,8 @@ TEST_F(Meter120Face, EveryPropertyButValueRebuildsTheFace) {
     using C = TovGPMeter120;
     const std::vector<metertest::TFaceCase<C>> Cases = {
         {"Font", [](C* M) { M->GetFont()->SetName("Tahoma"); }},
-        {"TransparentBackground", [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
+        {"TransparentBackground",
+         [](C* M) { M->SetColor(vcl::clMaroon), M->SetTransparentBackground(false); }},
         {"AutoSizeFont", [](C* M) { M->SetAutoSizeFont(false); }},
         {"ArrowColor", [](C* M) { M->SetArrowColor(vcl::clBlue); }},
         {"ArrowColorAlpha", [](C* M) { M->SetArrowColorAlpha(90); }},
@@ -431,10 +436,9 @@ TEST_F(Meter120Face, EveryPropertyButValueRebuildsTheFace) {
         {"Color", [](C* M) { M->SetColor(vcl::clMaroon); }},
         {"Enabled", [](C* M) { M->SetEnabled(false); }},
     };
-    metertest::ExpectFaceFollowsEveryProperty<C>([this] { return Make(); }, Cases,
-                                                 {"ShowHint", "Value", "OnGetArrowColor", "OnGetCenterColor",
-                                                  "OnGetCenterFrameColor"},
-                                                 &Capture);
+    metertest::ExpectFaceFollowsEveryProperty<C>(
+        [this] { return Make(); }, Cases,
+        {"ShowHint", "Value", "OnGetArrowColor", "OnGetCenterColor", "OnGetCenterFrameColor"}, &Capture);
 }
 
 TEST_F(Meter120Face, KeptFacePaintsWhatDirectDrawingPaints) {
@@ -483,7 +487,9 @@ TEST_F(Meter120Face, ValuesReuseTheFaceAndHandlersAnswerEveryPaint) {
     metertest::TColorLog Log;
     int Calls = 0;
     Log.WatchArrowAndHub(M);
-    Log.OnArrow = [&Calls](vcl::TColor& AColor, uint8_t&) { AColor = ++Calls % 2 ? vcl::clRed : vcl::clBlue; };
+    Log.OnArrow = [&Calls](vcl::TColor& AColor, uint8_t&) {
+        AColor = ++Calls % 2 ? vcl::clRed : vcl::clBlue;
+    };
     M->SetCenterFillStyle(ovgpsfColor);
     for (int Paint = 0; Paint < 3; ++Paint) {
         M->SetValue(50 + Paint % 2);

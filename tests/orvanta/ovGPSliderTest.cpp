@@ -5,13 +5,13 @@
 
 #include "MeterTestSupport.h"
 #include "demo/DemoMeter.h"
-#include "support/Golden.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/backends/HeadlessBackend.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -182,10 +182,20 @@ TEST_F(Slider, LayoutKeptForHitTests) {
         TovGPHVMeterScalePosition Position;
         std::vector<float> Track, Thumb, Triangle, Major;
     } const Cases[] = {
-        {"horizontal after", {0, 0, 250, 50}, ovgpspAfterTrack, {17, 15, 216, 4}, {5, 6, 24, 24},
-         {5, 6, 29, 6, 17, 30}, {17, 31, 17, 43}},
-        {"vertical before", {0, 0, 50, 250}, ovgpspBeforeTrack, {31, 17, 4, 216}, {20, 221, 24, 24},
-         {44, 221, 44, 245, 20, 233}, {19, 233, 7, 233}},
+        {"horizontal after",
+         {0, 0, 250, 50},
+         ovgpspAfterTrack,
+         {17, 15, 216, 4},
+         {5, 6, 24, 24},
+         {5, 6, 29, 6, 17, 30},
+         {17, 31, 17, 43}},
+        {"vertical before",
+         {0, 0, 50, 250},
+         ovgpspBeforeTrack,
+         {31, 17, 4, 216},
+         {20, 221, 24, 24},
+         {44, 221, 44, 245, 20, 233},
+         {19, 233, 7, 233}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -246,6 +256,31 @@ TEST_F(Slider, DemoSliderPixels) {
     EXPECT_EQ(Rgb(B.get(), 128, 31), 0xFFFFFFu);
 }
 
+TEST_F(Slider, DegenerateSetUpsPaintOnlyFiniteGeometry) {
+    const struct {
+        const char* Name;
+        demotest::TDemoBounds Bounds;
+        double Min, Max;
+    } Cases[] = {{"empty range", {0, 0, 256, 32}, 5, 5},
+                 {"crossed", {0, 0, 256, 32}, 1000, 0},
+                 {"too short for its thumb", {0, 0, 20, 32}, 0, 1000},
+                 {"flat", {0, 0, 256, 4}, 0, 1000}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTestSlider* S = NewSlider(C.Bounds);
+        demotest::ConfigureDemoSlider(S);
+        S->SetMaxValue(C.Max);
+        S->SetMinValue(C.Min);
+        TGPCallRecorder Recorder;
+        S->RePaintControl();
+        for (const TGPCall& Call : Recorder.Calls())
+            EXPECT_TRUE(metertest::Finite(Call)) << gdip::FormatCall(Call);
+        for (const float V : Args(S->Thumb()))
+            EXPECT_TRUE(std::isfinite(V));
+        S->Free();
+    }
+}
+
 // Drags from 500 on the demo slider (step 1, not stepped), and the log of one.
 TEST_F(Slider, DragsMoveByThePointer) {
     struct {
@@ -254,12 +289,32 @@ TEST_F(Slider, DragsMoveByThePointer) {
         double Value;
         int Changes, LastChanges;
     } const Cases[] = {
-        {"drag", [](TTestSlider* S) { Press(S, 128, 16); Move(S, 150, 16); Release(S, 150, 16); }, 500 + 22 * 1000 / 227.0,
-         1, 1},
-        {"click on the thumb", [](TTestSlider* S) { Press(S, 128, 16); Release(S, 128, 16); }, 500, 0, 0},
-        {"press beside the thumb", [](TTestSlider* S) { Press(S, 110, 16); Move(S, 150, 16); Release(S, 150, 16); },
+        {"drag",
+         [](TTestSlider* S) {
+             Press(S, 128, 16);
+             Move(S, 150, 16);
+             Release(S, 150, 16);
+         },
+         500 + 22 * 1000 / 227.0, 1, 1},
+        {"click on the thumb",
+         [](TTestSlider* S) {
+             Press(S, 128, 16);
+             Release(S, 128, 16);
+         },
          500, 0, 0},
-        {"past the end", [](TTestSlider* S) { Press(S, 128, 16); Move(S, 400, 16); }, 1000, 1, 0},
+        {"press beside the thumb",
+         [](TTestSlider* S) {
+             Press(S, 110, 16);
+             Move(S, 150, 16);
+             Release(S, 150, 16);
+         },
+         500, 0, 0},
+        {"past the end",
+         [](TTestSlider* S) {
+             Press(S, 128, 16);
+             Move(S, 400, 16);
+         },
+         1000, 1, 0},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -325,7 +380,8 @@ TEST_F(Slider, OnlyThePaintedThumbStartsADrag) {
     const struct {
         int X, Y;
         bool Drags;
-    } Cases[] = {{119, 8, true}, {136, 25, true}, {137, 16, false}, {118, 16, false}, {128, 7, false}, {128, 26, false}};
+    } Cases[] = {{119, 8, true},   {136, 25, true}, {137, 16, false},
+                 {118, 16, false}, {128, 7, false}, {128, 26, false}};
     TTestSlider* S = NewDemoSlider();
     for (const auto& C : Cases) {
         Press(S, C.X, C.Y);
@@ -369,11 +425,11 @@ TEST_F(Slider, WheelAndArrowKeysStepFromTheSnappedValue) {
         int Arg;
         double Expected;
     } Cases[] = {
-        {10, 497, win::WM_MOUSEWHEEL, 120, 490},  {10, 497, win::WM_MOUSEWHEEL, -120, 510},
+        {10, 497, win::WM_MOUSEWHEEL, 120, 490},       {10, 497, win::WM_MOUSEWHEEL, -120, 510},
         {10, 485, win::WM_KEYDOWN, win::VK_LEFT, 470}, {10, 485, win::WM_KEYDOWN, win::VK_RIGHT, 490},
         {10, 495, win::WM_KEYDOWN, win::VK_DOWN, 490}, {10, 0, win::WM_KEYDOWN, win::VK_LEFT, 0},
         {10, 1000, win::WM_KEYDOWN, win::VK_UP, 1000}, {10, 500, win::WM_KEYDOWN, win::VK_HOME, 500},
-        {1, 500, win::WM_MOUSEWHEEL, 120, 499},   {1, 500, win::WM_MOUSEWHEEL, -120, 501},
+        {1, 500, win::WM_MOUSEWHEEL, 120, 499},        {1, 500, win::WM_MOUSEWHEEL, -120, 501},
     };
     TTestSlider* S = NewDemoSlider();
     for (const auto& C : Cases) {
@@ -607,7 +663,8 @@ TEST_F(SliderFace, EveryPropertyButValueRebuildsTheFace) {
     const std::vector<metertest::TFaceCase<C>> Cases = {
         {"CanFocused", [](C* S) { S->SetCanFocused(true); }},
         {"Font", [](C* S) { S->GetFont()->SetName("Tahoma"); }},
-        {"TransparentBackground", [](C* S) { S->SetColor(vcl::clMaroon), S->SetTransparentBackground(false); }},
+        {"TransparentBackground",
+         [](C* S) { S->SetColor(vcl::clMaroon), S->SetTransparentBackground(false); }},
         {"FormatStrLabel", [](C* S) { S->SetFormatStrLabel("0.0"); }},
         {"MinValue", [](C* S) { S->SetMinValue(-1000); }},
         {"Vertical", [](C* S) { S->SetVertical(true); }},
@@ -638,11 +695,11 @@ TEST_F(SliderFace, EveryPropertyButValueRebuildsTheFace) {
         {"Enabled", [](C* S) { S->SetEnabled(false); }},
     };
     // The input settings change no look.
-    metertest::ExpectFaceFollowsEveryProperty<C>(
-        [this] { return Make(); }, Cases,
-        {"ShowHint", "Value", "JumpWhenClick", "ValueChangeStep", "ValueChangeWithStep", "OnChange", "OnLastChange",
-         "OnGetProgressColor", "OnGetThumbColor"},
-        &Capture);
+    metertest::ExpectFaceFollowsEveryProperty<C>([this] { return Make(); }, Cases,
+                                                 {"ShowHint", "Value", "JumpWhenClick", "ValueChangeStep",
+                                                  "ValueChangeWithStep", "OnChange", "OnLastChange",
+                                                  "OnGetProgressColor", "OnGetThumbColor"},
+                                                 &Capture);
 }
 
 TEST_F(SliderFace, KeptFacePaintsWhatDirectDrawingPaints) {
@@ -653,7 +710,8 @@ TEST_F(SliderFace, KeptFacePaintsWhatDirectDrawingPaints) {
         {"at 0", [](TTestSlider* S) { S->SetValue(0); }},
         {"at 500", [](TTestSlider* S) { S->SetValue(500); }},
         {"at 1000", [](TTestSlider* S) { S->SetValue(1000); }},
-        {"triangle with ticks", [](TTestSlider* S) { S->SetShowScaleTicks(true), S->SetScalePosition(ovgpspAfterTrack); }},
+        {"triangle with ticks",
+         [](TTestSlider* S) { S->SetShowScaleTicks(true), S->SetScalePosition(ovgpspAfterTrack); }},
         {"after a resize", [](TTestSlider* S) { S->SetBounds(0, 0, 200, 40); }},
         {"at 144 ppi", [](TTestSlider* S) { S->ScaleForPPI(144); }},
     };
@@ -726,7 +784,8 @@ TEST(MetersDemoPicture, MatchesItsGoldenPicture) {
     Across->SetValue(-30);
     Duration->SetValue(500);
     auto Picture = Capture(Host.Form());
-    EXPECT_TRUE(testsupport::MatchesGolden(Picture.get(), "meters_slider_demo.png", {.MaxLevel = 1, .Fraction = 0}));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden(Picture.get(), "meters_slider_demo.png", {.MaxLevel = 1, .Fraction = 0}));
 }
 
 } // namespace
