@@ -480,10 +480,12 @@ void RunSteps(P& APainter, const TPaintStep<P> (&ASteps)[N], std::optional<TovFa
             First = std::min(First, I);
             Last = I;
         }
-    for (size_t I = 0; I < N; ++I) {
+    size_t I = 0;
+    for (const TPaintStep<P>& Step : ASteps) {
         const TovFacePart Part = I < First ? ovfpUnder : I > Last ? ovfpOver : ovfpDynamic;
+        ++I;
         if (!APart || Part == *APart)
-            (APainter.*ASteps[I].Draw)();
+            (APainter.*Step.Draw)();
     }
 }
 
