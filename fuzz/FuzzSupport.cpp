@@ -3,6 +3,8 @@
 
 #include "platform/d3d10/Testing.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/win/Backend.h"
 
 #include <cstdio>
@@ -55,6 +57,14 @@ std::string TInput::Text(size_t AMaxLength) {
     while (S.size() < Length && !Empty())
         S += char(Byte());
     return S;
+}
+
+void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget) {
+    try {
+        AControl->PaintTo(ATarget->GetCanvas(), 0, 0);
+    } catch (const rtl::EOutOfResources&) {
+        // Documented for bitmaps past the pixel cap; the control stays usable.
+    }
 }
 
 void Finding(const std::string& AWhat) {

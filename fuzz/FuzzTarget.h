@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <string>
 
+namespace vcl {
+class TBitmap;
+class TWinControl;
+} // namespace vcl
+
 namespace fuzz {
 
 // The in-memory screen, the GPU's software driver and every unit started; once per process.
@@ -52,6 +57,10 @@ private:
 };
 
 [[noreturn]] void Finding(const std::string& AWhat);
+
+// Paints AControl into a bitmap. A control larger than the largest bitmap cannot have its paint
+// buffer and says so with EOutOfResources; nothing else may come out of painting.
+void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget);
 
 } // namespace fuzz
 
