@@ -878,7 +878,8 @@ TEST_F(RoundMeter, DemoMeterPixelsOverAWhiteBackground) {
 // Golden picture
 
 std::filesystem::path GoldenPath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "round_meter_4000.png";
+    // The source directory as CMake gives it: __FILE__ may be relative under a compiler cache.
+    return std::filesystem::path(ORVANTA_TEST_DIR).parent_path() / "golden" / "round_meter_4000.png";
 }
 
 TEST_F(RoundMeter, DemoMeterMatchesItsGoldenPicture) {
