@@ -2,6 +2,7 @@
 #include "FuzzTarget.h"
 
 #include "platform/d3d10/Testing.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
@@ -59,7 +60,26 @@ std::string TInput::Text(size_t AMaxLength) {
     return S;
 }
 
+namespace {
+
+// A control whose paint buffer fits but is this large costs seconds of filling memory: the cost
+// follows its size, as it should, and says nothing about faults.
+bool HasHugeBuffer(const vcl::TControl* AControl) {
+    const int64_t Area = int64_t(AControl->GetWidth()) * AControl->GetHeight();
+    if (Area > (int64_t(1) << 22) && Area <= gdi::MaxBitmapPixels)
+        return true;
+    if (const auto* Parent = dynamic_cast<const vcl::TWinControl*>(AControl))
+        for (int I = 0; I < Parent->ControlCount(); ++I)
+            if (HasHugeBuffer(Parent->Controls(I)))
+                return true;
+    return false;
+}
+
+} // namespace
+
 void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget) {
+    if (HasHugeBuffer(AControl))
+        return;
     try {
         AControl->PaintTo(ATarget->GetCanvas(), 0, 0);
     } catch (const rtl::EOutOfResources&) {

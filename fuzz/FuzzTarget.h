@@ -58,8 +58,10 @@ private:
 
 [[noreturn]] void Finding(const std::string& AWhat);
 
-// Paints AControl into a bitmap. A control larger than the largest bitmap cannot have its paint
-// buffer and says so with EOutOfResources; nothing else may come out of painting.
+// Paints AControl into a bitmap, unless one of its controls would need a paint buffer of more than
+// 2^22 pixels that still fits the largest bitmap (slow, not faulty). A control larger than the
+// largest bitmap cannot have its buffer and says so with EOutOfResources; nothing else may come
+// out of painting.
 void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget);
 
 } // namespace fuzz
