@@ -62,11 +62,12 @@ std::string TInput::Text(size_t AMaxLength) {
 
 namespace {
 
-// A control whose paint buffer fits but is this large costs seconds of filling memory: the cost
-// follows its size, as it should, and says nothing about faults.
+// A control whose paint buffer or window surface is this large costs seconds of filling memory
+// (surfaces are capped at the largest bitmap, paint buffers fail past it): the cost follows the
+// size, as it should, and says nothing about faults.
 bool HasHugeBuffer(const vcl::TControl* AControl) {
     const int64_t Area = int64_t(AControl->GetWidth()) * AControl->GetHeight();
-    if (Area > (int64_t(1) << 22) && Area <= gdi::MaxBitmapPixels)
+    if (Area > (int64_t(1) << 22) && (Area <= gdi::MaxBitmapPixels || !AControl->GetParent()))
         return true;
     if (const auto* Parent = dynamic_cast<const vcl::TWinControl*>(AControl))
         for (int I = 0; I < Parent->ControlCount(); ++I)
