@@ -4,7 +4,8 @@ find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(vcl_real_window_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/RealWindowTest.cpp
                                     ${CMAKE_CURRENT_LIST_DIR}/StreamedForm.cpp)
 target_link_libraries(vcl_real_window_test PRIVATE vcl Qt6::Gui GTest::gtest)
-target_include_directories(vcl_real_window_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(vcl_real_window_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}
+                                                    ${CMAKE_CURRENT_LIST_DIR}/realwindow)
 project_target_options(vcl_real_window_test)
 add_test(NAME vcl_real_window
          COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh $<TARGET_FILE:vcl_real_window_test>
@@ -15,11 +16,11 @@ set_tests_properties(vcl_real_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESS
 # The same with the units started first, as a program does: Qt must still open real windows.
 add_executable(vcl_units_first_window_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/UnitsFirstTest.cpp)
 target_link_libraries(vcl_units_first_window_test PRIVATE vcl gdiplus Qt6::Gui GTest::gtest)
-target_include_directories(vcl_units_first_window_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(vcl_units_first_window_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/realwindow)
 project_target_options(vcl_units_first_window_test)
 add_test(NAME vcl_units_first_window
          COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh
-                 $<TARGET_FILE:vcl_units_first_window_test>)
+                 $<TARGET_FILE:vcl_units_first_window_test> --output-dir=${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(vcl_units_first_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
 

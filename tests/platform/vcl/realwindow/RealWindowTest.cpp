@@ -1,8 +1,8 @@
 // tests/platform/vcl/realwindow/RealWindowTest.cpp
 // The streamed main form shown headless and in a real window through Qt must look the same.
+#include "ExposedWindow.h"
 #include "StreamedForm.h"
 
-#include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
@@ -56,16 +56,7 @@ TEST(RealWindow, TheStreamedFormLooksAsItDoesHeadless) {
     win::SetBackend(std::move(Qt));
     TStreamedForm* Form = ShowStreamedForm();
     const win::HWND Wnd = Form->Handle();
-    const double Deadline = rtl::MonotonicSeconds() + 10;
-    while (!win::IsNativeWindowExposed(Wnd) && rtl::MonotonicSeconds() < Deadline) {
-        Application()->ProcessMessages();
-        rtl::Sleep(10);
-    }
-    ASSERT_TRUE(win::IsNativeWindowExposed(Wnd)) << "the window never appeared";
-    for (int I = 0; I < 10; ++I) {
-        Application()->ProcessMessages();
-        rtl::Sleep(10);
-    }
+    ASSERT_TRUE(WaitUntilExposed(Wnd)) << "the window never appeared";
     win::RedrawWindow(Wnd, nullptr, nullptr,
                       win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
                           win::RDW_UPDATENOW);

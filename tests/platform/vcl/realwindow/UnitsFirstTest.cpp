@@ -1,7 +1,8 @@
 // tests/platform/vcl/realwindow/UnitsFirstTest.cpp
 // A program that starts its units before anything else, as every program should, still gets a
 // real window: on the X screen, titled with the form's caption, showing the form.
-#include "platform/rtl/Clock.h"
+#include "ExposedWindow.h"
+
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Backend.h"
@@ -15,11 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
 using namespace vcl;
+
+std::string GOutputDir = ".";
 
 // Sets its caption while it is built, long before it has a window, as forms usually do.
 class TCaptionedForm : public TForm {
@@ -44,12 +48,7 @@ TEST(UnitsFirst, TheFormAppearsOnTheScreenUnderItsCaption) {
     EXPECT_STREQ(win::GetBackend().Name(), "qt");
 
     const win::HWND Wnd = Form->Handle();
-    const double Deadline = rtl::MonotonicSeconds() + 10;
-    while (!win::IsNativeWindowExposed(Wnd) && rtl::MonotonicSeconds() < Deadline) {
-        Application()->ProcessMessages();
-        rtl::Sleep(10);
-    }
-    ASSERT_TRUE(win::IsNativeWindowExposed(Wnd)) << "the window never appeared";
+    ASSERT_TRUE(vcltest::WaitUntilExposed(Wnd)) << "the window never appeared";
 
     QStringList Titles;
     for (const QWindow* W : QGuiApplication::topLevelWindows())
@@ -62,12 +61,9 @@ TEST(UnitsFirst, TheFormAppearsOnTheScreenUnderItsCaption) {
 
     win::RedrawWindow(Wnd, nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW);
     win::PresentWindows();
-    for (int I = 0; I < 10; ++I) {
-        Application()->ProcessMessages();
-        rtl::Sleep(10);
-    }
     win::TPixelImage Native;
     ASSERT_TRUE(win::GrabNativeWindow(Wnd, Native));
+    EXPECT_TRUE(Native.SavePng(GOutputDir + "/vcl_units_first_form.png"));
     ASSERT_GT(Native.Width, 20);
     ASSERT_GT(Native.Height, 20);
     EXPECT_EQ(Native.Rgb(Native.Width / 2, Native.Height / 2), 0xFFFF00u) << "the middle of the form";
@@ -80,6 +76,9 @@ TEST(UnitsFirst, TheFormAppearsOnTheScreenUnderItsCaption) {
 
 int main(int argc, char** argv) {
     rtl::InitializeUnits();
+    for (int I = 1; I < argc; ++I)
+        if (std::strncmp(argv[I], "--output-dir=", 13) == 0)
+            GOutputDir = argv[I] + 13;
     testing::InitGoogleTest(&argc, argv);
     const int Result = RUN_ALL_TESTS();
     rtl::FinalizeUnits();
