@@ -4,6 +4,8 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/WindowRecords.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -302,6 +304,13 @@ void HeadlessBackend::ReleaseKey(int AVirtualKey) {
     E.Kind = TInputEvent::TKind::KeyUp;
     E.VirtualKey = AVirtualKey;
     QueueInput(E);
+}
+
+void HeadlessBackend::TypeText(const std::string& AText) {
+    for (char32_t C : QString::fromUtf8(AText.data(), qsizetype(AText.size())).toStdU32String()) {
+        PressKey(VK_PACKET, DWORD(C));
+        ReleaseKey(VK_PACKET);
+    }
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend(int AWidth, int AHeight) {

@@ -55,6 +55,8 @@ public:
     void TurnWheel(int ADelta);
     void PressKey(int AVirtualKey, DWORD AChar = 0);
     void ReleaseKey(int AVirtualKey);
+    // UTF-8 text as VK_PACKET key presses, one per code point.
+    void TypeText(const std::string& AText);
 
 private:
     struct TImpl;
