@@ -1,6 +1,8 @@
 // platform/gdi/HandleTable.cpp
 #include "platform/gdi/Records.h"
 
+#include "platform/rtl/NoDestroy.h"
+
 #include <deque>
 #include <mutex>
 
@@ -28,7 +30,7 @@ struct TTable {
 
 // Never destroyed: DCs and objects may be released from other static destructors.
 TTable& Table() {
-    static auto* Instance = new TTable;
+    static rtl::TNoDestroy<TTable> Instance;
     return *Instance;
 }
 

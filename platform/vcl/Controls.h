@@ -679,6 +679,13 @@ private:
     void ClientFrameInsets(int& ALeft, int& ATop, int& ARight, int& ABottom);
     void AnchorChildren(int ADeltaWidth, int ADeltaHeight);
     void DoKeyMessage(TMessage& Message);
+    // Dispatch by message family; each answers true when it handled the message.
+    bool DispatchPaintMessage(TMessage& Message);
+    bool DispatchWindowMessage(TMessage& Message);
+    bool DispatchMouseMessage(TMessage& Message);
+    bool DispatchNotification(TMessage& Message);
+    bool DispatchKeyMessage(TMessage& Message);
+    bool DispatchControlMessage(TMessage& Message);
 
     win::HWND FHandle = nullptr;
     win::WNDPROC FObjectInstance = nullptr;
