@@ -645,11 +645,13 @@ void TEditWindow::MouseMove(int X, int Y) {
     if (!FSelecting)
         return;
     const bool Outside = Y < FFormat.top || Y >= FFormat.bottom || X < FFormat.left || X >= FFormat.right;
+    // Outside the text only the timer scrolls; the selection follows the nearest visible row.
     if (Outside)
         SetTimer(FWnd, EditAutoScrollTimer, 50, nullptr);
     else
         KillTimer(FWnd, EditAutoScrollTimer);
-    Select(FAnchor, PosFromPoint(X, Y), true);
+    const int Bottom = std::max<int>(FFormat.top, std::min<int>(FFormat.bottom, RowTop(FFirstRow + VisibleRows())) - 1);
+    Select(FAnchor, PosFromPoint(X, std::clamp<int>(Y, FFormat.top, Bottom)), false);
 }
 
 // Scrolls one row (or a few pixels) toward the pointer while a drag is outside the text.
@@ -666,8 +668,8 @@ void TEditWindow::AutoScrollTick() {
     ScrollBy(Rows, Pixels, true);
     if (!Edits().count(FWnd))
         return;
-    const int Y = std::clamp<int>(P.y, FFormat.top, std::max<int>(FFormat.top, FFormat.bottom - 1));
-    Select(FAnchor, PosFromPoint(P.x, Y), false);
+    const int Bottom = std::max<int>(FFormat.top, std::min<int>(FFormat.bottom, RowTop(FFirstRow + VisibleRows())) - 1);
+    Select(FAnchor, PosFromPoint(P.x, std::clamp<int>(P.y, FFormat.top, Bottom)), false);
 }
 
 // --- painting -------------------------------------------------------------------------------

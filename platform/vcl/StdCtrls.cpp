@@ -212,6 +212,11 @@ void TCustomEdit::DestroyWnd() {
 
 void TCustomEdit::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    // The edit window paints itself, caret and selection included.
+    case win::WM_PAINT:
+    case win::WM_PRINTCLIENT:
+        DefaultHandler(Message);
+        return;
     case win::CN_COMMAND:
         if (win::HIWORD(Message.WParam) == EN_CHANGE && !GetControlState().Contains(csCreating))
             Change();

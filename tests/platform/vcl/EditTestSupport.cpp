@@ -22,6 +22,10 @@ void TLoggedMemo::WndProc(TMessage& Message) {
             Notices.push_back(It->second);
     } else if (Message.Msg == win::WM_PAINT) {
         Notices.push_back("paint");
+    } else if (Message.Msg == win::CN_CTLCOLOREDIT && NullBrush) {
+        gdi::SetBkMode(reinterpret_cast<win::HDC>(Message.WParam), gdi::TRANSPARENT);
+        Message.Result = reinterpret_cast<win::LRESULT>(gdi::GetStockObject(gdi::NULL_BRUSH));
+        return;
     }
     inherited::WndProc(Message);
 }

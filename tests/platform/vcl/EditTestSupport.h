@@ -15,6 +15,8 @@ class TLoggedMemo : public vcl::TMemo {
 public:
     explicit TLoggedMemo(rtl::TComponent* AOwner) : vcl::TMemo(AOwner) {}
     std::vector<std::string> Notices;
+    // Answer the colour question with the null brush and a transparent background.
+    bool NullBrush = false;
     int Count(const std::string& AName) const;
 
 protected:
