@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Persistent.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/BufferedAnimation.h"
@@ -35,8 +36,10 @@ using TovsCtrlStates = rtl::TSet<TovsCtrlState>;
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 RTL_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+using TAlignment = vcl::TAlignment;
+using vcl::taCenter;
+using vcl::taLeftJustify;
+using vcl::taRightJustify;
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 RTL_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)

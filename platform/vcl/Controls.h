@@ -65,6 +65,9 @@ using TAnchors = rtl::TSet<TAnchorKind>;
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 RTL_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 RTL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 

@@ -7,9 +7,6 @@
 
 namespace vcl {
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
-
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 RTL_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
