@@ -1207,6 +1207,7 @@ void TovGPMemo::WndProc(TMessage& Message) {
         }
         return;
     case win::CM_FONTCHANGED:
+    case win::CM_BIDIMODECHANGED:
         inherited::WndProc(Message);
         UpdateEditRect();
         return;
