@@ -142,6 +142,7 @@ private:
     d3d::ComPtr<d3d::ID3D10RenderTargetView> FRenderTargetView;
     d3d::ComPtr<d3d::ID3D10Texture2D> FDepthStencil;
     d3d::ComPtr<d3d::ID3D10DepthStencilView> FDepthStencilView;
+    d3d::ComPtr<d3d::ID3D10Texture2D> FStaging; // read-backs of one size reuse it
     d3d::HWND FWnd = nullptr;
     rtl::Owned<TDXRenderHelper> FRender;
 };
@@ -216,6 +217,7 @@ private:
     d3d::ComPtr<d3d::ID3D10SamplerState> FSamplerState;
     d3d::ComPtr<d3d::ID3D10Texture2D> FDepthStencil;
     d3d::ComPtr<d3d::ID3D10DepthStencilView> FDepthStencilView;
+    d3d::ComPtr<d3d::ID3D10Texture2D> FStaging; // read-backs of one size reuse it
     rtl::Owned<TDXRenderHelper> FRender;
 };
 
@@ -238,12 +240,10 @@ private:
 };
 
 // Name to variable, owning.
-class TDXShaderVariables : public TZPObjectDictionary {
+class TDXShaderVariables : public TZPTypedDictionary<TZPObjectDictionary, TDXShaderVariable> {
     RTL_CLASS(TDXShaderVariables, TZPObjectDictionary)
 public:
-    TDXShaderVariables() : TZPObjectDictionary(true) {}
-    using TZPObjectDictionary::TryGetValue;
-    bool TryGetValue(std::string_view AKey, TDXShaderVariable*& AValue) const;
+    TDXShaderVariables() : TZPTypedDictionary(true) {}
 };
 
 // A dynamic constant buffer of one shader stage, bound to slot 0 of that stage.

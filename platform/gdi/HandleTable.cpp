@@ -109,3 +109,13 @@ bool ReleaseHandle(HGDIOBJ AHandle) {
 }
 
 } // namespace gdi::detail
+
+namespace gdi {
+
+DWORD GetGdiObjectCount() {
+    detail::TTable& T = detail::Table();
+    std::lock_guard Guard(T.Lock);
+    return DWORD(T.Slots.size() - T.Free.size());
+}
+
+} // namespace gdi

@@ -527,6 +527,9 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
+// Where a request for the background behind a child stands; see PaintChildBackground.
+enum TParentBackgroundStage { pbChild, pbParent };
+
 class TWinControl : public TControl {
     RTL_CLASS(TWinControl, TControl)
 public:
@@ -574,6 +577,14 @@ public:
     void PaintControls(win::HDC ADC, TControl* AFirst);
     // Paints the client area into ADC (origin at the client's top-left); nothing in the base.
     virtual void PaintWindow(win::HDC ADC);
+    // Paints what lies behind AChild, a child showing its parent through, for a control that draws
+    // its own background. Asked twice. At pbChild ADC has the child's coordinates and nothing is
+    // prepared: a container that paints the whole background itself does so and answers true, and
+    // the caller stops. At pbParent ADC has this control's client origin and clip, and this control
+    // is marked csPaintCopy: it paints its own background (the answer is not used), and the caller
+    // paints the graphic siblings below the child over it. The base answers false at pbChild, and
+    // erases then paints its client at pbParent.
+    virtual bool PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage);
     void Invalidate() override;
     void Update() override;
     void Repaint() override;

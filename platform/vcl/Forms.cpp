@@ -411,6 +411,13 @@ void TCustomForm::ActivateFocus() {
         win::SetFocus(FActiveControl->GetHandle());
 }
 
+bool TCustomForm::PaintChildBackground(TControl*, win::HDC ADC, TParentBackgroundStage AStage) {
+    if (AStage == pbChild)
+        return false;
+    Perform(win::WM_ERASEBKGND, win::WPARAM(ADC), 0);
+    return true;
+}
+
 void TCustomForm::Loaded() {
     inherited::Loaded();
     if (!GetParent() && GetVisible())

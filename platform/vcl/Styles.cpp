@@ -171,6 +171,7 @@ struct TStyleState {
     TCustomStyleServices* System = nullptr;
     TCustomStyleServices* Active = nullptr;
     bool ThemeEnabled = true;
+    unsigned long long Generation = 0;
     TCustomStyleEngine Engine;
 };
 
@@ -210,6 +211,7 @@ std::vector<win::HWND> AllWindows() {
 
 // Hooks first (they paint what follows), then the news, then one synchronous repaint.
 void ApplyStyleChange() {
+    ++State().Generation;
     State().Engine.UpdateAllHooks();
     for (win::HWND W : AllWindows())
         if (win::IsWindow(W) && TWinControl::FindControl(W))
@@ -282,6 +284,10 @@ void TStyleManager::SetStyle(TCustomStyleServices* AStyle) {
     ApplyStyleChange();
 }
 
+unsigned long long TStyleManager::Generation() {
+    return State().Generation;
+}
+
 bool TStyleManager::SystemThemeEnabled() {
     return State().ThemeEnabled;
 }
@@ -291,6 +297,7 @@ void TStyleManager::SetSystemThemeEnabled(bool AValue) {
     if (S.ThemeEnabled == AValue)
         return;
     S.ThemeEnabled = AValue;
+    ++S.Generation;
     if (!IsCustomStyleActive())
         ApplyStyleChange();
 }

@@ -373,6 +373,14 @@ void TWinControl::NotifyControls(win::UINT AMsg) {
 
 void TWinControl::PaintWindow(win::HDC) {}
 
+bool TWinControl::PaintChildBackground(TControl*, win::HDC ADC, TParentBackgroundStage AStage) {
+    if (AStage == pbChild)
+        return false;
+    Perform(win::WM_ERASEBKGND, win::WPARAM(ADC), 0);
+    PaintWindow(ADC);
+    return true;
+}
+
 void TWinControl::PaintHandler(win::HDC ADC) {
     bool HasChildren = false;
     for (TControl* C : FControls)

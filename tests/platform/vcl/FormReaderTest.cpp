@@ -144,6 +144,13 @@ public:
     explicit TTestOther(TComponent* AOwner) : TComponent(AOwner) {}
 };
 
+// Never registered: only a published field of TTestForm makes it known to the reader.
+class TTestUnlisted : public TComponent {
+    RTL_CLASS(TTestUnlisted, TComponent)
+public:
+    explicit TTestUnlisted(TComponent* AOwner) : TComponent(AOwner) {}
+};
+
 class TTestForm : public TComponent {
     RTL_CLASS(TTestForm, TComponent)
 public:
@@ -163,6 +170,7 @@ public:
     TTestPanel* Panel1 = nullptr;
     TTestPanel* Panel2 = nullptr;
     TTestPanel* Panel3 = nullptr;
+    TTestUnlisted* Unlisted = nullptr;
     std::string Caption;
     vcl::TColor Color = vcl::clBlack;
     TNotifyEvent OnDestroy;
@@ -241,6 +249,7 @@ RTL_DESCRIBE(TTestPanel, B) {
 }
 
 RTL_DESCRIBE(TTestOther, B) {}
+RTL_DESCRIBE(TTestUnlisted, B) {}
 
 RTL_DESCRIBE(TTestForm, B) {
     B.RECORDED(TTestForm, Caption)
@@ -249,6 +258,7 @@ RTL_DESCRIBE(TTestForm, B) {
         .Field("Panel1", &TTestForm::Panel1)
         .Field("Panel2", &TTestForm::Panel2)
         .Field("Panel3", &TTestForm::Panel3)
+        .Field("Unlisted", &TTestForm::Unlisted)
         .Method<&TTestForm::PanelClick>("PanelClick")
         .Method<&TTestForm::PanelGetColor>("PanelGetColor")
         .Method<&TTestForm::FormDestroy>("FormDestroy");
@@ -427,6 +437,8 @@ TEST_F(FormReader, ScalarValuesConvertToThePropertyType) {
         {"Count", "-$10", "-16"},
         {"Mask", "$FFFFFFFF", "4294967295"},
         {"Big", "-9000000000", "-9000000000"},
+        {"Big", "-$8000000000000000", "-9223372036854775808"},
+        {"Big", "-$FFFFFFFFFFFFFFFF", "1"},
         {"Alpha", "$FF", "255"},
         {"Color", "clBtnFace", IntToStr(vcl::clBtnFace)},
         {"Color", "$FF00000F", IntToStr(vcl::clBtnFace)},
@@ -478,6 +490,9 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         {"Font.Style = [fsBold, fsNone]", 4, "Invalid value fsNone for property Font.Style"},
         {"Count = 'ten'", 4, "Invalid value 'ten' for property Count"},
         {"Count = 1.5", 4, "Invalid value 1.5 for property Count"},
+        {"Ratio = 1E-400", 4, "Number 1E-400 out of range"},
+        {"Ratio = -1.5e400", 4, "Number 1.5e400 out of range"},
+        {"Big = 99999999999999999999", 4, "Number 99999999999999999999 out of range"},
         {"Ratio = alTop", 4, "Invalid value alTop for property Ratio"},
         {"Color = clNoSuchColour", 4, "Invalid value clNoSuchColour for property Color"},
         {"Visible = 1", 4, "Invalid value 1 for property Visible"},
@@ -494,6 +509,8 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         {"object Panel1: TTestPanel\n    end", 4, "A component named Panel1 already exists"},
         {"object Panel3: TTestOther\n    end", 4, "Field TTestForm.Panel3 does not fit class TTestOther"},
         {"FailLoaded = True", 2, "Loaded failed"},
+        // The field set at creation is cleared, whatever the component is called by then.
+        {"Name = 'Renamed'\n    Foo = 1", 5, "Property TTestPanel.Foo does not exist"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Line4);
@@ -517,6 +534,22 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         EXPECT_FALSE(Root->GetComponentState().Contains(csLoading));
         EXPECT_FALSE(Root->GetComponentState().Contains(csReading));
     }
+}
+
+TEST_F(FormReader, FindsAClassThroughTheRootsFieldsBeforeTheRegistry) {
+    // Any field's type will do; the component need not be the field's namesake.
+    const char* Text = "object F: TTestForm\n  object Gauge: TTestUnlisted\n  end\nend\n";
+    vcl::ReadComponentFromText("TTESTFORM", Text, Form.get());
+    TComponent* Gauge = Form->FindComponent("Gauge");
+    ASSERT_NE(Gauge, nullptr);
+    EXPECT_EQ(Gauge->ClassName(), "TTestUnlisted");
+    EXPECT_EQ(Form->Unlisted, nullptr);
+
+    // A root without such a field leaves the registry, which does not know the class.
+    Owned<TUnrelatedForm> Unrelated(Create<TUnrelatedForm>(nullptr));
+    EXPECT_EQ(ReadError(Unrelated.get(), "object F: TUnrelatedForm\n  object Gauge: TTestUnlisted\n  end\nend\n"),
+              "TTESTFORM(2): Class TTestUnlisted not found");
+    EXPECT_EQ(Unrelated->ComponentCount(), 0);
 }
 
 TEST_F(FormReader, StructuralErrors) {
