@@ -821,8 +821,9 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         EXPECT_FALSE(Recorder.Calls().empty());
         for (const TGPCall& Call : Recorder.Calls())
             EXPECT_TRUE(Finite(Call)) << gdip::FormatCall(Call);
-        // Shadow rings end where the dial does: the paint's cost follows the control's size.
-        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), size_t(M->GetWidth()));
+        // Shadow rings end where the dial does: the paint's cost follows the control's size. A cold
+        // paint draws the part over the needle twice (into the kept face and alone).
+        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), 2 * size_t(M->GetWidth()));
         if (std::string(C.What) == "frame shadow without a frame") {
             EXPECT_TRUE(ByPenColor(Recorder, TGPOp::DrawEllipse, 0xA0000000).empty());
         }
