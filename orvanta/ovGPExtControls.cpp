@@ -1232,4 +1232,7 @@ const rtl::TUnitRegistration Registration("ovGPExtControls", {"StdCtrls", "ovDra
 
 } // namespace
 
+// Forms may name these classes without any code calling the unit.
+RTL_KEEP_UNIT;
+
 } // namespace orvanta

@@ -582,6 +582,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     UpdateBoundsFields(ALeft, ATop, W, H);
     Invalidate();
     RequestAlign();
+    if (FParent)
+        FParent->ControlBoundsChanged(this);
     if (Sized && !GetComponentState().Contains(rtl::csLoading))
         Resize();
 }

@@ -659,6 +659,9 @@ protected:
 
     // Places the aligned and anchored children inside ARect (the client area less the padding).
     virtual void AlignControls(TControl* AControl, TRect& ARect);
+    // A child came, went, moved or was resized (after any realignment); scrolling controls follow
+    // the children's extent here.
+    virtual void ControlBoundsChanged(TControl*) {}
     virtual void AdjustClientRect(TRect& ARect);
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 

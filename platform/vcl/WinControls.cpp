@@ -283,6 +283,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     }
     if (AControl->FAlign != alNone)
         Realign();
+    ControlBoundsChanged(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -308,6 +309,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->FParent = nullptr;
     if (AControl->FAlign != alNone)
         Realign();
+    ControlBoundsChanged(AControl);
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& APoint, bool AAllowDisabled, bool AAllowWinControls,
