@@ -379,54 +379,44 @@ void TovGPMemoOptions::SetShapeFillGradientEndColorOffset(uint8_t AValue) {
         Changed();
 }
 
-TColor TovGPMemoOptions::GetColor(TovsCtrlState AState) const {
+namespace {
+
+// The state's value: hot, focused (for pressed too), disabled, else normal.
+template <class T> T ByState(TovsCtrlState AState, T ANormal, T AHot, T AFocused, T ADisabled) {
     switch (AState) {
-    case ovsHot: return FHotColor;
+    case ovsHot:
+        return AHot;
     case ovsPressed:
-    case ovsFocused: return FFocusedColor;
-    case ovsDisabled: return FDisabledColor;
-    default: return FNormalColor;
+    case ovsFocused:
+        return AFocused;
+    case ovsDisabled:
+        return ADisabled;
+    default:
+        return ANormal;
     }
+}
+
+} // namespace
+
+TColor TovGPMemoOptions::GetColor(TovsCtrlState AState) const {
+    return ByState(AState, FNormalColor, FHotColor, FFocusedColor, FDisabledColor);
 }
 
 TColor TovGPMemoOptions::GetFrameColor(TovsCtrlState AState) const {
-    switch (AState) {
-    case ovsHot: return FFrameHotColor;
-    case ovsPressed:
-    case ovsFocused: return FFrameFocusedColor;
-    case ovsDisabled: return FFrameDisabledColor;
-    default: return FFrameNormalColor;
-    }
+    return ByState(AState, FFrameNormalColor, FFrameHotColor, FFrameFocusedColor, FFrameDisabledColor);
 }
 
 TColor TovGPMemoOptions::GetFontColor(TovsCtrlState AState) const {
-    switch (AState) {
-    case ovsHot: return FFontHotColor;
-    case ovsPressed:
-    case ovsFocused: return FFontFocusedColor;
-    case ovsDisabled: return FFontDisabledColor;
-    default: return FFontNormalColor;
-    }
+    return ByState(AState, FFontNormalColor, FFontHotColor, FFontFocusedColor, FFontDisabledColor);
 }
 
 uint8_t TovGPMemoOptions::GetColorAlpha(TovsCtrlState AState) const {
-    switch (AState) {
-    case ovsHot: return FHotColorAlpha;
-    case ovsPressed:
-    case ovsFocused: return FFocusedColorAlpha;
-    case ovsDisabled: return FDisabledColorAlpha;
-    default: return FNormalColorAlpha;
-    }
+    return ByState(AState, FNormalColorAlpha, FHotColorAlpha, FFocusedColorAlpha, FDisabledColorAlpha);
 }
 
 uint8_t TovGPMemoOptions::GetFrameColorAlpha(TovsCtrlState AState) const {
-    switch (AState) {
-    case ovsHot: return FFrameHotColorAlpha;
-    case ovsPressed:
-    case ovsFocused: return FFrameFocusedColorAlpha;
-    case ovsDisabled: return FFrameDisabledColorAlpha;
-    default: return FFrameNormalColorAlpha;
-    }
+    return ByState(AState, FFrameNormalColorAlpha, FFrameHotColorAlpha, FFrameFocusedColorAlpha,
+                   FFrameDisabledColorAlpha);
 }
 
 void TovGPMemoOptions::Assign(rtl::TPersistent* ASource) {

@@ -2,7 +2,7 @@
 // The GDI+ memo: content and bar geometry, hit testing, wheel and bar scrolling, the capture
 // answers, the redraw protocol and painting.
 #include "DrawTestSupport.h"
-#include "GPMemoTestSupport.h"
+#include "PumpSupport.h"
 
 #include "orvanta/ovGPExtControls.h"
 #include "platform/vcl/EditControl.h"
@@ -13,7 +13,7 @@
 #include "platform/win/ScrollBars.h"
 
 using namespace orvanta;
-using gpmemotest::Pump;
+using pumpsupport::Pump;
 
 namespace {
 

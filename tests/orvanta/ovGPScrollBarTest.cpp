@@ -1,14 +1,14 @@
 // tests/orvanta/ovGPScrollBarTest.cpp
 // The painted scroll bar: thumb geometry, parameters, dragging, track repeat and thumb states.
 #include "DrawTestSupport.h"
-#include "GPMemoTestSupport.h"
+#include "PumpSupport.h"
 
 #include "orvanta/ovGPExtControls.h"
 #include "platform/gdiplus/RecordingBackend.h"
 #include "platform/vcl/Forms.h"
 
 using namespace orvanta;
-using gpmemotest::Pump;
+using pumpsupport::Pump;
 
 namespace {
 
@@ -105,20 +105,24 @@ TEST_F(GPScrollBar, DraggingTheThumbMapsPixelsToPositions) {
 }
 
 TEST_F(GPScrollBar, TrackPressRepeatsAfterTheDelayUntilTheThumbReachesThePointer) {
-    gpmemotest::TClock Clock;
+    pumpsupport::TFakeClock Clock;
+    auto Advance = [&](double AMs) {
+        Clock.Advance(AMs);
+        Pump();
+    };
     TTestBar* B = Bar(200, 0, 999, 100, 0);
     B->MouseDown(5, 190);
     Pump();
     EXPECT_EQ(B->GetPosition(), 0) << "nothing at the press";
-    Clock.Advance(499);
+    Advance(499);
     EXPECT_EQ(B->GetPosition(), 0);
-    Clock.Advance(1);
+    Advance(1);
     EXPECT_EQ(B->GetPosition(), 100);
     for (int Expected = 200; Expected <= 900; Expected += 100) {
-        Clock.Advance(100);
+        Advance(100);
         EXPECT_EQ(B->GetPosition(), Expected);
     }
-    Clock.Advance(100);
+    Advance(100);
     EXPECT_EQ(B->GetPosition(), 900);
     EXPECT_FALSE(B->FDown) << "the thumb covers the pointer: the repeat ends";
     B->MouseUp(5, 190);
@@ -127,7 +131,7 @@ TEST_F(GPScrollBar, TrackPressRepeatsAfterTheDelayUntilTheThumbReachesThePointer
     Short->MouseDown(5, 190);
     Short->MouseUp(5, 190);
     EXPECT_EQ(Short->GetPosition(), 100) << "a short click steps once at the release";
-    Clock.Advance(600);
+    Advance(600);
     EXPECT_EQ(Short->GetPosition(), 100);
 }
 

@@ -1,12 +1,13 @@
-// tests/orvanta/GPMemoTestSupport.h
-// Message pumping and a fake clock for the painted scroll bar and GDI+ memo tests.
+// tests/orvanta/PumpSupport.h
+// Message pumping and a fake clock for the pack's tests that drive windows and timers.
 #pragma once
 #include "platform/rtl/Clock.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
-namespace gpmemotest {
+namespace pumpsupport {
 
+// Runs the loop until nothing is left (timers only when due), then presents.
 inline void Pump() {
     win::MSG Msg;
     for (int I = 0; I < 10000 && win::PeekMessage(&Msg, nullptr, 0, 0, win::PM_REMOVE); ++I) {
@@ -18,20 +19,17 @@ inline void Pump() {
     win::PresentWindows();
 }
 
-// Window timers fire only when the test moves time.
-class TClock {
+// Replaces the clock while alive, so window timers fire only when the test moves time.
+class TFakeClock {
 public:
-    TClock() {
+    TFakeClock() {
         Now() = 1000.0;
         rtl::SetMonotonicClock([] { return Now(); });
     }
-    ~TClock() { rtl::SetMonotonicClock(nullptr); }
-    TClock(const TClock&) = delete;
-    TClock& operator=(const TClock&) = delete;
-    void Advance(double AMilliseconds) {
-        Now() += AMilliseconds / 1000.0;
-        Pump();
-    }
+    ~TFakeClock() { rtl::SetMonotonicClock(nullptr); }
+    TFakeClock(const TFakeClock&) = delete;
+    TFakeClock& operator=(const TFakeClock&) = delete;
+    void Advance(double AMilliseconds) { Now() += AMilliseconds / 1000.0; }
 
 private:
     static double& Now() {
@@ -40,4 +38,4 @@ private:
     }
 };
 
-} // namespace gpmemotest
+} // namespace pumpsupport
