@@ -11,6 +11,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <algorithm>
 #include <memory>
@@ -847,6 +848,10 @@ void TControl::Repaint() {
 
 int TControl::ScaleValue(int AValue) const {
     return rtl::MulDiv(AValue, FCurrentPPI, 96);
+}
+
+int TControl::GetSystemMetrics(int AIndex) const {
+    return rtl::MulDiv(win::GetSystemMetrics(AIndex), FCurrentPPI, 96);
 }
 
 void TControl::ScaleForPPI(int ANewPPI) {

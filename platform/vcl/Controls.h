@@ -386,6 +386,8 @@ public:
     // Rescales bounds, font and children from the current pixels per inch to ANewPPI.
     virtual void ScaleForPPI(int ANewPPI);
     int ScaleValue(int AValue) const;
+    // A system metric at this control's pixels per inch.
+    int GetSystemMetrics(int AIndex) const;
 
     // --- actions
     TBasicAction* GetAction() const;

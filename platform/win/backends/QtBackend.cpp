@@ -379,8 +379,22 @@ protected:
             TInputEvent I;
             I.Kind = E->type() == QEvent::KeyPress ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
             I.VirtualKey = VirtualKeyOf(K);
-            if (!I.VirtualKey)
+            if (!I.VirtualKey) {
+                // Characters without a key of their own (composed, dead-key or layout-only ones)
+                // arrive as VK_PACKET presses, one per code point.
+                if (E->type() == QEvent::KeyPress)
+                    for (const char32_t C : K->text().toUcs4()) {
+                        TInputEvent Packet;
+                        Packet.Kind = TInputEvent::TKind::KeyDown;
+                        Packet.VirtualKey = VK_PACKET;
+                        Packet.Char = C;
+                        QueueInput(Packet);
+                        Packet.Kind = TInputEvent::TKind::KeyUp;
+                        Packet.Char = 0;
+                        QueueInput(Packet);
+                    }
                 return true;
+            }
             I.ScanCode = K->nativeScanCode();
             I.AutoRepeat = K->isAutoRepeat();
             const QString Text = K->text();
