@@ -1033,9 +1033,6 @@ const rtl::TUnitRegistration Registration("EditControl", {}, InitializeUnit, nul
 
 } // namespace
 
-// Windows of class "EDIT" may be made by name alone, without any code calling the unit.
-RTL_KEEP_UNIT;
-
 LRESULT EditWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
     auto& Map = Edits();
     auto It = Map.find(Wnd);

@@ -291,7 +291,4 @@ const rtl::TUnitRegistration Registration("ScrollBox", {}, InitializeUnit, Final
 
 } // namespace
 
-// Forms may name these classes without any code calling the unit.
-RTL_KEEP_UNIT;
-
 } // namespace vcl

@@ -457,7 +457,4 @@ const rtl::TUnitRegistration Registration("StdCtrls", {"EditControl"}, Initializ
 
 } // namespace
 
-// Forms may name these classes without any code calling the unit.
-RTL_KEEP_UNIT;
-
 } // namespace vcl
