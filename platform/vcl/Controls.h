@@ -178,6 +178,27 @@ using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shif
 using TMouseWheelUpDownEvent =
     rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
+// Drag-and-drop and docking events. This model has no drag and drop nor docking: forms stream
+// handlers into them by name, and nothing ever fires them.
+class TDragObject;
+class TDragDockObject;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TConstrainedResizeEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+using TDragDropEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y)>;
+using TDragOverEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y,
+                                        TDragState State, bool& Accept)>;
+using TEndDragEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Target, int X, int Y)>;
+using TStartDragEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                        TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = rtl::TEvent<void(rtl::TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                           TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+
 // MK_* flags of a mouse message as a shift state.
 TShiftState KeysToShiftState(win::WPARAM AKeys);
 // The modifier keys as GetKeyState sees them.
@@ -414,6 +435,14 @@ public:
     rtl::TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    // Streamed, never fired (see the drag-and-drop event types).
+    TConstrainedResizeEvent OnConstrainedResize;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDock;
+    TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TStartDragEvent OnStartDrag;
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
@@ -637,6 +666,11 @@ public:
     TKeyPressEvent OnKeyPress;
     rtl::TNotifyEvent OnEnter;
     rtl::TNotifyEvent OnExit;
+    // Streamed, never fired (see the drag-and-drop event types).
+    TDockDropEvent OnDockDrop;
+    TDockOverEvent OnDockOver;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TUnDockEvent OnUnDock;
 
 protected:
     void WndProc(TMessage& Message) override;
