@@ -1,8 +1,10 @@
 // tests/platform/vcl/realwindow/ExposedWindow.h
-// Waiting for a real window to reach the screen, for the tests that look at one.
+// Waiting for a real window to reach the screen and reading it back, for the tests that look at one.
 #pragma once
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Backend.h"
+#include "platform/win/Painting.h"
 #include "platform/win/backends/QtBackend.h"
 
 namespace vcltest {
@@ -23,6 +25,15 @@ inline bool WaitUntilExposed(win::HWND AWnd) {
         rtl::Sleep(10);
     }
     return true;
+}
+
+// Repaints the whole window, presents it and reads back what the screen shows of it.
+inline bool GrabExposedWindow(win::HWND AWnd, win::TPixelImage& AImage) {
+    win::RedrawWindow(AWnd, nullptr, nullptr,
+                      win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
+                          win::RDW_UPDATENOW);
+    win::PresentWindows();
+    return win::GrabNativeWindow(AWnd, AImage);
 }
 
 } // namespace vcltest

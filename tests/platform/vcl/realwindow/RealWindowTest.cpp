@@ -57,12 +57,8 @@ TEST(RealWindow, TheStreamedFormLooksAsItDoesHeadless) {
     TStreamedForm* Form = ShowStreamedForm();
     const win::HWND Wnd = Form->Handle();
     ASSERT_TRUE(WaitUntilExposed(Wnd)) << "the window never appeared";
-    win::RedrawWindow(Wnd, nullptr, nullptr,
-                      win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
-                          win::RDW_UPDATENOW);
-    win::PresentWindows();
     win::TPixelImage Native;
-    ASSERT_TRUE(win::GrabNativeWindow(Wnd, Native));
+    ASSERT_TRUE(GrabExposedWindow(Wnd, Native));
     EXPECT_TRUE(Native.SavePng(GOutputDir + "/vcl_real_form.png"));
     ASSERT_EQ(Native.Width, 240);
     ASSERT_EQ(Native.Height, 120);

@@ -59,10 +59,8 @@ TEST(UnitsFirst, TheFormAppearsOnTheScreenUnderItsCaption) {
     EXPECT_EQ(QGuiApplication::topLevelWindows().constFirst()->title().toStdString(), "Caption changed");
     EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "UnitsFirstTitle");
 
-    win::RedrawWindow(Wnd, nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW);
-    win::PresentWindows();
     win::TPixelImage Native;
-    ASSERT_TRUE(win::GrabNativeWindow(Wnd, Native));
+    ASSERT_TRUE(vcltest::GrabExposedWindow(Wnd, Native));
     EXPECT_TRUE(Native.SavePng(GOutputDir + "/vcl_units_first_form.png"));
     ASSERT_GT(Native.Width, 20);
     ASSERT_GT(Native.Height, 20);
