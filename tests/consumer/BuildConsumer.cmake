@@ -1,12 +1,25 @@
 # cmake -DSOURCE=<project> -DBINARY=<tree> -DARGS=<configure arguments> -DTARGET=<target>
-#       [-DRUN=<program in the tree>] [-DEXPECT_FAILURE=ON] -P BuildConsumer.cmake
-# Configures and builds a consumer project; runs RUN for one second; with EXPECT_FAILURE the build
-# must fail, and its output is printed for the caller to match.
+#       [-DFRESH=ON] [-DEXPECT_CACHE=<entry;...>] [-DRUN=<program in the tree>] [-DEXPECT_FAILURE=ON]
+#       -P BuildConsumer.cmake
+# Configures (FRESH: in an emptied tree) and builds a consumer project; checks that its cache holds
+# each EXPECT_CACHE line exactly; runs RUN for one second; with EXPECT_FAILURE the build must fail,
+# and its output is printed for the caller to match.
+if(FRESH)
+  file(REMOVE_RECURSE ${BINARY})
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${ARGS} -DZEPHRA_DIR=${CMAKE_CURRENT_LIST_DIR}/../..
                 RESULT_VARIABLE Result)
 if(NOT Result EQUAL 0)
   message(FATAL_ERROR "configuring ${SOURCE} failed")
 endif()
+foreach(Entry IN LISTS EXPECT_CACHE)
+  file(STRINGS ${BINARY}/CMakeCache.txt Found REGEX "^${Entry}$")
+  if(NOT Found)
+    string(REGEX REPLACE "=.*" "" Name "${Entry}")
+    file(STRINGS ${BINARY}/CMakeCache.txt Actual REGEX "^${Name}")
+    message(FATAL_ERROR "the consumer's cache should hold ${Entry}, holds: ${Actual}")
+  endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${TARGET} -j 3
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
 if(EXPECT_FAILURE)
