@@ -32,5 +32,6 @@ project_target_options(vcl_start_order_probe)
 add_test(NAME vcl_start_order
          COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh ${Python3_EXECUTABLE}
                  ${CMAKE_CURRENT_LIST_DIR}/startorder/StartOrderTest.py $<TARGET_FILE:vcl_start_order_probe>)
+# The rows compare the children's stderr whole, so a sanitizer build must not add its statistics.
 set_tests_properties(vcl_start_order PROPERTIES TIMEOUT 300
-                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp:print_suppressions=0")
