@@ -71,7 +71,7 @@ void TZPLayers::Clear() {
         TZPLayer* Last = FLayers.back();
         FLayers.pop_back();
         Last->SetParent(nullptr);
-        delete Last;
+        Last->Free();
     }
 }
 

@@ -1,0 +1,6 @@
+# The layer tree and the layer batch, on the software driver like the other GPU units.
+project_test(zephra_layer_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZPLayerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPLayerViewTest.cpp
+  LIBS zephra
+  PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")
