@@ -5,7 +5,9 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/PngImage.h"
+#include "platform/vcl/Styles.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -115,6 +117,18 @@ TZPColorF ColorToZPColorF(vcl::TColor AColor) {
 vcl::TColor ZPColorFToColor(const TZPColorF& AColor) {
     const TZPColor C = ZPColor(AColor);
     return vcl::TColor(uint32_t(C.R()) | uint32_t(C.G()) << 8 | uint32_t(C.B()) << 16);
+}
+
+bool IsCustomStyle(const vcl::TControl* AControl) {
+    if (!AControl)
+        return vcl::TStyleManager::IsCustomStyleActive();
+    if (AControl->GetComponentState().Contains(rtl::csDesigning))
+        return false;
+    return !vcl::StyleServices(AControl)->IsSystemStyle();
+}
+
+vcl::TColor GetStyleColor(vcl::TColor AColor, const vcl::TControl* AControl) {
+    return IsCustomStyle(AControl) ? vcl::StyleServices(AControl)->GetSystemColor(AColor) : AColor;
 }
 
 // Comparisons

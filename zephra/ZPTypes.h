@@ -17,7 +17,8 @@
 
 namespace vcl {
 class TPngImage;
-}
+class TControl;
+} // namespace vcl
 
 namespace zephra {
 
@@ -277,6 +278,12 @@ TZPColorF ZPColorF(uint32_t ABGRA);
 TZPColor ZPColor(const TZPColorF& AColor);
 TZPColorF ColorToZPColorF(vcl::TColor AColor); // system colours resolved, alpha 1
 vcl::TColor ZPColorFToColor(const TZPColorF& AColor);
+
+// Whether a custom (non-system) style paints: with no control, the style manager's active style;
+// with one, its own style, never while it is being designed.
+bool IsCustomStyle(const vcl::TControl* AControl = nullptr);
+// AColor through the custom style's system colours when IsCustomStyle(AControl), else AColor.
+vcl::TColor GetStyleColor(vcl::TColor AColor, const vcl::TControl* AControl = nullptr);
 
 // Component-wise comparison within max(0.0001 × min(|a|, |b|), 0.0001).
 bool SameValue(const TZPPoint& A, const TZPPoint& B);

@@ -391,14 +391,21 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("StyleName", &TControl::GetStyleName, &TControl::SetStyleName)
         .Protected("OnCanResize", &TControl::OnCanResize, &TControl::OnCanResize)
         .Protected("OnClick", &TControl::OnClick, &TControl::OnClick)
+        .Protected("OnConstrainedResize", &TControl::OnConstrainedResize, &TControl::OnConstrainedResize)
         .Protected("OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup)
         .Protected("OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick)
+        .Protected("OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop)
+        .Protected("OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver)
+        .Protected("OnEndDock", &TControl::OnEndDock, &TControl::OnEndDock)
+        .Protected("OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag)
         .Protected("OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown)
         .Protected("OnMouseEnter", &TControl::OnMouseEnter, &TControl::OnMouseEnter)
         .Protected("OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave)
         .Protected("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
         .Protected("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
-        .Protected("OnResize", &TControl::OnResize, &TControl::OnResize);
+        .Protected("OnResize", &TControl::OnResize, &TControl::OnResize)
+        .Protected("OnStartDock", &TControl::OnStartDock, &TControl::OnStartDock)
+        .Protected("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
 }
 
 TControl::TControl(rtl::TComponent* AOwner)
@@ -1155,11 +1162,15 @@ RTL_DESCRIBE(TWinControl, B) {
         .Protected("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
         .Protected("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
         .Protected("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
+        .Protected("OnDockDrop", &TWinControl::OnDockDrop, &TWinControl::OnDockDrop)
+        .Protected("OnDockOver", &TWinControl::OnDockOver, &TWinControl::OnDockOver)
         .Protected("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
         .Protected("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
+        .Protected("OnGetSiteInfo", &TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo)
         .Protected("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
         .Protected("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
-        .Protected("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp);
+        .Protected("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
+        .Protected("OnUnDock", &TWinControl::OnUnDock, &TWinControl::OnUnDock);
 }
 
 TWinControl::TWinControl(rtl::TComponent* AOwner)

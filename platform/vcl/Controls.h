@@ -173,6 +173,27 @@ using TKeyPressEvent = rtl::TEvent<void(rtl::TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = rtl::TEvent<void(rtl::TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = rtl::TEvent<void(rtl::TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 
+// Drag-and-drop and docking events. This model has no drag and drop nor docking: forms stream
+// handlers into them by name, and nothing ever fires them.
+class TDragObject;
+class TDragDockObject;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TConstrainedResizeEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+using TDragDropEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y)>;
+using TDragOverEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y,
+                                        TDragState State, bool& Accept)>;
+using TEndDragEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Target, int X, int Y)>;
+using TStartDragEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                        TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = rtl::TEvent<void(rtl::TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                           TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+
 // MK_* flags of a mouse message as a shift state.
 TShiftState KeysToShiftState(win::WPARAM AKeys);
 // The modifier keys as GetKeyState sees them.
@@ -409,6 +430,14 @@ public:
     rtl::TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    // Streamed, never fired (see the drag-and-drop event types).
+    TConstrainedResizeEvent OnConstrainedResize;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDock;
+    TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TStartDragEvent OnStartDrag;
 
 protected:
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
@@ -613,6 +642,11 @@ public:
     TKeyPressEvent OnKeyPress;
     rtl::TNotifyEvent OnEnter;
     rtl::TNotifyEvent OnExit;
+    // Streamed, never fired (see the drag-and-drop event types).
+    TDockDropEvent OnDockDrop;
+    TDockOverEvent OnDockOver;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TUnDockEvent OnUnDock;
 
 protected:
     void WndProc(TMessage& Message) override;

@@ -19,3 +19,10 @@ foreach(row HardwareWithAGpu HardwareUnavailableThenWarp HardwareAndWarpUnavaila
   set_tests_properties(zephra_gpu_driver.${row} PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}"
                        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endforeach()
+
+# The Direct3D view on headless forms, with the component library's test controls and fake clock.
+project_test(zephra_dxview_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZPDXViewTest.cpp ${PROJECT_SOURCE_DIR}/tests/platform/vcl/VclTestSupport.cpp
+  LIBS zephra
+  PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")

@@ -1,0 +1,337 @@
+// zephra/ZPDXView.cpp
+#include "zephra/ZPDXView.h"
+
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/rtl/Units.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Timers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zephra {
+
+namespace {
+
+void RegisterClasses() {
+    rtl::RegisterClass(TZPDXView::StaticClassInfo());
+}
+
+const rtl::TUnitRegistration Registration("ZPDXView", {"ZPRender"}, RegisterClasses);
+
+win::WPARAM DCParam(win::HDC ADC) {
+    return reinterpret_cast<win::WPARAM>(ADC);
+}
+
+// Restores the device context's state when it goes, whatever painting threw.
+class TSavedDCState {
+public:
+    explicit TSavedDCState(win::HDC ADC) : FDC(ADC), FSaved(gdi::SaveDC(ADC)) {}
+    ~TSavedDCState() { gdi::RestoreDC(FDC, FSaved); }
+    TSavedDCState(const TSavedDCState&) = delete;
+    TSavedDCState& operator=(const TSavedDCState&) = delete;
+
+private:
+    win::HDC FDC;
+    int FSaved;
+};
+
+// Marks a control as painting a copy for as long as it lives.
+class TPaintCopyMark {
+public:
+    explicit TPaintCopyMark(vcl::TControl* AControl) : FControl(AControl) {
+        vcl::TControlState State = FControl->GetControlState();
+        State.Include(vcl::csPaintCopy);
+        FControl->SetControlState(State);
+    }
+    ~TPaintCopyMark() {
+        vcl::TControlState State = FControl->GetControlState();
+        State.Exclude(vcl::csPaintCopy);
+        FControl->SetControlState(State);
+    }
+    TPaintCopyMark(const TPaintCopyMark&) = delete;
+    TPaintCopyMark& operator=(const TPaintCopyMark&) = delete;
+
+private:
+    vcl::TControl* FControl;
+};
+
+bool Intersects(const vcl::TRect& A, const vcl::TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+// A transparent, premultiplied 32-bit bitmap of the size.
+void MakeDIB32(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
+    ABitmap->SetPixelFormat(vcl::pf32bit);
+    ABitmap->SetHandleType(vcl::bmDIB);
+    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
+    ABitmap->SetSize(AWidth, AHeight);
+}
+
+} // namespace
+
+RTL_DESCRIBE(TZPCustomDXView, B) {
+    B.Protected("FillColor", &TZPCustomDXView::GetFillColor, &TZPCustomDXView::SetFillColor,
+                vcl::TColorTypeInfo())
+        .Protected("OnRender", &TZPCustomDXView::OnRender, &TZPCustomDXView::OnRender);
+}
+
+TZPCustomDXView::TZPCustomDXView(rtl::TComponent* AOwner)
+    : vcl::TCustomControl(AOwner), FParentBuffer(rtl::MakeOwned<vcl::TBitmap>()),
+      FParentTexture(rtl::MakeOwned<TDXMapTexture>(TZPTextureAttrs{}, 1, 1, pfBGRX)) {
+    FControlStyle.Include(vcl::csOpaque);
+    MakeDIB32(FParentBuffer.get(), 0, 0);
+}
+
+TZPCustomDXView::~TZPCustomDXView() {
+    FRenderWnd.reset();
+    FParentTexture.reset();
+    FParentBuffer.reset();
+}
+
+void TZPCustomDXView::AfterConstruction() {
+    inherited::AfterConstruction();
+    DoLayout();
+}
+
+void TZPCustomDXView::SetTransparent(bool AValue) {
+    if (FTransparent == AValue)
+        return;
+    FTransparent = AValue;
+    if (FTransparent)
+        DoLayout();
+    PrepareParentBuffers();
+    Invalidate();
+}
+
+void TZPCustomDXView::SetFillColor(vcl::TColor AValue) {
+    if (FFillColor == AValue)
+        return;
+    FFillColor = AValue;
+    Invalidate();
+}
+
+void TZPCustomDXView::CreateParams(vcl::TCreateParams& AParams) {
+    inherited::CreateParams(AParams);
+    AParams.Style |= win::WS_CHILD | win::WS_CLIPSIBLINGS;
+    AParams.WindowClass.style |= win::CS_OWNDC;
+}
+
+void TZPCustomDXView::CreateHandle() {
+    inherited::CreateHandle();
+    if (GetWidth() > 0 && GetHeight() > 0)
+        FRenderWnd = rtl::MakeOwned<TDXRenderWindow>(GetHandle(), TZPRenderWindowAttrs{}, GetWidth(), GetHeight());
+}
+
+void TZPCustomDXView::DestroyWindowHandle() {
+    FRenderWnd.reset();
+    inherited::DestroyWindowHandle();
+}
+
+void TZPCustomDXView::Resize() {
+    inherited::Resize();
+    if (FRenderWnd)
+        FRenderWnd->Resize(GetWidth(), GetHeight());
+    DoLayout();
+}
+
+void TZPCustomDXView::Loaded() {
+    inherited::Loaded();
+}
+
+void TZPCustomDXView::ChangeScale(int AM, int AD, bool AIsDpiChange) {
+    inherited::ChangeScale(AM, AD, AIsDpiChange);
+    if (FTransparent && HandleAllocated())
+        win::SetTimer(GetHandle(), ZPDXView::RescaleTimerId, ZPDXView::RescaleTimerDelay, nullptr);
+}
+
+void TZPCustomDXView::Dispatch(vcl::TMessage& Message) {
+    switch (Message.Msg) {
+    // The frame covers the whole client area: erasing would only flicker.
+    case win::WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
+    case win::WM_MOVE:
+        inherited::Dispatch(Message);
+        UpdateBackground();
+        return;
+    case win::WM_TIMER:
+        inherited::Dispatch(Message);
+        // Killed whatever the view is now, so a view made opaque meanwhile does not keep it.
+        if (Message.WParam == ZPDXView::RescaleTimerId) {
+            win::KillTimer(GetHandle(), ZPDXView::RescaleTimerId);
+            if (FTransparent)
+                UpdateBackground();
+        }
+        return;
+    default:
+        inherited::Dispatch(Message);
+        return;
+    }
+}
+
+void TZPCustomDXView::UpdateBackground() {
+    if (!FTransparent)
+        return;
+    if (!FRenderWnd || (FRenderWnd->GetWidth() == GetWidth() && FRenderWnd->GetHeight() == GetHeight())) {
+        PrepareParentBuffers();
+    } else {
+        FRenderWnd->Resize(GetWidth(), GetHeight());
+        DoLayout();
+    }
+    Invalidate();
+}
+
+void TZPCustomDXView::DoLayout() {
+    if (!FTransparent || GetWidth() <= 0 || GetHeight() <= 0)
+        return;
+    MakeDIB32(FParentBuffer.get(), GetWidth(), GetHeight());
+    FParentTexture = rtl::MakeOwned<TDXMapTexture>(TZPTextureAttrs{}, GetWidth(), GetHeight(), pfBGRX);
+    PrepareParentBuffers();
+}
+
+void TZPCustomDXView::PrepareParentBuffers() {
+    if (!FTransparent || GetWidth() <= 0 || GetHeight() <= 0)
+        return;
+    ZPDXView::GetParentImage(this, FParentBuffer->GetCanvas());
+    // Both have the control's size after DoLayout; the smaller one bounds the copy all the same.
+    const int Width = std::min(FParentBuffer->GetWidth(), FParentTexture->GetWidth());
+    const int Height = std::min(FParentBuffer->GetHeight(), FParentTexture->GetHeight());
+    void* Bits = nullptr;
+    int Pitch = 0;
+    FParentTexture->Map(Bits, Pitch);
+    try {
+        for (int Y = 0; Y < Height; ++Y)
+            ConvertScanline(FParentBuffer->ScanLine(Y), static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch),
+                            Width, pfBGRX, pfBGRX);
+    } catch (...) {
+        FParentTexture->Unmap();
+        throw;
+    }
+    FParentTexture->Unmap();
+}
+
+void TZPCustomDXView::Paint() {
+    if (!FRenderWnd)
+        return;
+    Render();
+    if (!GetControlState().Contains(vcl::csPaintCopy))
+        return;
+    // Captured by someone else: the frame goes onto the canvas too. DIB rows are top-down like the
+    // back buffer's, so no flip.
+    auto Frame = rtl::MakeOwned<vcl::TBitmap>();
+    MakeDIB32(Frame.get(), GetWidth(), GetHeight());
+    FRenderWnd->ReadPixels(Frame->ScanLine(0), vcl::Rect(0, 0, GetWidth(), GetHeight()), false);
+    Canvas()->Draw(0, 0, Frame.get());
+}
+
+void TZPCustomDXView::Render() {
+    DoPreRender();
+    TDXRenderHelper* Helper = FRenderWnd ? FRenderWnd->GetRender() : nullptr;
+    if (!Helper)
+        return;
+    Helper->BeginRender();
+    try {
+        DoRender();
+    } catch (...) {
+        Helper->EndRender();
+        FRenderWnd->Present();
+        throw;
+    }
+    Helper->EndRender();
+    FRenderWnd->Present();
+}
+
+void TZPCustomDXView::DoRender() {
+    TDXRenderHelper* Helper = FRenderWnd->GetRender();
+    if (FTransparent)
+        Helper->ComposeRect(ZPRect(0, 0, float(GetWidth()), float(GetHeight())), FParentTexture.get());
+    else
+        Helper->Clear(ColorToZPColorF(GetStyleColor(FFillColor, nullptr)));
+    if (OnRender)
+        OnRender(Helper);
+}
+
+RTL_DESCRIBE(TZPDXView, B) {
+    B.Publish("Align")
+        .Publish("Anchors")
+        .Publish("BiDiMode")
+        .Publish("Constraints")
+        .Publish("Ctl3D")
+        .Publish("UseDockManager")
+        .Publish("DockSite")
+        .Publish("DragCursor")
+        .Publish("DragKind")
+        .Publish("DragMode")
+        .Publish("Enabled")
+        .Publish("FillColor")
+        .Publish("ParentBiDiMode")
+        .Publish("ParentBackground")
+        .Publish("ParentColor")
+        .Publish("ParentCtl3D")
+        .Publish("ParentFont")
+        .Publish("ParentShowHint")
+        .Publish("PopupMenu")
+        .Publish("ShowHint")
+        .Publish("Visible")
+        .Publish("OnCanResize")
+        .Publish("OnClick")
+        .Publish("OnConstrainedResize")
+        .Publish("OnContextPopup")
+        .Publish("OnDockDrop")
+        .Publish("OnDockOver")
+        .Publish("OnDblClick")
+        .Publish("OnDragDrop")
+        .Publish("OnDragOver")
+        .Publish("OnEndDock")
+        .Publish("OnEndDrag")
+        .Publish("OnEnter")
+        .Publish("OnExit")
+        .Publish("OnGetSiteInfo")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnRender")
+        .Publish("OnResize")
+        .Publish("OnStartDock")
+        .Publish("OnStartDrag")
+        .Publish("OnUnDock");
+}
+
+namespace ZPDXView {
+
+void GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ACanvas) {
+    vcl::TWinControl* Parent = AControl->GetParent();
+    if (!Parent)
+        return;
+    const win::HDC DC = ACanvas->GetHandle();
+    TPaintCopyMark ParentMark(Parent);
+    {
+        TSavedDCState Saved(DC);
+        gdi::SetViewportOrgEx(DC, -AControl->GetLeft(), -AControl->GetTop(), nullptr);
+        const vcl::TRect Client = Parent->GetClientRect();
+        gdi::IntersectClipRect(DC, Client.Left, Client.Top, Client.Right, Client.Bottom);
+        Parent->Perform(win::WM_ERASEBKGND, DCParam(DC), DCParam(DC));
+        if (!dynamic_cast<vcl::TCustomForm*>(Parent))
+            Parent->PaintWindow(DC);
+    }
+    const vcl::TRect Bounds = AControl->GetBoundsRect();
+    for (int I = 0; I < Parent->GetControlCount(); ++I) {
+        vcl::TControl* Sibling = Parent->GetControl(I);
+        if (Sibling == AControl)
+            break;
+        if (!dynamic_cast<vcl::TGraphicControl*>(Sibling) || !Sibling->GetVisible() ||
+            !Intersects(Sibling->GetBoundsRect(), Bounds))
+            continue;
+        TPaintCopyMark SiblingMark(Sibling);
+        TSavedDCState Saved(DC);
+        gdi::SetViewportOrgEx(DC, Sibling->GetLeft() - AControl->GetLeft(), Sibling->GetTop() - AControl->GetTop(),
+                              nullptr);
+        gdi::IntersectClipRect(DC, 0, 0, Sibling->GetWidth(), Sibling->GetHeight());
+        Sibling->Perform(win::WM_PAINT, DCParam(DC), 0);
+    }
+}
+
+} // namespace ZPDXView
+
+} // namespace zephra
