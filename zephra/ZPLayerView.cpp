@@ -29,7 +29,23 @@ void FinalizeUnit() {
     S.ShutDown = true;
 }
 
-const rtl::TUnitRegistration Registration("ZPLayerView", {"ZPLayer", "ZPRender"}, nullptr, FinalizeUnit);
+void RegisterClasses() {
+    rtl::RegisterClass(TZPLayerView::StaticClassInfo());
+}
+
+const rtl::TUnitRegistration Registration("ZPLayerView", {"ZPLayer", "ZPDXView"}, RegisterClasses, FinalizeUnit);
+
+// Runs its clean-up when the scope ends, also by an exception.
+template <class F> class TFinally {
+public:
+    explicit TFinally(F AProc) : FProc(std::move(AProc)) {}
+    ~TFinally() { FProc(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F FProc;
+};
 
 // Every texture slot samples with the sampler of slot 0: the batch's textures share one addressing.
 constexpr d3d::D3D10_SAMPLER_SLOT SamplerSlots[] = {
@@ -160,6 +176,104 @@ void RenderLayer(TZPLayerBatch* ABatch, TZPLayer* ALayer) {
         ABatch->AddLayer(ALayer, Output->GetTexture(), ALayer->GetOutputExtent());
     for (int I = 0; I < ALayer->GetLayers()->Count(); ++I)
         RenderLayer(ABatch, ALayer->GetLayers()->Layers(I));
+}
+
+// ---- Layer view -------------------------------------------------------------------------------
+
+RTL_DESCRIBE(TZPCustomLayerView, B) {}
+
+TZPCustomLayerView::TZPCustomLayerView(rtl::TComponent* AOwner)
+    : TZPCustomDXView(AOwner), FLayer(rtl::MakeOwned<TZPLayer>()) {
+    AcquireLayerBatch();
+    FLayer->OnUpdate = rtl::TNotifyEvent::Make<&TZPCustomLayerView::DoUpdate>(this);
+}
+
+TZPCustomLayerView::~TZPCustomLayerView() {
+    FLayer.reset();
+    ReleaseLayerBatch();
+}
+
+void TZPCustomLayerView::DoUpdate(rtl::TObject*) {
+    Invalidate();
+}
+
+void TZPCustomLayerView::DoLayout() {
+    inherited::DoLayout();
+    if (!FLayer)
+        return;
+    TZPTransaction::BeginUpdate(false);
+    TFinally Pop([] { TZPTransaction::EndUpdate(); });
+    FLayer->SetPosition(ZPPoint(float(GetWidth()) / 2, float(GetHeight()) / 2));
+    FLayer->SetSize(ZPSize(float(GetWidth()), float(GetHeight())));
+}
+
+void TZPCustomLayerView::DoPreRender() {
+    inherited::DoPreRender();
+    if (!FLayer)
+        return;
+    const auto Context = rtl::MakeOwned<TZPLayerNullContext>();
+    Context->BeginRender();
+    TFinally End([&] { Context->EndRender(); });
+    PreRenderLayer(FLayer.get());
+}
+
+void TZPCustomLayerView::DoRender() {
+    inherited::DoRender();
+    TZPLayerBatch* Batch = LayerBatch();
+    if (!FLayer || !Batch || !GetRenderWnd())
+        return;
+    Batch->SetRender(GetRenderWnd()->GetRender());
+    Batch->BeginRender();
+    TFinally End([&] { Batch->EndRender(); });
+    RenderLayer(Batch, FLayer.get());
+}
+
+void TZPCustomLayerView::RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer) {
+    TZPLayerBatch* Batch = LayerBatch();
+    if (!FLayer || !Batch)
+        return;
+    DoPreRender();
+    auto Texture = rtl::MakeOwned<TDXRenderTexture>(TZPTextureAttrs{taAntialias, taClampBorder},
+                                                    ABitmap->GetWidth(), ABitmap->GetHeight(), pfBGRA);
+    TDXRenderHelper* Helper = Texture->GetRender();
+    Helper->BeginRender();
+    {
+        TFinally EndTarget([&] { Helper->EndRender(); });
+        Helper->Clear(Null);
+        Batch->SetRender(Helper);
+        Batch->BeginRender();
+        TFinally EndBatch([&] {
+            Batch->EndRender();
+            Batch->SetRender(nullptr);
+        });
+        RenderLayer(Batch, ALayer ? ALayer : FLayer.get());
+    }
+    ABitmap->Assign(Texture.get());
+}
+
+RTL_DESCRIBE(TZPLayerView, B) {
+    B.Publish("Align")
+        .Publish("Anchors")
+        .Publish("Constraints")
+        .Publish("DragCursor")
+        .Publish("DragKind")
+        .Publish("DragMode")
+        .Publish("Enabled")
+        .Publish("FillColor")
+        .Publish("Hint")
+        .Publish("PopupMenu")
+        .Publish("ShowHint")
+        .Publish("Visible")
+        .Publish("OnCanResize")
+        .Publish("OnClick")
+        .Publish("OnContextPopup")
+        .Publish("OnDblClick")
+        .Publish("OnEnter")
+        .Publish("OnExit")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnResize");
 }
 
 } // namespace zephra

@@ -2,6 +2,7 @@
 // Shows a layer tree: every layer's output texture drawn as one 3D-transformed quad, many quads and
 // up to 16 textures per draw call through one process-wide batch. Main thread only.
 #pragma once
+#include "zephra/ZPDXView.h"
 #include "zephra/ZPLayer.h"
 
 #include <array>
@@ -84,5 +85,36 @@ public:
 void PreRenderLayer(TZPLayer* ALayer);
 // Adds the layer's quad, then its children's subtrees in list order.
 void RenderLayer(TZPLayerBatch* ABatch, TZPLayer* ALayer);
+
+// A Direct3D view showing the layer tree under its root layer, repainted whenever a layer changes.
+class TZPCustomLayerView : public TZPCustomDXView {
+    RTL_CLASS(TZPCustomLayerView, TZPCustomDXView)
+public:
+    explicit TZPCustomLayerView(rtl::TComponent* AOwner);
+    ~TZPCustomLayerView() override;
+
+    // The root: centred, covering the client area. Owned.
+    TZPLayer* GetLayer() const { return FLayer.get(); }
+    // Draw calls of the last frame; -1 when there is no batch.
+    static int FlushBufferCount() { return LayerBatchFlushCount(); }
+    // ALayer's subtree (the root's when nil) drawn onto a transparent bitmap of the bitmap's size.
+    void RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer = nullptr);
+
+protected:
+    void DoLayout() override;
+    void DoPreRender() override;
+    void DoRender() override;
+
+private:
+    void DoUpdate(rtl::TObject* Sender);
+
+    rtl::Owned<TZPLayer> FLayer;
+};
+
+class TZPLayerView : public TZPCustomLayerView {
+    RTL_CLASS(TZPLayerView, TZPCustomLayerView)
+public:
+    explicit TZPLayerView(rtl::TComponent* AOwner) : TZPCustomLayerView(AOwner) {}
+};
 
 } // namespace zephra

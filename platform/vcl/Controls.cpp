@@ -794,6 +794,12 @@ void TControl::SetParentFont(bool AValue) {
         Perform(win::CM_PARENTFONTCHANGED, 0, 0);
 }
 
+void TControl::Show() {
+    if (GetParent())
+        GetParent()->ShowControl(this);
+    SetVisible(true);
+}
+
 void TControl::SetVisible(bool AValue) {
     if (FVisible == AValue)
         return;
@@ -2215,6 +2221,11 @@ void TWinControl::UpdateShowing() {
 
 bool TWinControl::Focused() const {
     return FHandle && win::GetFocus() == FHandle;
+}
+
+void TWinControl::ShowControl(TControl*) {
+    if (GetParent())
+        GetParent()->ShowControl(this);
 }
 
 bool TWinControl::CanFocus() {
