@@ -10,6 +10,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/OSVersion.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Windows.h"
@@ -22,18 +23,6 @@ namespace zephra {
 win::HDC CurDC = nullptr;
 
 namespace {
-
-// Runs its clean-up when the scope ends, also by an exception.
-template <class F> class TFinally {
-public:
-    explicit TFinally(F AProc) : FProc(std::move(AProc)) {}
-    ~TFinally() { FProc(); }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FProc;
-};
 
 // Standard controls the capture paints in their own ways. They belong to the platform's control
 // library and are told apart along the class chain, so the kit names no class it does not link.
@@ -219,7 +208,7 @@ void ZPControls::GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ADest) {
     }
     TPaintCopyMark Mark(Parent);
     const int Saved = gdi::SaveDC(DC);
-    TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     gdi::OffsetViewportOrgEx(DC, -AControl->GetLeft(), -AControl->GetTop(), nullptr);
     gdi::IntersectClipRect(DC, 0, 0, Parent->GetClientWidth(), Parent->GetClientHeight());
     Parent->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
@@ -236,7 +225,7 @@ void ZPControls::GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ADest) {
         if (R.Right <= Own.Left || R.Left >= Own.Right || R.Bottom <= Own.Top || R.Top >= Own.Bottom)
             continue;
         const int SavedSibling = gdi::SaveDC(DC);
-        TFinally RestoreSibling([&] { gdi::RestoreDC(DC, SavedSibling); });
+        rtl::TScopeExit RestoreSibling([&] { gdi::RestoreDC(DC, SavedSibling); });
         gdi::OffsetViewportOrgEx(DC, R.Left, R.Top, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, R.Width(), R.Height());
         Sibling->Perform(win::WM_PAINT, win::WPARAM(DC), 0);
@@ -259,7 +248,7 @@ void Send(vcl::TWinControl* AControl, win::UINT AMsg, win::HDC DC, win::LPARAM L
 // A hook painted the frame: the client is painted by the control, framed by CM_SEPAINT.
 void PaintStyled(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
     const int Saved = gdi::SaveDC(DC);
-    TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     ClipToClient(DC, AControl, COrigin);
     Send(AControl, win::WM_ERASEBKGND, DC);
     Send(AControl, win::WM_PAINT, DC);
@@ -269,7 +258,7 @@ void PaintStyled(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COr
 void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
     Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
     const int Saved = gdi::SaveDC(DC);
-    TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     ClipToClient(DC, AControl, COrigin);
     Send(AControl, win::WM_ERASEBKGND, DC);
     Send(AControl, win::WM_PAINT, DC);
@@ -309,12 +298,12 @@ void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass
         Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
     {
         const int Saved = gdi::SaveDC(DC);
-        TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+        rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
         gdi::ExcludeClipRect(DC, 2, 2, AControl->GetWidth() - 2, AControl->GetHeight() - 2);
         PaintFrame(DC, AControl, AClass);
     }
     const int Saved = gdi::SaveDC(DC);
-    TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     ClipToClient(DC, AControl, COrigin);
     Send(AControl, win::WM_ERASEBKGND, DC);
     TPaintCopyMark Mark(AControl);
@@ -347,7 +336,7 @@ void ZPGrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* A
     vcl::TCanvas* Canvas = ABitmap->GetCanvas();
     const win::HDC DC = Canvas->GetHandle();
     Canvas->Lock();
-    TFinally Unlock([&] {
+    rtl::TScopeExit Unlock([&] {
         Canvas->Unlock();
         CurDC = nullptr;
     });
@@ -356,7 +345,7 @@ void ZPGrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* A
     {
         TPaintCopyMark Mark(AControl);
         const int Saved = gdi::SaveDC(DC);
-        TFinally Restore([&] {
+        rtl::TScopeExit Restore([&] {
             CurDC = nullptr;
             gdi::RestoreDC(DC, Saved);
         });
@@ -387,7 +376,7 @@ void ZPGrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* A
                             Child->GetLeft() + Child->GetWidth() <= ClientWidth &&
                             Child->GetTop() + Child->GetHeight() <= ClientHeight;
         const int Saved = gdi::SaveDC(DC);
-        TFinally Restore([&] { gdi::RestoreDC(DC, Saved); });
+        rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
         if (!Inside)
             gdi::IntersectClipRect(DC, X + COrigin.X, Y + COrigin.Y, X + COrigin.X + ClientWidth,
                                    Y + COrigin.Y + ClientHeight);
@@ -767,7 +756,7 @@ void TZPPageViewPage::Paint() {
 void TZPPageViewPage::Dispatch(vcl::TMessage& Message) {
     if (Message.Msg == win::WM_PAINT) {
         FStopDrawBG = true;
-        TFinally Clear([&] { FStopDrawBG = false; });
+        rtl::TScopeExit Clear([&] { FStopDrawBG = false; });
         inherited::Dispatch(Message);
         return;
     }
@@ -790,7 +779,7 @@ std::unique_ptr<vcl::TBitmap> TZPPageViewPage::GrabToBitmap() {
     const bool WasHidden = !GetVisible();
     if (WasHidden)
         SetVisible(true);
-    TFinally Hide([&] {
+    rtl::TScopeExit Hide([&] {
         if (WasHidden)
             SetVisible(false);
     });

@@ -444,22 +444,7 @@ void TZPDCContext::DrawImage(TZPImage* AImg, const TZPRect& ADest) {
 // ---- Filters ----------------------------------------------------------------------------------
 
 RTL_DESCRIBE(TZPFilters, B) {}
-
-bool TZPFilters::TryGetValue(std::string_view AKey, TZPFilterClass& AValue) const {
-    void* Value = nullptr;
-    const bool Found = TZPDictionary::TryGetValue(AKey, Value);
-    AValue = static_cast<TZPFilterClass>(Value);
-    return Found;
-}
-
 RTL_DESCRIBE(TZPKernels, B) {}
-
-bool TZPKernels::TryGetValue(std::string_view AKey, TZPProgram*& AValue) const {
-    rtl::TObject* Value = nullptr;
-    const bool Found = TZPObjectDictionary::TryGetValue(AKey, Value);
-    AValue = dynamic_cast<TZPProgram*>(Value);
-    return Found;
-}
 
 RTL_DESCRIBE(TZPFilter, B) {}
 

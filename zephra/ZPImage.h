@@ -195,21 +195,17 @@ template <class T> TZPFilterClass FilterClass() {
 }
 
 // Registered name to filter class; sorted, case-insensitive.
-class TZPFilters : public TZPDictionary {
+class TZPFilters : public TZPTypedDictionary<TZPDictionary, const TZPFilterClassInfo> {
     RTL_CLASS(TZPFilters, TZPDictionary)
 public:
     TZPFilters() = default;
-    using TZPDictionary::TryGetValue;
-    bool TryGetValue(std::string_view AKey, TZPFilterClass& AValue) const;
 };
 
 // Filter class name to its kernel; owns the kernels.
-class TZPKernels : public TZPObjectDictionary {
+class TZPKernels : public TZPTypedDictionary<TZPObjectDictionary, TZPProgram> {
     RTL_CLASS(TZPKernels, TZPObjectDictionary)
 public:
-    TZPKernels() : TZPObjectDictionary(true) {}
-    using TZPObjectDictionary::TryGetValue;
-    bool TryGetValue(std::string_view AKey, TZPProgram*& AValue) const;
+    TZPKernels() : TZPTypedDictionary(true) {}
 };
 
 // Turns input images and parameters into an output image with one kernel. Inputs are published

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pens.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -15,18 +16,6 @@
 namespace zephra {
 
 namespace {
-
-// Runs its clean-up when the scope ends, also by an exception.
-template <class F> class TFinally {
-public:
-    explicit TFinally(F AProc) : FProc(std::move(AProc)) {}
-    ~TFinally() { FProc(); }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FProc;
-};
 
 // Single-precision equality with the default tolerance the records use.
 bool SameSingle(float A, float B) {
@@ -593,7 +582,7 @@ TZPLayerValueTween* TZPLayerValueTween::CreateForLayer(TZPLayer* ALayer, std::st
 
 void TZPLayerValueTween::DoProcess(double NormalizedTime) {
     TZPTransaction::BeginUpdate(false);
-    TFinally Pop([] { TZPTransaction::EndUpdate(); });
+    rtl::TScopeExit Pop([] { TZPTransaction::EndUpdate(); });
     inherited::DoProcess(NormalizedTime);
 }
 

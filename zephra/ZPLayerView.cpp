@@ -1,6 +1,7 @@
 // zephra/ZPLayerView.cpp
 #include "zephra/ZPLayerView.h"
 
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -34,18 +35,6 @@ void RegisterClasses() {
 }
 
 const rtl::TUnitRegistration Registration("ZPLayerView", {"ZPLayer", "ZPDXView"}, RegisterClasses, FinalizeUnit);
-
-// Runs its clean-up when the scope ends, also by an exception.
-template <class F> class TFinally {
-public:
-    explicit TFinally(F AProc) : FProc(std::move(AProc)) {}
-    ~TFinally() { FProc(); }
-    TFinally(const TFinally&) = delete;
-    TFinally& operator=(const TFinally&) = delete;
-
-private:
-    F FProc;
-};
 
 // Every texture slot samples with the sampler of slot 0: the batch's textures share one addressing.
 constexpr d3d::D3D10_SAMPLER_SLOT SamplerSlots[] = {
@@ -202,7 +191,7 @@ void TZPCustomLayerView::DoLayout() {
     if (!FLayer)
         return;
     TZPTransaction::BeginUpdate(false);
-    TFinally Pop([] { TZPTransaction::EndUpdate(); });
+    rtl::TScopeExit Pop([] { TZPTransaction::EndUpdate(); });
     FLayer->SetPosition(ZPPoint(float(GetWidth()) / 2, float(GetHeight()) / 2));
     FLayer->SetSize(ZPSize(float(GetWidth()), float(GetHeight())));
 }
@@ -213,7 +202,7 @@ void TZPCustomLayerView::DoPreRender() {
         return;
     const auto Context = rtl::MakeOwned<TZPLayerNullContext>();
     Context->BeginRender();
-    TFinally End([&] { Context->EndRender(); });
+    rtl::TScopeExit End([&] { Context->EndRender(); });
     PreRenderLayer(FLayer.get());
 }
 
@@ -224,7 +213,7 @@ void TZPCustomLayerView::DoRender() {
         return;
     Batch->SetRender(GetRenderWnd()->GetRender());
     Batch->BeginRender();
-    TFinally End([&] { Batch->EndRender(); });
+    rtl::TScopeExit End([&] { Batch->EndRender(); });
     RenderLayer(Batch, FLayer.get());
 }
 
@@ -238,11 +227,11 @@ void TZPCustomLayerView::RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer)
     TDXRenderHelper* Helper = Texture->GetRender();
     Helper->BeginRender();
     {
-        TFinally EndTarget([&] { Helper->EndRender(); });
+        rtl::TScopeExit EndTarget([&] { Helper->EndRender(); });
         Helper->Clear(Null);
         Batch->SetRender(Helper);
         Batch->BeginRender();
-        TFinally EndBatch([&] {
+        rtl::TScopeExit EndBatch([&] {
             Batch->EndRender();
             Batch->SetRender(nullptr);
         });

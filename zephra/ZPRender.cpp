@@ -790,13 +790,6 @@ TDXShaderVariable::TDXShaderVariable(int AOffset, int ALength)
 
 RTL_DESCRIBE(TDXShaderVariables, B) {}
 
-bool TDXShaderVariables::TryGetValue(std::string_view AKey, TDXShaderVariable*& AValue) const {
-    rtl::TObject* Value = nullptr;
-    const bool Found = TZPObjectDictionary::TryGetValue(AKey, Value);
-    AValue = static_cast<TDXShaderVariable*>(Value);
-    return Found;
-}
-
 RTL_DESCRIBE(TDXConstantBuffer, B) {}
 
 TDXConstantBuffer::TDXConstantBuffer(TZPProgramType AType, int ASize)

@@ -238,12 +238,10 @@ private:
 };
 
 // Name to variable, owning.
-class TDXShaderVariables : public TZPObjectDictionary {
+class TDXShaderVariables : public TZPTypedDictionary<TZPObjectDictionary, TDXShaderVariable> {
     RTL_CLASS(TDXShaderVariables, TZPObjectDictionary)
 public:
-    TDXShaderVariables() : TZPObjectDictionary(true) {}
-    using TZPObjectDictionary::TryGetValue;
-    bool TryGetValue(std::string_view AKey, TDXShaderVariable*& AValue) const;
+    TDXShaderVariables() : TZPTypedDictionary(true) {}
 };
 
 // A dynamic constant buffer of one shader stage, bound to slot 0 of that stage.

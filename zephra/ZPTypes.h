@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace vcl {
 class TPngImage;
@@ -478,7 +479,11 @@ private:
 class TZPDictionary : public rtl::TStringList {
     RTL_CLASS(TZPDictionary, rtl::TStringList)
 public:
+    using TValuePointer = void*;
+
     TZPDictionary();
+    // The list's own Add stays reachable: it stores a key with no value.
+    using rtl::TStringList::Add;
     // False, and nothing stored, when the key is present.
     bool Add(const std::string& AKey, void* AValue);
     bool TryGetValue(std::string_view AKey, void*& AValue) const;
@@ -490,9 +495,13 @@ public:
 class TZPObjectDictionary : public rtl::TStringList {
     RTL_CLASS(TZPObjectDictionary, rtl::TStringList)
 public:
+    using TValuePointer = rtl::TObject*;
+
     explicit TZPObjectDictionary(bool AOwned = false);
     ~TZPObjectDictionary() override;
 
+    // The list's own Add stays reachable: it stores a key with no object.
+    using rtl::TStringList::Add;
     // False, and nothing stored, when the key is present: the object stays with the caller.
     bool Add(const std::string& AKey, rtl::TObject* AValue);
     bool TryGetValue(std::string_view AKey, rtl::TObject*& AValue) const;
@@ -506,6 +515,25 @@ public:
 private:
     void FreeAll();
     bool FOwned;
+};
+
+// A dictionary that hands back what its users store in it, TValue, instead of the untyped pointer;
+// TBase is TZPDictionary or TZPObjectDictionary. An object dictionary checks the type on the way
+// out, so an entry of another class reads as present with a null value.
+template <class TBase, class TValue> class TZPTypedDictionary : public TBase {
+public:
+    using TBase::TBase;
+    using TBase::TryGetValue;
+
+    bool TryGetValue(std::string_view AKey, TValue*& AValue) const {
+        typename TBase::TValuePointer Value = nullptr;
+        const bool Found = TBase::TryGetValue(AKey, Value);
+        if constexpr (std::is_same_v<typename TBase::TValuePointer, void*>)
+            AValue = static_cast<TValue*>(Value);
+        else
+            AValue = dynamic_cast<TValue*>(Value);
+        return Found;
+    }
 };
 
 // ---- Pixel formats and pixel conversion -----------------------------------------------------

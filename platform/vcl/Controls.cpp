@@ -403,6 +403,9 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave)
         .Protected("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
         .Protected("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
+        .Protected("OnMouseWheel", &TControl::OnMouseWheel, &TControl::OnMouseWheel)
+        .Protected("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::OnMouseWheelDown)
+        .Protected("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::OnMouseWheelUp)
         .Protected("OnResize", &TControl::OnResize, &TControl::OnResize)
         .Protected("OnStartDock", &TControl::OnStartDock, &TControl::OnStartDock)
         .Protected("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
@@ -515,6 +518,14 @@ void TControl::Dispatch(TMessage& Message) {
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
         return;
     }
+    case win::WM_MOUSEWHEEL:
+        if (DoMouseWheel(KeysToShiftState(win::GET_KEYSTATE_WPARAM(Message.WParam)),
+                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam), MessagePoint(Message))) {
+            Message.Result = 1;
+            return;
+        }
+        DefaultHandler(Message);
+        return;
     case win::WM_CONTEXTMENU: {
         TPoint Pos = MessagePoint(Message);
         const bool FromKeyboard = Pos.X == -1 && Pos.Y == -1;
@@ -1070,6 +1081,33 @@ void TControl::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y) {
 void TControl::MouseMove(TShiftState AShift, int X, int Y) {
     if (OnMouseMove)
         OnMouseMove(this, AShift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(this, AShift, AWheelDelta, AMousePos, Handled);
+    if (Handled)
+        return true;
+    if (AWheelDelta < 0)
+        return DoMouseWheelDown(AShift, AMousePos);
+    if (AWheelDelta > 0)
+        return DoMouseWheelUp(AShift, AMousePos);
+    return false;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState AShift, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheelDown)
+        OnMouseWheelDown(this, AShift, AMousePos, Handled);
+    return Handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState AShift, TPoint AMousePos) {
+    bool Handled = false;
+    if (OnMouseWheelUp)
+        OnMouseWheelUp(this, AShift, AMousePos, Handled);
+    return Handled;
 }
 
 void TControl::DoContextPopup(TPoint AMousePos, bool& AHandled) {
@@ -1667,6 +1705,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_RBUTTONUP:
     case win::WM_MBUTTONUP:
     case win::WM_MOUSEMOVE:
+    case win::WM_MOUSEWHEEL:
     case win::WM_CONTEXTMENU:
         inherited::Dispatch(Message);
         return;

@@ -172,6 +172,11 @@ using TKeyEvent = rtl::TEvent<void(rtl::TObject* Sender, win::WORD& Key, TShiftS
 using TKeyPressEvent = rtl::TEvent<void(rtl::TObject* Sender, char32_t& Key)>;
 using TContextPopupEvent = rtl::TEvent<void(rtl::TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = rtl::TEvent<void(rtl::TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// MousePos is in screen coordinates, as the wheel message carries it.
+using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, int WheelDelta,
+                                          TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 // Drag-and-drop and docking events. This model has no drag and drop nor docking: forms stream
 // handlers into them by name, and nothing ever fires them.
@@ -440,6 +445,9 @@ public:
     TEndDragEvent OnEndDrag;
     TStartDockEvent OnStartDock;
     TStartDragEvent OnStartDrag;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
@@ -449,6 +457,11 @@ protected:
     virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
     virtual void MouseMove(TShiftState AShift, int X, int Y);
+    // OnMouseWheel, then OnMouseWheelDown/Up by the delta's sign; true when one of them handled
+    // the turn. An unhandled turn goes on to the window procedure.
+    virtual bool DoMouseWheel(TShiftState AShift, int AWheelDelta, TPoint AMousePos);
+    virtual bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos);
+    virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
     virtual void Resize();
     virtual bool CanResize(int& ANewWidth, int& ANewHeight);
     virtual void DoContextPopup(TPoint AMousePos, bool& AHandled);

@@ -320,6 +320,28 @@ TEST(ZPObjectDictionary, NonOwningDictionaryFreesNothing) {
     EXPECT_TRUE(Freed.empty());
 }
 
+TEST(ZPTypedDictionary, LookupsHandBackTheStoredTypeAndRejectOtherClasses) {
+    TZPTypedDictionary<TZPObjectDictionary, TCounted> Objects(true);
+    auto* Counted = new TCounted();
+    Objects.Add("counted", Counted);
+    Objects.Add("other", new rtl::TStringList());
+    struct Case { const char* Key; bool Found; TCounted* Value; };
+    const Case Cases[] = {{"COUNTED", true, Counted}, {"other", true, nullptr}, {"missing", false, nullptr}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Key);
+        TCounted* Value = Counted + 1;
+        EXPECT_EQ(Objects.TryGetValue(C.Key, Value), C.Found);
+        EXPECT_EQ(Value, C.Value);
+    }
+
+    const int Slot = 7;
+    TZPTypedDictionary<TZPDictionary, const int> Plain;
+    Plain.Add("slot", const_cast<int*>(&Slot));
+    const int* Found = nullptr;
+    EXPECT_TRUE(Plain.TryGetValue("Slot", Found));
+    EXPECT_EQ(Found, &Slot);
+}
+
 TEST(ZPDictionary, SortedCaseInsensitiveLookups) {
     TZPDictionary D;
     int X = 1, Y = 2;

@@ -679,4 +679,60 @@ TEST_F(ControlsTest, CharactersTheControlDoesNotWantGoToTheFormAsDialogChars) {
                                         "B:CM_DIALOGCHAR", "A:WM_CHAR"}));
 }
 
+struct TWheelLog {
+    std::vector<std::string> Entries;
+    bool WheelHandles = false, UpDownHandles = false;
+    void Wheel(rtl::TObject*, TShiftState AShift, int ADelta, TPoint APos, bool& AHandled) {
+        Entries.push_back("wheel " + std::to_string(ADelta) + " at " + std::to_string(APos.X) + "," +
+                          std::to_string(APos.Y) + (AShift.Contains(ssCtrl) ? " ctrl" : ""));
+        AHandled = WheelHandles;
+    }
+    void Down(rtl::TObject*, TShiftState, TPoint, bool& AHandled) {
+        Entries.push_back("down");
+        AHandled = UpDownHandles;
+    }
+    void Up(rtl::TObject*, TShiftState, TPoint, bool& AHandled) {
+        Entries.push_back("up");
+        AHandled = UpDownHandles;
+    }
+};
+
+// A wheel turn asks the control's events first; only a turn nobody handled travels on through the
+// window procedure, whose default hands it to the parent.
+TEST_F(ControlsTest, WheelEventsHandleTheTurnOrLetItReachTheParent) {
+    struct Case {
+        const char* Name;
+        bool WheelHandles, UpDownHandles;
+        int Delta;
+        std::vector<std::string> Events;
+        bool ParentSees;
+    };
+    const Case Cases[] = {
+        {"wheel handles", true, false, -120, {"wheel -120 at 300,400 ctrl"}, false},
+        {"down handles", false, true, -240, {"wheel -240 at 300,400 ctrl", "down"}, false},
+        {"up handles", false, true, 120, {"wheel 120 at 300,400 ctrl", "up"}, false},
+        {"nobody", false, false, 120, {"wheel 120 at 300,400 ctrl", "up"}, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TRecordingControl* P = Add("P", 0, 0, 100, 100);
+        TRecordingControl* Child = Add("C", 10, 10, 50, 50, P);
+        ShowForm();
+        TWheelLog Events;
+        Events.WheelHandles = C.WheelHandles;
+        Events.UpDownHandles = C.UpDownHandles;
+        Child->OnMouseWheel = rtl::MakeEvent<&TWheelLog::Wheel>(&Events);
+        Child->OnMouseWheelDown = rtl::MakeEvent<&TWheelLog::Down>(&Events);
+        Child->OnMouseWheelUp = rtl::MakeEvent<&TWheelLog::Up>(&Events);
+        Log().clear();
+        win::SendMessage(Child->Handle(), win::WM_MOUSEWHEEL,
+                         win::MAKEWPARAM(win::WORD(win::MK_CONTROL), win::WORD(win::SHORT(C.Delta))), win::MAKELPARAM(300, 400));
+        EXPECT_EQ(Events.Entries, C.Events);
+        EXPECT_EQ(Trace({"WM_MOUSEWHEEL"}), C.ParentSees
+                                                ? (std::vector<std::string>{"C:WM_MOUSEWHEEL", "P:WM_MOUSEWHEEL"})
+                                                : std::vector<std::string>{"C:WM_MOUSEWHEEL"});
+        P->Free();
+    }
+}
+
 } // namespace

@@ -55,6 +55,7 @@ std::string MessageName(win::UINT AMsg) {
         {win::WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},
         {win::WM_WINDOWPOSCHANGED, "WM_WINDOWPOSCHANGED"},
         {win::WM_NCPAINT, "WM_NCPAINT"},
+        {win::WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
         {win::WM_KEYDOWN, "WM_KEYDOWN"},
         {win::WM_KEYUP, "WM_KEYUP"},
         {win::WM_CHAR, "WM_CHAR"},

@@ -1,0 +1,27 @@
+// orvanta/ovDrawTypes.h
+// The small vocabulary every drawing routine of the pack shares: control states, glyph layouts,
+// alignments and check states.
+#pragma once
+#include "platform/rtl/Persistent.h"
+#include "platform/vcl/Graphics.h"
+
+namespace orvanta {
+
+using vcl::TColor;
+using vcl::TPoint;
+using vcl::TRect;
+
+enum TovsCtrlState { ovsNormal, ovsHot, ovsPressed, ovsFocused, ovsDisabled };
+RTL_ENUM(TovsCtrlState, ovsNormal, ovsHot, ovsPressed, ovsFocused, ovsDisabled)
+using TovsCtrlStates = rtl::TSet<TovsCtrlState>;
+
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+RTL_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+RTL_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+
+} // namespace orvanta
