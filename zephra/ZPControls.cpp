@@ -801,7 +801,15 @@ TZPPageViewItem::TZPPageViewItem(rtl::TCollection* ACollection) : rtl::TCollecti
     }
 }
 
-TZPPageViewItem::~TZPPageViewItem() {
+TZPPageViewItem::~TZPPageViewItem() = default;
+
+void TZPPageViewItem::BeforeDestruction() {
+    // Before the item leaves its collection, so the collection's Update finds the page waiting.
+    HandOverPage();
+    inherited::BeforeDestruction();
+}
+
+void TZPPageViewItem::HandOverPage() {
     TZPPageView* View = this->View();
     TZPPageViewPage* Page = std::exchange(FPage, nullptr);
     if (!View || !Page || IsLoading(View) || IsDestroying(View))

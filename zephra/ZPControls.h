@@ -190,6 +190,7 @@ class TZPPageViewItem : public rtl::TCollectionItem {
 public:
     explicit TZPPageViewItem(rtl::TCollection* ACollection);
     ~TZPPageViewItem() override;
+    void BeforeDestruction() override;
 
     TZPPageViewPage* GetPage() const { return FPage; }
     void SetPage(TZPPageViewPage* AValue);
@@ -199,6 +200,8 @@ public:
 
 private:
     TZPPageView* View() const;
+    // At run time the page goes with its item; at design time it waits in DestroyPage.
+    void HandOverPage();
 
     TZPPageViewPage* FPage = nullptr;
 };

@@ -8,7 +8,7 @@ project_test(zephra_layer_tests
 # The capture, the transition view and the page view on headless forms.
 project_test(zephra_controls_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/PageFlipTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PageFlipTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPControlsTest.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/vcl/VclTestSupport.cpp
   LIBS zephra
   PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")
