@@ -16,6 +16,20 @@ function(project_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   project_target_options(${name})
+  project_unit_anchors(${name} ${ARG_SOURCES})
+endfunction()
+
+# Every source of a library gets a symbol name of its own (RTL_UNIT_ANCHOR) that programs linking
+# the library ask the linker to keep, as add_glsl_shaders does for the embedded shaders. Only units
+# that write RTL_KEEP_UNIT (platform/rtl/Units.h) define theirs, so only they are pulled in; a kept
+# name nobody defines costs nothing.
+function(project_unit_anchors target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(stem "${source}" NAME_WE)
+    string(MAKE_C_IDENTIFIER "rtl_unit_${target}_${stem}" anchor)
+    set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "RTL_UNIT_ANCHOR=${anchor}")
+    target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
+  endforeach()
 endfunction()
 
 # project_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.

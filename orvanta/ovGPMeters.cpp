@@ -11,6 +11,7 @@
 #include "platform/gdiplus/Text.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,18 @@ int TextLength(const std::string& AText) {
     return Units;
 }
 
+// Forms name the meter and its sections by class; the program need not register them itself.
+void InitializeUnit() {
+    rtl::RegisterClasses({TovGPMeter::StaticClassInfo(), TovScaleSection::StaticClassInfo()});
+}
+void FinalizeUnit() {
+    rtl::UnRegisterClasses({TovGPMeter::StaticClassInfo(), TovScaleSection::StaticClassInfo()});
+}
+const rtl::TUnitRegistration Registration("ovGPMeters", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);
+
 } // namespace
+
+RTL_KEEP_UNIT;
 
 // ---------------------------------------------------------------------------------------------
 // TovScaleSection

@@ -13,11 +13,15 @@ namespace zephra {
 
 namespace {
 
-void RegisterClasses() {
-    rtl::RegisterClass(TZPDXView::StaticClassInfo());
+void InitializeUnit() {
+    rtl::RegisterClasses({TZPDXView::StaticClassInfo()});
 }
 
-const rtl::TUnitRegistration Registration("ZPDXView", {"ZPRender"}, RegisterClasses);
+void FinalizeUnit() {
+    rtl::UnRegisterClasses({TZPDXView::StaticClassInfo()});
+}
+
+const rtl::TUnitRegistration Registration("ZPDXView", {"ZPRender"}, InitializeUnit, FinalizeUnit);
 
 win::WPARAM DCParam(win::HDC ADC) {
     return reinterpret_cast<win::WPARAM>(ADC);
@@ -70,6 +74,9 @@ void MakeDIB32(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
 
 } // namespace
 
+// Programs reach the unit by name only (filters by registered name, views from forms).
+RTL_KEEP_UNIT;
+
 RTL_DESCRIBE(TZPCustomDXView, B) {
     B.Protected("FillColor", &TZPCustomDXView::GetFillColor, &TZPCustomDXView::SetFillColor,
                 vcl::TColorTypeInfo())
@@ -120,7 +127,8 @@ void TZPCustomDXView::CreateParams(vcl::TCreateParams& AParams) {
 void TZPCustomDXView::CreateHandle() {
     inherited::CreateHandle();
     if (GetWidth() > 0 && GetHeight() > 0)
-        FRenderWnd = rtl::MakeOwned<TDXRenderWindow>(GetHandle(), TZPRenderWindowAttrs{}, GetWidth(), GetHeight());
+        FRenderWnd =
+            rtl::MakeOwned<TDXRenderWindow>(GetHandle(), TZPRenderWindowAttrs{}, GetWidth(), GetHeight());
 }
 
 void TZPCustomDXView::DestroyWindowHandle() {
@@ -202,8 +210,8 @@ void TZPCustomDXView::PrepareParentBuffers() {
     FParentTexture->Map(Bits, Pitch);
     try {
         for (int Y = 0; Y < Height; ++Y)
-            ConvertScanline(FParentBuffer->ScanLine(Y), static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch),
-                            Width, pfBGRX, pfBGRX);
+            ConvertScanline(FParentBuffer->ScanLine(Y),
+                            static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch), Width, pfBGRX, pfBGRX);
     } catch (...) {
         FParentTexture->Unmap();
         throw;
@@ -325,8 +333,8 @@ void GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ACanvas) {
             continue;
         TPaintCopyMark SiblingMark(Sibling);
         TSavedDCState Saved(DC);
-        gdi::SetViewportOrgEx(DC, Sibling->GetLeft() - AControl->GetLeft(), Sibling->GetTop() - AControl->GetTop(),
-                              nullptr);
+        gdi::SetViewportOrgEx(DC, Sibling->GetLeft() - AControl->GetLeft(),
+                              Sibling->GetTop() - AControl->GetTop(), nullptr);
         gdi::IntersectClipRect(DC, 0, 0, Sibling->GetWidth(), Sibling->GetHeight());
         Sibling->Perform(win::WM_PAINT, DCParam(DC), 0);
     }

@@ -276,6 +276,8 @@ public:
 
 protected:
     void ValueChanged() override;
+    // A filter that owns others passes its ValueChanged on to them through this.
+    static void ValueChangedOf(TZPFilter* AFilter) { AFilter->ValueChanged(); }
     // Renders the filters behind the image inputs named in APropList.
     void PrepareImages(std::span<const std::string_view> APropList);
     void SetVariables(TZPProgram* AKernel, const TZPKernelOptions& AOptions,

@@ -118,6 +118,16 @@ void UnRegisterClass(TClass AClass) {
         ClassRegistry().erase(It);
 }
 
+void RegisterClasses(std::initializer_list<TClass> AClasses) {
+    for (TClass C : AClasses)
+        RegisterClass(C);
+}
+
+void UnRegisterClasses(std::initializer_list<TClass> AClasses) {
+    for (TClass C : AClasses)
+        UnRegisterClass(C);
+}
+
 TClass GetClass(std::string_view AName) {
     std::lock_guard Lock(RegistryMutex());
     auto It = ClassRegistry().find(AName);

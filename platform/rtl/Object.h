@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypeInfo.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,6 +131,8 @@ template <class T, class... A> Owned<T> MakeOwned(A&&... AArgs) {
 // The class registry used by streaming; names are case-insensitive.
 void RegisterClass(TClass AClass);
 void UnRegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> AClasses);
+void UnRegisterClasses(std::initializer_list<TClass> AClasses);
 TClass GetClass(std::string_view AName);  // nullptr when unknown
 TClass FindClass(std::string_view AName); // raises EClassNotFound "Class X not found"
 

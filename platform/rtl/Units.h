@@ -59,7 +59,7 @@ void FinalizeUnits();
 // Registers a unit from its source file:
 //   static rtl::TUnitRegistration Registration("ZPAnimation", {"ZPTypes"}, Initialize, Finalize);
 // The linker keeps a static library's object only when something references it, so the unit must
-// also be used by code that is linked in.
+// also be used by code that is linked in, or be kept with RTL_KEEP_UNIT below.
 struct TUnitRegistration {
     TUnitRegistration(std::string AName, std::vector<std::string> AUses, TUnitProc AInit,
                       TUnitProc AFini = {}) {
@@ -68,3 +68,12 @@ struct TUnitRegistration {
 };
 
 } // namespace rtl
+
+// A unit that programs may reach only by name (a control a form resource names, nothing else
+// calling it) writes `RTL_KEEP_UNIT;` once at file scope in its source. Every program linking the
+// unit's library then keeps the unit's object, so its start-up registration runs. project_library
+// (cmake/ProjectTarget.cmake) gives each source of a library its own RTL_UNIT_ANCHOR and tells the
+// linker to keep it; elsewhere the macro does not exist, so misuse fails to compile.
+#ifdef RTL_UNIT_ANCHOR
+#define RTL_KEEP_UNIT extern "C" const int RTL_UNIT_ANCHOR = 0
+#endif

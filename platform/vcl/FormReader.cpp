@@ -427,9 +427,20 @@ private:
         return Name;
     }
 
+    // A class the root declares a published field of needs no registration: the field's type names
+    // it. Other classes come from the registry, where their units put them at start-up.
+    rtl::TClass FindComponentClass(const std::string& AClassName) const {
+        for (rtl::TClass C = FRoot->ClassType(); C; C = C->Parent)
+            for (const auto& Field : C->Fields)
+                if (const rtl::TClass FieldClass = Field->FieldType()->ClassType())
+                    if (rtl::SameText(FieldClass->Name, AClassName))
+                        return FieldClass;
+        return rtl::GetClass(AClassName);
+    }
+
     TComponent* CreateComponent(const std::string& AName, const std::string& AClassName, TComponent* AParent,
                                 int ALine) {
-        const rtl::TClass Class = rtl::GetClass(AClassName);
+        const rtl::TClass Class = FindComponentClass(AClassName);
         if (!Class)
             Error(ALine, "Class " + AClassName + " not found");
         if (!Class->InheritsFrom(TComponent::StaticClassInfo()))

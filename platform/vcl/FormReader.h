@@ -12,8 +12,9 @@
 //     end
 //   end
 //
-// The root object is the component passed in; every other object is created from the class
-// registry, owned by the root, and given its enclosing object as parent before any property.
+// The root object is the component passed in; every other object is created from its class, found
+// among the types of the root's published fields or else in the class registry, owned by the root,
+// and given its enclosing object as parent before any property.
 // Component references are resolved once the root is read, then every component gets Loaded,
 // root first. Events bind to the root's published methods by name.
 //

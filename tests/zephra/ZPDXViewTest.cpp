@@ -4,8 +4,10 @@
 #include "ZPGpuTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
 
+#include "platform/d3d10/SurfaceProvider.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Styles.h"
+#include "platform/win/GpuSurfaces.h"
 #include "platform/win/Timers.h"
 #include "zephra/ZPDXView.h"
 
@@ -54,12 +56,14 @@ class DXView : public testing::Test {
 protected:
     void SetUp() override {
         ResetSeams();
+        d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
         Form = Make<vcltest::TPlainForm>(nullptr);
         Form->SetColor(vcl::clWhite);
     }
     void TearDown() override {
         Form->Free();
         vcl::TStyleManager::SetStyle("Windows");
+        d3d::SetSurfaceProvider(nullptr);
     }
 
     TZPDXView* AddView(vcl::TWinControl* AParent, int ALeft, int ATop, int AWidth, int AHeight) {
@@ -180,8 +184,8 @@ TEST_F(TransparentView, ShowsItsParentAndGraphicSiblingsButNoWindowedSibling) {
         int X;
         uint32_t Rgb;
     };
-    for (const TProbe& P : {TProbe{5, 0x0000FF}, TProbe{29, 0x0000FF}, TProbe{30, 0xFFFF00},
-                            TProbe{55, 0xFFFF00}}) {
+    for (const TProbe& P :
+         {TProbe{5, 0x0000FF}, TProbe{29, 0x0000FF}, TProbe{30, 0xFFFF00}, TProbe{55, 0xFFFF00}}) {
         SCOPED_TRACE(P.X);
         EXPECT_EQ(BackBufferRgb(View, P.X, 20), P.Rgb);
         EXPECT_EQ(ScreenRgb(40 + P.X, 20 + 20), P.Rgb);
@@ -272,8 +276,8 @@ RTL_DESCRIBE(TStreamedViewForm, B) {
         .Method<&TStreamedViewForm::ViewUnDock>("ViewUnDock");
 }
 
-TEST(DXViewStreaming, AFormFindsTheViewClassAndBindsItsEventsByName) {
-    TOwned<TStreamedViewForm> Form(Make<TStreamedViewForm>(nullptr));
+TEST_F(DXView, AFormFindsTheViewClassAndBindsItsEventsByName) {
+    TOwned<TStreamedViewForm> Streamed(Make<TStreamedViewForm>(nullptr));
     vcl::ReadComponentFromText("TSTREAMEDVIEWFORM", R"(object F: TStreamedViewForm
   BorderStyle = bsNone
   object View: TZPDXView
@@ -290,17 +294,53 @@ TEST(DXViewStreaming, AFormFindsTheViewClassAndBindsItsEventsByName) {
   end
 end
 )",
-                               Form.get());
-    ASSERT_NE(Form->View, nullptr);
-    EXPECT_EQ(Form->View->GetFillColor(), vcl::clRed);
+                               Streamed.get());
+    ASSERT_NE(Streamed->View, nullptr);
+    EXPECT_EQ(Streamed->View->GetFillColor(), vcl::clRed);
     // Bound, though nothing in this model ever fires them.
-    EXPECT_TRUE(Form->View->OnConstrainedResize.Assigned());
-    EXPECT_TRUE(Form->View->OnDockOver.Assigned());
-    EXPECT_TRUE(Form->View->OnDragDrop.Assigned());
-    EXPECT_TRUE(Form->View->OnUnDock.Assigned());
-    Form->Show();
+    EXPECT_TRUE(Streamed->View->OnConstrainedResize.Assigned());
+    EXPECT_TRUE(Streamed->View->OnDockOver.Assigned());
+    EXPECT_TRUE(Streamed->View->OnDragDrop.Assigned());
+    EXPECT_TRUE(Streamed->View->OnUnDock.Assigned());
+    Streamed->Show();
     Pump();
-    EXPECT_GT(Form->Renders, 0);
+    EXPECT_GT(Streamed->Renders, 0);
+}
+
+// ---- The kit's filters ---------------------------------------------------------------------------
+
+// A program that only links the kit finds every filter by name: the filter units register
+// themselves at start-up and stay linked although nothing here names their classes.
+TEST(KitFilters, AreRegisteredByNameInTheirCategories) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> Expected = {
+        {"Blur", {"BoxBlur", "GaussianBlur", "GaussianBlurClamp"}},
+        {"ColorAdjustment", {"ColorClamp", "GammaAdjust", "HueAdjust"}},
+        {"ColorEffect", {"ColorInvert", "ColorMonochrome", "ColorPosterize", "MaskToAlpha", "SepiaTone"}},
+        {"Composite", {"SourceOverCompositing"}},
+        {"Effects", {"Glow", "GlowClamp", "Shadow", "ShadowClamp"}},
+        {"Generator", {"CheckerboardGenerator", "ColorGenerator", "RandomGenerator"}},
+        {"GeometryAdjustment", {"AffineClamp", "AffineTransform", "Crop", "Rotation"}},
+        {"Sharpen", {"Sharpen"}},
+        {"Stylize", {"Convolution3X3", "Pixellate"}},
+    };
+    auto Strings = [](rtl::TStrings* AList) {
+        std::vector<std::string> Result;
+        for (int I = 0; I < AList->GetCount(); ++I)
+            Result.push_back(AList->Get(I));
+        return Result;
+    };
+    EXPECT_EQ(TZPFilter::FilterNames()->GetCount(), 26);
+    std::vector<std::string> Categories;
+    for (const auto& [Category, Names] : Expected) {
+        Categories.push_back(Category);
+        EXPECT_EQ(Strings(TZPFilter::FilterNamesInCategory(Category)), Names) << Category;
+    }
+    EXPECT_EQ(Strings(TZPFilter::FilterCategories()), Categories);
+    EXPECT_EQ(Strings(TZPFilter::FilterNamesInCategory("effects")),
+              (std::vector<std::string>{"Glow", "GlowClamp", "Shadow", "ShadowClamp"}));
+    for (const auto& [Category, Names] : Expected)
+        for (const std::string& Name : Names)
+            EXPECT_NE(TZPFilter::CreateWithName(Name), nullptr) << Name;
 }
 
 // ---- Style helpers ------------------------------------------------------------------------------
@@ -317,9 +357,12 @@ TEST(StyleHelpers, AskTheControlsOwnStyleUnlessItIsBeingDesigned) {
         vcl::TColor Face;
     };
     const TCase Cases[] = {
-        {"Windows", ckNone, false, vcl::clBtnFace},       {"Windows", ckPlain, false, vcl::clBtnFace},
-        {"Dark", ckNone, true, DarkFace},                 {"Dark", ckPlain, true, DarkFace},
-        {"Dark", ckDesigning, false, vcl::clBtnFace},     {"Dark", ckStyledSystem, false, vcl::clBtnFace},
+        {"Windows", ckNone, false, vcl::clBtnFace},
+        {"Windows", ckPlain, false, vcl::clBtnFace},
+        {"Dark", ckNone, true, DarkFace},
+        {"Dark", ckPlain, true, DarkFace},
+        {"Dark", ckDesigning, false, vcl::clBtnFace},
+        {"Dark", ckStyledSystem, false, vcl::clBtnFace},
         {"Windows", ckStyledDark, true, DarkFace},
     };
     for (const TCase& C : Cases) {

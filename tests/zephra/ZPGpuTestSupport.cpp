@@ -1,6 +1,8 @@
 // tests/zephra/ZPGpuTestSupport.cpp
 #include "ZPGpuTestSupport.h"
 
+#include "platform/d3d10/SurfaceProvider.h"
+
 #include <cstring>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@ namespace zptest {
 void ResetSeams() {
     d3d::seams::Reset();
     d3d::seams::SetDriverAvailable(d3d::D3D10_DRIVER_TYPE_HARDWARE, false);
+    // The render tests' window handles are stand-ins without surfaces; a program that also links
+    // the forms (the kit's view does) would otherwise have them looked up as real windows.
+    d3d::SetSurfaceProvider(nullptr);
 }
 
 std::vector<uint8_t> Pixels(std::initializer_list<TBgra> APixels) {

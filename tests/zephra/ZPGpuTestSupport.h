@@ -21,7 +21,7 @@ using namespace zephra;
 // B, G, R, A.
 using TBgra = std::array<int, 4>;
 
-// Injected failures cleared, every driver but the hardware one available.
+// Injected failures cleared, every driver but the hardware one available, no window surfaces.
 void ResetSeams();
 
 // Packed BGRA rows.

@@ -26,3 +26,12 @@ project_test(zephra_dxview_tests
           ${CMAKE_CURRENT_LIST_DIR}/ZPDXViewTest.cpp ${PROJECT_SOURCE_DIR}/tests/platform/vcl/VclTestSupport.cpp
   LIBS zephra
   PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")
+
+# The filters against a CPU computation of their formulas.
+project_test(zephra_filter_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FilterReference.cpp ${CMAKE_CURRENT_LIST_DIR}/FilterTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZPFilterFamilyTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPFilterGeometryTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZPFilterBlurTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPFilterChainTest.cpp
+  LIBS zephra
+  PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")

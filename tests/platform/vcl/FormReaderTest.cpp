@@ -144,6 +144,13 @@ public:
     explicit TTestOther(TComponent* AOwner) : TComponent(AOwner) {}
 };
 
+// Never registered: only a published field of TTestForm makes it known to the reader.
+class TTestUnlisted : public TComponent {
+    RTL_CLASS(TTestUnlisted, TComponent)
+public:
+    explicit TTestUnlisted(TComponent* AOwner) : TComponent(AOwner) {}
+};
+
 class TTestForm : public TComponent {
     RTL_CLASS(TTestForm, TComponent)
 public:
@@ -163,6 +170,7 @@ public:
     TTestPanel* Panel1 = nullptr;
     TTestPanel* Panel2 = nullptr;
     TTestPanel* Panel3 = nullptr;
+    TTestUnlisted* Unlisted = nullptr;
     std::string Caption;
     vcl::TColor Color = vcl::clBlack;
     TNotifyEvent OnDestroy;
@@ -241,6 +249,7 @@ RTL_DESCRIBE(TTestPanel, B) {
 }
 
 RTL_DESCRIBE(TTestOther, B) {}
+RTL_DESCRIBE(TTestUnlisted, B) {}
 
 RTL_DESCRIBE(TTestForm, B) {
     B.RECORDED(TTestForm, Caption)
@@ -249,6 +258,7 @@ RTL_DESCRIBE(TTestForm, B) {
         .Field("Panel1", &TTestForm::Panel1)
         .Field("Panel2", &TTestForm::Panel2)
         .Field("Panel3", &TTestForm::Panel3)
+        .Field("Unlisted", &TTestForm::Unlisted)
         .Method<&TTestForm::PanelClick>("PanelClick")
         .Method<&TTestForm::PanelGetColor>("PanelGetColor")
         .Method<&TTestForm::FormDestroy>("FormDestroy");
@@ -517,6 +527,22 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         EXPECT_FALSE(Root->GetComponentState().Contains(csLoading));
         EXPECT_FALSE(Root->GetComponentState().Contains(csReading));
     }
+}
+
+TEST_F(FormReader, FindsAClassThroughTheRootsFieldsBeforeTheRegistry) {
+    // Any field's type will do; the component need not be the field's namesake.
+    const char* Text = "object F: TTestForm\n  object Gauge: TTestUnlisted\n  end\nend\n";
+    vcl::ReadComponentFromText("TTESTFORM", Text, Form.get());
+    TComponent* Gauge = Form->FindComponent("Gauge");
+    ASSERT_NE(Gauge, nullptr);
+    EXPECT_EQ(Gauge->ClassName(), "TTestUnlisted");
+    EXPECT_EQ(Form->Unlisted, nullptr);
+
+    // A root without such a field leaves the registry, which does not know the class.
+    Owned<TUnrelatedForm> Unrelated(Create<TUnrelatedForm>(nullptr));
+    EXPECT_EQ(ReadError(Unrelated.get(), "object F: TUnrelatedForm\n  object Gauge: TTestUnlisted\n  end\nend\n"),
+              "TTESTFORM(2): Class TTestUnlisted not found");
+    EXPECT_EQ(Unrelated->ComponentCount(), 0);
 }
 
 TEST_F(FormReader, StructuralErrors) {

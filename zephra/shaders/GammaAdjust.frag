@@ -1,0 +1,23 @@
+#version 450 core
+// Colour channels raised to InputPower through exp2 and log2; log2(0) is undefined, so a channel
+// of 0 stays 0. Alpha kept.
+layout(location = 0) in vec2 Uv;
+layout(location = 0) out vec4 Color;
+layout(binding = 0) uniform sampler2D InputImage;
+layout(std140, binding = 16) uniform RenderParams {
+    float InputPower; // offset 0
+};
+
+// The input texel under the pixel, moved by Offset texels; transparent black outside. The output
+// has the input's size, so each pixel reads whole texels, never a blend of neighbours.
+vec4 InputTexel(ivec2 Offset) {
+    const ivec2 Size = textureSize(InputImage, 0);
+    const ivec2 At = ivec2(floor(Uv * vec2(Size))) + Offset;
+    return any(lessThan(At, ivec2(0))) || any(greaterThanEqual(At, Size)) ? vec4(0.0) : texelFetch(InputImage, At, 0);
+}
+
+void main() {
+    const vec4 C = InputTexel(ivec2(0));
+    const vec3 Raised = exp2(log2(max(C.rgb, vec3(1e-30))) * InputPower);
+    Color = vec4(mix(Raised, vec3(0.0), equal(C.rgb, vec3(0.0))), C.a);
+}

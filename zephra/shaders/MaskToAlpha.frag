@@ -1,0 +1,17 @@
+#version 450 core
+// The red channel becomes a premultiplied white of that coverage.
+layout(location = 0) in vec2 Uv;
+layout(location = 0) out vec4 Color;
+layout(binding = 0) uniform sampler2D InputImage;
+
+// The input texel under the pixel, moved by Offset texels; transparent black outside. The output
+// has the input's size, so each pixel reads whole texels, never a blend of neighbours.
+vec4 InputTexel(ivec2 Offset) {
+    const ivec2 Size = textureSize(InputImage, 0);
+    const ivec2 At = ivec2(floor(Uv * vec2(Size))) + Offset;
+    return any(lessThan(At, ivec2(0))) || any(greaterThanEqual(At, Size)) ? vec4(0.0) : texelFetch(InputImage, At, 0);
+}
+
+void main() {
+    Color = vec4(InputTexel(ivec2(0)).r);
+}
