@@ -4,6 +4,7 @@
 #include "ZPGpuTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
 
+#include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPControls.h"
 
 #include <filesystem>
@@ -14,6 +15,12 @@ namespace {
 using namespace zptest;
 using vcltest::Make;
 using vcltest::Pump;
+
+// Injected failures cleared; swap chains present into the headless windows' surfaces.
+void ResetGpu() {
+    ResetSeams();
+    d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
+}
 
 void ResetTransactions() {
     while (TZPTransaction::IsUpdating())
@@ -53,7 +60,7 @@ vcltest::TRecordingControl* AddBox(vcl::TWinControl* AParent, int X, int Y, int 
 class PageFlip : public testing::Test {
 protected:
     void SetUp() override {
-        ResetSeams();
+        ResetGpu();
         ResetTransactions();
         auto E = TZPAnimationThread::CreateManual([this] { return Now; });
         Engine = E.get();

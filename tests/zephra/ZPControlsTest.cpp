@@ -8,6 +8,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/win/OSVersion.h"
 #include "platform/win/Windows.h"
+#include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPControls.h"
 
 #include <algorithm>
@@ -21,6 +22,12 @@ namespace {
 using namespace zptest;
 using vcltest::Make;
 using vcltest::Pump;
+
+// Injected failures cleared; swap chains present into the headless windows' surfaces.
+void ResetGpu() {
+    ResetSeams();
+    d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
+}
 using Strings = std::vector<std::string>;
 
 // ---- Capture ------------------------------------------------------------------------------------
@@ -92,7 +99,7 @@ std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight) {
 class Capture : public testing::Test {
 protected:
     void SetUp() override {
-        ResetSeams();
+        ResetGpu();
         Form = Make<vcltest::TPlainForm>(nullptr);
         Form->SetColor(vcl::clWhite);
         Form->SetBounds(0, 0, 300, 200);
@@ -284,7 +291,7 @@ public:
 class PageView : public testing::Test {
 protected:
     void SetUp() override {
-        ResetSeams();
+        ResetGpu();
         ResetTransactions();
         auto E = TZPAnimationThread::CreateManual([] { return 0.0; });
         InstallAnimationThread(std::move(E));
@@ -475,7 +482,7 @@ TEST_F(PageView, AFailedSwapChainChangesNothing) {
     } catch (const rtl::Exception& E) {
         EXPECT_STREQ(E.what(), "Can't create swapchain");
     }
-    ResetSeams();
+    ResetGpu();
     EXPECT_EQ(View->GetPageIndex(), 0);
     EXPECT_TRUE(Page(0)->GetVisible());
     EXPECT_FALSE(Page(1)->GetVisible());

@@ -1,6 +1,7 @@
 // tests/zephra/ZPLayerTest.cpp
 // The layer tree: setters that animate or store, geometry, tree changes, the drawing pipeline and
 // the compose filter, read back from the GPU.
+#include "FilterReference.h"
 #include "ZPLayerTestSupport.h"
 
 #include "platform/gdiplus/Brushes.h"
@@ -357,6 +358,105 @@ TEST_F(LayerTest, ComposeFilterPlacesContentOverTheBackground) {
         ASSERT_NE(Texture, nullptr);
         ExpectPixel(ReadAll(Texture), 100, C.X, C.Y, C.Expected);
     }
+}
+
+} // namespace
+} // namespace zptest
+
+namespace zptest {
+namespace {
+
+std::vector<uint8_t> ReadImage(TZPImage* AImage) {
+    auto* Texture = dynamic_cast<TDXRenderTexture*>(AImage->GetTexture());
+    return Texture ? ReadAll(Texture) : std::vector<uint8_t>{};
+}
+
+TEST_F(LayerTest, ComposeFilterMatchesTheReferenceFormula) {
+    const TRefImage Picture = Fixture(40, 30);
+    auto Content = TZPImage::CreateWithBits(Picture.Stored().ToBgra().data(), pfBGRA, 40, 30);
+    const TZPRect R{0, 0, 64, 48};
+    const TZPRect D{7, 5, 40, 30};
+    const TZPColorF Back{0.2f, 0.4f, 0.8f, 0.6f};
+    auto Filter = rtl::MakeOwned<TZPLayerComposeFilter>();
+    Filter->SetValue("InputRect", R);
+    Filter->SetValue("InputImageDest", D);
+    Filter->SetValue("InputImage", TZPValue(static_cast<rtl::TObject*>(Content.get())));
+    Filter->SetValue("InputImageExists", 1.0f);
+    Filter->SetValue("InputBackgroundColor", Back);
+    const auto Context = rtl::MakeOwned<TZPLayerNullContext>();
+    Context->BeginRender();
+    TZPImage* Output = Filter->GetOutputImage();
+    Context->EndRender();
+    const TRefImage Stored = Picture.Stored();
+    const TRgba Premultiplied{Back.R * Back.A, Back.G * Back.A, Back.B * Back.A, Back.A};
+    const TRefImage Expected = MapPixels(TRefImage(64, 48, R), [&](const TRefImage&, double U, double V) {
+        const double X = U * R.Width, Y = V * R.Height;
+        return SourceOver(Stored.Sample((X - D.X) / D.Width, (Y - D.Y) / D.Height), Premultiplied);
+    });
+    const std::vector<uint8_t> Actual = ReadImage(Output);
+    const std::vector<uint8_t> Wanted = Expected.Stored().ToBgra();
+    ASSERT_EQ(Actual.size(), Wanted.size());
+    int Worst = 0;
+    for (size_t I = 0; I < Actual.size(); ++I)
+        Worst = std::max(Worst, std::abs(int(Actual[I]) - int(Wanted[I])));
+    EXPECT_LE(Worst, 1);
+}
+
+TEST_F(LayerTest, ShadowGrowsTheOutputAndFollowsThePlacedContent) {
+    auto Square = SolidImage(100, 100, {0, 0, 255, 255});
+    auto Small = SolidImage(50, 50, {0, 0, 255, 255});
+    // A 100-pixel square: the extent grows by the blur margin and the offset.
+    {
+        auto Root = MakeRoot(100, 100);
+        Root->SetContent(Square.get());
+        Root->SetShowShadow(true);
+        PreRender(Root.get());
+        EXPECT_EQ(Root->GetOutputExtent(), ZPRect(-9, -9, 118, 121));
+    }
+    // A centred 50-pixel square without a background casts nothing near the layer's corner.
+    {
+        auto Root = MakeRoot(100, 100);
+        Root->SetContent(Small.get());
+        Root->SetShowShadow(true);
+        PreRender(Root.get());
+        const TZPRect E = Root->GetOutputExtent();
+        const std::vector<uint8_t> Pixels = ReadImage(Root->GetOutputImage());
+        ExpectPixel(Pixels, int(E.Width), int(2 - E.X), int(2 - E.Y), {0, 0, 0, 0});
+        EXPECT_GT(PixelAt(Pixels, int(E.Width), int(50 - E.X), int(77 - E.Y))[3], 0) << "under the content";
+    }
+}
+
+TEST_F(LayerTest, ShadowIsHalfAsDenseAsAnOpaqueOne) {
+    auto Square = SolidImage(100, 100, {0, 0, 255, 255});
+    auto Root = MakeRoot(100, 100);
+    Root->SetContent(Square.get());
+    Root->SetShowShadow(true);
+    PreRender(Root.get());
+    const TZPRect E = Root->GetOutputExtent();
+    const int Layer = PixelAt(ReadImage(Root->GetOutputImage()), int(E.Width), int(50 - E.X), int(101 - E.Y))[3];
+
+    auto Full = TZPFilter::CreateWithName("Shadow");
+    Full->SetValue("InputImage", TZPValue(static_cast<rtl::TObject*>(Square.get())));
+    Full->SetValue("InputRadius", 3.0f);
+    Full->SetValue("InputColor", Black);
+    Full->SetValue("InputOffset", ZPPoint(0, 3));
+    Full->SetValue("InputOpacity", 1.0f);
+    const auto Context = rtl::MakeOwned<TZPLayerNullContext>();
+    Context->BeginRender();
+    TZPImage* Output = Full->GetOutputImage();
+    Context->EndRender();
+    const TZPRect F = Output->GetExtent();
+    const int Opaque = PixelAt(ReadImage(Output), int(F.Width), int(50 - F.X), int(101 - F.Y))[3];
+    EXPECT_GT(Opaque, 0);
+    EXPECT_NEAR(Layer, Opaque / 2.0, 2);
+}
+
+TEST_F(LayerTest, AGeneratorAsContentFilterIsAnOutputOfItsOwn) {
+    auto Root = MakeRoot(32, 32);
+    Root->SetContentFilter(TZPFilter::CreateWithName("CheckerboardGenerator").release());
+    PreRender(Root.get());
+    ASSERT_NE(Root->GetOutputImage(), nullptr);
+    EXPECT_NE(Root->GetOutputImage()->GetTexture(), nullptr);
 }
 
 } // namespace

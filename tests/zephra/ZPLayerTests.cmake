@@ -2,6 +2,7 @@
 project_test(zephra_layer_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZPLayerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPLayerViewTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FilterReference.cpp
   LIBS zephra
   PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")
 
