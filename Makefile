@@ -24,6 +24,9 @@ asan: deps
 bench: build
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@if [ -x build/bench/bench_page_flip ]; then \
+	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
+	  LP_NUM_THREADS=$$(nproc) build/bench/bench_page_flip; fi
 
 demo: build
 	@if [ -x build/demo/ValueTween ]; then build/demo/ValueTween; \
