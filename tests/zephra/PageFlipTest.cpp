@@ -4,6 +4,8 @@
 #include "ZPGpuTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
 
+#include "platform/rtl/Units.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPControls.h"
 
@@ -243,6 +245,38 @@ TEST_F(PageFlip, FreeingTheFormMidFlipLeavesNothingToTouchIt) {
         Step(0.125);
     EXPECT_EQ(Engine->Count(), 0);
     EXPECT_EQ(TZPCustomLayerView::FlushBufferCount(), -1);
+}
+
+// The program ends mid-flip: the units shut down with a transition view alive on a form that the
+// "Forms" unit frees last. Run in a fresh process (the rasteriser's threads do not survive a fork);
+// under the sanitizers a double free or a leak fails the exit code.
+TEST(PageFlipExit, ShuttingDownMidFlipExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ResetGpu();
+            auto* Form = Make<vcltest::TPlainForm>(vcl::Application());
+            Form->SetBounds(0, 0, 200, 150);
+            auto* View = Make<TZPPageView>(Form);
+            View->SetParent(Form);
+            View->SetAlign(vcl::alClient);
+            View->SetTransitionEnabled(false);
+            View->GetPages()->Add();
+            View->GetPages()->Add();
+            View->SetPageIndex(0);
+            View->SetTransitionEnabled(true);
+            Form->Show();
+            Pump();
+            View->SetPageIndex(1);
+            for (int I = 0; I < 5; ++I) {
+                AnimationThread()->SetDeltaTime(0.1);
+                AnimationThread()->ProcessAnimations();
+                Pump();
+            }
+            rtl::FinalizeUnits();
+            std::exit(AnimationThread() == nullptr ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(TransitionView, ANilTargetRaisesBeforeAnythingIsMade) {
