@@ -9,7 +9,9 @@
 #include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPControls.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 namespace {
@@ -245,6 +247,18 @@ TEST_F(PageFlip, FreeingTheFormMidFlipLeavesNothingToTouchIt) {
         Step(0.125);
     EXPECT_EQ(Engine->Count(), 0);
     EXPECT_EQ(TZPCustomLayerView::FlushBufferCount(), -1);
+}
+
+TEST_F(PageFlip, WithTheRealWorkerTheViewIsGoneSoonAfterTheFlip) {
+    InstallAnimationThread(nullptr); // the next start makes the real worker
+    View->SetPageIndex(1);
+    ASSERT_NE(Transition(), nullptr);
+    const double Deadline = GetCurTime() + 1.0 + 0.5;
+    while (Transition() && GetCurTime() < Deadline) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Transition(), nullptr);
 }
 
 // The program ends mid-flip: the units shut down with a transition view alive on a form that the

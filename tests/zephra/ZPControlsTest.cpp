@@ -491,4 +491,68 @@ TEST_F(PageView, AFailedSwapChainChangesNothing) {
     EXPECT_EQ(LiveObjects(), Objects);
 }
 
+// A form streaming the demo's page view: PageIndex before the pages, the active page a reference.
+class TStreamedPagesForm : public vcl::TForm {
+    RTL_CLASS(TStreamedPagesForm, vcl::TForm)
+public:
+    explicit TStreamedPagesForm(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {}
+    void PagesChangePage(rtl::TObject*) { ++Changes; }
+
+    TZPPageView* Pages = nullptr;
+    TZPPageViewPage* Page1 = nullptr;
+    TZPPageViewPage* Page2 = nullptr;
+    int Changes = 0;
+};
+
+RTL_DESCRIBE(TStreamedPagesForm, B) {
+    B.Field("Pages", &TStreamedPagesForm::Pages)
+        .Field("Page1", &TStreamedPagesForm::Page1)
+        .Field("Page2", &TStreamedPagesForm::Page2)
+        .Method<&TStreamedPagesForm::PagesChangePage>("PagesChangePage");
+}
+
+TEST_F(PageView, AStreamedViewSelectsItsActivePageWithoutFlipOrEvent) {
+    const int Batch = TZPCustomLayerView::FlushBufferCount();
+    vcltest::TOwned<TStreamedPagesForm> Streamed(Make<TStreamedPagesForm>(nullptr));
+    vcl::ReadComponentFromText("TSTREAMEDPAGESFORM", R"(object F: TStreamedPagesForm
+  BorderStyle = bsNone
+  object Pages: TZPPageView
+    Left = 0
+    Top = 0
+    Width = 120
+    Height = 80
+    PageIndex = 0
+    Pages = <
+      item
+        Page = Page1
+      end
+      item
+        Page = Page2
+      end>
+    ActivePage = Page2
+    OnChangePage = PagesChangePage
+    object Page1: TZPPageViewPage
+      FillColor = clRed
+    end
+    object Page2: TZPPageViewPage
+      FillColor = clBlue
+    end
+  end
+end
+)",
+                               Streamed.get());
+    ASSERT_NE(Streamed->Pages, nullptr);
+    EXPECT_EQ(Streamed->Pages->GetPageIndex(), 1);
+    EXPECT_EQ(Streamed->Pages->GetActivePage(), Streamed->Page2);
+    EXPECT_FALSE(Streamed->Page1->GetVisible());
+    EXPECT_TRUE(Streamed->Page2->GetVisible());
+    EXPECT_EQ(Streamed->Changes, 0);
+    int Views = 0;
+    for (int I = 0; I < Streamed->GetControlCount(); ++I)
+        Views += dynamic_cast<TZPTransitionView*>(Streamed->GetControl(I)) ? 1 : 0;
+    EXPECT_EQ(Views, 0);
+    EXPECT_EQ(TZPCustomLayerView::FlushBufferCount(), Batch) << "no layer view was made";
+    EXPECT_TRUE(Streamed->Pages->OnChangePage.Assigned());
+}
+
 } // namespace
