@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test asan bench demo clean
+.PHONY: all deps build test asan tsan fuzz bench demo clean
 
 all: build
 
@@ -21,6 +21,26 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer over the threaded parts: the animation worker, Synchronize and the message loop.
+# llvmpipe starts no threads of its own; Qt's libraries are not instrumented (tests/tsan.supp).
+TSAN_TESTS = rtl_tests win_tests zephra_animation_tests demo_meter_tween_tests
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DTSAN=ON -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) \
+	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_'
+
+# libFuzzer targets built with clang, each run for FUZZ_SECONDS; a finding fails the run and stays
+# in build-fuzz/findings/<target>/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_form_reader fuzz_images fuzz_property_writes fuzz_paint
+fuzz:
+	tools/install-deps.sh --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUZZ=ON -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
@@ -33,4 +53,4 @@ demo: build
 	else echo "The demo program is not built yet; the libraries and tests were built."; fi
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan build-fuzz

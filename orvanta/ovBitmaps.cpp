@@ -310,19 +310,17 @@ void MakeImageGlowBitmap(vcl::TBitmap* ADest, TCustomImageList* AImages, int AIn
     MakeGlowBitmap(ADest, Image.get(), ASize, AColor);
 }
 
-void DrawGlowText(vcl::TBitmap*& ABuffer, bool ARecreate, TCanvas* ACanvas, TRect ARect,
-                  const std::string& AText, win::UINT AFlags, int AOffset, TColor AColor, int AGlowSize,
-                  bool AIntensive, uint8_t AAlpha, bool ARightToLeft, bool ANoPrefix) {
+void DrawGlowText(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, TCanvas* ACanvas, TRect ARect,
+                  const std::string& AText, win::UINT AFlags, const TovGlowTextParams& AGlow,
+                  bool ARightToLeft, bool ANoPrefix) {
     if (ANoPrefix)
         AFlags |= gdi::DT_NOPREFIX;
     AFlags = AdjustBiDiTextFlags(AFlags, ARightToLeft);
-    if (ARecreate) {
-        delete ABuffer;
-        ABuffer = nullptr;
-    }
+    if (ARecreate)
+        ABuffer.reset();
     if (AText.empty())
         return;
-    const int G = std::clamp(AGlowSize, 0, 64);
+    const int G = std::clamp(AGlow.Size, 0, 64);
     TRect TextRect = ARect;
     if (!ABuffer) {
         TextRect.Right = std::max(TextRect.Right, TextRect.Left + 2 * G);
@@ -335,7 +333,7 @@ void DrawGlowText(vcl::TBitmap*& ABuffer, bool ARecreate, TCanvas* ACanvas, TRec
         C->GetFont()->SetColor(clWhite);
         C->GetBrush()->SetStyle(bsClear);
         const TRect Inside(G, G, G + W, G + H);
-        if (AIntensive) {
+        if (AGlow.Intensive) {
             for (const TPoint D : {TPoint(-1, 0), TPoint(1, 0), TPoint(0, -1), TPoint(0, 1)})
                 DrawTextIn(
                     C, AText,
@@ -345,32 +343,30 @@ void DrawGlowText(vcl::TBitmap*& ABuffer, bool ARecreate, TCanvas* ACanvas, TRec
             DrawTextIn(C, AText, Inside, AFlags);
         }
         SetBitmapAlpha(Buffer.get(), 255);
-        ColorizeBlurBitmap(Buffer.get(), G, AColor);
-        ABuffer = Buffer.release();
+        ColorizeBlurBitmap(Buffer.get(), G, AGlow.Color);
+        ABuffer = std::move(Buffer);
     } else {
         TextRect = ARect;
     }
-    DrawBitmapAlpha(ABuffer, ACanvas, ARect.Left + AOffset - G, ARect.Top + AOffset - G, AAlpha);
+    DrawBitmapAlpha(ABuffer.get(), ACanvas, ARect.Left + AGlow.Offset - G, ARect.Top + AGlow.Offset - G,
+                    AGlow.Alpha);
     ACanvas->GetBrush()->SetStyle(bsClear);
     DrawTextIn(ACanvas, AText, TextRect, AFlags);
 }
 
-void DrawImageGlow(vcl::TBitmap*& ABuffer, bool ARecreate, TCanvas* ACanvas, int X, int Y,
-                   TCustomImageList* AImages, int AIndex, int AOffset, TColor AColor, int AGlowSize,
-                   uint8_t AAlpha) {
-    if (ARecreate) {
-        delete ABuffer;
-        ABuffer = nullptr;
-    }
+void DrawImageGlow(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, TCanvas* ACanvas, int X, int Y,
+                   TCustomImageList* AImages, int AIndex, const TovGlowTextParams& AGlow) {
+    if (ARecreate)
+        ABuffer.reset();
     if (!ImageIndexValid(AImages, AIndex))
         return;
-    const int G = std::clamp(AGlowSize, 0, 64);
+    const int G = std::clamp(AGlow.Size, 0, 64);
     if (!ABuffer) {
         auto Buffer = std::make_unique<vcl::TBitmap>();
-        MakeImageGlowBitmap(Buffer.get(), AImages, AIndex, G, AColor);
-        ABuffer = Buffer.release();
+        MakeImageGlowBitmap(Buffer.get(), AImages, AIndex, G, AGlow.Color);
+        ABuffer = std::move(Buffer);
     }
-    DrawBitmapAlpha(ABuffer, ACanvas, X + AOffset - G, Y + AOffset - G, AAlpha);
+    DrawBitmapAlpha(ABuffer.get(), ACanvas, X + AGlow.Offset - G, Y + AGlow.Offset - G, AGlow.Alpha);
     if (AImages->GetShareImages())
         gdi::ImageList_DrawEx(AImages->GetHandle(), AIndex, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE,
                               gdi::CLR_NONE, gdi::ILD_NORMAL);

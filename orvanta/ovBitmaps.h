@@ -5,6 +5,7 @@
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Types.h"
 
+#include <memory>
 #include <string>
 
 namespace orvanta {
@@ -31,15 +32,8 @@ void MakeGlowBitmap(vcl::TBitmap* ADest, vcl::TBitmap* ASource, int ASize, TColo
 void MakeImageGlowBitmap(vcl::TBitmap* ADest, vcl::TCustomImageList* AImages, int AIndex, int ASize,
                          TColor AColor);
 
-// The glow routines build their bitmap into the caller's cache only when it is null or ARecreate
-// is set; the caller owns (and frees) it. Glow sizes are clamped to 0..64.
-void DrawGlowText(vcl::TBitmap*& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, TRect ARect,
-                  const std::string& AText, win::UINT AFlags, int AOffset, TColor AColor, int AGlowSize,
-                  bool AIntensive, uint8_t AAlpha, bool ARightToLeft, bool ANoPrefix);
-void DrawImageGlow(vcl::TBitmap*& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, int X, int Y,
-                   vcl::TCustomImageList* AImages, int AIndex, int AOffset, TColor AColor, int AGlowSize,
-                   uint8_t AAlpha);
-
+// How a glow looks: shifted by Offset, Size pixels wide (clamped to 0..64), in Color at Alpha; an
+// intensive text glow is built from the text drawn four times, one pixel off in each direction.
 struct TovGlowTextParams {
     int Offset = 0;
     TColor Color = vcl::clHighlight;
@@ -47,5 +41,13 @@ struct TovGlowTextParams {
     bool Intensive = true;
     uint8_t Alpha = 255;
 };
+
+// The glow painters keep the glow they build in the caller's cache, and build it again only when
+// the cache is empty or ARecreate is set.
+void DrawGlowText(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, TRect ARect,
+                  const std::string& AText, win::UINT AFlags, const TovGlowTextParams& AGlow,
+                  bool ARightToLeft, bool ANoPrefix);
+void DrawImageGlow(std::unique_ptr<vcl::TBitmap>& ABuffer, bool ARecreate, vcl::TCanvas* ACanvas, int X,
+                   int Y, vcl::TCustomImageList* AImages, int AIndex, const TovGlowTextParams& AGlow);
 
 } // namespace orvanta

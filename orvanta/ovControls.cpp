@@ -1,7 +1,11 @@
 // orvanta/ovControls.cpp
 #include "orvanta/ovControls.h"
 
+#include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/ScopeGuards.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/BufferedAnimation.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -10,6 +14,8 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Windows.h"
 
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,18 +43,6 @@ bool FluentUISupported() {
 bool BufferedAnimationAvailable() {
     return win::TOSVersion::Check(6) && BeginBufferedAnimation != nullptr;
 }
-
-template <class T> class TRestore {
-public:
-    TRestore(T& AField, T AValue) : FField(AField), FSaved(AField) { AField = AValue; }
-    ~TRestore() { FField = FSaved; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FField;
-    T FSaved;
-};
 
 } // namespace
 
@@ -105,10 +99,26 @@ RTL_DESCRIBE(TovCustomControl, B) {
         .Public("GetControlBG", &C::GetControlBG);
 }
 
+// Everything a kept face depends on besides the descendant's own static properties, which bump
+// the face generation.
+struct TFaceKey {
+    int Width = 0;
+    int Height = 0;
+    double ScaleFactor = 1;
+    int PPI = 96;
+    std::string StyleName;
+    unsigned long long StyleGeneration = 0;
+    TovDrawTextMode DrawTextMode = ovdtmGDI;
+    bool TransparentBackground = false;
+    TovsCtrlState CtrlState = ovsNormal;
+    unsigned long long FaceGeneration = 0;
+    unsigned Layout = 0;
+
+    bool operator==(const TFaceKey&) const = default;
+};
+
 TovCustomControl::TovCustomControl(rtl::TComponent* AOwner)
     : vcl::TCustomControl(AOwner), FParentBGBuffer(std::make_unique<vcl::TBitmap>()) {}
-
-TovCustomControl::~TovCustomControl() = default;
 
 void TovCustomControl::Paint() {
     const vcl::TRect R = FDrawInClientRect ? GetClientRect() : vcl::Rect(0, 0, GetWidth(), GetHeight());
@@ -119,24 +129,182 @@ void TovCustomControl::Paint() {
     if (!FStorePaintBuffer || !FPaintBuffer)
         FPaintBuffer = std::make_unique<vcl::TBitmap>();
     FPaintBuffer->SetSize(W, H);
-    struct TRelease {
-        TovCustomControl& Control;
-        ~TRelease() {
-            if (!Control.FStorePaintBuffer)
-                Control.FPaintBuffer.reset();
-        }
-    } Release{*this};
+    rtl::TScopeExit Release([this] {
+        if (!FStorePaintBuffer)
+            FPaintBuffer.reset();
+    });
     if (FTransparentBackground && !FStopEraseBackground)
         GetParentBG();
     vcl::TBitmap* Buffer = FPaintBuffer.get();
     DrawBackground(Buffer->GetCanvas());
-    DrawControl(Buffer->GetCanvas(), GetCtrlState());
+    if (FFaceLayers)
+        DrawWithFace(Buffer, W, H, GetCtrlState());
+    else
+        DrawControl(Buffer->GetCanvas(), GetCtrlState());
     GetCanvas()->Draw(0, 0, Buffer);
 }
 
+void TovCustomControl::SetFaceLayers(bool AValue) {
+    FFaceLayers = AValue;
+    if (!AValue)
+        FFace.reset();
+}
+
+void TovCustomControl::DrawControlPart(vcl::TCanvas*, TovsCtrlState, TovFacePart) {}
+
+void TovCustomControl::DrawControlParts(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) {
+    for (const TovFacePart Part : {ovfpUnder, ovfpDynamic, ovfpOver})
+        DrawControlPart(ACanvas, ACtrlState, Part);
+}
+
+namespace {
+
+// A bitmap's pixels as its painter leaves them (the painter stays active): rows of Stride pixels.
+struct TPixelRows {
+    uint32_t* Bits = nullptr;
+    ptrdiff_t Stride = 0;
+    uint32_t* Row(int Y) const { return Bits + Y * Stride; }
+};
+
+TPixelRows PixelRows(vcl::TBitmap& ABitmap) {
+    gdi::TSurface* Surface = ABitmap.HandleAllocated() ? gdi::GetBitmapSurface(ABitmap.GetHandle()) : nullptr;
+    if (!Surface)
+        return {};
+    return {static_cast<uint32_t*>(Surface->PainterBits()), Surface->Stride() / ptrdiff_t(sizeof(uint32_t))};
+}
+
+bool SamePixels(vcl::TBitmap& A, vcl::TBitmap& B, int AWidth, int AHeight) {
+    if (A.GetWidth() != AWidth || B.GetWidth() != AWidth || A.GetHeight() != AHeight ||
+        B.GetHeight() != AHeight)
+        return false;
+    const TPixelRows RowsA = PixelRows(A), RowsB = PixelRows(B);
+    if (!RowsA.Bits || !RowsB.Bits)
+        return false;
+    for (int Y = 0; Y < AHeight; ++Y)
+        if (std::memcmp(RowsA.Row(Y), RowsB.Row(Y), size_t(AWidth) * sizeof(uint32_t)) != 0)
+            return false;
+    return true;
+}
+
+void CopyPixels(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, int AWidth, int AHeight) {
+    const TPixelRows To = PixelRows(ATarget), From = PixelRows(ASource);
+    if (!To.Bits || !From.Bits)
+        return;
+    for (int Y = 0; Y < AHeight; ++Y)
+        std::memcpy(To.Row(Y), From.Row(Y), size_t(AWidth) * sizeof(uint32_t));
+}
+
+// A bitmap of the source's format and size holding the source's pixels.
+void CopyBitmap(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, int AWidth, int AHeight) {
+    ATarget.SetPixelFormat(ASource.GetPixelFormat());
+    ATarget.SetSize(AWidth, AHeight);
+    CopyPixels(ATarget, ASource, AWidth, AHeight);
+}
+
+// a * b / 255, rounded as the raster engine rounds its blends.
+inline uint32_t Mul255(uint32_t A, uint32_t B) {
+    const uint32_t T = A * B + 128;
+    return (T + (T >> 8)) >> 8;
+}
+
+// Premultiplied source over destination.
+inline uint32_t SourceOver(uint32_t S, uint32_t D) {
+    const uint32_t Keep = 255 - (S >> 24);
+    return S + (Mul255(D >> 24, Keep) << 24) + (Mul255((D >> 16) & 0xFF, Keep) << 16) +
+           (Mul255((D >> 8) & 0xFF, Keep) << 8) + Mul255(D & 0xFF, Keep);
+}
+
+} // namespace
+
+// Everything a kept face holds. The under part is kept drawn on the background it was drawn on, so
+// laying it is a copy; the over part is kept alone and also drawn over the under part, so that
+// every pixel the dynamic content left alone takes the exact direct result and only pixels under
+// both get a blend.
+struct TovCustomControl::TFace {
+    TFaceKey Key;
+    vcl::TBitmap Background; // what the under part was drawn on
+    vcl::TBitmap Under;      // the background with the under part
+    vcl::TBitmap Composite;  // the under bitmap with the over part drawn on it
+    vcl::TBitmap Over;       // the over part alone, premultiplied, on transparent black
+    struct TRun {
+        int Y, Left, Right;
+    };
+    std::vector<TRun> OverRuns; // where the over part is not transparent
+
+    void Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, int AWidth, int AHeight,
+               TovsCtrlState AState) {
+        CopyBitmap(Background, ABuffer, AWidth, AHeight);
+        CopyBitmap(Under, ABuffer, AWidth, AHeight);
+        AControl.DrawControlPart(Under.GetCanvas(), AState, ovfpUnder);
+        CopyBitmap(Composite, Under, AWidth, AHeight);
+        AControl.DrawControlPart(Composite.GetCanvas(), AState, ovfpOver);
+        Over.SetPixelFormat(vcl::pf32bit);
+        Over.SetAlphaFormat(vcl::afPremultiplied);
+        Over.SetSize(AWidth, AHeight);
+        AControl.DrawControlPart(Over.GetCanvas(), AState, ovfpOver);
+        const TPixelRows Rows = PixelRows(Over);
+        for (int Y = 0; Y < AHeight && Rows.Bits; ++Y) {
+            const uint32_t* Row = Rows.Row(Y);
+            for (int X = 0; X < AWidth;) {
+                if (!Row[X]) {
+                    ++X;
+                    continue;
+                }
+                const int Left = X;
+                while (X < AWidth && Row[X])
+                    ++X;
+                OverRuns.push_back({Y, Left, X});
+            }
+        }
+    }
+
+    // Onto a buffer that holds the under part and the dynamic content.
+    void LayOver(vcl::TBitmap& ABuffer) {
+        const TPixelRows Target = PixelRows(ABuffer), Plain = PixelRows(Under), Exact = PixelRows(Composite),
+                         Alone = PixelRows(Over);
+        if (!Target.Bits || !Plain.Bits || !Exact.Bits || !Alone.Bits)
+            return;
+        for (const TRun& R : OverRuns) {
+            uint32_t* D = Target.Row(R.Y);
+            const uint32_t *U = Plain.Row(R.Y), *C = Exact.Row(R.Y), *O = Alone.Row(R.Y);
+            for (int X = R.Left; X < R.Right; ++X)
+                D[X] = D[X] == U[X] ? C[X] : SourceOver(O[X], D[X]);
+        }
+    }
+};
+
+void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight,
+                                    TovsCtrlState ACtrlState) {
+    vcl::TCustomStyleServices* Style = vcl::StyleServices(this);
+    TFaceKey Key{AWidth,
+                 AHeight,
+                 GetScaleFactor(),
+                 GetCurrentPPI(),
+                 Style ? Style->Name() : std::string(),
+                 vcl::TStyleManager::Generation(),
+                 FDrawTextMode,
+                 FTransparentBackground,
+                 ACtrlState,
+                 FFaceGeneration,
+                 GetFaceLayout()};
+    if (!FFace || !(FFace->Key == Key) || !SamePixels(FFace->Background, *ABuffer, AWidth, AHeight)) {
+        // Built in a fresh object: a part that raises leaves no half-built face behind.
+        auto Face = std::make_unique<TFace>();
+        Face->Key = std::move(Key);
+        Face->Build(*this, *ABuffer, AWidth, AHeight, ACtrlState);
+        FFace = std::move(Face);
+        ++FFaceBuilds;
+    }
+    CopyPixels(*ABuffer, FFace->Under, AWidth, AHeight);
+    DrawControlPart(ABuffer->GetCanvas(), ACtrlState, ovfpDynamic);
+    FFace->LayOver(*ABuffer);
+}
+
+TovCustomControl::~TovCustomControl() = default;
+
 void TovCustomControl::RePaintControl() {
-    TRestore<bool> StopErase(FStopEraseBackground, true);
-    TRestore<bool> Force(FForceDraw, true);
+    rtl::TRestore<bool> StopErase(FStopEraseBackground, true);
+    rtl::TRestore<bool> Force(FForceDraw, true);
     Repaint();
 }
 
@@ -157,7 +325,7 @@ void TovCustomControl::UpdateControls() {
 }
 
 void TovCustomControl::FullUpdateControl() {
-    TRestore<bool> Full(FFullUpdating, true);
+    rtl::TRestore<bool> Full(FFullUpdating, true);
     RePaintControl();
     UpdateControls();
 }
@@ -180,27 +348,20 @@ void TovCustomControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         for (int I = 0; I < GetControlCount(); ++I)
             if (auto* Child = dynamic_cast<TovCustomControl*>(GetControl(I)))
                 Children.emplace_back(Child, Child->FForceDraw);
-    struct TRestoreChildren {
-        TovCustomControl& Self;
-        std::vector<std::pair<TovCustomControl*, bool>>& Children;
-        ~TRestoreChildren() {
-            for (const auto& [Child, Forced] : Children)
-                if (Self.ContainsControl(Child))
-                    Child->FForceDraw = Forced;
-        }
-    } RestoreChildren{*this, Children};
+    rtl::TScopeExit RestoreChildren([&] {
+        for (const auto& [Child, Forced] : Children)
+            if (ContainsControl(Child))
+                Child->FForceDraw = Forced;
+    });
     for (const auto& Entry : Children)
         Entry.first->FForceDraw = true;
-    TRestore<bool> Force(FForceDraw, true);
+    rtl::TRestore<bool> Force(FForceDraw, true);
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TovCustomControl::ScaleForPPI(int ANewPPI) {
     DisableAlign();
-    struct TEnable {
-        TovCustomControl& Self;
-        ~TEnable() { Self.EnableAlign(); }
-    } Enable{*this};
+    rtl::TScopeExit Enable([this] { EnableAlign(); });
     inherited::ScaleForPPI(ANewPPI);
 }
 
@@ -277,17 +438,12 @@ void TovCustomControl::GetParentBG() {
         FParentBGBuffer->SetSize(W, H);
 
     auto* PackParent = dynamic_cast<TovCustomControl*>(BGParent);
-    struct TCapturing {
-        TovCustomControl* Parent;
-        explicit TCapturing(TovCustomControl* AParent) : Parent(AParent) {
-            if (Parent)
-                Parent->FGetControlBG = true;
-        }
-        ~TCapturing() {
-            if (Parent)
-                Parent->FGetControlBG = false;
-        }
-    } Capturing(PackParent);
+    if (PackParent)
+        PackParent->FGetControlBG = true;
+    rtl::TScopeExit Capturing([PackParent] {
+        if (PackParent)
+            PackParent->FGetControlBG = false;
+    });
 
     vcl::TWinControl* P = GetParent();
     const bool OnlyParent = FUseOnlyParentBackground && P && P->GetParent();
@@ -344,7 +500,7 @@ void TovCustomControl::Dispatch(vcl::TMessage& Message) {
         HandleEraseBackground(Message);
         return;
     case win::WM_PAINT: {
-        TRestore<bool> FromPaint(FFromWMPaint, true);
+        rtl::TRestore<bool> FromPaint(FFromWMPaint, true);
         inherited::Dispatch(Message);
         return;
     }
@@ -374,6 +530,14 @@ void TovCustomControl::Dispatch(vcl::TMessage& Message) {
     case win::CM_ENABLEDCHANGED:
         inherited::Dispatch(Message);
         RePaintControl();
+        return;
+    // What every look shows: the kept face is stale after these.
+    case win::CM_FONTCHANGED:
+    case win::CM_COLORCHANGED:
+    case win::CM_BIDIMODECHANGED:
+    case win::CM_SYSCOLORCHANGE:
+        FaceChanged();
+        inherited::Dispatch(Message);
         return;
     default:
         inherited::Dispatch(Message);
@@ -480,15 +644,11 @@ bool TovCustomActiveControl::AnimatedPaint(win::HDC ADC) {
     win::HDC To = nullptr;
     const win::HANIMATIONBUFFER Animation = BeginBufferedAnimation(
         GetHandle(), ADC, &R, win::BPBF_COMPATIBLEBITMAP, nullptr, &Params, &From, &To);
-    struct TAfter {
-        TovCustomActiveControl& Self;
-        win::HANIMATIONBUFFER Animation;
-        ~TAfter() {
-            if (Animation && EndBufferedAnimation)
-                EndBufferedAnimation(Animation, win::TRUE);
-            Self.FOldCtrlState = Self.GetCtrlState();
-        }
-    } After{*this, Animation};
+    rtl::TScopeExit After([this, Animation] {
+        if (Animation && EndBufferedAnimation)
+            EndBufferedAnimation(Animation, win::TRUE);
+        FOldCtrlState = GetCtrlState();
+    });
     if (!Animation)
         return false;
     const bool ThroughBitmap = Params.dwDuration > 0;
@@ -603,10 +763,7 @@ void TovCustomActiveControl::PaintStateTo(win::HDC ADC, TovsCtrlState AState, bo
     if (!AThroughBitmap) {
         vcl::TCanvas Canvas;
         Canvas.SetHandle(ADC);
-        struct TRelease {
-            vcl::TCanvas& Canvas;
-            ~TRelease() { Canvas.SetHandle(nullptr); }
-        } Release{Canvas};
+        rtl::TScopeExit Release([&Canvas] { Canvas.SetHandle(nullptr); });
         DrawBackground(&Canvas);
         DrawControl(&Canvas, AState);
         return;

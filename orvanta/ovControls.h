@@ -24,6 +24,10 @@ static_assert(WM_PARENTBGCHANGED == 0x504);
 enum TovDrawTextMode { ovdtmGDI, ovdtmGDIPlus };
 RTL_ENUM(TovDrawTextMode, ovdtmGDI, ovdtmGDIPlus)
 
+// The parts of a look that is split for keeping, in paint order: what lies under the content that
+// changes from paint to paint, that content, and what lies over it.
+enum TovFacePart { ovfpUnder, ovfpDynamic, ovfpOver };
+
 // Not empty and nothing but decimal digits.
 bool IsDigitsOnly(std::string_view AText);
 
@@ -89,6 +93,17 @@ public:
     bool GetFromWMPaint() const { return FFromWMPaint; }
     bool GetFullUpdating() const { return FFullUpdating; }
 
+    // Keeps the static parts of the look (under and over the dynamic content) as two layers of the
+    // control's size, each laid with one copy or blend, so a paint draws only what moves.
+    // For descendants that draw their look in parts (DrawControlPart); clearing it frees the layers.
+    bool GetFaceLayers() const { return FFaceLayers; }
+    void SetFaceLayers(bool AValue);
+    // A property the static parts show changed: the next paint builds the face again. Size, scale,
+    // style, DrawTextMode, TransparentBackground, state, font, colour and BiDi mode need no call.
+    void FaceChanged() { ++FFaceGeneration; }
+    // How many times the face was built.
+    unsigned GetFaceBuilds() const { return FFaceBuilds; }
+
     // Fired after a rescale that changed the scale factor.
     rtl::TNotifyEvent OnChangeScale;
 
@@ -100,6 +115,13 @@ protected:
     // The captured background; nothing unless TransparentBackground.
     virtual void DrawBackground(vcl::TCanvas* ACanvas);
     virtual void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState);
+    // One part of a look split for keeping; empty in the base.
+    virtual void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState, TovFacePart APart);
+    // The whole look of a split control, part after part: its direct drawing.
+    void DrawControlParts(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState);
+    // Whatever else decides which steps are static (an event handler assigned or not): a different
+    // value builds the face again.
+    virtual unsigned GetFaceLayout() const { return 0; }
 
     bool IsFluentUIOpaque() const;
 
@@ -131,6 +153,17 @@ protected:
     std::unique_ptr<vcl::TBitmap> FPaintBuffer;
 
 private:
+    struct TFace;
+
+    // Onto a buffer holding the background: the under part, the dynamic content, the over part;
+    // the kept parts built first when what they depend on changed.
+    void DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight, TovsCtrlState ACtrlState);
+
+    bool FFaceLayers = false;
+    unsigned long long FFaceGeneration = 0;
+    unsigned FFaceBuilds = 0;
+    std::unique_ptr<TFace> FFace;
+
     // The control whose background is captured: the parent, or the grandparent when only the
     // parent's own background counts.
     vcl::TWinControl* BackgroundParent() const;

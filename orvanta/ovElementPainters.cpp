@@ -4,8 +4,8 @@
 // control.
 #include "orvanta/ovElementPainters.h"
 
-#include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovBitmaps.h"
+#include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
 #include "orvanta/ovTextLayout.h"
@@ -13,6 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -660,17 +661,6 @@ TRect CenterRectVert(TRect& ARect, const TRect& ABounds) {
 
 namespace {
 
-bool ClassIs(const rtl::TObject* AObject, const char* AName) {
-    return AObject && AObject->ClassName() == AName;
-}
-
-bool InheritsFromName(const rtl::TObject* AObject, const char* AName) {
-    for (rtl::TClass C = AObject ? AObject->ClassType() : nullptr; C; C = C->Parent)
-        if (C->Name == AName)
-            return true;
-    return false;
-}
-
 void SetPaintCopy(TControl* AControl, bool AOn) {
     TControlState S = AControl->GetControlState();
     if (AOn)
@@ -691,29 +681,10 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
         return;
     TWinControl* P = AControl->GetParent();
     const win::HDC DC = ACanvas->GetHandle();
-    if (ClassIs(P, "TovStatusBar")) {
-        TRect Rc(-5, 0, AControl->GetWidth() + 5, AControl->GetHeight());
-        Rc.Top -= AControl->GetTop();
-        Rc.Bottom += P->GetHeight() - AControl->GetTop() - AControl->GetHeight();
-        DrawStatusBarBackground(ACanvas, Rc);
-        DrawStatusPaneBackground(ACanvas, Rc);
+    if (P->PaintChildBackground(AControl, DC, pbChild))
         return;
-    }
-    const TRect ParentArea(-P->GetLeft(), -P->GetTop(), P->GetClientWidth() + P->GetLeft(),
-                           P->GetClientHeight() + P->GetTop());
-    if (ClassIs(P, "TTabPage") && ClassIs(P->GetParent(), "TTabbedNotebook")) {
-        DrawTabPaneBackground(ACanvas, ParentArea);
-        return;
-    }
-    if (IsCustomStyle() && ClassIs(P, "TovToolBar")) {
-        Style()->DrawParentBackground(AControl->GetHandle(), DC, nullptr, false);
-        return;
-    }
     SetPaintCopy(P, true);
-    struct TUnmark {
-        TWinControl* P;
-        ~TUnmark() { SetPaintCopy(P, false); }
-    } Unmark{P};
+    rtl::TScopeExit Unmark([P] { SetPaintCopy(P, false); });
     const TRect Own = AControl->GetBoundsRect();
     // The control's client area starts inside its frame.
     TPoint Offset(-AControl->GetLeft(), -AControl->GetTop());
@@ -726,30 +697,10 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
     }
     {
         const int Saved = gdi::SaveDC(DC);
-        struct TRestore {
-            win::HDC DC;
-            int Saved;
-            ~TRestore() { gdi::RestoreDC(DC, Saved); }
-        } Restore{DC, Saved};
+        rtl::TScopeExit Restore([DC, Saved] { gdi::RestoreDC(DC, Saved); });
         gdi::OffsetViewportOrgEx(DC, Offset.X, Offset.Y, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, P->GetClientWidth(), P->GetClientHeight());
-        if (ClassIs(P, "TovToolBar")) {
-            DrawPanelBackground(ACanvas, ParentArea);
-        } else if (ClassIs(P, "TovTabSheet")) {
-            P->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-        } else if (ClassIs(P, "TTabPage") && Themed()) {
-            DrawTabPaneBackground(ACanvas, ParentArea);
-        } else if (InheritsFromName(P, "TFrame") && P->GetControlStyle().Contains(csParentBackground)) {
-            if (TWinControl* Outer = P->GetParent()) {
-                gdi::OffsetViewportOrgEx(DC, -P->GetLeft(), -P->GetTop(), nullptr);
-                Outer->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-                gdi::OffsetViewportOrgEx(DC, P->GetLeft(), P->GetTop(), nullptr);
-            }
-        } else {
-            P->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
-            if (!InheritsFromName(P, "TCustomForm"))
-                P->PaintWindow(DC);
-        }
+        P->PaintChildBackground(AControl, DC, pbParent);
     }
     // Graphic siblings below the control (they come first in the list) that overlap it.
     for (int I = 0; I < P->ControlCount(); ++I) {
@@ -761,15 +712,10 @@ void DrawParentBackground(TWinControl* AControl, TCanvas* ACanvas) {
             continue;
         SetPaintCopy(Sibling, true);
         const int Saved = gdi::SaveDC(DC);
-        struct TRestore {
-            win::HDC DC;
-            int Saved;
-            TControl* C;
-            ~TRestore() {
-                gdi::RestoreDC(DC, Saved);
-                SetPaintCopy(C, false);
-            }
-        } Restore{DC, Saved, Sibling};
+        rtl::TScopeExit Restore([DC, Saved, Sibling] {
+            gdi::RestoreDC(DC, Saved);
+            SetPaintCopy(Sibling, false);
+        });
         gdi::OffsetViewportOrgEx(DC, Sibling->GetLeft() + Offset.X, Sibling->GetTop() + Offset.Y, nullptr);
         gdi::IntersectClipRect(DC, 0, 0, Sibling->GetWidth(), Sibling->GetHeight());
         Sibling->Perform(win::WM_PAINT, win::WPARAM(DC), 0);

@@ -127,15 +127,18 @@ void GPDrawText(gdip::TGPGraphics* G, const gdip::TGPFont* AFont, vcl::TCanvas* 
     Graphics->DrawString(AText, -1, Font.Get(), Layout, &Format, &Brush);
 }
 
-void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::TRect& R, int AMargin,
-                        int ASpacing, TButtonLayout ALayout, const std::string& AText, int AImageIndex,
-                        vcl::TCustomImageList* AImages, bool AImageEnabled, bool ADrawFocus,
-                        bool ARightToLeft, bool ANoPrefix, double AScale, bool AWordWrap, bool AEndEllipsis,
+void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const TovImageTextParams& AParams,
                         bool ACenterAlignment) {
+    const vcl::TRect& R = AParams.Rect;
+    const int AMargin = AParams.Margin;
+    const TButtonLayout ALayout = AParams.Layout;
+    const std::string& AText = AParams.Caption;
+    const int AImageIndex = AParams.ImageIndex;
+    vcl::TCustomImageList* AImages = AParams.Images;
     const bool Horizontal = ALayout == blGlyphLeft || ALayout == blGlyphRight;
     const bool HasGlyph = AImages && AImageIndex >= 0 && AImageIndex < AImages->GetCount();
     const bool HasText = !AText.empty();
-    int Spacing = ASpacing;
+    int Spacing = AParams.Spacing;
     const int GW = HasGlyph ? AImages->GetWidth() : 0;
     const int GH = HasGlyph ? AImages->GetHeight() : 0;
     if (!HasGlyph || !HasText)
@@ -148,15 +151,16 @@ void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::
     if (HasText) {
         Font = std::make_unique<gdip::TGPFont>(ACanvas->GetHandle(), ACanvas->GetFont()->GetHandle());
         gdip::INT Flags = gdip::StringFormatFlagsNoClip;
-        if (!AWordWrap)
+        if (!AParams.WordWrap)
             Flags |= gdip::StringFormatFlagsNoWrap;
-        if (ARightToLeft)
+        if (AParams.RightToLeft)
             Flags |= gdip::StringFormatFlagsDirectionRightToLeft;
         Format.SetFormatFlags(Flags);
-        Format.SetHotkeyPrefix(ANoPrefix ? gdip::HotkeyPrefixNone : gdip::HotkeyPrefixShow);
+        Format.SetHotkeyPrefix(AParams.NoPrefix ? gdip::HotkeyPrefixNone : gdip::HotkeyPrefixShow);
         Format.SetAlignment(Horizontal && !ACenterAlignment ? gdip::StringAlignmentNear
                                                             : gdip::StringAlignmentCenter);
-        Format.SetTrimming(AEndEllipsis ? gdip::StringTrimmingEllipsisCharacter : gdip::StringTrimmingNone);
+        Format.SetTrimming(AParams.ShowEllipsis ? gdip::StringTrimmingEllipsisCharacter
+                                                : gdip::StringTrimmingNone);
         Format.SetLineAlignment(gdip::StringAlignmentCenter);
 
         gdip::TGPRectF Box{0, 0, float(R.Width()), float(R.Height())};
@@ -179,7 +183,7 @@ void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::
 
     if (HasText) {
         vcl::TRect T(TX, TY, TX + TW, TY + TH);
-        if (AEndEllipsis && Horizontal) {
+        if (AParams.ShowEllipsis && Horizontal) {
             T.Right = std::min(T.Right, R.Right);
             if (HasGlyph) {
                 if (ALayout == blGlyphLeft && T.Left < GX + GW + 4)
@@ -197,8 +201,8 @@ void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::
         gdip::TGPSolidBrush Brush(TextColor);
         Graphics->DrawString(AText, -1, Font.get(), Layout, &Format, &Brush);
         Graphics.Restore();
-        if (ADrawFocus)
-            DrawGPFocusRect(Graphics.Get(), RectToGPRectF(T), TextColor, AScale);
+        if (AParams.Focused)
+            DrawGPFocusRect(Graphics.Get(), RectToGPRectF(T), TextColor, AParams.ScaleFactor);
     }
     Graphics.Restore();
 
@@ -207,7 +211,7 @@ void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::
     if (AImages->GetShareImages())
         gdi::ImageList_DrawEx(AImages->GetHandle(), AImageIndex, ACanvas->GetHandle(), GX, GY, 0, 0,
                               gdi::CLR_NONE, gdi::CLR_NONE, gdi::ILD_NORMAL);
-    else if (AImageEnabled)
+    else if (AParams.Enabled)
         AImages->Draw(ACanvas, GX, GY, AImageIndex, true);
     else if (AImages->ClassName() == "TVirtualImageList")
         AImages->Draw(ACanvas, GX, GY, AImageIndex, false);

@@ -29,12 +29,10 @@ void GPDrawTextAt(gdip::TGPGraphics* G, const gdip::TGPFont* AFont, vcl::TCanvas
 void GPDrawText(gdip::TGPGraphics* G, const gdip::TGPFont* AFont, vcl::TCanvas* ACanvas, vcl::TRect& R,
                 const std::string& AText, uint32_t AFlags, int AAlpha);
 
-// A glyph of AImages and a caption laid out in R like the classic button content; an empty
-// caption still draws the glyph. DrawFocus dots the text's rectangle.
-void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const vcl::TRect& R, int AMargin,
-                        int ASpacing, TButtonLayout ALayout, const std::string& AText, int AImageIndex,
-                        vcl::TCustomImageList* AImages, bool AImageEnabled, bool ADrawFocus,
-                        bool ARightToLeft, bool ANoPrefix, double AScale, bool AWordWrap, bool AEndEllipsis,
+// A glyph and a caption laid out like the classic button content (AParams' underline is not
+// drawn); an empty caption still draws the glyph, Focused dots the text's rectangle, ShowEllipsis
+// cuts the text with "..." and ACenterAlignment centres it in its box beside the glyph.
+void GPDrawImageAndText(gdip::TGPGraphics* G, vcl::TCanvas* ACanvas, const TovImageTextParams& AParams,
                         bool ACenterAlignment);
 
 } // namespace orvanta

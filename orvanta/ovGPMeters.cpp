@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 namespace orvanta {
 
@@ -130,8 +131,10 @@ rtl::TPersistent* TovScaleSections::GetOwner() const {
 
 void TovScaleSections::RepaintControl() {
     // A control on its way out must not paint: its most derived parts are already gone.
-    if (Control && !Control->GetComponentState().Contains(rtl::csDestroying))
+    if (Control && !Control->GetComponentState().Contains(rtl::csDestroying)) {
+        Control->FaceChanged();
         Control->RePaintControl();
+    }
 }
 
 void TovScaleSections::Update(rtl::TCollectionItem*) {
@@ -222,18 +225,31 @@ public:
         HubRect = {float(CX - D), float(CY - D), float(2 * D), float(2 * D)};
     }
 
-    void Run() {
-        DrawDial();
-        DrawSections();
-        DrawTicksAndLabels();
-        DrawValueText();
-        DrawImage();
-        DrawHint();
-        DrawHubShadow();
-        DrawArrow();
-        DrawFrameShadow();
-        DrawFrame();
-        DrawHub();
+    // Every step in overlap order, or only the steps of one part of the look. The value moves the
+    // needle and the value text; a colour event may answer differently on every paint, so its step
+    // stays dynamic while it is assigned.
+    void Run(std::optional<TovFacePart> APart) {
+        const bool HubAsked = M.OnGetCenterFrameColor || M.OnGetCenterColor;
+        const struct {
+            void (TPainter::*Step)();
+            TovFacePart Part;
+        } Steps[] = {
+            {&TPainter::DrawDial, ovfpUnder},
+            {&TPainter::DrawSections, ovfpUnder},
+            {&TPainter::DrawTicksAndLabels, ovfpUnder},
+            {&TPainter::DrawValueText, ovfpDynamic},
+            {&TPainter::DrawImage, ovfpUnder},
+            {&TPainter::DrawHint, ovfpUnder},
+            {&TPainter::DrawHubShadow, ovfpUnder},
+            {&TPainter::DrawArrow, ovfpDynamic},
+            {&TPainter::DrawFrameShadow, ovfpOver},
+            {&TPainter::DrawFrame, ovfpOver},
+            {&TPainter::DrawHub, HubAsked ? ovfpDynamic : ovfpOver},
+        };
+        UseLabelFont();
+        for (const auto& S : Steps)
+            if (!APart || S.Part == *APart)
+                (this->*S.Step)();
     }
 
 private:
@@ -278,11 +294,24 @@ private:
             Canvas->TextOut(RoundPixel(X), RoundPixel(Y), AText);
     }
 
-    // Font height after the labels: an em height grows by 4, a cell height by 2 (scaled).
+    // The labels' font, which the texts after them start from; each step sets the height it
+    // needs, so a step gives the same pixels whichever steps ran before it.
+    void UseLabelFont() {
+        Canvas->GetFont()->Assign(M.GetFont());
+        Canvas->GetFont()->SetColor(GetStyledSystemColor(M.GetFont()->GetColor()));
+        Canvas->GetBrush()->SetStyle(vcl::bsClear);
+        const std::string MaxText = rtl::FormatFloat(M.FFormatStrLabel, M.FMaxValue / M.FScaleDivider);
+        const std::string MinText = rtl::FormatFloat(M.FFormatStrLabel, M.FMinValue / M.FScaleDivider);
+        const int N = std::max(TextLength(MaxText), TextLength(MinText));
+        if (M.FAutoSizeFont)
+            Canvas->GetFont()->SetHeight(H / (N + 7));
+        LabelHeight = Canvas->GetFont()->GetHeight();
+    }
+
+    // The value text's font height: an em height grows by 4, a cell height by 2 (scaled).
     int BiggerFontHeight() const {
-        const int Height = Canvas->GetFont()->GetHeight();
         const double Scale = M.GetScaleFactor();
-        return Height < 1 ? Height - RoundPixel(4 * Scale) : Height + RoundPixel(2 * Scale);
+        return LabelHeight < 1 ? LabelHeight - RoundPixel(4 * Scale) : LabelHeight + RoundPixel(2 * Scale);
     }
 
     void DrawDial() {
@@ -325,14 +354,9 @@ private:
         const double MinorInner = H / 2.0 - D / 2.0 - FW;
         const double MinorOuter = H / 2.0 - FW + FW / 3.0;
 
-        Canvas->GetFont()->Assign(M.GetFont());
+        Canvas->GetFont()->SetHeight(LabelHeight);
         Canvas->GetFont()->SetColor(GetStyledSystemColor(M.GetFont()->GetColor()));
         Canvas->GetBrush()->SetStyle(vcl::bsClear);
-        const std::string MaxText = rtl::FormatFloat(M.FFormatStrLabel, M.FMaxValue / M.FScaleDivider);
-        const std::string MinText = rtl::FormatFloat(M.FFormatStrLabel, M.FMinValue / M.FScaleDivider);
-        const int N = std::max(TextLength(MaxText), TextLength(MinText));
-        if (M.FAutoSizeFont)
-            Canvas->GetFont()->SetHeight(H / (N + 7));
         const double TH0 = Canvas->TextHeight("0");
         const double AnchorRadius = H / 2.0 - 0.8 * D - TH0 / 2 - FW;
         std::unique_ptr<gdip::TGPFont> Font;
@@ -418,6 +442,8 @@ private:
         if (!M.FShowImage || !Images || !Images->IsIndexAvailable(M.FImageIndex))
             return;
         vcl::TRect R(0, 0, W, H / 2);
+        // Measured in the font of the text drawn last before it: the value text's, when shown.
+        Canvas->GetFont()->SetHeight(M.FShowValue ? BiggerFontHeight() : LabelHeight);
         if (M.FShowScaleLabels)
             R.Top += Canvas->TextHeight("Wq");
         Images->Draw(Canvas, R, M.FImageIndex, M.GetScaleFactor());
@@ -428,7 +454,8 @@ private:
             return;
         Canvas->GetBrush()->SetStyle(vcl::bsClear);
         const int N = TextLength(M.FValueHint);
-        int Height = M.FShowValue ? Canvas->GetFont()->GetHeight() : BiggerFontHeight();
+        // The value text's height, whether or not the value is shown.
+        int Height = BiggerFontHeight();
         if (M.FAutoSizeFont && H / (N + 4) < Height)
             Height = H / (N + 4);
         Canvas->GetFont()->SetHeight(Height);
@@ -537,9 +564,14 @@ private:
         gdip::TGPRectF Ring = DialRect;
         Ring.Height += float(FW);
         gdip::TGPPen Pen(gdip::ARGB(0), 1);
-        for (int K = 0; K <= 2 * FW; ++K) {
+        // The rings end where they have no size left, so a huge FrameWidth costs no more than the
+        // dial allows; the alpha is worked out in 64 bits for the same widths.
+        const int64_t Rings = 2 * int64_t(FW);
+        for (int64_t K = 0; K <= Rings; ++K) {
             InflateGPRectF(Ring, -1, -1);
-            Pen.SetColor(gdip::ARGB(((2 * FW - K) * 80) / FW) << 24);
+            if (Ring.Width <= 0 || Ring.Height <= 0)
+                break;
+            Pen.SetColor(gdip::ARGB(((Rings - K) * 80) / FW) << 24);
             G.DrawEllipse(&Pen, Ring);
         }
         G.ResetClip();
@@ -588,6 +620,7 @@ private:
     gdip::TGPRectF FrameRect;
     gdip::TGPRectF DialRect;
     gdip::TGPRectF HubRect;
+    int LabelHeight = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -653,6 +686,7 @@ TovGPMeter::TovGPMeter(rtl::TComponent* AOwner)
     GetFont()->SetName("Arial");
     GetFont()->SetStyle({vcl::fsBold});
     SetHeight(150);
+    SetFaceLayers(true);
 }
 
 TovGPMeter::~TovGPMeter() {
@@ -664,6 +698,7 @@ template <class T> void TovGPMeter::Change(T& AField, const T& AValue) {
     if (AField == AValue)
         return;
     AField = AValue;
+    FaceChanged();
     RePaintControl();
 }
 
@@ -685,13 +720,18 @@ void TovGPMeter::SetValue(double AValue) {
         X = FMaxValue;
     else if (X < FMinValue)
         X = FMinValue;
-    Change(FValue, X);
+    // The value moves only the dynamic part: the kept face stays.
+    if (FValue == X)
+        return;
+    FValue = X;
+    RePaintControl();
 }
 
 void TovGPMeter::SetMinValue(double AValue) {
     if (std::isnan(AValue) || AValue == FMinValue)
         return;
     FMinValue = AValue;
+    FaceChanged();
     if (FValue < FMinValue)
         FValue = FMinValue;
     RePaintControl();
@@ -701,6 +741,7 @@ void TovGPMeter::SetMaxValue(double AValue) {
     if (std::isnan(AValue) || AValue == FMaxValue)
         return;
     FMaxValue = AValue;
+    FaceChanged();
     if (FValue > FMaxValue)
         FValue = FMaxValue;
     RePaintControl();
@@ -759,6 +800,7 @@ void TovGPMeter::SetCenterFillGradientAngle(int AValue) {
     if (AValue < -360 || AValue > 360 || AValue == FCenterFillGradientAngle)
         return;
     FCenterFillGradientAngle = AValue;
+    FaceChanged();
     if (FCenterFillStyle == ovgpsfGradient)
         RePaintControl();
 }
@@ -769,8 +811,10 @@ void TovGPMeter::SetCenterFrameWidth(int AValue) {
 
 void TovGPMeter::SetImageCollection(TovCustomImageCollection* AValue) {
     // Told when the collection goes, whoever owns it, so the reference never dangles.
-    if (ReplaceReference(FImageCollection, AValue))
+    if (ReplaceReference(FImageCollection, AValue)) {
+        FaceChanged();
         RePaintControl();
+    }
 }
 
 void TovGPMeter::SetImageIndex(int AValue) {
@@ -810,6 +854,7 @@ void TovGPMeter::SetFillGradientAngle(int AValue) {
     if (AValue < -360 || AValue > 360 || AValue == FFillGradientAngle)
         return;
     FFillGradientAngle = AValue;
+    FaceChanged();
     if (FFillStyle == ovgpsfGradient)
         RePaintControl();
 }
@@ -841,6 +886,7 @@ void TovGPMeter::SetScaleSections(TovScaleSections* AValue) {
     if (!AValue || AValue == FScaleSections.get())
         return;
     FScaleSections->Assign(AValue);
+    FaceChanged();
     RePaintControl();
 }
 
@@ -890,12 +936,15 @@ void TovGPMeter::ChangeScale(int AM, int AD, bool AIsDpiChange) {
     FArrowWidth = rtl::MulDiv(FArrowWidth, AM, AD);
     FTicksWidth = rtl::MulDiv(FTicksWidth, AM, AD);
     FTicksSmallWidth = rtl::MulDiv(FTicksSmallWidth, AM, AD);
+    FaceChanged();
 }
 
 void TovGPMeter::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
     inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FImageCollection)
+    if (AOperation == rtl::opRemove && AComponent == FImageCollection) {
         FImageCollection = nullptr;
+        FaceChanged();
+    }
 }
 
 void TovGPMeter::FillBackground(vcl::TCanvas* ACanvas) {
@@ -914,7 +963,19 @@ void TovGPMeter::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState) {
     if (!GetTransparentBackground())
         FillBackground(ACanvas);
     TPainter Painter(*this, ACanvas);
-    Painter.Run();
+    Painter.Run(std::nullopt);
+}
+
+void TovGPMeter::DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState, TovFacePart APart) {
+    if (APart == ovfpUnder && !GetTransparentBackground())
+        FillBackground(ACanvas);
+    TPainter Painter(*this, ACanvas);
+    Painter.Run(APart);
+}
+
+unsigned TovGPMeter::GetFaceLayout() const {
+    // The hub's step is static only while no handler may recolour it.
+    return OnGetCenterFrameColor || OnGetCenterColor ? 1 : 0;
 }
 
 } // namespace orvanta

@@ -202,6 +202,8 @@ protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
     void DrawBackground(vcl::TCanvas* ACanvas) override;
     void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState AState) override;
+    void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState AState, TovFacePart APart) override;
+    unsigned GetFaceLayout() const override;
 
 private:
     class TPainter;

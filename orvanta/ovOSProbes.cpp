@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -164,15 +165,12 @@ int GetCursorHeight() {
     win::ICONINFO Info;
     if (!win::GetIconInfo(win::GetCursor(), &Info))
         return Result;
-    struct TFree {
-        win::ICONINFO& Info;
-        ~TFree() {
-            if (Info.hbmMask)
-                gdi::DeleteObject(Info.hbmMask);
-            if (Info.hbmColor)
-                gdi::DeleteObject(Info.hbmColor);
-        }
-    } Free{Info};
+    rtl::TScopeExit Free([&Info] {
+        if (Info.hbmMask)
+            gdi::DeleteObject(Info.hbmMask);
+        if (Info.hbmColor)
+            gdi::DeleteObject(Info.hbmColor);
+    });
     gdi::BITMAPINFO Header;
     const win::HDC DC = gdi::CreateCompatibleDC(nullptr);
     if (!gdi::GetDIBits(DC, Info.hbmMask, 0, 0, nullptr, &Header, gdi::DIB_RGB_COLORS) ||

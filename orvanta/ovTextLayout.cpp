@@ -116,7 +116,6 @@ void SetPixel(TCanvas* ACanvas, int X, int Y, TColor AColor) {
     ACanvas->SetPixels(X, Y, AColor);
 }
 
-
 } // namespace
 
 UINT AdjustBiDiTextFlags(UINT AFlags, bool ARightToLeft) {
@@ -363,25 +362,24 @@ void FillSolid(TCanvas* ACanvas, const TRect& ARect, TColor AColor) {
 }
 
 struct TGlowArgs {
-    vcl::TBitmap** TextBuffer;
-    vcl::TBitmap** ImageBuffer;
+    std::unique_ptr<vcl::TBitmap>& TextBuffer;
+    std::unique_ptr<vcl::TBitmap>& ImageBuffer;
     bool Recreate;
-    int Offset;
-    TColor Color;
-    int Size;
-    bool Intensive;
-    uint8_t Alpha;
+    const TovGlowTextParams& Params;
     bool GlowImage;
 };
 
 // The shared steps of the image-and-caption painters; AGlow draws the caption (and, when asked,
 // the glyph) with a glow.
-void ImageAndText(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing, TButtonLayout ALayout,
-                  const std::string& ACaption, int AImageIndex, TCustomImageList* AImages, bool AEnabled,
-                  bool AUnderline, TColor AUnderlineColor, bool AFocused, bool ARightToLeft, bool ANoPrefix,
-                  double AScaleFactor, bool AWordWrap, bool AHorz, bool AShowEllipsis,
-                  const TGlowArgs* AGlow) {
-    const double Scale = AtLeastOne(AScaleFactor);
+void ImageAndText(TCanvas* ACanvas, const TovImageTextParams& A, bool AHorz, const TGlowArgs* AGlow) {
+    const TRect& ARect = A.Rect;
+    const int AMargin = A.Margin;
+    int ASpacing = A.Spacing;
+    const TButtonLayout ALayout = A.Layout;
+    const std::string& ACaption = A.Caption;
+    const int AImageIndex = A.ImageIndex;
+    TCustomImageList* AImages = A.Images;
+    const double Scale = AtLeastOne(A.ScaleFactor);
     const bool HasGlyph = ImageIndexValid(AImages, AImageIndex);
     const int GW = HasGlyph ? AImages->GetWidth() : 0;
     const int GH = HasGlyph ? AImages->GetHeight() : 0;
@@ -389,9 +387,9 @@ void ImageAndText(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacin
         ASpacing = 0;
     const bool Horizontal = ALayout == blGlyphLeft || ALayout == blGlyphRight;
     UINT Extra = 0;
-    if (ANoPrefix)
+    if (A.NoPrefix)
         Extra |= gdi::DT_NOPREFIX;
-    if (AWordWrap)
+    if (A.WordWrap)
         Extra |= gdi::DT_WORDBREAK;
     int TW = 0, TH = 0;
     if (!ACaption.empty()) {
@@ -414,7 +412,7 @@ void ImageAndText(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacin
             Flags = gdi::DT_NOCLIP | gdi::DT_VCENTER | Extra;
             if (!AGlow)
                 Flags |= gdi::DT_EXPANDTABS;
-            if (!AGlow && AShowEllipsis && Horizontal) {
+            if (!AGlow && A.ShowEllipsis && Horizontal) {
                 Box.Right = std::min(Box.Right, ARect.Right);
                 Flags |= gdi::DT_END_ELLIPSIS;
                 if (HasGlyph && ALayout == blGlyphLeft)
@@ -425,84 +423,61 @@ void ImageAndText(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacin
         } else {
             Flags = gdi::DT_NOCLIP | gdi::DT_EXPANDTABS | gdi::DT_CENTER | gdi::DT_VCENTER | Extra;
         }
-        Flags = AdjustBiDiTextFlags(Flags, ARightToLeft);
+        Flags = AdjustBiDiTextFlags(Flags, A.RightToLeft);
         if (AGlow)
-            DrawGlowText(*AGlow->TextBuffer, AGlow->Recreate, ACanvas, Box, ACaption, Flags, AGlow->Offset,
-                         AGlow->Color, AGlow->Size, AGlow->Intensive, AGlow->Alpha, false, false);
+            DrawGlowText(AGlow->TextBuffer, AGlow->Recreate, ACanvas, Box, ACaption, Flags, AGlow->Params,
+                         false, false);
         else
             DrawTextIn(ACanvas, ACaption, Box, Flags);
-        if (AFocused)
+        if (A.Focused)
             DrawScaledFocusRect(ACanvas, TRect(Box.Left - 2, Box.Top - 2, Box.Right + 2, Box.Bottom + 2),
                                 Scale);
     }
     if (HasGlyph) {
         if (AGlow && AGlow->GlowImage)
-            DrawImageGlow(*AGlow->ImageBuffer, AGlow->Recreate, ACanvas, GL, GT, AImages, AImageIndex,
-                          AGlow->Offset, AGlow->Color, AGlow->Size, AGlow->Alpha);
+            DrawImageGlow(AGlow->ImageBuffer, AGlow->Recreate, ACanvas, GL, GT, AImages, AImageIndex,
+                          AGlow->Params);
         else
-            DrawGlyph(ACanvas, GL, GT, AImages, AImageIndex, AEnabled);
-        if (ACaption.empty() && AFocused)
+            DrawGlyph(ACanvas, GL, GT, AImages, AImageIndex, A.Enabled);
+        if (ACaption.empty() && A.Focused)
             DrawScaledFocusRect(ACanvas, TRect(GL - 2, GT - 2, GL + GW + 2, GT + GH + 2), Scale);
     }
-    if (AUnderline) {
+    if (A.Underline) {
         const int Lines = int(rtl::Trunc(2 * Scale)) + 1;
         if (HasGlyph)
-            FillSolid(ACanvas, TRect(GL, GT + GH, GL + GW, GT + GH + Lines), AUnderlineColor);
+            FillSolid(ACanvas, TRect(GL, GT + GH, GL + GW, GT + GH + Lines), A.UnderlineColor);
         else if (!ACaption.empty())
-            FillSolid(ACanvas, TRect(Box.Left, Box.Bottom, Box.Right, Box.Bottom + Lines), AUnderlineColor);
+            FillSolid(ACanvas, TRect(Box.Left, Box.Bottom, Box.Right, Box.Bottom + Lines), A.UnderlineColor);
         else
             FillSolid(ACanvas, TRect(ARect.Left + 4, ARect.Top + 4, ARect.Right - 2, ARect.Bottom - 4),
-                      AUnderlineColor);
+                      A.UnderlineColor);
     }
 }
 
 } // namespace
 
-void DrawImageAndText(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing, TButtonLayout ALayout,
-                      const std::string& ACaption, int AImageIndex, TCustomImageList* AImages, bool AEnabled,
-                      bool AUnderline, TColor AUnderlineColor, bool AFocused, bool ARightToLeft,
-                      bool ANoPrefix, double AScaleFactor, bool AWordWrap) {
-    ImageAndText(ACanvas, ARect, AMargin, ASpacing, ALayout, ACaption, AImageIndex, AImages, AEnabled,
-                 AUnderline, AUnderlineColor, AFocused, ARightToLeft, ANoPrefix, AScaleFactor, AWordWrap,
-                 false, false, nullptr);
+void DrawImageAndText(TCanvas* ACanvas, const TovImageTextParams& AParams) {
+    ImageAndText(ACanvas, AParams, false, nullptr);
 }
 
-void DrawImageAndTextHorz(TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
-                          TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
-                          TCustomImageList* AImages, bool AEnabled, bool AUnderline, TColor AUnderlineColor,
-                          bool AFocused, bool ARightToLeft, bool ANoPrefix, double AScaleFactor,
-                          bool AWordWrap, bool AShowEllipsis) {
-    ImageAndText(ACanvas, ARect, AMargin, ASpacing, ALayout, ACaption, AImageIndex, AImages, AEnabled,
-                 AUnderline, AUnderlineColor, AFocused, ARightToLeft, ANoPrefix, AScaleFactor, AWordWrap,
-                 true, AShowEllipsis, nullptr);
+void DrawImageAndTextHorz(TCanvas* ACanvas, const TovImageTextParams& AParams) {
+    ImageAndText(ACanvas, AParams, true, nullptr);
 }
 
-void DrawImageAndTextGlow(vcl::TBitmap*& ATextBuffer, vcl::TBitmap*& AImageBuffer, bool ARecreate,
-                          TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
-                          TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
-                          TCustomImageList* AImages, bool AEnabled, bool AUnderline, TColor AUnderlineColor,
-                          int AGlowOffset, TColor AGlowColor, int AGlowSize, bool AGlowIntensive,
-                          uint8_t AGlowAlpha, bool AGlowImage, bool AFocused, bool ARightToLeft,
-                          bool ANoPrefix, double AScaleFactor, bool AWordWrap) {
-    const TGlowArgs Glow{&ATextBuffer, &AImageBuffer,  ARecreate,  AGlowOffset, AGlowColor,
-                         AGlowSize,    AGlowIntensive, AGlowAlpha, AGlowImage};
-    ImageAndText(ACanvas, ARect, AMargin, ASpacing, ALayout, ACaption, AImageIndex, AImages, AEnabled,
-                 AUnderline, AUnderlineColor, AFocused, ARightToLeft, ANoPrefix, AScaleFactor, AWordWrap,
-                 false, false, &Glow);
+void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                          std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, TCanvas* ACanvas,
+                          const TovImageTextParams& AParams, const TovGlowTextParams& AGlow,
+                          bool AGlowImage) {
+    const TGlowArgs Glow{ATextBuffer, AImageBuffer, ARecreate, AGlow, AGlowImage};
+    ImageAndText(ACanvas, AParams, false, &Glow);
 }
 
-void DrawImageAndTextGlowHorz(vcl::TBitmap*& ATextBuffer, vcl::TBitmap*& AImageBuffer, bool ARecreate,
-                              TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
-                              TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
-                              TCustomImageList* AImages, bool AEnabled, bool AUnderline,
-                              TColor AUnderlineColor, int AGlowOffset, TColor AGlowColor, int AGlowSize,
-                              bool AGlowIntensive, uint8_t AGlowAlpha, bool AGlowImage, bool AFocused,
-                              bool ARightToLeft, bool ANoPrefix, double AScaleFactor, bool AWordWrap) {
-    const TGlowArgs Glow{&ATextBuffer, &AImageBuffer,  ARecreate,  AGlowOffset, AGlowColor,
-                         AGlowSize,    AGlowIntensive, AGlowAlpha, AGlowImage};
-    ImageAndText(ACanvas, ARect, AMargin, ASpacing, ALayout, ACaption, AImageIndex, AImages, AEnabled,
-                 AUnderline, AUnderlineColor, AFocused, ARightToLeft, ANoPrefix, AScaleFactor, AWordWrap,
-                 true, false, &Glow);
+void DrawImageAndTextGlowHorz(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                              std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, TCanvas* ACanvas,
+                              const TovImageTextParams& AParams, const TovGlowTextParams& AGlow,
+                              bool AGlowImage) {
+    const TGlowArgs Glow{ATextBuffer, AImageBuffer, ARecreate, AGlow, AGlowImage};
+    ImageAndText(ACanvas, AParams, true, &Glow);
 }
 
 void DrawScaledFocusRect(TCanvas* ACanvas, const TRect& ARect, double AScaleFactor) {

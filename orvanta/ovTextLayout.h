@@ -6,6 +6,7 @@
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Types.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,41 @@ void DrawTabbedText(const std::string& AText, rtl::TStrings* ATabs, vcl::TCanvas
 void CalcGlyphTextLayout(TButtonLayout ALayout, const TRect& ARect, int AGlyphWidth, int AGlyphHeight,
                          int ATextWidth, int ATextHeight, int ASpacing, int AMargin, int& ATextLeft,
                          int& ATextTop, int& AGlyphLeft, int& AGlyphTop);
-void DrawImageAndText(vcl::TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
-                      TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
-                      vcl::TCustomImageList* AImages, bool AEnabled, bool AUnderline, TColor AUnderlineColor,
-                      bool AFocused, bool ARightToLeft, bool ANoPrefix, double AScaleFactor, bool AWordWrap);
+// What an image-and-caption painter draws: the glyph Images[ImageIndex] (none when the index is out
+// of range) and Caption, placed inside Rect by Layout, Margin and Spacing as CalcGlyphTextLayout
+// places them. Underline fills Trunc(2 x scale) + 1 rows under the glyph (else the caption) in
+// UnderlineColor; Focused puts focus dots around the caption (else the glyph).
+struct TovImageTextParams {
+    TRect Rect;
+    int Margin = -1;
+    int Spacing = 4;
+    TButtonLayout Layout = blGlyphLeft;
+    std::string Caption;
+    int ImageIndex = -1;
+    vcl::TCustomImageList* Images = nullptr;
+    bool Enabled = true;
+    bool Underline = false;
+    TColor UnderlineColor = vcl::clHighlight;
+    bool Focused = false;
+    bool RightToLeft = false;
+    bool NoPrefix = false;
+    double ScaleFactor = 1;
+    bool WordWrap = false;
+    // Only the horizontal painter without glow cuts a caption with "..." beside its glyph.
+    bool ShowEllipsis = false;
+};
+
+void DrawImageAndText(vcl::TCanvas* ACanvas, const TovImageTextParams& AParams);
+void DrawImageAndTextHorz(vcl::TCanvas* ACanvas, const TovImageTextParams& AParams);
+// The same with the caption (and, with AGlowImage, the glyph) glowing; each glow is kept in its
+// cache as DrawGlowText and DrawImageGlow keep it.
+void DrawImageAndTextGlow(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                          std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate, vcl::TCanvas* ACanvas,
+                          const TovImageTextParams& AParams, const TovGlowTextParams& AGlow, bool AGlowImage);
+void DrawImageAndTextGlowHorz(std::unique_ptr<vcl::TBitmap>& ATextBuffer,
+                              std::unique_ptr<vcl::TBitmap>& AImageBuffer, bool ARecreate,
+                              vcl::TCanvas* ACanvas, const TovImageTextParams& AParams,
+                              const TovGlowTextParams& AGlow, bool AGlowImage);
 void DrawImageAndTextHorz(vcl::TCanvas* ACanvas, const TRect& ARect, int AMargin, int ASpacing,
                           TButtonLayout ALayout, const std::string& ACaption, int AImageIndex,
                           vcl::TCustomImageList* AImages, bool AEnabled, bool AUnderline,
@@ -80,7 +112,6 @@ void DrawTreeButtonBox(vcl::TCanvas* ACanvas, const TRect& ARect, bool AExpanded
                        TColor AGlyphColor, double AScaleFactor);
 void DrawTreeButtonBox3D(vcl::TCanvas* ACanvas, const TRect& ARect, bool AExpanded, TColor AFrameColor,
                          double AScaleFactor);
-
 
 namespace detail {
 // Every DrawText call of this unit goes through here, so tests can see the exact flags.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing when they are all present.
+# tools/install-deps.sh --fuzz adds the fuzzing toolchain.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,11 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation fonts-wine
   xvfb xauth libx11-dev
 )
+
+# --fuzz: clang and libFuzzer for `make fuzz` only; the ordinary build never needs them.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 // zephra/ZPAnimation.cpp
 #include "zephra/ZPAnimation.h"
 
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -27,12 +28,12 @@ TUnitState& State() {
 
 // What Current() and Default() return once the unit is shut down: disabled, so nothing new animates.
 TZPTransaction* ShutDownTransaction() {
-    static TZPTransaction* const Transaction = [] {
-        auto* T = new TZPTransaction;
-        T->Enabled = false;
-        return T;
+    static rtl::TNoDestroy<TZPTransaction> Transaction;
+    static TZPTransaction* const Disabled = [] {
+        Transaction->Enabled = false;
+        return &Transaction.Get();
     }();
-    return Transaction;
+    return Disabled;
 }
 
 void InitializeUnit() {

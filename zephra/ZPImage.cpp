@@ -4,6 +4,8 @@
 #include "platform/gdiplus/Bitmaps.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/JpegImage.h"
 #include "platform/vcl/PngImage.h"
@@ -15,18 +17,6 @@ namespace zephra {
 
 namespace {
 
-// Runs ACleanup after ABody whether or not it throws, like a finally block: an exception from the
-// clean-up itself replaces the body's.
-template <class TBody, class TCleanup> void TryFinally(TBody ABody, TCleanup ACleanup) {
-    try {
-        ABody();
-    } catch (...) {
-        ACleanup();
-        throw;
-    }
-    ACleanup();
-}
-
 struct TUnitState {
     rtl::Owned<TZPFilters> Filters;
     rtl::Owned<TZPKernels> Kernels;
@@ -36,7 +26,7 @@ struct TUnitState {
 
 // Never destroyed, so filters freed at exit still find it; the unit's shut-down empties it.
 TUnitState& State() {
-    static TUnitState* S = new TUnitState;
+    static rtl::TNoDestroy<TUnitState> S;
     return *S;
 }
 
@@ -166,13 +156,12 @@ void TZPImage::InitWithBits(const void* ABits, TZPPixelFormat APixelFormat, int 
     void* Bits = nullptr;
     int Pitch = 0;
     Texture->Map(Bits, Pitch);
-    TryFinally(
-        [&] {
-            for (int Y = 0; Y < AHeight; ++Y)
-                ConvertScanline(ScanlinePtr(const_cast<void*>(ABits), APixelFormat, AWidth, Y),
-                                ScanlinePtr(Bits, Pitch, Y), AWidth, APixelFormat, pfBGRA);
-        },
-        [&] { Texture->Unmap(); });
+    {
+        rtl::TScopeExit Unmap([&] { Texture->Unmap(); });
+        for (int Y = 0; Y < AHeight; ++Y)
+            ConvertScanline(ScanlinePtr(const_cast<void*>(ABits), APixelFormat, AWidth, Y),
+                            ScanlinePtr(Bits, Pitch, Y), AWidth, APixelFormat, pfBGRA);
+    }
     InitWithTexture(Texture.release());
 }
 
@@ -183,21 +172,18 @@ void TZPImage::InitWithGPBitmap(gdip::TGPBitmap* ABitmap) {
     gdip::TBitmapData Data;
     if (ABitmap->LockBits(&Whole, gdip::ImageLockModeRead, gdip::PixelFormat32bppPARGB, &Data) != gdip::Ok)
         return;
-    TryFinally(
-        [&] {
-            const int Width = int(Data.Width);
-            const int Height = int(Data.Height);
-            if (Data.Stride == Width * 4) {
-                InitWithBits(Data.Scan0, pfBGRA, Width, Height);
-                return;
-            }
-            std::vector<uint8_t> Packed(size_t(Width) * Height * 4);
-            for (int Y = 0; Y < Height; ++Y)
-                std::memcpy(Packed.data() + size_t(Y) * Width * 4, ScanlinePtr(Data.Scan0, Data.Stride, Y),
-                            size_t(Width) * 4);
-            InitWithBits(Packed.data(), pfBGRA, Width, Height);
-        },
-        [&] { ABitmap->UnlockBits(&Data); });
+    rtl::TScopeExit Unlock([&] { ABitmap->UnlockBits(&Data); });
+    const int Width = int(Data.Width);
+    const int Height = int(Data.Height);
+    if (Data.Stride == Width * 4) {
+        InitWithBits(Data.Scan0, pfBGRA, Width, Height);
+        return;
+    }
+    std::vector<uint8_t> Packed(size_t(Width) * Height * 4);
+    for (int Y = 0; Y < Height; ++Y)
+        std::memcpy(Packed.data() + size_t(Y) * Width * 4, ScanlinePtr(Data.Scan0, Data.Stride, Y),
+                    size_t(Width) * 4);
+    InitWithBits(Packed.data(), pfBGRA, Width, Height);
 }
 
 void TZPImage::InitWithHBitmap(win::HBITMAP ABitmap) {
@@ -298,13 +284,10 @@ vcl::TBitmap* TZPImage::Bitmap() {
     if (FFilter) {
         const auto Context = rtl::MakeOwned<TZPNullContext>();
         Context->BeginRender();
-        TryFinally(
-            [&] {
-                TZPImage* Output = FFilter->GetOutputImage();
-                if (Output && Output->GetTexture())
-                    FBitmap->Assign(Output->GetTexture());
-            },
-            [&] { Context->EndRender(); });
+        rtl::TScopeExit End([&] { Context->EndRender(); });
+        TZPImage* Output = FFilter->GetOutputImage();
+        if (Output && Output->GetTexture())
+            FBitmap->Assign(Output->GetTexture());
     } else if (FTexture) {
         FBitmap->Assign(FTexture.get());
     }
@@ -355,12 +338,9 @@ void TZPContext::BeginRender() {
 void TZPContext::EndRender() {
     if (FRenderCount == 0)
         return;
-    TryFinally(
-        [&] {
-            if (FRenderCount == 1)
-                DoEndRender();
-        },
-        [&] { --FRenderCount; });
+    rtl::TScopeExit Count([this] { --FRenderCount; });
+    if (FRenderCount == 1)
+        DoEndRender();
 }
 
 void TZPContext::DoBeginRender() {
@@ -381,13 +361,10 @@ void TZPContext::DrawImage(TZPImage* AImg, const TZPRect& ADest) {
     if (!FRender || !AImg)
         return;
     BeginRender();
-    TryFinally(
-        [&] {
-            TZPImage* Img = AImg->GetFilter() ? AImg->GetFilter()->GetOutputImage() : AImg;
-            if (Img && Img->GetTexture())
-                FRender->ComposeRect(ADest, Img->GetTexture());
-        },
-        [&] { EndRender(); });
+    rtl::TScopeExit End([this] { EndRender(); });
+    TZPImage* Img = AImg->GetFilter() ? AImg->GetFilter()->GetOutputImage() : AImg;
+    if (Img && Img->GetTexture())
+        FRender->ComposeRect(ADest, Img->GetTexture());
 }
 
 RTL_DESCRIBE(TZPNullContext, B) {}
@@ -407,38 +384,31 @@ void TZPDCContext::DrawImage(TZPImage* AImg, const TZPRect& ADest) {
     if (!AImg)
         return;
     BeginRender();
-    TryFinally(
-        [&] {
-            TZPImage* Img = AImg->GetFilter() ? AImg->GetFilter()->GetOutputImage() : AImg;
-            if (!Img || !Img->GetTexture())
-                return;
-            auto* Source = dynamic_cast<TDXRenderTexture*>(Img->GetTexture());
-            rtl::Owned<TDXRenderTexture> Composed;
-            if (!Source) {
-                const int Width = int(rtl::Round(Img->GetExtent().Width));
-                const int Height = int(rtl::Round(Img->GetExtent().Height));
-                Composed = rtl::MakeOwned<TDXRenderTexture>(ZPTextureAtrr, Width, Height, pfBGRA);
-                TDXRenderHelper* Helper = Composed->GetRender();
-                Helper->BeginRender();
-                TryFinally(
-                    [&] {
-                        Helper->Clear();
-                        Helper->ComposeRect(ZPRect(0, 0, float(Width), float(Height)), Img->GetTexture());
-                    },
-                    [&] { Helper->EndRender(); });
-                Source = Composed.get();
-            }
-            gdip::TGPBitmap Bitmap(Source->GetWidth(), Source->GetHeight(), gdip::PixelFormat32bppARGB);
-            const gdip::TGPRect Whole{0, 0, Source->GetWidth(), Source->GetHeight()};
-            gdip::TBitmapData Data;
-            if (Bitmap.LockBits(&Whole, gdip::ImageLockModeWrite, gdip::PixelFormat32bppPARGB, &Data) ==
-                gdip::Ok) {
-                Source->ReadPixels(Data.Scan0, Source->GetExtent(), false);
-                Bitmap.UnlockBits(&Data);
-            }
-            FGraphics->DrawImage(&Bitmap, gdip::TGPRectF{ADest.X, ADest.Y, ADest.Width, ADest.Height});
-        },
-        [&] { EndRender(); });
+    rtl::TScopeExit End([this] { EndRender(); });
+    TZPImage* Img = AImg->GetFilter() ? AImg->GetFilter()->GetOutputImage() : AImg;
+    if (!Img || !Img->GetTexture())
+        return;
+    auto* Source = dynamic_cast<TDXRenderTexture*>(Img->GetTexture());
+    rtl::Owned<TDXRenderTexture> Composed;
+    if (!Source) {
+        const int Width = int(rtl::Round(Img->GetExtent().Width));
+        const int Height = int(rtl::Round(Img->GetExtent().Height));
+        Composed = rtl::MakeOwned<TDXRenderTexture>(ZPTextureAtrr, Width, Height, pfBGRA);
+        TDXRenderHelper* Helper = Composed->GetRender();
+        Helper->BeginRender();
+        rtl::TScopeExit EndHelper([Helper] { Helper->EndRender(); });
+        Helper->Clear();
+        Helper->ComposeRect(ZPRect(0, 0, float(Width), float(Height)), Img->GetTexture());
+        Source = Composed.get();
+    }
+    gdip::TGPBitmap Bitmap(Source->GetWidth(), Source->GetHeight(), gdip::PixelFormat32bppARGB);
+    const gdip::TGPRect Whole{0, 0, Source->GetWidth(), Source->GetHeight()};
+    gdip::TBitmapData Data;
+    if (Bitmap.LockBits(&Whole, gdip::ImageLockModeWrite, gdip::PixelFormat32bppPARGB, &Data) == gdip::Ok) {
+        Source->ReadPixels(Data.Scan0, Source->GetExtent(), false);
+        Bitmap.UnlockBits(&Data);
+    }
+    FGraphics->DrawImage(&Bitmap, gdip::TGPRectF{ADest.X, ADest.Y, ADest.Width, ADest.Height});
 }
 
 // ---- Filters ----------------------------------------------------------------------------------
@@ -509,24 +479,23 @@ TZPImage* TZPFilter::Apply(TZPProgram* AKernel, const TZPKernelOptions& AOptions
         PrepareImages(APropList);
         TDXRenderHelper* Helper = Target->GetRender();
         Helper->BeginRender();
-        TryFinally(
-            [&] {
-                Helper->Clear();
-                if (AKernel) {
-                    AKernel->Activate();
-                    SetVariables(AKernel, AOptions, APropList);
-                }
-                if (AOptions.Callback)
-                    AOptions.Callback(AKernel, kaActivate);
-                Render(AKernel, AOptions);
-                if (AOptions.Callback)
-                    AOptions.Callback(AKernel, kaDeactivate);
-                if (AKernel) {
-                    ResetVariables(AKernel, APropList);
-                    AKernel->Deactivate();
-                }
-            },
-            [&] { Helper->EndRender(); });
+        {
+            rtl::TScopeExit End([Helper] { Helper->EndRender(); });
+            Helper->Clear();
+            if (AKernel) {
+                AKernel->Activate();
+                SetVariables(AKernel, AOptions, APropList);
+            }
+            if (AOptions.Callback)
+                AOptions.Callback(AKernel, kaActivate);
+            Render(AKernel, AOptions);
+            if (AOptions.Callback)
+                AOptions.Callback(AKernel, kaDeactivate);
+            if (AKernel) {
+                ResetVariables(AKernel, APropList);
+                AKernel->Deactivate();
+            }
+        }
         if (FOwnedTarget)
             Output->SetTexture(FOwnedTarget.release());
         FRendered = true;

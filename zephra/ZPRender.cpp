@@ -3,6 +3,7 @@
 
 #include "platform/d3d10/EmbeddedShaders.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ struct TSharedState {
 
 // Never destroyed: objects freed after the unit's shut-down, or at exit, still find it.
 TSharedState& Shared() {
-    static TSharedState* State = new TSharedState;
+    static rtl::TNoDestroy<TSharedState> State;
     return *State;
 }
 
@@ -133,30 +134,41 @@ vcl::TRect ClipToSource(const vcl::TRect& ARect, int AWidth, int AHeight) {
                       std::min(ARect.Bottom, AHeight));
 }
 
-// Copies ARect of a staging texture into a packed buffer of the whole source: each row converted
-// from AFrom to ATo (or moved when they are equal), with AFlip from the mirrored source row.
-void ReadStaging(ID3D10Device1* ADevice, ID3D10Texture2D* ASource, DXGI_FORMAT AStagingFormat, int AWidth,
-                 int AHeight, TZPPixelFormat AFrom, TZPPixelFormat ATo, void* ABits, const vcl::TRect& ARect,
-                 bool AFlip) {
+// Copies ARect of ASource into a packed buffer of the whole source: each row converted from AFrom
+// to ATo (or moved when they are equal), with AFlip from the mirrored source row. Only the
+// rectangle travels, through AStaging, a staging texture of the rectangle's size that later reads
+// of the same size and format reuse.
+void ReadStaging(ID3D10Device1* ADevice, ID3D10Texture2D* ASource, ComPtr<ID3D10Texture2D>& AStaging,
+                 DXGI_FORMAT AStagingFormat, int AWidth, int AHeight, TZPPixelFormat AFrom,
+                 TZPPixelFormat ATo, void* ABits, const vcl::TRect& ARect, bool AFlip) {
     const vcl::TRect R = ClipToSource(ARect, AWidth, AHeight);
     if (!ADevice || !ASource || R.IsEmpty())
         return;
-    const D3D10_TEXTURE2D_DESC Desc{UINT(AWidth),
-                                    UINT(AHeight),
-                                    1,
-                                    1,
-                                    AStagingFormat,
-                                    {1, 0},
-                                    D3D10_USAGE_STAGING,
-                                    0,
-                                    D3D10_CPU_ACCESS_READ,
-                                    0};
-    ComPtr<ID3D10Texture2D> Staging;
-    if (Failed(ADevice->CreateTexture2D(&Desc, nullptr, Staging.GetAddressOf())))
-        return;
-    ADevice->CopyResource(Staging.Get(), ASource);
+    // Flipped, buffer row y comes from texture row Height - 1 - y: the box is mirrored too.
+    const int Top = AFlip ? AHeight - R.Bottom : R.Top;
+    const D3D10_BOX Box{UINT(R.Left), UINT(Top), 0, UINT(R.Right), UINT(Top + R.Height()), 1};
+    D3D10_TEXTURE2D_DESC Kept{};
+    if (AStaging)
+        AStaging->GetDesc(&Kept);
+    if (!AStaging || Kept.Width != UINT(R.Width()) || Kept.Height != UINT(R.Height()) ||
+        Kept.Format != AStagingFormat) {
+        const D3D10_TEXTURE2D_DESC Desc{UINT(R.Width()),
+                                        UINT(R.Height()),
+                                        1,
+                                        1,
+                                        AStagingFormat,
+                                        {1, 0},
+                                        D3D10_USAGE_STAGING,
+                                        0,
+                                        D3D10_CPU_ACCESS_READ,
+                                        0};
+        AStaging.Reset();
+        if (Failed(ADevice->CreateTexture2D(&Desc, nullptr, AStaging.GetAddressOf())))
+            return;
+    }
+    ADevice->CopySubresourceRegion(AStaging.Get(), 0, 0, 0, 0, ASource, 0, &Box);
     D3D10_MAPPED_TEXTURE2D Mapped{};
-    if (Failed(Staging->Map(0, D3D10_MAP_READ, 0, &Mapped)))
+    if (Failed(AStaging->Map(0, D3D10_MAP_READ, 0, &Mapped)))
         return;
     const int InBytes = PixelFormatBytes[AFrom];
     const int OutBytes = PixelFormatBytes[ATo];
@@ -167,13 +179,21 @@ void ReadStaging(ID3D10Device1* ADevice, ID3D10Texture2D* ASource, DXGI_FORMAT A
         ConvertScanline(In, Out, AWidth * AHeight, AFrom, ATo);
     } else {
         for (int Y = R.Top; Y < R.Bottom; ++Y) {
-            const int SourceRow = AFlip ? AHeight - 1 - Y : Y;
-            ConvertScanline(In + ptrdiff_t(SourceRow) * Mapped.RowPitch + ptrdiff_t(R.Left) * InBytes,
+            const int StagingRow = AFlip ? R.Bottom - 1 - Y : Y - R.Top;
+            ConvertScanline(In + ptrdiff_t(StagingRow) * Mapped.RowPitch,
                             Out + ptrdiff_t(Y) * OutPitch + ptrdiff_t(R.Left) * OutBytes, R.Width(), AFrom,
                             ATo);
         }
     }
-    Staging->Unmap(0);
+    AStaging->Unmap(0);
+}
+
+// Puts a sampler and a view into a texture slot of the pixel stage (null and null empty it).
+void BindTexture(int AChannel, ID3D10SamplerState* ASampler, ID3D10ShaderResourceView* AView) {
+    if (ID3D10Device1* Device = TDXRenderContext::CurrentDevice()) {
+        Device->PSSetSamplers(UINT(AChannel), 1, &ASampler);
+        Device->PSSetShaderResources(UINT(AChannel), 1, &AView);
+    }
 }
 
 // A fresh, transparent, premultiplied 32-bit bitmap of the size.
@@ -564,6 +584,7 @@ void TDXRenderWindow::CreateResource() {
 
 void TDXRenderWindow::DestroyResource() {
     FRender.reset();
+    FStaging.Reset();
     FSwapChain.Reset();
     FRenderTargetView.Reset();
     FDepthStencil.Reset();
@@ -580,8 +601,8 @@ void TDXRenderWindow::ReadPixels(void* ABits, const vcl::TRect& ARect, bool AFli
     if (!FSwapChain || Failed(FSwapChain->GetBuffer(0, IID_ID3D10Texture2D,
                                                     reinterpret_cast<void**>(BackBuffer.GetAddressOf()))))
         return;
-    ReadStaging(TDXRenderContext::CurrentDevice(), BackBuffer.Get(), DXGI_FORMAT_R8G8B8A8_UNORM, GetWidth(),
-                GetHeight(), pfRGBA, pfBGRA, ABits, ARect, AFlip);
+    ReadStaging(TDXRenderContext::CurrentDevice(), BackBuffer.Get(), FStaging, DXGI_FORMAT_R8G8B8A8_UNORM,
+                GetWidth(), GetHeight(), pfRGBA, pfBGRA, ABits, ARect, AFlip);
 }
 
 // ---- Map texture ------------------------------------------------------------------------------
@@ -623,21 +644,11 @@ void TDXMapTexture::DestroyResource() {
 }
 
 void TDXMapTexture::Activate(int AChannel) {
-    if (ID3D10Device1* Device = TDXRenderContext::CurrentDevice()) {
-        ID3D10SamplerState* Samplers[] = {FSamplerState.Get()};
-        Device->PSSetSamplers(UINT(AChannel), 1, Samplers);
-        ID3D10ShaderResourceView* Views[] = {FResourceView.Get()};
-        Device->PSSetShaderResources(UINT(AChannel), 1, Views);
-    }
+    BindTexture(AChannel, FSamplerState.Get(), FResourceView.Get());
 }
 
 void TDXMapTexture::Deactivate(int AChannel) {
-    if (ID3D10Device1* Device = TDXRenderContext::CurrentDevice()) {
-        ID3D10SamplerState* Samplers[] = {nullptr};
-        Device->PSSetSamplers(UINT(AChannel), 1, Samplers);
-        ID3D10ShaderResourceView* Views[] = {nullptr};
-        Device->PSSetShaderResources(UINT(AChannel), 1, Views);
-    }
+    BindTexture(AChannel, nullptr, nullptr);
 }
 
 void TDXMapTexture::Map(void*& ABits, int& APitch) {
@@ -721,6 +732,7 @@ void TDXRenderTexture::CreateResource() {
 
 void TDXRenderTexture::DestroyResource() {
     FRender.reset();
+    FStaging.Reset();
     FDepthStencilView.Reset();
     FDepthStencil.Reset();
     FRenderView.Reset();
@@ -732,27 +744,17 @@ void TDXRenderTexture::DestroyResource() {
 void TDXRenderTexture::Activate(int AChannel) {
     if (!FSamplerState || !FResourceView)
         Raise("Can't activate texture");
-    if (ID3D10Device1* Device = TDXRenderContext::CurrentDevice()) {
-        ID3D10SamplerState* Samplers[] = {FSamplerState.Get()};
-        Device->PSSetSamplers(UINT(AChannel), 1, Samplers);
-        ID3D10ShaderResourceView* Views[] = {FResourceView.Get()};
-        Device->PSSetShaderResources(UINT(AChannel), 1, Views);
-    }
+    BindTexture(AChannel, FSamplerState.Get(), FResourceView.Get());
 }
 
 void TDXRenderTexture::Deactivate(int AChannel) {
-    if (ID3D10Device1* Device = TDXRenderContext::CurrentDevice()) {
-        ID3D10SamplerState* Samplers[] = {nullptr};
-        Device->PSSetSamplers(UINT(AChannel), 1, Samplers);
-        ID3D10ShaderResourceView* Views[] = {nullptr};
-        Device->PSSetShaderResources(UINT(AChannel), 1, Views);
-    }
+    BindTexture(AChannel, nullptr, nullptr);
 }
 
 void TDXRenderTexture::ReadPixels(void* ABits, const vcl::TRect& ARect, bool AFlip) {
     if (!HasTextureFormat(GetPixelFormat()))
         return;
-    ReadStaging(TDXRenderContext::CurrentDevice(), FTexture.Get(), DXPixelFormat(GetPixelFormat()),
+    ReadStaging(TDXRenderContext::CurrentDevice(), FTexture.Get(), FStaging, DXPixelFormat(GetPixelFormat()),
                 GetWidth(), GetHeight(), GetPixelFormat(), GetPixelFormat(), ABits, ARect, AFlip);
 }
 

@@ -142,6 +142,7 @@ private:
     d3d::ComPtr<d3d::ID3D10RenderTargetView> FRenderTargetView;
     d3d::ComPtr<d3d::ID3D10Texture2D> FDepthStencil;
     d3d::ComPtr<d3d::ID3D10DepthStencilView> FDepthStencilView;
+    d3d::ComPtr<d3d::ID3D10Texture2D> FStaging; // read-backs of one size reuse it
     d3d::HWND FWnd = nullptr;
     rtl::Owned<TDXRenderHelper> FRender;
 };
@@ -216,6 +217,7 @@ private:
     d3d::ComPtr<d3d::ID3D10SamplerState> FSamplerState;
     d3d::ComPtr<d3d::ID3D10Texture2D> FDepthStencil;
     d3d::ComPtr<d3d::ID3D10DepthStencilView> FDepthStencilView;
+    d3d::ComPtr<d3d::ID3D10Texture2D> FStaging; // read-backs of one size reuse it
     rtl::Owned<TDXRenderHelper> FRender;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
@@ -472,7 +473,10 @@ void MakeGaussianKernel(TKernel& K, float ARadius) {
     for (float& W : K.WeightData)
         W = float(W / Sum);
 
-    // Drop the outer weights while what they add up to stays below half a level of an 8-bit channel.
+    // Drop outer pairs of weights until the dropped tail reaches half a level of an 8-bit channel.
+    // The pair that crosses that line is dropped too, so the tail left out is at least half a level
+    // (1.13 levels at radius 3, the layer shadow's, 2.3 at radius 1): the blur filters' kernel
+    // sizes and weights depend on exactly this rule.
     int Size = MaxKernelSize;
     double Tail = 0;
     while (Tail < 1.0 / 510 && Size > 1) {
@@ -970,12 +974,9 @@ void TZPRenderWindow::Resize(int AWidth, int AHeight) {
 }
 
 void TZPRenderWindow::CreateResourceGuarded() {
-    try {
-        CreateResource();
-    } catch (...) {
-        DestroyResource();
-        throw;
-    }
+    rtl::TScopeExit Undo([this] { DestroyResource(); });
+    CreateResource();
+    Undo.Release();
 }
 
 RTL_DESCRIBE(TZPTexture, B) {
@@ -999,12 +1000,9 @@ void TZPTexture::Activate(int) {}
 void TZPTexture::Deactivate(int) {}
 
 void TZPTexture::CreateResourceGuarded() {
-    try {
-        CreateResource();
-    } catch (...) {
-        DestroyResource();
-        throw;
-    }
+    rtl::TScopeExit Undo([this] { DestroyResource(); });
+    CreateResource();
+    Undo.Release();
 }
 
 RTL_DESCRIBE(TZPMapTexture, B) {}

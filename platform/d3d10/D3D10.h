@@ -210,6 +210,12 @@ public:
     virtual void Draw(UINT VertexCount, UINT StartVertexLocation) = 0;
     // Into a staging resource the copy is complete when the call returns.
     virtual void CopyResource(ID3D10Resource* pDstResource, ID3D10Resource* pSrcResource) = 0;
+    // The box of a 2D texture (all of it when pSrcBox is null) to (DstX, DstY) of another of the same
+    // format; a box that does not lie inside the source, or does not fit the destination there,
+    // copies nothing. Only subresource 0 exists.
+    virtual void CopySubresourceRegion(ID3D10Resource* pDstResource, UINT DstSubresource, UINT DstX,
+                                       UINT DstY, UINT DstZ, ID3D10Resource* pSrcResource,
+                                       UINT SrcSubresource, const D3D10_BOX* pSrcBox) = 0;
     // Clears ignore write masks, scissor and viewport.
     virtual void ClearRenderTargetView(ID3D10RenderTargetView* pRenderTargetView,
                                        const FLOAT ColorRGBA[4]) = 0;

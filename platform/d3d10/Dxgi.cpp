@@ -150,7 +150,9 @@ HRESULT TSwapChain::Present(UINT, UINT Flags) {
         return S_OK;
 
     const int Width = int(FDesc.BufferDesc.Width), Height = int(FDesc.BufferDesc.Height);
-    std::vector<uint8_t> Pixels(size_t(Width) * Height * 4);
+    // Kept between frames: a view presents many times a second at one size.
+    std::vector<uint8_t>& Pixels = FPresentPixels;
+    Pixels.resize(size_t(Width) * Height * 4);
     if (!FBackBuffer->Read(Pixels.data(), UINT(Width) * 4, true))
         return S_OK;
 

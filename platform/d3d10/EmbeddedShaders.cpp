@@ -1,6 +1,10 @@
 // platform/d3d10/EmbeddedShaders.cpp
 #include "platform/d3d10/EmbeddedShaders.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace d3d {
 
 namespace {
@@ -15,9 +19,18 @@ std::vector<TEmbeddedShader>& Registry() {
 } // namespace
 
 void RegisterEmbeddedShaders(const TEmbeddedShader* Shaders, size_t Count) {
-    for (size_t I = 0; I < Count; ++I)
-        if (FindEmbeddedShader(Shaders[I].Name).empty())
-            Registry().push_back(Shaders[I]);
+    // Two files of one name (two shader folders linked into one program) would leave it to link
+    // order which source a name finds; the whole batch is refused before any of it is kept.
+    for (size_t I = 0; I < Count; ++I) {
+        bool Taken = std::any_of(Registry().begin(), Registry().end(),
+                                 [&](const TEmbeddedShader& S) { return S.Name == Shaders[I].Name; });
+        for (size_t J = 0; J < I && !Taken; ++J)
+            Taken = Shaders[J].Name == Shaders[I].Name;
+        if (Taken)
+            throw std::logic_error("Embedded shader \"" + std::string(Shaders[I].Name) +
+                                   "\" is registered twice");
+    }
+    Registry().insert(Registry().end(), Shaders, Shaders + Count);
 }
 
 std::string_view FindEmbeddedShader(std::string_view Name) {

@@ -13,6 +13,9 @@ struct TEmbeddedShader {
     std::string_view Source;
 };
 
+// Raises std::logic_error naming a name that is already registered or repeats within the batch
+// (then nothing of the batch is kept). Called from static initialisers, so a program with two
+// shaders of one name stops at start-up with that message.
 void RegisterEmbeddedShaders(const TEmbeddedShader* Shaders, size_t Count);
 // The source embedded under Name; empty when there is none.
 std::string_view FindEmbeddedShader(std::string_view Name);

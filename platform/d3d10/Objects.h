@@ -197,6 +197,10 @@ public:
     void Upload(const void* Data, UINT Pitch);
     // Reads the GL texture into rows of Pitch bytes, as BGRA or RGBA bytes.
     bool Read(void* Data, UINT Pitch, bool Bgra);
+    // The same for the Width x Height texels from (X, Y).
+    bool ReadRegion(UINT X, UINT Y, UINT Width, UINT Height, void* Data, UINT Pitch, bool Bgra);
+    // Uploads rows of Pitch bytes into the Width x Height texels from (X, Y).
+    void UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch);
 
 private:
     ~TTexture2D() override;
@@ -403,6 +407,7 @@ private:
     ComPtr<TFactory> FFactory;
     DXGI_SWAP_CHAIN_DESC FDesc;
     ComPtr<TTexture2D> FBackBuffer;
+    std::vector<uint8_t> FPresentPixels; // the back buffer as Present last read it
 };
 
 // --- GL context --------------------------------------------------------------------------------------
@@ -522,6 +527,9 @@ public:
     void DrawIndexed(UINT IndexCount, UINT StartIndexLocation, INT BaseVertexLocation) override;
     void Draw(UINT VertexCount, UINT StartVertexLocation) override;
     void CopyResource(ID3D10Resource* pDstResource, ID3D10Resource* pSrcResource) override;
+    void CopySubresourceRegion(ID3D10Resource* pDstResource, UINT DstSubresource, UINT DstX, UINT DstY,
+                               UINT DstZ, ID3D10Resource* pSrcResource, UINT SrcSubresource,
+                               const D3D10_BOX* pSrcBox) override;
     void ClearRenderTargetView(ID3D10RenderTargetView* pRenderTargetView, const FLOAT ColorRGBA[4]) override;
     void ClearDepthStencilView(ID3D10DepthStencilView* pDepthStencilView, UINT ClearFlags, FLOAT Depth,
                                UINT8 Stencil) override;

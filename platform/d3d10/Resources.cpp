@@ -216,20 +216,28 @@ void TTexture2D::Unmap(UINT Subresource) {
 }
 
 void TTexture2D::Upload(const void* Data, UINT Pitch) {
+    UploadRegion(0, 0, FDesc.Width, FDesc.Height, Data, Pitch);
+}
+
+void TTexture2D::UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(Pitch / 4));
-    glTextureSubImage2D(FTexture, 0, 0, 0, GLsizei(FDesc.Width), GLsizei(FDesc.Height),
+    glTextureSubImage2D(FTexture, 0, GLint(X), GLint(Y), GLsizei(Width), GLsizei(Height),
                         TransferFormat(FDesc.Format), GL_UNSIGNED_BYTE, Data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 bool TTexture2D::Read(void* Data, UINT Pitch, bool Bgra) {
+    return ReadRegion(0, 0, FDesc.Width, FDesc.Height, Data, Pitch, Bgra);
+}
+
+bool TTexture2D::ReadRegion(UINT X, UINT Y, UINT Width, UINT Height, void* Data, UINT Pitch, bool Bgra) {
     if (!FTexture || FDesc.Format == DXGI_FORMAT_D24_UNORM_S8_UINT || !Device()->MakeCurrent())
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(Pitch / 4));
-    glGetTextureImage(FTexture, 0, Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(Pitch * FDesc.Height),
-                      Data);
+    glGetTextureSubImage(FTexture, 0, GLint(X), GLint(Y), 0, GLsizei(Width), GLsizei(Height), 1,
+                         Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(Pitch * Height), Data);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;
 }
@@ -404,6 +412,45 @@ void TDevice::CopyResource(ID3D10Resource* pDstResource, ID3D10Resource* pSrcRes
             glNamedBufferSubData(Dst->GlBuffer(), 0, Size, Src->Memory());
         else
             std::memcpy(Dst->Memory(), Src->Memory(), Size);
+    }
+}
+
+void TDevice::CopySubresourceRegion(ID3D10Resource* pDstResource, UINT DstSubresource, UINT DstX, UINT DstY,
+                                    UINT DstZ, ID3D10Resource* pSrcResource, UINT SrcSubresource,
+                                    const D3D10_BOX* pSrcBox) {
+    AssertMainThread();
+    auto* Dst = dynamic_cast<TTexture2D*>(pDstResource);
+    auto* Src = dynamic_cast<TTexture2D*>(pSrcResource);
+    if (!Dst || !Src || Dst == Src || DstSubresource != 0 || SrcSubresource != 0 || DstZ != 0 ||
+        Dst->Device() != this || Src->Device() != this || !MakeCurrent())
+        return;
+    const auto &D = Dst->Desc(), &S = Src->Desc();
+    const D3D10_BOX Box = pSrcBox ? *pSrcBox : D3D10_BOX{0, 0, 0, S.Width, S.Height, 1};
+    // 64-bit sums: a box near the UINT limit must not wrap round into range.
+    if (D.Format != S.Format || D.Usage == D3D10_USAGE_IMMUTABLE || Box.left >= Box.right ||
+        Box.top >= Box.bottom || Box.front != 0 || Box.back != 1 || Box.right > S.Width ||
+        Box.bottom > S.Height || uint64_t(DstX) + (Box.right - Box.left) > D.Width ||
+        uint64_t(DstY) + (Box.bottom - Box.top) > D.Height)
+        return;
+    const UINT W = Box.right - Box.left, H = Box.bottom - Box.top;
+    const bool Bgra = D.Format != DXGI_FORMAT_R8G8B8A8_UNORM;
+    if (Src->GlTexture() && Dst->GlTexture()) {
+        glCopyImageSubData(Src->GlTexture(), GL_TEXTURE_2D, 0, GLint(Box.left), GLint(Box.top), 0,
+                           Dst->GlTexture(), GL_TEXTURE_2D, 0, GLint(DstX), GLint(DstY), 0, GLsizei(W),
+                           GLsizei(H), 1);
+    } else if (Src->GlTexture()) {
+        Src->ReadRegion(Box.left, Box.top, W, H,
+                        Dst->Memory() + size_t(DstY) * Dst->RowPitch() + size_t(DstX) * 4, Dst->RowPitch(),
+                        Bgra);
+    } else if (Dst->GlTexture()) {
+        Dst->UploadRegion(DstX, DstY, W, H,
+                          Src->Memory() + size_t(Box.top) * Src->RowPitch() + size_t(Box.left) * 4,
+                          Src->RowPitch());
+    } else {
+        for (UINT Y = 0; Y < H; ++Y)
+            std::memcpy(Dst->Memory() + size_t(DstY + Y) * Dst->RowPitch() + size_t(DstX) * 4,
+                        Src->Memory() + size_t(Box.top + Y) * Src->RowPitch() + size_t(Box.left) * 4,
+                        size_t(W) * 4);
     }
 }
 

@@ -438,6 +438,16 @@ struct D3D10_RECT {
     LONG bottom;
 };
 
+// Right, bottom and back are exclusive.
+struct D3D10_BOX {
+    UINT left;
+    UINT top;
+    UINT front;
+    UINT right;
+    UINT bottom;
+    UINT back;
+};
+
 enum D3D10_PRIMITIVE_TOPOLOGY : int {
     D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED = 0,
     D3D10_PRIMITIVE_TOPOLOGY_POINTLIST = 1,

@@ -11,8 +11,7 @@ namespace gdi {
 namespace detail {
 
 std::shared_ptr<TBitmapRecord> MakeBitmapRecord(int AWidth, int AHeight, int ABitsPixel) {
-    // Surfaces are QImages, whose byte count must fit an int.
-    if (AWidth <= 0 || AHeight <= 0 || int64_t(AWidth) * AHeight > INT_MAX / 8)
+    if (AWidth <= 0 || AHeight <= 0 || int64_t(AWidth) * AHeight > MaxBitmapPixels)
         return nullptr;
     auto B = std::make_shared<TBitmapRecord>();
     B->Width = AWidth;

@@ -5,9 +5,15 @@
 #pragma once
 #include "platform/gdi/Types.h"
 
+#include <cstdint>
+
 namespace gdi {
 
 class TSurface;
+
+// The most pixels a bitmap may have (about 2^28): a surface is a QImage, whose byte count must fit
+// an int. Larger sizes fail to create rather than ask for gigabytes.
+constexpr int64_t MaxBitmapPixels = INT32_MAX / 8;
 
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_BITFIELDS = 3;

@@ -123,24 +123,26 @@ std::shared_ptr<TFontRecord> MakeFontRecord(const LOGFONT& ALogFont) {
     F.setPixelSize(64);
     TFaceMetrics M = ReadFaceMetrics(QRawFont::fromFont(F));
     const bool HaveTables = M.UnitsPerEm > 0 && M.WinAscent + M.WinDescent > 0;
-    // A positive height is the cell height; 0 asks for a default cell of 16 pixels.
-    const int Cell = ALogFont.lfHeight == 0 ? 16 : ALogFont.lfHeight;
-    int Em = Cell < 0 ? -Cell : Cell;
+    // A positive height is the cell height; 0 asks for a default cell of 16 pixels. The em is capped
+    // as bitmaps are (2^28 pixels): a glyph no bitmap could hold is drawn at the largest size one can,
+    // and the metrics below stay far from overflowing.
+    const int64_t Cell = ALogFont.lfHeight == 0 ? 16 : ALogFont.lfHeight;
+    double Em = double(Cell < 0 ? -Cell : Cell);
     if (Cell > 0 && HaveTables)
-        Em = int(std::lround(double(Cell) * M.UnitsPerEm / (M.WinAscent + M.WinDescent)));
-    Em = std::max(Em, 1);
-    F.setPixelSize(Em);
+        Em = std::round(Em * M.UnitsPerEm / (M.WinAscent + M.WinDescent));
+    const int EmPixels = int(std::clamp(Em, 1.0, double(MaxFontEm)));
+    F.setPixelSize(EmPixels);
 
     TEXTMETRIC& T = R->Metrics;
     const QFontMetrics Qm(F);
     if (HaveTables) {
-        T.tmAscent = Scale(M.WinAscent, Em, M.UnitsPerEm);
-        T.tmDescent = Scale(M.WinDescent, Em, M.UnitsPerEm);
+        T.tmAscent = Scale(M.WinAscent, EmPixels, M.UnitsPerEm);
+        T.tmDescent = Scale(M.WinDescent, EmPixels, M.UnitsPerEm);
         const int HheaHeight = M.HheaAscent - M.HheaDescent;
         T.tmExternalLeading = std::max<LONG>(
-            0, Scale(M.HheaLineGap - (M.WinAscent + M.WinDescent - HheaHeight), Em, M.UnitsPerEm));
-        T.tmMaxCharWidth = Scale(M.MaxAdvance, Em, M.UnitsPerEm);
-        T.tmAveCharWidth = M.AvgCharWidth > 0 ? Scale(M.AvgCharWidth, Em, M.UnitsPerEm)
+            0, Scale(M.HheaLineGap - (M.WinAscent + M.WinDescent - HheaHeight), EmPixels, M.UnitsPerEm));
+        T.tmMaxCharWidth = Scale(M.MaxAdvance, EmPixels, M.UnitsPerEm);
+        T.tmAveCharWidth = M.AvgCharWidth > 0 ? Scale(M.AvgCharWidth, EmPixels, M.UnitsPerEm)
                                               : LONG(Qm.horizontalAdvance(QLatin1Char('x')));
     } else {
         T.tmAscent = Qm.ascent();
@@ -150,7 +152,7 @@ std::shared_ptr<TFontRecord> MakeFontRecord(const LOGFONT& ALogFont) {
         T.tmAveCharWidth = Qm.averageCharWidth();
     }
     T.tmHeight = T.tmAscent + T.tmDescent;
-    T.tmInternalLeading = std::max<LONG>(0, T.tmHeight - Em);
+    T.tmInternalLeading = std::max<LONG>(0, T.tmHeight - EmPixels);
     T.tmWeight = ALogFont.lfWeight == FW_DONTCARE ? FW_NORMAL : ALogFont.lfWeight;
     T.tmDigitizedAspectX = 96;
     T.tmDigitizedAspectY = 96;

@@ -12,6 +12,10 @@ namespace gdi {
 
 constexpr int LF_FACESIZE = 32;
 
+// The largest em in pixels a font is made at (a larger lfHeight gives this size): one glyph of
+// it already fills the largest bitmap there can be.
+constexpr int MaxFontEm = 16384;
+
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_THIN = 100;
 constexpr LONG FW_LIGHT = 300;

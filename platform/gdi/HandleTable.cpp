@@ -1,6 +1,8 @@
 // platform/gdi/HandleTable.cpp
 #include "platform/gdi/Records.h"
 
+#include "platform/rtl/NoDestroy.h"
+
 #include <deque>
 #include <mutex>
 
@@ -28,7 +30,7 @@ struct TTable {
 
 // Never destroyed: DCs and objects may be released from other static destructors.
 TTable& Table() {
-    static auto* Instance = new TTable;
+    static rtl::TNoDestroy<TTable> Instance;
     return *Instance;
 }
 
@@ -107,3 +109,13 @@ bool ReleaseHandle(HGDIOBJ AHandle) {
 }
 
 } // namespace gdi::detail
+
+namespace gdi {
+
+DWORD GetGdiObjectCount() {
+    detail::TTable& T = detail::Table();
+    std::lock_guard Guard(T.Lock);
+    return DWORD(T.Slots.size() - T.Free.size());
+}
+
+} // namespace gdi

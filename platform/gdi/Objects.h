@@ -102,6 +102,9 @@ HGDIOBJ GetStockObject(int AIndex);
 // Stock objects ignore deletion (and report success). An object still selected into a DC stays
 // alive until the DC lets go of it, but its handle dies at once.
 BOOL DeleteObject(HGDIOBJ AObject);
+// Objects and device contexts alive now, every kind together; two counts around a piece of work
+// show whether it left any behind.
+DWORD GetGdiObjectCount();
 // LOGPEN, LOGBRUSH, LOGFONT, BITMAP or DIBSECTION by the object's type; with a null buffer, the
 // size needed. 0 for an invalid handle or a buffer too small.
 int GetObject(HGDIOBJ AObject, int ASize, void* ABuffer);

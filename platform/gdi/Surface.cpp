@@ -3,6 +3,7 @@
 
 #include "platform/gdi/QtRuntime.h"
 #include "platform/gdi/Records.h"
+#include "platform/rtl/NoDestroy.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +22,7 @@ namespace {
 // behind the painter's back.
 std::mutex GActiveLock;
 std::vector<TSurface*>& ActiveSurfaces() {
-    static auto* List = new std::vector<TSurface*>;
+    static rtl::TNoDestroy<std::vector<TSurface*>> List;
     return *List;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/gdi/Text.h"
 
 #include "platform/gdi/Records.h"
+#include "platform/rtl/NoDestroy.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -89,7 +90,7 @@ private:
 };
 
 TShapeCache& Cache() {
-    static auto* Instance = new TShapeCache;
+    static rtl::TNoDestroy<TShapeCache> Instance;
     return *Instance;
 }
 

@@ -150,16 +150,23 @@ TGPBitmap::TGPBitmap(HBITMAP ABitmap, HPALETTE) {
 
 TGPBitmap::TGPBitmap(INT AWidth, INT AHeight, INT AStride, PixelFormat AFormat, BYTE* AScan0) {
     const QImage::Format Format = QtFormat(AFormat);
-    if (Format == QImage::Format_Invalid || AWidth <= 0 || AHeight <= 0) {
+    // The size cap of gdi bitmaps holds here too, so a wild size fails instead of asking for gigabytes.
+    if (Format == QImage::Format_Invalid || AWidth <= 0 || AHeight <= 0 ||
+        int64_t(AWidth) * AHeight > gdi::MaxBitmapPixels) {
         Fail(InvalidParameter);
         return;
     }
-    FImpl->Format = AFormat;
     if (!AScan0) {
         FImpl->Image = QImage(AWidth, AHeight, Format);
+        if (FImpl->Image.isNull()) {
+            Fail(OutOfMemory);
+            return;
+        }
+        FImpl->Format = AFormat;
         FImpl->Image.fill(0);
         return;
     }
+    FImpl->Format = AFormat;
     const int64_t RowBytes = int64_t(AWidth) * BytesPerPixel(AFormat);
     if (std::abs(int64_t(AStride)) < RowBytes || AStride % 4 != 0) {
         FImpl->Format = PixelFormatUndefined;

@@ -35,6 +35,7 @@ public:
     // WrongState for a pen that paints with a gradient brush.
     Status GetColor(ARGB* AColor) const;
     Status SetBrush(const TGPBrush* ABrush);
+    // Zero or negative draws the thinnest line, one pixel wide; not finite: InvalidParameter.
     Status SetWidth(REAL AWidth);
     REAL GetWidth() const { return FData.Width; }
     Status SetDashStyle(gdip::DashStyle AStyle);

@@ -3,19 +3,11 @@
 // on a bitmap it paints with a painter of its own for the length of the call. Every call sets
 // the painter state it relies on, since gdi may have used the painter in between; only the clip,
 // costly to rasterise, is kept when the surface's painter generation shows nobody else did.
-// Fills and strokes on a DC that repeat are laid from the thread's raster cache instead.
 #include "platform/gdi/Surface.h"
 #include "platform/gdiplus/Backend.h"
-#include "platform/gdiplus/RasterCache.h"
 
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QRegion>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
 
 namespace gdip::detail {
 
@@ -36,24 +28,38 @@ qreal ShapeShift(const TGraphicsState& AState) {
     return (Half ? 0.0 : 0.5) - (Smooth(AState.SmoothingMode) ? 0.0 : 0.5);
 }
 
-// Sets a clip as described, on a painter whose transform and anti-aliasing hint are already those
-// of the call. Leaves the transform as it found it.
-void SetClip(QPainter& P, const TPainterClip& AClip) {
-    const QTransform World = P.transform();
-    P.setTransform(QTransform());
-    if (AClip.WholeSurface)
-        P.setClipping(false);
-    else
-        P.setClipRegion(AClip.Base);
-    if (AClip.HasClip) {
-        P.setTransform(AClip.Device);
-        P.setClipPath(AClip.Clip, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+// Exact comparisons: a clip kept on the painter must be the very clip a fresh set would give.
+bool SameTransform(const QTransform& A, const QTransform& B) {
+    return A.m11() == B.m11() && A.m12() == B.m12() && A.m13() == B.m13() && A.m21() == B.m21() &&
+           A.m22() == B.m22() && A.m23() == B.m23() && A.m31() == B.m31() && A.m32() == B.m32() &&
+           A.m33() == B.m33();
+}
+
+bool SamePath(const QPainterPath& A, const QPainterPath& B) {
+    if (A.elementCount() != B.elementCount() || A.fillRule() != B.fillRule())
+        return false;
+    for (int I = 0, N = A.elementCount(); I < N; ++I) {
+        const QPainterPath::Element EA = A.elementAt(I);
+        const QPainterPath::Element EB = B.elementAt(I);
+        if (EA.type != EB.type || EA.x != EB.x || EA.y != EB.y)
+            return false;
     }
-    for (const TPainterClip::TStep& Step : AClip.Steps) {
-        P.setTransform(Step.Transform);
-        P.setClipPath(Step.Shape, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    }
-    P.setTransform(World);
+    return true;
+}
+
+bool SameClip(const TPainterClip& A, const TPainterClip& B) {
+    if (A.Smooth != B.Smooth || A.WholeSurface != B.WholeSurface || A.HasClip != B.HasClip ||
+        A.Steps.size() != B.Steps.size())
+        return false;
+    if (!A.WholeSurface && A.Base != B.Base)
+        return false;
+    if (A.HasClip && (!SameTransform(A.Device, B.Device) || !SamePath(A.Clip, B.Clip)))
+        return false;
+    for (size_t I = 0; I < A.Steps.size(); ++I)
+        if (!SameTransform(A.Steps[I].Transform, B.Steps[I].Transform) ||
+            !SamePath(A.Steps[I].Shape, B.Steps[I].Shape))
+            return false;
+    return true;
 }
 
 class TPaintScope {
@@ -139,7 +145,22 @@ public:
     void ApplyClip() {
         if (FKept && SameClip(*FKept, FWant))
             return;
-        SetClip(*FPainter, FWant);
+        QPainter& P = *FPainter;
+        const QTransform World = P.transform();
+        P.setTransform(QTransform());
+        if (FWant.WholeSurface)
+            P.setClipping(false);
+        else
+            P.setClipRegion(FWant.Base);
+        if (FWant.HasClip) {
+            P.setTransform(FWant.Device);
+            P.setClipPath(FWant.Clip, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        for (const TPainterClip::TStep& Step : FWant.Steps) {
+            P.setTransform(Step.Transform);
+            P.setClipPath(Step.Shape, P.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        P.setTransform(World);
         if (FSurface) {
             TPainterClip& Kept = FState.PainterClip;
             Kept = std::move(FWant);
@@ -147,26 +168,6 @@ public:
             Kept.Generation = FSurface->PainterGeneration();
             FKept = nullptr; // FWant is spent
         }
-    }
-
-    // Whether this call may be served by a kept layer: source-over onto a DC surface whose pixels
-    // can be written while the painter stays active. Valid after Prepare.
-    bool Cacheable() const {
-        constexpr qint64 MaxPixels = qint64(4096) * 4096; // the scratch image is the surface's size
-        return FSurface && FState.CompositingMode != CompositingModeSourceCopy && FSurface->PainterBits() &&
-               FPainter->transform().isAffine() && qint64(FSize.width()) * FSize.height() <= MaxPixels;
-    }
-
-    // The call as the cache knows it, once Prepare and every IntersectClip have run.
-    TRasterKey Key(const QPainterPath& AShape, const QPen& APen, const QBrush& ABrush) const {
-        TRasterKey Key{FSize, FPainter->transform(), AShape, APen, ABrush, FWant};
-        Key.Clip.Surface = nullptr;
-        Key.Clip.Generation = 0;
-        return Key;
-    }
-
-    void Lay(const TRasterLayer& ALayer) const {
-        ALayer.Blend(static_cast<uint8_t*>(FSurface->PainterBits()), FSurface->Stride());
     }
 
 private:
@@ -180,103 +181,6 @@ private:
     QSize FSize;
 };
 
-// Puts a fill or stroke on a painter whose transform, hints and clip are set. Qt walks pens no
-// wider than a device pixel as lines that blend the pixels where segments meet twice; stroked as
-// an outline and filled, as wider pens are, every pixel is covered once, so a drawing and its kept
-// layer agree to the last bit.
-void DrawOn(QPainter& P, const QPainterPath& AShape, const QPen& APen, const QBrush& ABrush) {
-    if (APen.style() != Qt::NoPen && P.testRenderHint(QPainter::Antialiasing)) {
-        const QTransform& T = P.transform();
-        const qreal Scale =
-            std::sqrt(std::max(T.m11() * T.m11() + T.m21() * T.m21(), T.m12() * T.m12() + T.m22() * T.m22()));
-        if (APen.isCosmetic() ? APen.widthF() <= 1 : APen.widthF() * Scale <= 1) {
-            P.setPen(Qt::NoPen);
-            P.setBrush(APen.brush());
-            P.drawPath(QPainterPathStroker(APen).createStroke(AShape));
-            return;
-        }
-    }
-    P.setPen(APen);
-    P.setBrush(ABrush);
-    P.drawPath(AShape);
-}
-
-// Where a drawing can put pixels, in surface pixels: its control points as transformed, widened
-// by the most a stroke reaches past them (a miter join, at its limit, goes furthest).
-QRect Reach(const TRasterKey& AKey) {
-    QRectF Box = AKey.Transform.mapRect(AKey.Shape.controlPointRect());
-    if (AKey.Pen.style() != Qt::NoPen) {
-        const QTransform& T = AKey.Transform;
-        const qreal Stretch = AKey.Pen.isCosmetic() ? 1.0
-                                                    : std::max(std::abs(T.m11()) + std::abs(T.m21()),
-                                                               std::abs(T.m12()) + std::abs(T.m22()));
-        const qreal Far =
-            std::max<qreal>(AKey.Pen.widthF(), 1) * std::max<qreal>(AKey.Pen.miterLimit(), 1) * Stretch;
-        Box.adjust(-Far, -Far, Far, Far);
-    }
-    Box.adjust(-2, -2, 2, 2);
-    if (!std::isfinite(Box.left()) || !std::isfinite(Box.top()) || !std::isfinite(Box.right()) ||
-        !std::isfinite(Box.bottom()))
-        return QRect(QPoint(0, 0), AKey.Size);
-    return Box.intersected(QRectF(QPointF(0, 0), QSizeF(AKey.Size))).toAlignedRect();
-}
-
-// A transparent image of the surface's size, kept per thread. Zero everywhere between uses.
-QImage& Scratch(QSize ASize) {
-    thread_local QImage Image;
-    if (Image.size() != ASize) {
-        Image = QImage(ASize, QImage::Format_ARGB32_Premultiplied);
-        Image.fill(0);
-    }
-    return Image;
-}
-
-// Draws the key's call onto a transparent surface of the same size, with the same transform,
-// hints and clip, and keeps what it left; nothing when there is no memory for that surface.
-std::optional<TRasterLayer> MakeLayer(const TRasterKey& AKey) {
-    const QRect Area = Reach(AKey);
-    if (Area.isEmpty())
-        return TRasterLayer{};
-    QImage& Image = Scratch(AKey.Size);
-    if (Image.isNull())
-        return std::nullopt;
-    {
-        QPainter P(&Image);
-        P.setRenderHint(QPainter::Antialiasing, AKey.Clip.Smooth);
-        P.setTransform(AKey.Transform);
-        SetClip(P, AKey.Clip);
-        DrawOn(P, AKey.Shape, AKey.Pen, AKey.Brush);
-    }
-    TRasterLayer Layer = TRasterLayer::Extract(Image, Area);
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        std::memset(Image.scanLine(Y) + size_t(Area.left()) * 4, 0, size_t(Area.width()) * 4);
-    return Layer;
-}
-
-// Fills or strokes the prepared call: the first time directly, a second time by making its layer,
-// and from then on by laying that layer, unless the layer was too big to keep.
-void DrawShape(TPaintScope& Scope, const QPainterPath& AShape, const QPen& APen, const QBrush& ABrush) {
-    if (Scope.Cacheable()) {
-        TRasterCache& Cache = ThreadRasterCache();
-        const TRasterKey Key = Scope.Key(AShape, APen, ABrush);
-        bool Fresh = false;
-        TRasterCache::TEntry& Entry = Cache.Find(Key, HashKey(Key), Fresh);
-        if (!Fresh && !Entry.Layer && !Entry.Direct) {
-            if (std::optional<TRasterLayer> Layer = MakeLayer(Entry.Key)) {
-                Scope.Lay(*Layer);
-                Cache.Keep(Entry, std::move(*Layer));
-                return;
-            }
-        }
-        if (Entry.Layer) {
-            Scope.Lay(*Entry.Layer);
-            return;
-        }
-    }
-    Scope.ApplyClip();
-    DrawOn(*Scope.Painter(), AShape, APen, ABrush);
-}
-
 void Fill(TGraphicsState& AState, const TRequest& ARequest) {
     const TGPBrushData& Brush = ARequest.Brush->GetData();
     if (!BrushPaints(Brush) || !ARequest.Shape)
@@ -288,7 +192,11 @@ void Fill(TGraphicsState& AState, const TRequest& ARequest) {
     QPainterPath GradientArea;
     if (GradientClip(Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
-    DrawShape(Scope, *ARequest.Shape, Qt::NoPen, MakeQBrush(Brush));
+    Scope.ApplyClip();
+    QPainter& P = *Scope.Painter();
+    P.setPen(Qt::NoPen);
+    P.setBrush(MakeQBrush(Brush));
+    P.drawPath(*ARequest.Shape);
 }
 
 void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
@@ -302,7 +210,11 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     QPainterPath GradientArea;
     if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
-    DrawShape(Scope, *ARequest.Shape, MakeQPen(Pen), Qt::NoBrush);
+    Scope.ApplyClip();
+    QPainter& P = *Scope.Painter();
+    P.setPen(MakeQPen(Pen));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(*ARequest.Shape);
 }
 
 void Text(TGraphicsState& AState, const TRequest& ARequest) {

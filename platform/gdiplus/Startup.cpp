@@ -3,6 +3,7 @@
 
 #include "platform/gdi/QtRuntime.h"
 #include "platform/gdiplus/Backend.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 
 std::mutex GLock;
 std::vector<uintptr_t>& Tokens() {
-    static auto* List = new std::vector<uintptr_t>;
+    static rtl::TNoDestroy<std::vector<uintptr_t>> List;
     return *List;
 }
 uintptr_t GNextToken = 1;

@@ -186,8 +186,13 @@ TTextBlock LayoutText(const QString& AText, const QFont& AFont, const TGPStringF
     // Lines past the box's height go when trimming or when only whole lines may show.
     const bool LineLimit = AFormat.Flags & StringFormatFlagsLineLimit;
     if (!AAtPoint && ALayout.Height > 0 && (LineLimit || AFormat.Trimming != StringTrimmingNone)) {
-        const int Fit = int(std::floor(ALayout.Height / Block.LineSpacing + 1e-4));
-        const size_t Keep = size_t(LineLimit ? std::max(Fit, 0) : std::max(Fit, 1));
+        // Compared as a double: a box 1e30 high (or a zero line spacing) fits every line, and no
+        // such quotient is ever converted to an integer.
+        const double Fit = std::floor(ALayout.Height / Block.LineSpacing + 1e-4);
+        const size_t Least = LineLimit ? 0 : 1;
+        const size_t Keep = Fit >= double(Lines.size()) ? Lines.size()
+                            : Fit >= double(Least)      ? size_t(Fit)
+                                                        : Least;
         if (Lines.size() > Keep) {
             Lines.resize(Keep);
             if (Ellipsis && Keep > 0 && Boxed) {

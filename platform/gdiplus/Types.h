@@ -82,7 +82,7 @@ constexpr TGPRect MakeRect(INT X, INT Y, INT AWidth, INT AHeight) {
     return {X, Y, AWidth, AHeight};
 }
 
-enum Status {
+enum Status : INT {
     Ok = 0,
     GenericError = 1,
     InvalidParameter = 2,
@@ -106,7 +106,7 @@ enum Status {
     PropertyNotSupported = 20,
 };
 
-enum SmoothingMode {
+enum SmoothingMode : INT {
     SmoothingModeInvalid = -1,
     SmoothingModeDefault = 0,
     SmoothingModeHighSpeed = 1,
@@ -118,7 +118,7 @@ enum SmoothingMode {
 
 // Default, HighSpeed and None put pixel centres on integer coordinates; Half and HighQuality put
 // pixel edges there.
-enum PixelOffsetMode {
+enum PixelOffsetMode : INT {
     PixelOffsetModeInvalid = -1,
     PixelOffsetModeDefault = 0,
     PixelOffsetModeHighSpeed = 1,
@@ -127,7 +127,7 @@ enum PixelOffsetMode {
     PixelOffsetModeHalf = 4,
 };
 
-enum TextRenderingHint {
+enum TextRenderingHint : INT {
     TextRenderingHintSystemDefault = 0,
     TextRenderingHintSingleBitPerPixelGridFit = 1,
     TextRenderingHintSingleBitPerPixel = 2,
@@ -136,12 +136,12 @@ enum TextRenderingHint {
     TextRenderingHintClearTypeGridFit = 5,
 };
 
-enum CompositingMode {
+enum CompositingMode : INT {
     CompositingModeSourceOver = 0,
     CompositingModeSourceCopy = 1,
 };
 
-enum CompositingQuality {
+enum CompositingQuality : INT {
     CompositingQualityInvalid = -1,
     CompositingQualityDefault = 0,
     CompositingQualityHighSpeed = 1,
@@ -150,7 +150,7 @@ enum CompositingQuality {
     CompositingQualityAssumeLinear = 4,
 };
 
-enum InterpolationMode {
+enum InterpolationMode : INT {
     InterpolationModeInvalid = -1,
     InterpolationModeDefault = 0,
     InterpolationModeLowQuality = 1,
@@ -162,12 +162,12 @@ enum InterpolationMode {
     InterpolationModeHighQualityBicubic = 7,
 };
 
-enum FillMode {
+enum FillMode : INT {
     FillModeAlternate = 0,
     FillModeWinding = 1,
 };
 
-enum CombineMode {
+enum CombineMode : INT {
     CombineModeReplace = 0,
     CombineModeIntersect = 1,
     CombineModeUnion = 2,
@@ -176,12 +176,12 @@ enum CombineMode {
     CombineModeComplement = 5,
 };
 
-enum MatrixOrder {
+enum MatrixOrder : INT {
     MatrixOrderPrepend = 0,
     MatrixOrderAppend = 1,
 };
 
-enum DashStyle {
+enum DashStyle : INT {
     DashStyleSolid = 0,
     DashStyleDash = 1,
     DashStyleDot = 2,
@@ -190,32 +190,32 @@ enum DashStyle {
     DashStyleCustom = 5,
 };
 
-enum DashCap {
+enum DashCap : INT {
     DashCapFlat = 0,
     DashCapRound = 2,
     DashCapTriangle = 3,
 };
 
-enum LineCap {
+enum LineCap : INT {
     LineCapFlat = 0,
     LineCapSquare = 1,
     LineCapRound = 2,
     LineCapTriangle = 3,
 };
 
-enum LineJoin {
+enum LineJoin : INT {
     LineJoinMiter = 0,
     LineJoinBevel = 1,
     LineJoinRound = 2,
     LineJoinMiterClipped = 3,
 };
 
-enum PenAlignment {
+enum PenAlignment : INT {
     PenAlignmentCenter = 0,
     PenAlignmentInset = 1,
 };
 
-enum BrushType {
+enum BrushType : INT {
     BrushTypeSolidColor = 0,
     BrushTypeHatchFill = 1,
     BrushTypeTextureFill = 2,
@@ -223,7 +223,7 @@ enum BrushType {
     BrushTypeLinearGradient = 4,
 };
 
-enum WrapMode {
+enum WrapMode : INT {
     WrapModeTile = 0,
     WrapModeTileFlipX = 1,
     WrapModeTileFlipY = 2,
@@ -231,20 +231,20 @@ enum WrapMode {
     WrapModeClamp = 4,
 };
 
-enum LinearGradientMode {
+enum LinearGradientMode : INT {
     LinearGradientModeHorizontal = 0,
     LinearGradientModeVertical = 1,
     LinearGradientModeForwardDiagonal = 2,
     LinearGradientModeBackwardDiagonal = 3,
 };
 
-enum StringAlignment {
+enum StringAlignment : INT {
     StringAlignmentNear = 0,
     StringAlignmentCenter = 1,
     StringAlignmentFar = 2,
 };
 
-enum StringTrimming {
+enum StringTrimming : INT {
     StringTrimmingNone = 0,
     StringTrimmingCharacter = 1,
     StringTrimmingWord = 2,
@@ -253,7 +253,7 @@ enum StringTrimming {
     StringTrimmingEllipsisPath = 5,
 };
 
-enum HotkeyPrefix {
+enum HotkeyPrefix : INT {
     HotkeyPrefixNone = 0,
     HotkeyPrefixShow = 1,
     HotkeyPrefixHide = 2,
@@ -270,7 +270,7 @@ constexpr INT StringFormatFlagsNoWrap = 0x1000;
 constexpr INT StringFormatFlagsLineLimit = 0x2000;
 constexpr INT StringFormatFlagsNoClip = 0x4000;
 
-enum Unit {
+enum Unit : INT {
     UnitWorld = 0,
     UnitDisplay = 1,
     UnitPixel = 2,

@@ -1,29 +1,12 @@
 // platform/rtl/Collection.cpp
 #include "platform/rtl/Collection.h"
+#include "platform/rtl/ScopeGuards.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace rtl {
 
 namespace {
-// EndUpdate on the way out; its own failure propagates unless another exception is on its way.
-struct TUpdateGuard {
-    explicit TUpdateGuard(TCollection* ACollection) : Collection(ACollection) { Collection->BeginUpdate(); }
-    ~TUpdateGuard() noexcept(false) {
-        if (std::uncaught_exceptions() == Pending) {
-            Collection->EndUpdate();
-            return;
-        }
-        try {
-            Collection->EndUpdate();
-        } catch (...) {
-        }
-    }
-    TCollection* Collection;
-    int Pending = std::uncaught_exceptions();
-};
-
 [[noreturn]] void IndexError(int AIndex) {
     throw EListError("List index out of bounds (" + IntToStr(AIndex) + ")");
 }
@@ -71,7 +54,7 @@ void TCollection::Delete(int AIndex) {
 void TCollection::Clear() {
     if (FItems.empty())
         return;
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     while (!FItems.empty())
         FItems.back()->Free();
 }
@@ -115,7 +98,7 @@ void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 void TCollection::Assign(TPersistent* ASource) {
     if (ASource && ASource->Is<TCollection>()) {
         auto* Source = static_cast<TCollection*>(ASource);
-        TUpdateGuard Guard(this);
+        auto Updating = UpdateScope(this);
         Clear();
         for (TCollectionItem* Item : Source->FItems)
             Add()->Assign(Item);

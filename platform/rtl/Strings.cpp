@@ -1,30 +1,13 @@
 // platform/rtl/Strings.cpp
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuards.h"
 
 #include <algorithm>
-#include <exception>
 #include <numeric>
 
 namespace rtl {
 
 namespace {
-// EndUpdate on the way out, without masking an exception already on its way.
-struct TUpdateGuard {
-    explicit TUpdateGuard(TStrings* AStrings) : Strings(AStrings) { Strings->BeginUpdate(); }
-    ~TUpdateGuard() noexcept(false) {
-        if (std::uncaught_exceptions() == Pending) {
-            Strings->EndUpdate();
-            return;
-        }
-        try {
-            Strings->EndUpdate();
-        } catch (...) {
-        }
-    }
-    TStrings* Strings;
-    int Pending = std::uncaught_exceptions();
-};
-
 bool IsLineBreakChar(char C) {
     return C == '\r' || C == '\n';
 }
@@ -42,7 +25,7 @@ void TStrings::IndexError(int AIndex) {
 
 void TStrings::Put(int AIndex, const std::string& AValue) {
     TObject* Object = GetObject(AIndex);
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Delete(AIndex);
     InsertObject(AIndex, AValue, Object);
 }
@@ -66,13 +49,13 @@ int TStrings::AddObject(const std::string& AValue, TObject* AObject) {
 }
 
 void TStrings::AddStrings(const TStrings* AStrings) {
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     for (int I = 0, N = AStrings->GetCount(); I < N; ++I)
         AddObject(AStrings->Get(I), AStrings->GetObject(I));
 }
 
 void TStrings::InsertObject(int AIndex, const std::string& AValue, TObject* AObject) {
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Insert(AIndex, AValue);
     PutObject(AIndex, AObject);
 }
@@ -81,7 +64,7 @@ void TStrings::Exchange(int AIndex1, int AIndex2) {
     const std::string S1 = Get(AIndex1), S2 = Get(AIndex2);
     TObject* O1 = GetObject(AIndex1);
     TObject* O2 = GetObject(AIndex2);
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Put(AIndex1, S2);
     PutObject(AIndex1, O2);
     Put(AIndex2, S1);
@@ -95,7 +78,7 @@ void TStrings::Move(int ACurIndex, int ANewIndex) {
         IndexError(ANewIndex);
     const std::string S = Get(ACurIndex);
     TObject* Object = GetObject(ACurIndex);
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Delete(ACurIndex);
     InsertObject(ANewIndex, S, Object);
 }
@@ -165,7 +148,7 @@ std::string TStrings::GetText() const {
 }
 
 void TStrings::SetText(std::string_view AValue) {
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Clear();
     const bool StandardBreaks =
         FLineBreak.empty() || std::all_of(FLineBreak.begin(), FLineBreak.end(), IsLineBreakChar);
@@ -212,7 +195,7 @@ std::string TStrings::DelimitedText(char ADelimiter, char AQuote) const {
 }
 
 void TStrings::ParseDelimited(std::string_view AValue, char ADelimiter, char AQuote, bool AStrict) {
-    TUpdateGuard Guard(this);
+    auto Updating = UpdateScope(this);
     Clear();
     const size_t N = AValue.size();
     size_t P = 0;
@@ -291,7 +274,7 @@ void TStrings::Assign(TPersistent* ASource) {
         auto* Source = static_cast<TStrings*>(ASource);
         if (Source == this)
             return;
-        TUpdateGuard Guard(this);
+        auto Updating = UpdateScope(this);
         Clear();
         FLineBreak = Source->FLineBreak;
         FNameValueSeparator = Source->FNameValueSeparator;

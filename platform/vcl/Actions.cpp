@@ -1,6 +1,7 @@
 // platform/vcl/Actions.cpp
 #include "platform/vcl/Actions.h"
 
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ImageLists.h"
 
 #include <algorithm>
@@ -22,10 +23,7 @@ bool TBasicActionLink::Execute(rtl::TComponent* AComponent) {
     if (!FAction)
         return false;
     FAction->SetActionComponent(AComponent);
-    struct TReset {
-        TBasicAction* Action;
-        ~TReset() { Action->SetActionComponent(nullptr); }
-    } Reset{FAction};
+    const rtl::TScopeExit Reset([Action = FAction] { Action->SetActionComponent(nullptr); });
     return FAction->Execute();
 }
 

@@ -555,6 +555,9 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
+// Where a request for the background behind a child stands; see PaintChildBackground.
+enum TParentBackgroundStage { pbChild, pbParent };
+
 class TWinControl : public TControl {
     RTL_CLASS(TWinControl, TControl)
 public:
@@ -602,6 +605,14 @@ public:
     void PaintControls(win::HDC ADC, TControl* AFirst);
     // Paints the client area into ADC (origin at the client's top-left); nothing in the base.
     virtual void PaintWindow(win::HDC ADC);
+    // Paints what lies behind AChild, a child showing its parent through, for a control that draws
+    // its own background. Asked twice. At pbChild ADC has the child's coordinates and nothing is
+    // prepared: a container that paints the whole background itself does so and answers true, and
+    // the caller stops. At pbParent ADC has this control's client origin and clip, and this control
+    // is marked csPaintCopy: it paints its own background (the answer is not used), and the caller
+    // paints the graphic siblings below the child over it. The base answers false at pbChild, and
+    // erases then paints its client at pbParent.
+    virtual bool PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage);
     void Invalidate() override;
     void Update() override;
     void Repaint() override;
@@ -718,6 +729,13 @@ private:
     void ClientFrameInsets(int& ALeft, int& ATop, int& ARight, int& ABottom);
     void AnchorChildren(int ADeltaWidth, int ADeltaHeight);
     void DoKeyMessage(TMessage& Message);
+    // Dispatch by message family; each answers true when it handled the message.
+    bool DispatchPaintMessage(TMessage& Message);
+    bool DispatchWindowMessage(TMessage& Message);
+    bool DispatchMouseMessage(TMessage& Message);
+    bool DispatchNotification(TMessage& Message);
+    bool DispatchKeyMessage(TMessage& Message);
+    bool DispatchControlMessage(TMessage& Message);
 
     win::HWND FHandle = nullptr;
     win::WNDPROC FObjectInstance = nullptr;

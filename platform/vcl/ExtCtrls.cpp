@@ -1,6 +1,7 @@
 // platform/vcl/ExtCtrls.cpp
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/rtl/NoDestroy.h"
 #include "platform/win/Timers.h"
 
 #include <unordered_map>
@@ -11,7 +12,7 @@ namespace {
 
 // Live timers by their window-system id; a tick for an id that is gone finds nothing.
 std::unordered_map<win::UINT_PTR, TTimer*>& Timers() {
-    static auto* Map = new std::unordered_map<win::UINT_PTR, TTimer*>;
+    static rtl::TNoDestroy<std::unordered_map<win::UINT_PTR, TTimer*>> Map;
     return *Map;
 }
 

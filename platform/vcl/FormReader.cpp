@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -180,6 +181,10 @@ private:
             FCur.Kind = TTokenKind::Integer;
             R = std::from_chars(First, Last, FCur.Int);
         }
+        // Too large and too small alike: a form never holds a number its type cannot, and 1E-400
+        // read silently as 0 would hide a typing slip as much as 1E400 read as infinity.
+        if (R.ec == std::errc::result_out_of_range && R.ptr == Last)
+            Fail(FResource, FLine, "Number " + std::string(Digits) + " out of range");
         if (R.ec != std::errc() || R.ptr != Last)
             Fail(FResource, FLine, "Syntax error: invalid number " + std::string(Digits));
     }
@@ -303,6 +308,7 @@ public:
 private:
     struct TFixup {
         TObject* Instance;
+        TObject* Holder = nullptr; // whose property list it was written in (Font.X: the font's owner)
         const rtl::TRttiProperty* Property;
         std::string Reference;
         std::string Path;  // as written
@@ -457,6 +463,7 @@ private:
                     Error(ALine, "Field " + FRoot->ClassName() + "." + Field->Name() +
                                      " does not fit class " + AClassName);
                 Field->SetValue(FRoot, Component);
+                FFieldsSet.push_back({Field, Component});
             }
         }
         Guarded(ALine, [&] { Component->SetParentComponent(AParent); });
@@ -503,7 +510,10 @@ private:
             return;
         }
         const TParsedValue V = ReadValue();
+        const size_t Pending = FFixups.size();
         Apply(Target, Prop, V, Path, AWhere, Line);
+        if (FFixups.size() > Pending)
+            FFixups.back().Holder = AInstance;
     }
 
     const rtl::TRttiProperty* Find(TObject* AInstance, const std::string& AName, int ALine) const {
@@ -523,7 +533,8 @@ private:
             FLex.Next();
             if (FLex.Cur().Kind == TTokenKind::Integer) {
                 V.Kind = TParsedValue::vkInteger;
-                V.Int = -FLex.Cur().Int;
+                // In unsigned arithmetic: -$8000000000000000 is the smallest int64, not an overflow.
+                V.Int = static_cast<int64_t>(uint64_t(0) - static_cast<uint64_t>(FLex.Cur().Int));
             } else if (FLex.Cur().Kind == TTokenKind::Float) {
                 V.Kind = TParsedValue::vkFloat;
                 V.Float = -FLex.Cur().Float;
@@ -668,7 +679,7 @@ private:
                 if (rtl::SameText(V.Text, "nil"))
                     Guarded(ALine, [&] { AProp->SetObject(AInstance, nullptr); });
                 else
-                    FFixups.push_back({AInstance, AProp, V.Text, APath, AWhere + "." + APath, ALine});
+                    FFixups.push_back({AInstance, nullptr, AProp, V.Text, APath, AWhere + "." + APath, ALine});
                 return;
             }
             break;
@@ -731,6 +742,13 @@ private:
 
         Guarded(ALine, [&] { Collection->BeginUpdate(); });
         try {
+            // A collection written twice loses its first items: their pending references go too.
+            std::erase_if(FFixups, [&](const TFixup& F) {
+                for (int I = 0; I < Collection->Count(); ++I)
+                    if (F.Holder == Collection->GetItem(I))
+                        return true;
+                return false;
+            });
             Guarded(ALine, [&] { Collection->Clear(); });
             for (int Index = 0; !IsSymbol('>'); ++Index) {
                 if (!IsKeyword("item"))
@@ -785,14 +803,13 @@ private:
 
     // Frees what the read built, last first, so children go before the controls holding them. A
     // component someone else freed meanwhile (a parent freeing its children) has left the root's
-    // list, so the root's fields are cleared before anything is freed.
+    // list, so the root's fields are cleared before anything is freed. The fields are the ones set
+    // at creation: a component may have been renamed since (Name = '...' in the text).
     void Rollback() noexcept {
         FRoot->ExcludeComponentState(rtl::TComponentState{rtl::csLoading, rtl::csReading});
-        for (TComponent* C : FCreated)
-            if (!C->GetName().empty())
-                if (const rtl::TRttiField* Field = rtl::FindField(FRoot->ClassType(), C->GetName()))
-                    if (Field->GetValue(FRoot) == C)
-                        Field->SetValue(FRoot, nullptr);
+        for (const auto& [Field, Component] : FFieldsSet)
+            if (Field->GetValue(FRoot) == Component)
+                Field->SetValue(FRoot, nullptr);
         for (auto It = FCreated.rbegin(); It != FCreated.rend(); ++It)
             if (OwnedByRoot(*It))
                 (*It)->Free();
@@ -805,6 +822,7 @@ private:
     std::vector<TComponent*> FCreated; // in creation order
     std::vector<TLoadedEntry> FLoaded; // root first, then in read order
     std::vector<TFixup> FFixups;
+    std::vector<std::pair<const rtl::TRttiField*, TComponent*>> FFieldsSet; // the root's, by this read
     int FDepth = 0;
 };
 

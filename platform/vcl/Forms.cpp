@@ -2,6 +2,7 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/d3d10/SurfaceProvider.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/FormReader.h"
@@ -410,6 +411,13 @@ void TCustomForm::ActivateFocus() {
         win::SetFocus(FActiveControl->GetHandle());
 }
 
+bool TCustomForm::PaintChildBackground(TControl*, win::HDC ADC, TParentBackgroundStage AStage) {
+    if (AStage == pbChild)
+        return false;
+    Perform(win::WM_ERASEBKGND, win::WPARAM(ADC), 0);
+    return true;
+}
+
 void TCustomForm::Loaded() {
     inherited::Loaded();
     if (!GetParent() && GetVisible())
@@ -515,22 +523,17 @@ TModalResult TCustomForm::ShowModal() {
         }
     TApplication* App = Application();
     ++App->FModalLevel;
-    struct TRestore {
-        TCustomForm* Form;
-        std::vector<TCustomForm*>& Disabled;
-        TApplication* App;
-        ~TRestore() {
-            --App->FModalLevel;
-            for (TCustomForm* F : Disabled) {
-                auto& Forms = Screen()->FForms;
-                if (std::find(Forms.begin(), Forms.end(), F) != Forms.end() && F->HandleAllocated())
-                    win::EnableWindow(F->GetHandle(), win::TRUE);
-            }
-            Form->FFormState.Exclude(fsModal);
-            if (Form->GetVisible())
-                Form->Hide();
+    const rtl::TScopeExit EndModal([this, &Disabled, App] {
+        --App->FModalLevel;
+        for (TCustomForm* F : Disabled) {
+            auto& Forms = Screen()->FForms;
+            if (std::find(Forms.begin(), Forms.end(), F) != Forms.end() && F->HandleAllocated())
+                win::EnableWindow(F->GetHandle(), win::TRUE);
         }
-    } Restore{this, Disabled, App};
+        FFormState.Exclude(fsModal);
+        if (GetVisible())
+            Hide();
+    });
     FModalResult = mrNone;
     Show();
     do {

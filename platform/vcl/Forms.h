@@ -156,6 +156,9 @@ protected:
     void CreateParams(TCreateParams& AParams) override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
+    // A form behind a child is its erased background only: its own painting is what the child
+    // covers.
+    bool PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage) override;
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();

@@ -275,7 +275,7 @@ void TFont::SetHandle(win::HFONT AValue) {
     if (!AValue || gdi::GetObject(AValue, sizeof(LF), &LF) == 0)
         return;
     FName = LF.lfFaceName;
-    FHeight = LF.lfHeight;
+    FHeight = std::clamp(int(LF.lfHeight), -MaxFontHeight, MaxFontHeight);
     TFontStyles Style;
     if (LF.lfWeight >= gdi::FW_SEMIBOLD)
         Style.Include(fsBold);
@@ -300,7 +300,10 @@ void TFont::SetName(const std::string& AValue) {
     Changed();
 }
 
+static_assert(TFont::MaxFontHeight == gdi::MaxFontEm, "a font's height range is the em sizes gdi makes");
+
 void TFont::SetHeight(int AValue) {
+    AValue = std::clamp(AValue, -MaxFontHeight, MaxFontHeight);
     if (AValue == FHeight)
         return;
     FHeight = AValue;
@@ -312,7 +315,9 @@ int TFont::GetSize() const {
 }
 
 void TFont::SetSize(int AValue) {
-    SetHeight(-rtl::MulDiv(AValue, FPixelsPerInch, 72));
+    // Clamped before converting, so the product cannot overflow.
+    const int Limit = rtl::MulDiv(MaxFontHeight, 72, std::max(FPixelsPerInch, 1));
+    SetHeight(-rtl::MulDiv(std::clamp(AValue, -Limit, Limit), FPixelsPerInch, 72));
 }
 
 void TFont::SetStyle(TFontStyles AValue) {

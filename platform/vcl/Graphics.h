@@ -273,10 +273,13 @@ public:
 
     const std::string& GetName() const { return FName; }
     void SetName(const std::string& AValue);
-    // Negative: the em size in pixels; positive: the cell height (ascent + descent).
+    // Negative: the em size in pixels; positive: the cell height (ascent + descent). Clamped to
+    // -MaxFontHeight..MaxFontHeight: no bitmap holds a bigger glyph.
+    static constexpr int MaxFontHeight = 16384;
     int GetHeight() const { return FHeight; }
     void SetHeight(int AValue);
-    // Points at PixelsPerInch; setting it sets Height to the matching negative em size.
+    // Points at PixelsPerInch; setting it sets Height to the matching negative em size, so a size
+    // beyond MaxFontHeight's reads back as the largest size that fits.
     int GetSize() const;
     void SetSize(int AValue);
     TFontStyles GetStyle() const { return FStyle; }

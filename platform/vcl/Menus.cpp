@@ -6,6 +6,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Input.h"
@@ -191,11 +192,7 @@ win::COLORREF RefOf(TColor AColor) {
 void PaintPopup(win::HWND Wnd, TPopupState& S) {
     win::PAINTSTRUCT Paint;
     const win::HDC DC = win::BeginPaint(Wnd, &Paint);
-    struct TEnd {
-        win::HWND Wnd;
-        win::PAINTSTRUCT& Paint;
-        ~TEnd() { win::EndPaint(Wnd, &Paint); }
-    } End{Wnd, Paint};
+    const rtl::TScopeExit End([Wnd, &Paint] { win::EndPaint(Wnd, &Paint); });
     if (!DC)
         return;
     win::RECT Client;
@@ -493,42 +490,35 @@ void TPopupMenu::Popup(int X, int Y) {
     const win::HWND Wnd = FWindow;
     FCloseRequested = false;
     win::SetProp(Wnd, PopupStateProperty, &S);
-    struct TTearDown {
-        TPopupMenu* Menu;
-        win::HWND Wnd;
-        bool Done = false;
-        void Run() {
-            if (Done)
-                return;
-            Done = true;
+    TMenuItem* Chosen = nullptr;
+    {
+        const rtl::TScopeExit TearDown([this, Wnd] {
             win::RemoveProp(Wnd, PopupStateProperty);
             win::DestroyWindow(Wnd);
-            Menu->FWindow = nullptr;
-        }
-        ~TTearDown() { Run(); }
-    } TearDown{this, Wnd};
-    win::ShowWindow(Wnd, win::SW_SHOWNA);
-    win::UpdateWindow(Wnd);
+            FWindow = nullptr;
+        });
+        win::ShowWindow(Wnd, win::SW_SHOWNA);
+        win::UpdateWindow(Wnd);
 
-    while (!S.Done && !FCloseRequested && win::IsWindow(Wnd)) {
-        win::MSG M;
-        if (!win::PeekMessage(&M, nullptr, 0, 0, win::PM_NOREMOVE)) {
-            win::WaitMessage();
-            continue;
+        while (!S.Done && !FCloseRequested && win::IsWindow(Wnd)) {
+            win::MSG M;
+            if (!win::PeekMessage(&M, nullptr, 0, 0, win::PM_NOREMOVE)) {
+                win::WaitMessage();
+                continue;
+            }
+            if (M.message == win::WM_QUIT || (IsPointerMessage(M.message) && IsButtonDown(M.message))) {
+                // Decide before taking it: a press outside and the quit message stay queued.
+                if (!HandlePopupMessage(S, Wnd, M))
+                    break;
+            }
+            win::MSG Taken;
+            if (!win::PeekMessage(&Taken, M.hwnd, M.message, M.message, win::PM_REMOVE))
+                continue;
+            HandlePopupMessage(S, Wnd, Taken);
         }
-        if (M.message == win::WM_QUIT || (IsPointerMessage(M.message) && IsButtonDown(M.message))) {
-            // Decide before taking it: a press outside and the quit message stay queued.
-            if (!HandlePopupMessage(S, Wnd, M))
-                break;
-        }
-        win::MSG Taken;
-        if (!win::PeekMessage(&Taken, M.hwnd, M.message, M.message, win::PM_REMOVE))
-            continue;
-        HandlePopupMessage(S, Wnd, Taken);
+        Chosen = FCloseRequested ? nullptr : S.Chosen;
+        FCloseRequested = false;
     }
-    TMenuItem* Chosen = FCloseRequested ? nullptr : S.Chosen;
-    FCloseRequested = false;
-    TearDown.Run();
     if (OnClose)
         OnClose(this);
     if (Chosen)

@@ -4,6 +4,7 @@
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/win/MessageQueue.h"
@@ -142,24 +143,16 @@ bool TCustomStyleServices::DrawParentBackground(win::HWND Wnd, win::HDC DC,
     if (ABounds)
         gdi::IntersectClipRect(DC, ABounds->Left + Offset.x, ABounds->Top + Offset.y,
                                ABounds->Right + Offset.x, ABounds->Bottom + Offset.y);
-    struct TRestore {
-        win::HDC DC;
-        int Saved;
-        TControl* Control = nullptr;
-        ~TRestore() {
-            if (Control) {
-                TControlState S = Control->GetControlState();
-                S.Exclude(csPaintCopy);
-                Control->SetControlState(S);
-            }
-            gdi::RestoreDC(DC, Saved);
-        }
-    } Restore{DC, Saved};
+    const rtl::TScopeExit RestoreDC([DC, Saved] { gdi::RestoreDC(DC, Saved); });
     if (TWinControl* Control = TWinControl::FindControl(Parent)) {
         TControlState S = Control->GetControlState();
         S.Include(csPaintCopy);
         Control->SetControlState(S);
-        Restore.Control = Control;
+        const rtl::TScopeExit EndCopy([Control] {
+            TControlState S = Control->GetControlState();
+            S.Exclude(csPaintCopy);
+            Control->SetControlState(S);
+        });
         Control->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
         Control->Perform(win::WM_PAINT, win::WPARAM(DC), 0);
     } else {
@@ -178,6 +171,7 @@ struct TStyleState {
     TCustomStyleServices* System = nullptr;
     TCustomStyleServices* Active = nullptr;
     bool ThemeEnabled = true;
+    unsigned long long Generation = 0;
     TCustomStyleEngine Engine;
 };
 
@@ -217,6 +211,7 @@ std::vector<win::HWND> AllWindows() {
 
 // Hooks first (they paint what follows), then the news, then one synchronous repaint.
 void ApplyStyleChange() {
+    ++State().Generation;
     State().Engine.UpdateAllHooks();
     for (win::HWND W : AllWindows())
         if (win::IsWindow(W) && TWinControl::FindControl(W))
@@ -289,6 +284,10 @@ void TStyleManager::SetStyle(TCustomStyleServices* AStyle) {
     ApplyStyleChange();
 }
 
+unsigned long long TStyleManager::Generation() {
+    return State().Generation;
+}
+
 bool TStyleManager::SystemThemeEnabled() {
     return State().ThemeEnabled;
 }
@@ -298,6 +297,7 @@ void TStyleManager::SetSystemThemeEnabled(bool AValue) {
     if (S.ThemeEnabled == AValue)
         return;
     S.ThemeEnabled = AValue;
+    ++S.Generation;
     if (!IsCustomStyleActive())
         ApplyStyleChange();
 }

@@ -219,6 +219,9 @@ public:
     static void SetStyle(const std::string& AName);
     static void SetStyle(TCustomStyleServices* AStyle);
     static bool SystemThemeEnabled();
+    // Changes whenever the look may have changed (style switch, theme on or off): what was drawn
+    // in an older generation may be stale.
+    static unsigned long long Generation();
     // Switching the theme off gives classic drawing while no custom style is active.
     static void SetSystemThemeEnabled(bool AValue);
     static TCustomStyleEngine& Engine();

@@ -2,6 +2,7 @@
 #include "platform/win/Backend.h"
 
 #include "platform/gdi/SurfaceDC.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Thread.h"
 #include "platform/win/WindowRecords.h"
@@ -22,7 +23,7 @@ std::atomic<Backend*> GActive{nullptr};
 
 std::unique_ptr<Backend>& Owned() {
     // Never destroyed: other threads may still wake the loop while the process exits.
-    static auto* Slot = new std::unique_ptr<Backend>;
+    static rtl::TNoDestroy<std::unique_ptr<Backend>> Slot;
     return *Slot;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Bitmaps.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowRecords.h"
@@ -25,32 +26,14 @@ namespace {
 
 std::mutex GInputLock;
 std::deque<TInputEvent>& InputQueue() {
-    static auto* Queue = new std::deque<TInputEvent>;
+    static rtl::TNoDestroy<std::deque<TInputEvent>> Queue;
     return *Queue;
 }
 std::array<BYTE, 256> GAsyncState{}; // under GInputLock
 POINT GCursorPos{0, 0};              // under GInputLock
 
-std::array<BYTE, 256> GKeyState{}; // main thread from here on
-HWND GFocus = nullptr;
-HWND GActive = nullptr;
-HWND GCapture = nullptr;
-HWND GTracked = nullptr;
-DWORD GTrackFlags = 0;
-HWND GHoverTop = nullptr;
-
-struct TLastClick {
-    HWND Wnd = nullptr;
-    int Button = 0;
-    DWORD Time = 0;
-    POINT Point;
-    bool WasDouble = false;
-} GLastClick;
-
-HWND Live(HWND& AWnd) {
-    if (AWnd && !Lookup(AWnd))
-        AWnd = nullptr;
-    return AWnd;
+TInputState& InputState() {
+    return Sys().Input;
 }
 
 bool InTree(const TWindow* ARoot, HWND Wnd) {
@@ -161,12 +144,12 @@ THit HitAt(POINT APoint) {
 }
 
 bool IsLeaving(const THit& AHover) {
-    TWindow* Tracked = Lookup(Live(GTracked));
+    TWindow* Tracked = Lookup(Live(InputState().Tracked));
     if (!Tracked)
         return false;
     if (AHover.Window != Tracked)
         return true;
-    if (GTrackFlags & TME_NONCLIENT)
+    if (InputState().TrackFlags & TME_NONCLIENT)
         return AHover.Code == HTCLIENT;
     return AHover.Code != HTCLIENT;
 }
@@ -194,12 +177,14 @@ UINT ButtonMessage(int AButton, bool ADown, bool ANonClient) {
 bool IsDoubleClick(TWindow* ATarget, int AButton, const TInputEvent& AEvent) {
     if (!(ATarget->Class->Info.style & CS_DBLCLKS))
         return false;
-    if (GLastClick.WasDouble || GLastClick.Wnd != ATarget->Handle || GLastClick.Button != AButton)
+    if (InputState().LastClick.WasDouble || InputState().LastClick.Wnd != ATarget->Handle ||
+        InputState().LastClick.Button != AButton)
         return false;
-    if (AEvent.Time - GLastClick.Time > GetDoubleClickTime())
+    if (AEvent.Time - InputState().LastClick.Time > GetDoubleClickTime())
         return false;
-    return std::abs(AEvent.Point.x - GLastClick.Point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-           std::abs(AEvent.Point.y - GLastClick.Point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    return std::abs(AEvent.Point.x - InputState().LastClick.Point.x) <=
+               GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(AEvent.Point.y - InputState().LastClick.Point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
 void PopInput() {
@@ -219,13 +204,13 @@ TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT A
     if (E.Kind != TInputEvent::TKind::PointerLeft)
         Hover = HitAt(E.Point);
     if (IsLeaving(Hover)) {
-        const bool NonClient = GTrackFlags & TME_NONCLIENT;
-        *M = MSG{GTracked, NonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, E.Time, E.Point, 0};
+        const bool NonClient = InputState().TrackFlags & TME_NONCLIENT;
+        *M = MSG{InputState().Tracked, NonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, E.Time, E.Point, 0};
         if (!MatchesFilter(M->hwnd, AFilter) || !InRange(M->message, AMin, AMax))
             return TRouted::Filtered;
         if (ARemove) {
-            GTracked = nullptr;
-            GTrackFlags = 0;
+            InputState().Tracked = nullptr;
+            InputState().TrackFlags = 0;
         }
         return TRouted::Message;
     }
@@ -233,7 +218,7 @@ TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT A
         return TRouted::Consumed;
 
     UpdateHoverTop(Hover.Window);
-    TWindow* Target = Lookup(Live(GCapture));
+    TWindow* Target = Lookup(Live(InputState().Capture));
     const bool Captured = Target != nullptr;
     if (!Target) {
         Target = Hover.Window;
@@ -243,7 +228,7 @@ TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT A
     }
     const bool NonClient = !Captured && Hover.Code != HTCLIENT;
 
-    std::array<BYTE, 256> State = GKeyState;
+    std::array<BYTE, 256> State = InputState().KeyState;
     if (E.Kind == TInputEvent::TKind::MouseDown || E.Kind == TInputEvent::TKind::MouseUp)
         ApplyKey(State, E.Button, E.Kind == TInputEvent::TKind::MouseDown);
     const WPARAM Keys = MouseKeyFlags(State);
@@ -291,13 +276,13 @@ TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT A
     if (!ARemove)
         return TRouted::Message;
 
-    GKeyState = State;
+    InputState().KeyState = State;
     if (E.Kind == TInputEvent::TKind::MouseDown) {
-        GLastClick = TLastClick{Target->Handle, E.Button, E.Time, E.Point, Double};
+        InputState().LastClick = TLastClick{Target->Handle, E.Button, E.Time, E.Point, Double};
         if (!Captured) {
             // Clicking an inactive top-level window activates it unless it declines.
             TWindow* Top = TopLevelOf(Target);
-            if (Top->Handle != Live(GActive) && !(Top->ExStyle & WS_EX_NOACTIVATE)) {
+            if (Top->Handle != Live(InputState().Active) && !(Top->ExStyle & WS_EX_NOACTIVATE)) {
                 const HWND TargetHandle = Target->Handle;
                 const LRESULT Answer = SendMessage(TargetHandle, WM_MOUSEACTIVATE, WPARAM(Top->Handle),
                                                    MAKELPARAM(int(Hover.Code), int(M->message)));
@@ -319,14 +304,14 @@ TRouted RouteMouse(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT A
 }
 
 TRouted RouteKey(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
-    TWindow* Target = Lookup(Live(GFocus));
+    TWindow* Target = Lookup(Live(InputState().Focus));
     const bool NoFocus = Target == nullptr;
     if (!Target)
-        Target = Lookup(Live(GActive));
+        Target = Lookup(Live(InputState().Active));
     if (!Target)
         return TRouted::Consumed;
     const bool Down = E.Kind == TInputEvent::TKind::KeyDown;
-    std::array<BYTE, 256> State = GKeyState;
+    std::array<BYTE, 256> State = InputState().KeyState;
     const bool WasDown = State[size_t(E.VirtualKey & 0xFF)] & 0x80;
     ApplyKey(State, E.VirtualKey, Down);
     const bool Alt = State[VK_MENU] & 0x80;
@@ -353,185 +338,14 @@ TRouted RouteKey(const TInputEvent& E, MSG* M, HWND AFilter, UINT AMin, UINT AMa
     if (!MatchesFilter(M->hwnd, AFilter) || !InRange(M->message, AMin, AMax))
         return TRouted::Filtered;
     if (ARemove)
-        GKeyState = State;
+        InputState().KeyState = State;
     return TRouted::Message;
-}
-
-// --- cursors --------------------------------------------------------------------------------
-
-struct TCursor {
-    int StandardId = 0;
-    int Width = 32;
-    int Height = 32;
-    int HotX = 0;
-    int HotY = 0;
-    std::vector<uint8_t> AndMask; // rows padded to 16 bits
-    std::vector<uint8_t> XorMask;
-    int RowBytes() const { return (Width + 15) / 16 * 2; }
-};
-
-std::vector<std::unique_ptr<TCursor>>& Cursors() {
-    static auto* List = new std::vector<std::unique_ptr<TCursor>>;
-    return *List;
-}
-
-TCursor* CursorOf(HCURSOR ACursor) {
-    for (auto& C : Cursors())
-        if (reinterpret_cast<HCURSOR>(C.get()) == ACursor)
-            return C.get();
-    return nullptr;
-}
-
-HCURSOR GCurrentCursor = nullptr;
-int GCursorShowCount = 0;
-
-void SetBit(std::vector<uint8_t>& AMask, int ARowBytes, int X, int Y, bool AValue) {
-    uint8_t& Byte = AMask[size_t(Y * ARowBytes + X / 8)];
-    const auto Bit = uint8_t(0x80 >> (X % 8));
-    Byte = AValue ? uint8_t(Byte | Bit) : uint8_t(Byte & ~Bit);
-}
-
-using TShapeTest = std::function<bool(double X, double Y)>;
-
-bool InPolygon(std::initializer_list<QPointF> APoints, double X, double Y) {
-    bool Inside = false;
-    const std::vector<QPointF> P(APoints);
-    for (size_t I = 0, J = P.size() - 1; I < P.size(); J = I++)
-        if ((P[I].y() > Y) != (P[J].y() > Y) &&
-            X < (P[J].x() - P[I].x()) * (Y - P[I].y()) / (P[J].y() - P[I].y()) + P[I].x())
-            Inside = !Inside;
-    return Inside;
-}
-
-bool InBox(double X, double Y, double L, double T, double R, double B) {
-    return X >= L && X < R && Y >= T && Y < B;
-}
-
-bool InRing(double X, double Y, double CX, double CY, double Inner, double Outer) {
-    const double D = std::hypot(X - CX, Y - CY);
-    return D >= Inner && D <= Outer;
-}
-
-// A double-headed arrow along the unit direction (DX, DY) through the centre.
-bool InDoubleArrow(double X, double Y, double DX, double DY) {
-    const double U = (X - 16) * DX + (Y - 16) * DY;  // along
-    const double V = -(X - 16) * DY + (Y - 16) * DX; // across
-    const double A = std::abs(U);
-    if (A > 11)
-        return false;
-    if (A > 6)
-        return std::abs(V) <= (11 - A) + 0.5;
-    return std::abs(V) <= 1.5;
-}
-
-// Ink is the shape; its rim is drawn black, its inside white, the rest is transparent.
-std::unique_ptr<TCursor> MakeCursor(int AId, int AHotX, int AHotY, const TShapeTest& AInk) {
-    auto C = std::make_unique<TCursor>();
-    C->StandardId = AId;
-    C->HotX = AHotX;
-    C->HotY = AHotY;
-    const int Row = C->RowBytes();
-    C->AndMask.assign(size_t(Row * C->Height), 0xFF);
-    C->XorMask.assign(size_t(Row * C->Height), 0x00);
-    auto Ink = [&](int X, int Y) {
-        return X >= 0 && Y >= 0 && X < C->Width && Y < C->Height && AInk(X + 0.5, Y + 0.5);
-    };
-    for (int Y = 0; Y < C->Height; ++Y)
-        for (int X = 0; X < C->Width; ++X) {
-            if (!Ink(X, Y))
-                continue;
-            const bool Rim = !Ink(X - 1, Y) || !Ink(X + 1, Y) || !Ink(X, Y - 1) || !Ink(X, Y + 1);
-            SetBit(C->AndMask, Row, X, Y, false);
-            SetBit(C->XorMask, Row, X, Y, !Rim);
-        }
-    return C;
-}
-
-std::unique_ptr<TCursor> MakeStandardCursor(int AId) {
-    const auto Arrow = [](double X, double Y) {
-        return InPolygon({{0, 0}, {0, 17}, {4.5, 13}, {7.5, 19.5}, {10, 18.5}, {7, 12}, {12.5, 12}}, X, Y);
-    };
-    switch (AId) {
-    case IDC_ARROW:
-        return MakeCursor(AId, 0, 0, Arrow);
-    case IDC_IBEAM:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) {
-            return InBox(X, Y, 14, 6, 17, 26) || InBox(X, Y, 11, 5, 20, 7) || InBox(X, Y, 11, 25, 20, 27);
-        });
-    case IDC_WAIT:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) {
-            return InPolygon({{8, 4}, {24, 4}, {17, 16}, {24, 28}, {8, 28}, {15, 16}}, X, Y);
-        });
-    case IDC_CROSS:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) {
-            return InBox(X, Y, 14, 4, 17, 28) || InBox(X, Y, 4, 14, 28, 17);
-        });
-    case IDC_UPARROW:
-        return MakeCursor(AId, 15, 2, [](double X, double Y) {
-            return InPolygon({{15.5, 2}, {23, 11}, {18, 11}, {18, 28}, {13, 28}, {13, 11}, {8, 11}}, X, Y);
-        });
-    case IDC_SIZENS:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) { return InDoubleArrow(X, Y, 0, 1); });
-    case IDC_SIZEWE:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) { return InDoubleArrow(X, Y, 1, 0); });
-    case IDC_SIZENWSE:
-        return MakeCursor(AId, 15, 15,
-                          [](double X, double Y) { return InDoubleArrow(X, Y, M_SQRT1_2, M_SQRT1_2); });
-    case IDC_SIZENESW:
-        return MakeCursor(AId, 15, 15,
-                          [](double X, double Y) { return InDoubleArrow(X, Y, M_SQRT1_2, -M_SQRT1_2); });
-    case IDC_SIZEALL:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) {
-            return InDoubleArrow(X, Y, 0, 1) || InDoubleArrow(X, Y, 1, 0);
-        });
-    case IDC_NO:
-        return MakeCursor(AId, 15, 15, [](double X, double Y) {
-            const double U = (X - 16) * M_SQRT1_2 - (Y - 16) * M_SQRT1_2;
-            return InRing(X, Y, 16, 16, 7, 11) || (std::abs(U) <= 2 && std::hypot(X - 16, Y - 16) < 8);
-        });
-    case IDC_HAND:
-        return MakeCursor(AId, 9, 1, [](double X, double Y) {
-            return InBox(X, Y, 7, 1, 12, 16) || InBox(X, Y, 7, 12, 22, 26) || InBox(X, Y, 12, 10, 22, 14);
-        });
-    case IDC_APPSTARTING:
-        return MakeCursor(AId, 0, 0, [Arrow](double X, double Y) {
-            return Arrow(X, Y) ||
-                   InPolygon({{16, 16}, {28, 16}, {23, 23}, {28, 30}, {16, 30}, {21, 23}}, X, Y);
-        });
-    case IDC_HELP:
-        return MakeCursor(AId, 0, 0, [Arrow](double X, double Y) {
-            return Arrow(X, Y) || (InRing(X, Y, 21, 8, 2.5, 5) && Y < 10) || InBox(X, Y, 20, 11, 23, 15) ||
-                   InBox(X, Y, 20, 17, 23, 20);
-        });
-    default:
-        return nullptr;
-    }
-}
-
-TCursorShape ShapeOf(const TCursor* C) {
-    TCursorShape Shape;
-    if (!C)
-        return Shape;
-    Shape.StandardId = C->StandardId;
-    Shape.Width = C->Width;
-    Shape.Height = C->Height;
-    Shape.HotX = C->HotX;
-    Shape.HotY = C->HotY;
-    Shape.AndMask = C->AndMask.data();
-    Shape.XorMask = C->XorMask.data();
-    return Shape;
-}
-
-void ShowCurrentCursor() {
-    Backend* B = ActiveBackend();
-    if (B && Live(GHoverTop))
-        B->SetCursorShape(GHoverTop, ShapeOf(CursorOf(GCurrentCursor)));
 }
 
 void UpdateHoverTop(TWindow* AHover) {
     const HWND Top = AHover ? TopLevelOf(AHover)->Handle : nullptr;
-    if (Top != GHoverTop) {
-        GHoverTop = Top;
+    if (Top != InputState().HoverTop) {
+        InputState().HoverTop = Top;
         ShowCurrentCursor();
     }
 }
@@ -588,7 +402,25 @@ void QueueInput(const TInputEvent& AEvent) {
     WakeLoop();
 }
 
+void ResetInputState() {
+    RequireMainThread();
+    {
+        std::lock_guard Lock(GInputLock);
+        InputQueue().clear();
+        GAsyncState.fill(0);
+    }
+    InputState() = TInputState();
+    if (Backend* B = ActiveBackend())
+        B->SetNativeCapture(nullptr);
+}
+
 namespace detail {
+
+HWND Live(HWND& AWnd) {
+    if (AWnd && !Lookup(AWnd))
+        AWnd = nullptr;
+    return AWnd;
+}
 
 bool HasInput() {
     std::lock_guard Lock(GInputLock);
@@ -640,40 +472,40 @@ bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
 }
 
 void ForgetWindowInput(TWindow* W) {
-    if (InTree(W, Live(GCapture))) {
-        const HWND Old = GCapture;
-        GCapture = nullptr;
+    if (InTree(W, Live(InputState().Capture))) {
+        const HWND Old = InputState().Capture;
+        InputState().Capture = nullptr;
         if (Backend* B = ActiveBackend())
             B->SetNativeCapture(nullptr);
         SendMessage(Old, WM_CAPTURECHANGED, 0, 0);
     }
-    if (InTree(W, Live(GFocus))) {
-        const HWND Old = GFocus;
-        GFocus = nullptr;
+    if (InTree(W, Live(InputState().Focus))) {
+        const HWND Old = InputState().Focus;
+        InputState().Focus = nullptr;
         SendMessage(Old, WM_KILLFOCUS, 0, 0);
     }
-    if (InTree(W, Live(GTracked))) {
-        GTracked = nullptr;
-        GTrackFlags = 0;
+    if (InTree(W, Live(InputState().Tracked))) {
+        InputState().Tracked = nullptr;
+        InputState().TrackFlags = 0;
     }
-    if (GLastClick.Wnd && InTree(W, GLastClick.Wnd))
-        GLastClick = TLastClick();
-    if (!W->IsChild() && Live(GActive) == W->Handle) {
+    if (InputState().LastClick.Wnd && InTree(W, InputState().LastClick.Wnd))
+        InputState().LastClick = TLastClick();
+    if (!W->IsChild() && Live(InputState().Active) == W->Handle) {
         const HWND Next = NextWindowToActivate(W);
         if (Next)
             SetActiveWindow(Next);
-        else if (GActive == W->Handle) {
-            GActive = nullptr;
+        else if (InputState().Active == W->Handle) {
+            InputState().Active = nullptr;
             SendMessage(W->Handle, WM_NCACTIVATE, FALSE, 0);
             SendMessage(W->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
         }
     }
-    if (GHoverTop == TopLevelOf(W)->Handle && !W->IsChild())
-        GHoverTop = nullptr;
+    if (InputState().HoverTop == TopLevelOf(W)->Handle && !W->IsChild())
+        InputState().HoverTop = nullptr;
 }
 
 void OnWindowHidden(TWindow* W) {
-    if (!W->IsChild() && Live(GActive) == W->Handle)
+    if (!W->IsChild() && Live(InputState().Active) == W->Handle)
         if (const HWND Next = NextWindowToActivate(W))
             SetActiveWindow(Next);
 }
@@ -684,9 +516,9 @@ void OnTopLevelShown(TWindow* W, bool AActivate) {
 }
 
 void OnWindowDisabled(TWindow* W) {
-    if (InTree(W, Live(GCapture)))
+    if (InTree(W, Live(InputState().Capture)))
         ReleaseCapture();
-    if (InTree(W, Live(GFocus)))
+    if (InTree(W, Live(InputState().Focus)))
         SetFocus(nullptr);
 }
 
@@ -699,8 +531,8 @@ HWND SetCapture(HWND Wnd) {
     TWindow* W = Lookup(Wnd);
     if (!W)
         return nullptr;
-    const HWND Old = Live(GCapture);
-    GCapture = Wnd;
+    const HWND Old = Live(InputState().Capture);
+    InputState().Capture = Wnd;
     if (Backend* B = ActiveBackend())
         B->SetNativeCapture(TopLevelOf(W)->Handle);
     if (Old && Old != Wnd)
@@ -710,8 +542,8 @@ HWND SetCapture(HWND Wnd) {
 
 BOOL ReleaseCapture() {
     RequireMainThread();
-    const HWND Old = Live(GCapture);
-    GCapture = nullptr;
+    const HWND Old = Live(InputState().Capture);
+    InputState().Capture = nullptr;
     if (Backend* B = ActiveBackend())
         B->SetNativeCapture(nullptr);
     if (Old)
@@ -720,7 +552,7 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-    return Live(GCapture);
+    return Live(InputState().Capture);
 }
 
 HWND SetFocus(HWND Wnd) {
@@ -730,27 +562,27 @@ HWND SetFocus(HWND Wnd) {
         if (!W)
             return nullptr;
         const HWND Top = TopLevelOf(W)->Handle;
-        if (Top != Live(GActive)) {
+        if (Top != Live(InputState().Active)) {
             SetActiveWindow(Top);
             if (!Lookup(Wnd))
                 return nullptr;
         }
     }
-    const HWND Old = Live(GFocus);
+    const HWND Old = Live(InputState().Focus);
     if (Old == Wnd)
         return Old;
     if (Old)
         SendMessage(Old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(Wnd), 0);
     if (Wnd && !Lookup(Wnd))
         return Old;
-    GFocus = Wnd;
+    InputState().Focus = Wnd;
     if (Wnd)
         SendMessage(Wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Lookup(Old) ? Old : nullptr), 0);
     return Old;
 }
 
 HWND GetFocus() {
-    return Live(GFocus);
+    return Live(InputState().Focus);
 }
 
 HWND SetActiveWindow(HWND Wnd) {
@@ -765,20 +597,21 @@ HWND SetActiveWindow(HWND Wnd) {
             return nullptr;
     }
     const HWND New = W ? W->Handle : nullptr;
-    const HWND Old = Live(GActive);
+    const HWND Old = Live(InputState().Active);
     if (Old == New)
         return Old;
-    GActive = New;
+    InputState().Active = New;
     if (Old) {
         SendMessage(Old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(Old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(New));
-        if (TWindow* O = Lookup(Old); O && InTree(O, Live(GFocus)) && GActive == New) {
-            const HWND Focus = GFocus;
-            GFocus = nullptr;
+        if (TWindow* O = Lookup(Old);
+            O && InTree(O, Live(InputState().Focus)) && InputState().Active == New) {
+            const HWND Focus = InputState().Focus;
+            InputState().Focus = nullptr;
             SendMessage(Focus, WM_KILLFOCUS, 0, 0);
         }
     }
-    if (New && Lookup(New) && GActive == New) {
+    if (New && Lookup(New) && InputState().Active == New) {
         SendMessage(New, WM_NCACTIVATE, TRUE, 0);
         if (TWindow* N = Lookup(New)) {
             SendMessage(New, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, (N->Style & WS_MINIMIZE) ? 1 : 0),
@@ -791,19 +624,19 @@ HWND SetActiveWindow(HWND Wnd) {
 }
 
 HWND GetActiveWindow() {
-    return Live(GActive);
+    return Live(InputState().Active);
 }
 BOOL SetForegroundWindow(HWND Wnd) {
     return Lookup(Wnd) && (SetActiveWindow(Wnd), GetActiveWindow() != nullptr);
 }
 HWND GetForegroundWindow() {
-    return Live(GActive);
+    return Live(InputState().Active);
 }
 
 // --- keyboard and pointer state -------------------------------------------------------------
 
 SHORT GetKeyState(int AVirtualKey) {
-    const BYTE S = GKeyState[size_t(AVirtualKey & 0xFF)];
+    const BYTE S = InputState().KeyState[size_t(AVirtualKey & 0xFF)];
     return SHORT(((S & 0x80) ? 0x8000 : 0) | (S & 0x01));
 }
 
@@ -816,7 +649,7 @@ SHORT GetAsyncKeyState(int AVirtualKey) {
 BOOL GetKeyboardState(BYTE* AState) {
     if (!AState)
         return FALSE;
-    std::memcpy(AState, GKeyState.data(), GKeyState.size());
+    std::memcpy(AState, InputState().KeyState.data(), InputState().KeyState.size());
     return TRUE;
 }
 
@@ -849,17 +682,17 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
     if (!AEvent || AEvent->cbSize != sizeof(TRACKMOUSEEVENT))
         return FALSE;
     if (AEvent->dwFlags & TME_QUERY) {
-        AEvent->hwndTrack = Live(GTracked);
-        AEvent->dwFlags = GTracked ? (GTrackFlags | TME_LEAVE) : 0;
+        AEvent->hwndTrack = Live(InputState().Tracked);
+        AEvent->dwFlags = InputState().Tracked ? (InputState().TrackFlags | TME_LEAVE) : 0;
         AEvent->dwHoverTime = 0;
         return TRUE;
     }
     if (AEvent->dwFlags & TME_HOVER)
         return FALSE;
     if (AEvent->dwFlags & TME_CANCEL) {
-        if (Live(GTracked) == AEvent->hwndTrack) {
-            GTracked = nullptr;
-            GTrackFlags = 0;
+        if (Live(InputState().Tracked) == AEvent->hwndTrack) {
+            InputState().Tracked = nullptr;
+            InputState().TrackFlags = 0;
         }
         return TRUE;
     }
@@ -878,94 +711,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
         PostMessage(AEvent->hwndTrack, NonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
         return TRUE;
     }
-    GTracked = AEvent->hwndTrack;
-    GTrackFlags = AEvent->dwFlags & TME_NONCLIENT;
+    InputState().Tracked = AEvent->hwndTrack;
+    InputState().TrackFlags = AEvent->dwFlags & TME_NONCLIENT;
     return TRUE;
 }
 
 UINT GetDoubleClickTime() {
     return 500;
-}
-
-// --- cursors --------------------------------------------------------------------------------
-
-HCURSOR LoadCursor(HINSTANCE, int AId) {
-    for (auto& C : Cursors())
-        if (C->StandardId == AId)
-            return reinterpret_cast<HCURSOR>(C.get());
-    auto C = MakeStandardCursor(AId);
-    if (!C)
-        return nullptr;
-    Cursors().push_back(std::move(C));
-    return reinterpret_cast<HCURSOR>(Cursors().back().get());
-}
-
-HCURSOR LoadCursor(HINSTANCE AInstance, const char* AName) {
-    const auto Value = reinterpret_cast<uintptr_t>(AName);
-    return Value != 0 && Value < 0x10000 ? LoadCursor(AInstance, int(Value)) : nullptr;
-}
-
-HCURSOR CreateCursor(HINSTANCE, int AHotX, int AHotY, int AWidth, int AHeight, const void* AAndMask,
-                     const void* AXorMask) {
-    if (AWidth <= 0 || AHeight <= 0 || AWidth > 256 || AHeight > 256 || !AAndMask || !AXorMask)
-        return nullptr;
-    auto C = std::make_unique<TCursor>();
-    C->Width = AWidth;
-    C->Height = AHeight;
-    C->HotX = std::clamp(AHotX, 0, AWidth - 1);
-    C->HotY = std::clamp(AHotY, 0, AHeight - 1);
-    const size_t Size = size_t(C->RowBytes() * AHeight);
-    C->AndMask.assign(static_cast<const uint8_t*>(AAndMask), static_cast<const uint8_t*>(AAndMask) + Size);
-    C->XorMask.assign(static_cast<const uint8_t*>(AXorMask), static_cast<const uint8_t*>(AXorMask) + Size);
-    Cursors().push_back(std::move(C));
-    return reinterpret_cast<HCURSOR>(Cursors().back().get());
-}
-
-BOOL DestroyCursor(HCURSOR ACursor) {
-    TCursor* C = CursorOf(ACursor);
-    if (!C || C->StandardId != 0)
-        return FALSE;
-    if (GCurrentCursor == ACursor) {
-        GCurrentCursor = LoadCursor(nullptr, IDC_ARROW);
-        ShowCurrentCursor();
-    }
-    auto& List = Cursors();
-    List.erase(std::find_if(List.begin(), List.end(), [C](const auto& P) { return P.get() == C; }));
-    return TRUE;
-}
-
-HCURSOR SetCursor(HCURSOR ACursor) {
-    const HCURSOR Old = GCurrentCursor;
-    if (ACursor && !CursorOf(ACursor))
-        return Old;
-    if (ACursor != Old) {
-        GCurrentCursor = ACursor;
-        ShowCurrentCursor();
-    }
-    return Old;
-}
-
-HCURSOR GetCursor() {
-    return GCurrentCursor;
-}
-
-BOOL GetIconInfo(HICON AIcon, ICONINFO* AInfo) {
-    TCursor* C = CursorOf(AIcon);
-    if (!C || !AInfo)
-        return FALSE;
-    std::vector<uint8_t> Bits(C->AndMask);
-    Bits.insert(Bits.end(), C->XorMask.begin(), C->XorMask.end());
-    AInfo->fIcon = FALSE;
-    AInfo->xHotspot = DWORD(C->HotX);
-    AInfo->yHotspot = DWORD(C->HotY);
-    AInfo->hbmColor = nullptr;
-    AInfo->hbmMask = gdi::CreateBitmap(C->Width, C->Height * 2, 1, 1, Bits.data());
-    return AInfo->hbmMask ? TRUE : FALSE;
-}
-
-int ShowCursor(BOOL AShow) {
-    GCursorShowCount += AShow ? 1 : -1;
-    return GCursorShowCount;
 }
 
 } // namespace win

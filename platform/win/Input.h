@@ -219,4 +219,9 @@ struct TInputEvent {
 };
 void QueueInput(const TInputEvent& AEvent);
 
+// Forgets focus, activation, capture, mouse tracking, the key and button state and any queued
+// input at once, sending no messages: the clean slate a test fixture starts from. The pointer
+// position is kept.
+void ResetInputState();
+
 } // namespace win

@@ -2,6 +2,7 @@
 #include "platform/win/MessageQueue.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Thread.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
@@ -27,7 +28,7 @@ struct TPosted {
 
 std::mutex GPostLock;
 std::deque<TPosted>& Posted() {
-    static auto* Queue = new std::deque<TPosted>;
+    static rtl::TNoDestroy<std::deque<TPosted>> Queue;
     return *Queue;
 }
 

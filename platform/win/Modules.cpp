@@ -1,6 +1,7 @@
 // platform/win/Modules.cpp
 #include "platform/win/Modules.h"
 
+#include "platform/rtl/NoDestroy.h"
 #include "platform/win/OSVersion.h"
 
 #include <map>
@@ -32,21 +33,21 @@ template <class F> FARPROC Proc(F AFunction) {
 }
 
 std::vector<TModule>& Modules() {
-    static auto* List = [] {
-        auto* L = new std::vector<TModule>;
-        L->push_back({"kernel32.dll",
-                      {{"GetVersion", Proc(&GetVersion)},
-                       {"GetVersionExW", Proc(static_cast<BOOL (*)(OSVERSIONINFOEXW*)>(&GetVersionExW))}}});
-        L->push_back(
+    static rtl::TNoDestroy<std::vector<TModule>> List([] {
+        std::vector<TModule> L;
+        L.push_back({"kernel32.dll",
+                     {{"GetVersion", Proc(&GetVersion)},
+                      {"GetVersionExW", Proc(static_cast<BOOL (*)(OSVERSIONINFOEXW*)>(&GetVersionExW))}}});
+        L.push_back(
             {"netapi32.dll",
              {{"NetWkstaGetInfo", Proc(&NetWkstaGetInfo)}, {"NetApiBufferFree", Proc(&NetApiBufferFree)}}});
-        L->push_back({"user32.dll", {}});
+        L.push_back({"user32.dll", {}});
         // Buffered animation and the composition calls are not implemented; the modules exist
         // so that binding them by name fails the way it does on a system that lacks them.
-        L->push_back({"uxtheme.dll", {}});
-        L->push_back({"dwmapi.dll", {}});
+        L.push_back({"uxtheme.dll", {}});
+        L.push_back({"dwmapi.dll", {}});
         return L;
-    }();
+    }());
     return *List;
 }
 

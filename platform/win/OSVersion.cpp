@@ -1,6 +1,8 @@
 // platform/win/OSVersion.cpp
 #include "platform/win/OSVersion.h"
 
+#include "platform/rtl/NoDestroy.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -48,7 +50,7 @@ struct TWkstaBuffer {
 };
 
 std::vector<std::unique_ptr<TWkstaBuffer>>& WkstaBuffers() {
-    static auto* List = new std::vector<std::unique_ptr<TWkstaBuffer>>;
+    static rtl::TNoDestroy<std::vector<std::unique_ptr<TWkstaBuffer>>> List;
     return *List;
 }
 

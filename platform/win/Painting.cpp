@@ -8,6 +8,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/SystemColors.h"
+#include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowRecords.h"
 
@@ -27,15 +29,8 @@ struct TDCEntry {
 };
 
 std::vector<TDCEntry>& DCs() {
-    static auto* List = new std::vector<TDCEntry>;
+    static rtl::TNoDestroy<std::vector<TDCEntry>> List;
     return *List;
-}
-
-RECT ToRECT(const QRect& R) {
-    return RECT{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
-}
-QRect ToQRect(const RECT& R) {
-    return QRect(QPoint(R.left, R.top), QPoint(R.right - 1, R.bottom - 1));
 }
 
 bool IsAncestorOrSelf(const TWindow* AAncestor, const TWindow* W) {
@@ -56,8 +51,8 @@ bool IncludeChildren(const TWindow* W, UINT AFlags) {
 gdi::TSurface* ScreenSurface() {
     // GetDC(null) measures text and asks device caps; it draws nowhere.
     static uint32_t Pixel = 0;
-    static auto* Surface = new gdi::TSurface(&Pixel, 1, 1, 4);
-    return Surface;
+    static rtl::TNoDestroy<gdi::TSurface> Surface(&Pixel, 1, 1, 4);
+    return &*Surface;
 }
 
 HDC MakeDC(TWindow* W, bool AWholeWindow, const QRegion& AClip) {
@@ -105,10 +100,7 @@ void EraseNow(TWindow* W) {
     const HDC DC = MakeDC(W, false, Clip);
     if (!DC)
         return;
-    struct TRelease {
-        HDC DC;
-        ~TRelease() { DropDC(DC); }
-    } Release{DC};
+    const rtl::TScopeExit Release([DC] { DropDC(DC); });
     if (SendMessage(W->Handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0) && Ref.Alive())
         W->ErasePending = false;
 }

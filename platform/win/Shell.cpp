@@ -1,6 +1,7 @@
 // platform/win/Shell.cpp
 #include "platform/win/Shell.h"
 
+#include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <spawn.h>
@@ -17,7 +18,7 @@ namespace {
 
 std::mutex GHookLock;
 TShellSpawnHook& Hook() {
-    static auto* H = new TShellSpawnHook;
+    static rtl::TNoDestroy<TShellSpawnHook> H;
     return *H;
 }
 

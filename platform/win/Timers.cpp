@@ -2,6 +2,7 @@
 #include "platform/win/Timers.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/NoDestroy.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowRecords.h"
 
@@ -24,7 +25,7 @@ struct TTimer {
 };
 
 std::vector<TTimer>& Timers() {
-    static auto* List = new std::vector<TTimer>;
+    static rtl::TNoDestroy<std::vector<TTimer>> List;
     return *List;
 }
 

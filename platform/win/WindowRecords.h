@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -80,6 +81,27 @@ struct TWindow {
     bool Enabled() const { return (Style & WS_DISABLED) == 0; }
 };
 
+struct TLastClick {
+    HWND Wnd = nullptr;
+    int Button = 0;
+    DWORD Time = 0;
+    POINT Point{0, 0};
+    bool WasDouble = false;
+};
+
+// Who has the keyboard and the mouse, as the main thread sees it (Input.cpp). The queue and the
+// asynchronous key state are shared with other threads and live behind Input.cpp's lock.
+struct TInputState {
+    std::array<BYTE, 256> KeyState{};
+    HWND Focus = nullptr;
+    HWND Active = nullptr;
+    HWND Capture = nullptr;
+    HWND Tracked = nullptr; // TrackMouseEvent(TME_LEAVE)
+    DWORD TrackFlags = 0;
+    HWND HoverTop = nullptr; // the top-level window showing the cursor
+    TLastClick LastClick;    // for double clicks
+};
+
 struct TWindowSystem {
     struct TSlot {
         TWindow* Window = nullptr;
@@ -91,6 +113,7 @@ struct TWindowSystem {
     std::vector<TWindow*> TopLevels; // bottom to top
     TWindow* Desktop = nullptr;
     int LiveWindows = 0;
+    TInputState Input;
 };
 
 TWindowSystem& Sys();
@@ -116,9 +139,22 @@ private:
 // Main-thread guard of the calls that touch windows.
 void RequireMainThread();
 
+// --- handles and classes (WindowHandles.cpp, WindowClasses.cpp) -----------------------------
+// A new slot for W; null when every slot is taken.
+HWND AllocateHandle(TWindow* W);
+// Frees W's slot and moves its generation on, so the old handle stays dead.
+void FreeHandle(TWindow* W);
+// The desktop window, made on first use.
+TWindow* DesktopWindow();
+bool IsDesktop(const TWindow* W);
+TWindowClass* FindClass(const char* AName);
+// AName is a class name or an atom in the low word.
+TWindowClass* ClassByAtomOrName(const char* AName);
+
+// --- procedures (WindowProcs.cpp) -----------------------------------------------------------
 LRESULT InvokeProc(WNDPROC AProc, HWND Wnd, UINT AMsg, WPARAM W, LPARAM L);
 
-// --- geometry -------------------------------------------------------------------------------
+// --- geometry (WindowPlacement.cpp) ---------------------------------------------------------
 TWindow* TopLevelOf(TWindow* W);
 // The window's top-left in its top-level window's surface.
 QPoint SurfaceOrigin(const TWindow* W);
@@ -133,6 +169,20 @@ QRegion VisibleRegion(const TWindow* W, bool AClient, bool AClipChildren);
 QMargins FrameInsets(DWORD AStyle, DWORD AExStyle, bool AChild);
 bool HasNativeFrame(DWORD AStyle, bool AChild);
 std::vector<TWindow*>& SiblingList(TWindow* W);
+QRect ToQRect(const RECT& R);
+RECT ToRECT(const QRect& R);
+
+// --- placement (WindowPlacement.cpp) --------------------------------------------------------
+// Places W in its sibling list; returns whether its position changed.
+bool ApplyZOrder(TWindow* W, HWND AInsertAfter);
+// Asks the window for its client area (WM_NCCALCSIZE); W may be destroyed on return.
+void RecalcClient(TWindow* W);
+QPoint ClientPosInParent(const TWindow* W);
+LPARAM PointParam(QPoint P);
+// The WM_SIZE kind for the window's state.
+WPARAM SizeKind(const TWindow* W);
+// The window's visible part in its parent's client coordinates.
+QRegion AreaInParent(const TWindow* W);
 
 // --- painting (Painting.cpp) ----------------------------------------------------------------
 // RDW_INVALIDATE / RDW_VALIDATE with their modifiers over AClient (client coordinates, null: all).
@@ -158,6 +208,10 @@ void ForgetWindowInput(TWindow* W); // focus, capture, activation and tracking o
 void OnWindowHidden(TWindow* W);
 void OnTopLevelShown(TWindow* W, bool AActivate);
 void OnWindowDisabled(TWindow* W);
+// AWnd, or null (and AWnd cleared) once its window is gone.
+HWND Live(HWND& AWnd);
+// Shows the current cursor over the top-level window under the pointer (Cursors.cpp).
+void ShowCurrentCursor();
 
 // --- timers (Timers.cpp) --------------------------------------------------------------------
 bool FetchTimer(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove);

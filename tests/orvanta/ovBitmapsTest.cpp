@@ -193,29 +193,25 @@ TEST(Glow, MaskFromTransparentPixelsOrFromTheKeyColour) {
 
 TEST(Glow, TextBufferIsBuiltOnlyWhenMissingOrAskedFor) {
     TPixels P(120, 40, Bgra(0, 0, 0, 255));
-    vcl::TBitmap* Buffer = nullptr;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    const TovGlowTextParams Red{.Offset = 0, .Color = vcl::clRed, .Size = 4, .Intensive = true, .Alpha = 255};
+    std::unique_ptr<vcl::TBitmap> Buffer;
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     ASSERT_NE(Buffer, nullptr);
     EXPECT_EQ(Buffer->GetWidth(), 50 + 8);
     EXPECT_EQ(Buffer->GetHeight(), 20 + 8);
     // A marker in the cache survives a repaint and goes with a rebuild.
     static_cast<uint32_t*>(Buffer->ScanLine(0))[0] = 0x12345678;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     EXPECT_EQ(static_cast<uint32_t*>(Buffer->ScanLine(0))[0], 0x12345678u);
-    DrawGlowText(Buffer, true, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, 0, vcl::clRed, 4, true, 255,
-                 false, false);
+    DrawGlowText(Buffer, true, P.Canvas(), TRect(10, 10, 60, 30), "Glow", 0, Red, false, false);
     EXPECT_NE(static_cast<uint32_t*>(Buffer->ScanLine(0))[0], 0x12345678u);
 
     // Huge glows are clamped, small rectangles grow to twice the glow.
-    DrawGlowText(Buffer, true, P.Canvas(), TRect(0, 0, 4, 4), "G", 0, 0, vcl::clRed, 200, false, 255, false,
-                 false);
+    DrawGlowText(Buffer, true, P.Canvas(), TRect(0, 0, 4, 4), "G", 0,
+                 {.Offset = 0, .Color = vcl::clRed, .Size = 200, .Intensive = false, .Alpha = 255}, false, false);
     EXPECT_EQ(Buffer->GetWidth(), 128 + 128);
-    delete Buffer;
-    Buffer = nullptr;
-    DrawGlowText(Buffer, false, P.Canvas(), TRect(0, 0, 40, 20), "", 0, 0, vcl::clRed, 4, true, 255, false,
-                 false);
+    Buffer.reset();
+    DrawGlowText(Buffer, false, P.Canvas(), TRect(0, 0, 40, 20), "", 0, Red, false, false);
     EXPECT_EQ(Buffer, nullptr) << "nothing for an empty text";
 }
 
@@ -317,6 +313,35 @@ public:
 };
 RTL_DESCRIBE(TPlainBox, B) {}
 
+// A container the drawing unit has never heard of: it answers at the stage a test picks by
+// filling its background lime with a red marker at (35, 15) of whatever coordinates it is given.
+class TOwnBackgroundPanel : public vcl::TCustomControl {
+    RTL_CLASS(TOwnBackgroundPanel, vcl::TCustomControl)
+public:
+    explicit TOwnBackgroundPanel(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {}
+    vcl::TParentBackgroundStage AnswerAt = vcl::pbParent;
+    bool MarkedPaintCopy = false;
+
+protected:
+    bool PaintChildBackground(vcl::TControl* AChild, win::HDC ADC, vcl::TParentBackgroundStage AStage) override {
+        if (AStage != AnswerAt)
+            return vcl::TCustomControl::PaintChildBackground(AChild, ADC, AStage);
+        MarkedPaintCopy = GetControlState().Contains(vcl::csPaintCopy);
+        Fill(ADC, TRect(-100, -100, 200, 200), vcl::clLime);
+        Fill(ADC, TRect(35, 15, 40, 20), vcl::clRed);
+        return true;
+    }
+
+private:
+    static void Fill(win::HDC ADC, const TRect& ARect, TColor AColor) {
+        const win::HBRUSH Brush = gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(AColor)));
+        const win::RECT Rc = ARect;
+        gdi::FillRect(ADC, &Rc, Brush);
+        gdi::DeleteObject(Brush);
+    }
+};
+RTL_DESCRIBE(TOwnBackgroundPanel, B) {}
+
 } // namespace
 
 TEST(ParentBackground, TheParentAndTheVisibleGraphicsBelowTheControl) {
@@ -350,4 +375,42 @@ TEST(ParentBackground, TheParentAndTheVisibleGraphicsBelowTheControl) {
     EXPECT_EQ(P.At(5, 2), Opaque(vcl::clYellow));
     EXPECT_EQ(Away->Paints, 0) << "graphics that do not overlap are not painted";
     EXPECT_FALSE(Form->GetControlState().Contains(vcl::csPaintCopy));
+}
+
+TEST(ParentBackground, AContainerOfItsOwnPaintsAtTheStageItAnswers) {
+    struct Case {
+        vcl::TParentBackgroundStage AnswerAt;
+        vcl::TPoint Marker;       // where (35, 15) of the container's coordinates lands in the child
+        TColor UnderSibling;      // the graphic sibling is painted only over a parent-stage answer
+        bool MarkedPaintCopy;
+    };
+    const Case Cases[] = {
+        {vcl::pbChild, vcl::TPoint(35, 15), vcl::clLime, false},
+        {vcl::pbParent, vcl::TPoint(5, 5), vcl::clBlue, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.AnswerAt == vcl::pbChild ? "child stage" : "parent stage");
+        rtl::Owned<vcl::TForm> Form(rtl::Create<vcl::TForm>(nullptr));
+        Form->SetBorderStyle(vcl::bsNone);
+        Form->SetBounds(50, 50, 200, 100);
+        auto* Panel = rtl::Create<TOwnBackgroundPanel>(Form.get());
+        Panel->SetParent(Form.get());
+        Panel->SetBounds(0, 0, 120, 80);
+        Panel->AnswerAt = C.AnswerAt;
+        auto* Sibling = rtl::Create<TFilledGraphic>(Panel);
+        Sibling->SetParent(Panel);
+        Sibling->SetBounds(20, 20, 20, 20);
+        auto* Box = rtl::Create<TPlainBox>(Panel);
+        Box->SetParent(Panel);
+        Box->SetBounds(30, 10, 40, 30);
+        Form->Show();
+
+        TPixels P(40, 30, 0);
+        DrawParentBackground(Box, P.Canvas());
+        EXPECT_EQ(P.At(C.Marker.X, C.Marker.Y), Opaque(vcl::clRed));
+        EXPECT_EQ(P.At(20, 25), Opaque(vcl::clLime));
+        EXPECT_EQ(P.At(5, 15), Opaque(C.UnderSibling));
+        EXPECT_EQ(Panel->MarkedPaintCopy, C.MarkedPaintCopy);
+        EXPECT_FALSE(Panel->GetControlState().Contains(vcl::csPaintCopy));
+    }
 }

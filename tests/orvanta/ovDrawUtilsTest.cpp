@@ -661,8 +661,16 @@ TEST(Layout, GlyphFocusAndUnderlineOfImageAndText) {
     P.Canvas()->GetFont()->SetColor(vcl::clWhite);
     // No caption: the glyph and its spacing are centred, so the glyph is at (20, 12); the focus dots
     // go around it inflated by 2, and Trunc(2 x 1.5) + 1 = 4 underline rows follow right under it.
-    DrawImageAndText(P.Canvas(), TRect(0, 0, 60, 40), -1, 4, blGlyphLeft, "", 0, &List.Images, true, true,
-                     vcl::clRed, true, false, false, 1.5, false);
+    TovImageTextParams Glyph;
+    Glyph.Rect = TRect(0, 0, 60, 40);
+    Glyph.ImageIndex = 0;
+    Glyph.Images = &List.Images;
+    Glyph.UnderlineColor = vcl::clRed;
+    TovImageTextParams Focused = Glyph;
+    Focused.Underline = true;
+    Focused.Focused = true;
+    Focused.ScaleFactor = 1.5;
+    DrawImageAndText(P.Canvas(), Focused);
     EXPECT_EQ(P.At(20, 12), Opaque(vcl::clBlue));
     EXPECT_EQ(P.At(35, 27), Opaque(vcl::clBlue));
     EXPECT_EQ(P.At(18, 10), Opaque(vcl::clWhite)) << "focus ring, first pixel set";
@@ -675,15 +683,53 @@ TEST(Layout, GlyphFocusAndUnderlineOfImageAndText) {
     // A disabled glyph of a shared list goes through the list's blend (with no colour given), not
     // the list's greying.
     TPixels Shared(60, 40, Back), Own(60, 40, Back);
-    DrawImageAndText(Own.Canvas(), TRect(0, 0, 60, 40), -1, 4, blGlyphLeft, "", 0, &List.Images, false, false,
-                     vcl::clRed, false, false, false, 1, false);
+    TovImageTextParams Disabled = Glyph;
+    Disabled.Enabled = false;
+    DrawImageAndText(Own.Canvas(), Disabled);
     List.Images.SetShareImages(true);
-    DrawImageAndText(Shared.Canvas(), TRect(0, 0, 60, 40), -1, 4, blGlyphLeft, "", 0, &List.Images, false,
-                     false, vcl::clRed, false, false, false, 1, false);
+    DrawImageAndText(Shared.Canvas(), Disabled);
     List.Images.SetShareImages(false);
     const uint32_t Blended = Shared.At(25, 15);
     EXPECT_NE(Blended, Own.At(25, 15));
     EXPECT_EQ(Blended, Opaque(vcl::clBlue));
+}
+
+TEST(Layout, GlowingImageAndCaptionKeepEachGlowInItsOwnCache) {
+    struct Case {
+        bool Horz, GlowImage;
+    };
+    const Case Cases[] = {{false, true}, {true, true}, {false, false}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "horz " << C.Horz << ", glowing glyph " << C.GlowImage);
+        TBlueImages List;
+        TPixels P(100, 40, Back);
+        TovImageTextParams Go;
+        Go.Rect = TRect(0, 0, 100, 40);
+        Go.Margin = 3;
+        Go.Caption = "Go";
+        Go.ImageIndex = 0;
+        Go.Images = &List.Images;
+        const TovGlowTextParams Glow{.Offset = 0, .Color = vcl::clLime, .Size = 3, .Intensive = true, .Alpha = 255};
+        std::unique_ptr<vcl::TBitmap> Text, Image;
+        auto Paint = [&](bool ARecreate) {
+            if (C.Horz)
+                DrawImageAndTextGlowHorz(Text, Image, ARecreate, P.Canvas(), Go, Glow, C.GlowImage);
+            else
+                DrawImageAndTextGlow(Text, Image, ARecreate, P.Canvas(), Go, Glow, C.GlowImage);
+        };
+        Paint(false);
+        ASSERT_NE(Text, nullptr);
+        EXPECT_EQ(Image != nullptr, C.GlowImage);
+        EXPECT_EQ(P.At(3, 12), Opaque(vcl::clBlue)) << "the glyph is drawn over its glow";
+
+        const vcl::TBitmap* Kept = Text.get();
+        static_cast<uint32_t*>(Text->ScanLine(0))[0] = 0x12345678;
+        Paint(false);
+        EXPECT_EQ(Text.get(), Kept);
+        EXPECT_EQ(static_cast<uint32_t*>(Text->ScanLine(0))[0], 0x12345678u);
+        Paint(true);
+        EXPECT_NE(static_cast<uint32_t*>(Text->ScanLine(0))[0], 0x12345678u);
+    }
 }
 
 TEST(Layout, CaptionOfImageAndTextIsMeasuredAndCentredInItsBox) {
@@ -691,8 +737,18 @@ TEST(Layout, CaptionOfImageAndTextIsMeasuredAndCentredInItsBox) {
     TPixels P(100, 40, Back);
     P.Canvas()->GetFont()->SetColor(vcl::clWhite);
     TDrawTextLog Log;
-    DrawImageAndText(P.Canvas(), TRect(0, 0, 100, 40), 3, 4, blGlyphLeft, "Go", 0, &List.Images, true, false,
-                     vcl::clRed, false, true, true, 1, true);
+    TovImageTextParams Go;
+    Go.Rect = TRect(0, 0, 100, 40);
+    Go.Margin = 3;
+    Go.Caption = "Go";
+    Go.ImageIndex = 0;
+    Go.Images = &List.Images;
+    Go.UnderlineColor = vcl::clRed;
+    TovImageTextParams Wrapped = Go;
+    Wrapped.RightToLeft = true;
+    Wrapped.NoPrefix = true;
+    Wrapped.WordWrap = true;
+    DrawImageAndText(P.Canvas(), Wrapped);
     using namespace gdi;
     ASSERT_EQ(TDrawTextLog::Entries.size(), 2u);
     EXPECT_EQ(TDrawTextLog::Entries[0].Flags, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX | DT_WORDBREAK);
@@ -701,8 +757,9 @@ TEST(Layout, CaptionOfImageAndTextIsMeasuredAndCentredInItsBox) {
     EXPECT_EQ(P.At(3, 12), Opaque(vcl::clBlue)) << "glyph 3 from the left";
 
     TDrawTextLog::Entries.clear();
-    DrawImageAndTextHorz(P.Canvas(), TRect(0, 0, 100, 40), 3, 4, blGlyphLeft, "Go", 0, &List.Images, true,
-                         false, vcl::clRed, false, false, false, 1, false, true);
+    TovImageTextParams Cut = Go;
+    Cut.ShowEllipsis = true;
+    DrawImageAndTextHorz(P.Canvas(), Cut);
     ASSERT_EQ(TDrawTextLog::Entries.size(), 2u);
     EXPECT_EQ(TDrawTextLog::Entries[1].Flags, DT_NOCLIP | DT_EXPANDTABS | DT_VCENTER | DT_END_ELLIPSIS);
 }

@@ -5,18 +5,18 @@
 #include "orvanta/ovGPControls.h"
 
 #include "demo/DemoMeter.h"
+#include "support/Golden.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Math.h"
-#include "platform/vcl/PngImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -84,6 +84,11 @@ protected:
         M->SetValue(AValue);
         Spy.Watch(M);
         return M;
+    }
+    // The painter's own calls on every repaint: nothing is kept from an earlier paint.
+    static TTestMeter* Direct(TTestMeter* AMeter) {
+        AMeter->SetFaceLayers(false);
+        return AMeter;
     }
     TTestMeter* NewDemoMeter(double AValue = 4000) {
         TTestMeter* M = Host.AddDemoMeter<TTestMeter>();
@@ -165,7 +170,7 @@ TEST_F(RoundMeter, SectionArcsFollowTheEffectiveRange) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Start << ".." << C.End << " on " << C.Min << ".." << C.Max);
-        TTestMeter* M = NewMeter(C.Min, C.Max);
+        TTestMeter* M = Direct(NewMeter(C.Min, C.Max));
         TovScaleSection* S = M->GetScaleSections()->Add();
         S->SetStartValue(C.Start);
         S->SetEndValue(C.End);
@@ -489,7 +494,7 @@ std::vector<std::string> Shapes(const TGPCallRecorder& ARecorder) {
 }
 
 TEST_F(RoundMeter, DemoMeterPaintsItsPartsInOrder) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     const std::string Tick = Hex(ColorToGPColor(vcl::clWindowText, 150));
     const std::string Minor = Hex(ColorToGPColor(vcl::clWindowText, 75));
     TGPCallRecorder Recorder;
@@ -570,7 +575,7 @@ TEST_F(RoundMeter, NeedleTipPointsAtTheValue) {
 // The line arrow starts at the hub's frame; its shadow is two lines dropped below it and three
 // soft rings round the hub.
 TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
-    TTestMeter* M = NewMeter(0, 100, 50);
+    TTestMeter* M = Direct(NewMeter(0, 100, 50));
     M->SetArrowShadow(true);
     const gdip::ARGB Arrow = ColorToGPColor(vcl::clHighlight, 255);
     TGPCallRecorder Recorder;
@@ -600,7 +605,7 @@ TEST_F(RoundMeter, LineArrowRunsFromTheHubFrameOutwards) {
 }
 
 TEST_F(RoundMeter, TicksFollowSubStepsAndLabelsNeedTicks) {
-    TTestMeter* M = NewDemoMeter();
+    TTestMeter* M = Direct(NewDemoMeter());
     M->SetDrawTextMode(ovdtmGDIPlus);
     struct {
         int SubSteps;
@@ -682,7 +687,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
     const double AnchorRadius = 96 - 0.8 * D - TH0 / 2 - FW;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Steps << " steps");
-        TTestMeter* M = NewDemoMeter();
+        TTestMeter* M = Direct(NewDemoMeter());
         M->SetDrawTextMode(ovdtmGDIPlus);
         M->SetScaleSteps(Case.Steps);
         M->SetScaleDivider(8000.0 / Case.Steps);
@@ -704,7 +709,7 @@ TEST_F(RoundMeter, LabelsSitBesideTheirTicksByPlacementRow) {
 }
 
 TEST_F(RoundMeter, ValueTextIsUndividedAndCentredWithTheHintAbove) {
-    TTestMeter* M = NewDemoMeter(4000);
+    TTestMeter* M = Direct(NewDemoMeter(4000));
     M->SetDrawTextMode(ovdtmGDIPlus);
     const std::vector<TGPCall> Strings = DrawnStrings(M);
     ASSERT_EQ(Strings.size(), 11u);
@@ -750,7 +755,7 @@ RTL_DESCRIBE(TTestImages, B) {}
 
 TEST_F(RoundMeter, ImageIsDrawnInTheUpperHalfBelowTheLabels) {
     auto* Images = rtl::Create<TTestImages>(Host.Form());
-    TTestMeter* M = NewMeter(0, 100, 0);
+    TTestMeter* M = Direct(NewMeter(0, 100, 0));
     M->SetImageCollection(Images);
     M->SetImageIndex(0);
     Images->Draws.clear();
@@ -801,6 +806,8 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         {"frame shadow without a frame", [](TTestMeter* M) { M->SetFrameWidth(0); }},
         {"ten pixels", [](TTestMeter* M) { M->SetHeight(10); }},
         {"line arrow, ten pixels", [](TTestMeter* M) { M->SetArrowType(ovgpatLine), M->SetHeight(10); }},
+        {"frame shadow wider than the dial", [](TTestMeter* M) { M->SetFrameWidth(13421773); }},
+        {"largest frame width", [](TTestMeter* M) { M->SetFrameWidth(INT_MAX); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -814,6 +821,9 @@ TEST_F(RoundMeter, DegenerateSetUpsPaintOnlyFiniteGeometry) {
         EXPECT_FALSE(Recorder.Calls().empty());
         for (const TGPCall& Call : Recorder.Calls())
             EXPECT_TRUE(Finite(Call)) << gdip::FormatCall(Call);
+        // Shadow rings end where the dial does: the paint's cost follows the control's size. A cold
+        // paint draws the part over the needle twice (into the kept face and alone).
+        EXPECT_LE(Recorder.Count(TGPOp::DrawEllipse), 2 * size_t(M->GetWidth()));
         if (std::string(C.What) == "frame shadow without a frame") {
             EXPECT_TRUE(ByPenColor(Recorder, TGPOp::DrawEllipse, 0xA0000000).empty());
         }
@@ -872,51 +882,14 @@ TEST_F(RoundMeter, DemoMeterPixelsOverAWhiteBackground) {
 // ---------------------------------------------------------------------------------------------
 // Golden picture
 
-std::filesystem::path GoldenPath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "round_meter_4000.png";
-}
-
 TEST_F(RoundMeter, DemoMeterMatchesItsGoldenPicture) {
     TTestMeter* M = NewDemoMeter(4000);
     ASSERT_TRUE(M->GetTransparentBackground());
     auto Actual = Capture(M);
-    const std::filesystem::path Golden = GoldenPath();
-    if (const char* Update = std::getenv("GOLDEN_UPDATE"); Update && std::string(Update) == "1") {
-        Actual->SaveToPng(Golden.string());
-        GTEST_SKIP() << "wrote " << Golden;
-    }
-    ASSERT_TRUE(std::filesystem::exists(Golden)) << Golden << " is missing; run with GOLDEN_UPDATE=1";
-    vcl::TPngImage Expected;
-    Expected.LoadFromFile(Golden.string());
-    ASSERT_EQ(Expected.GetWidth(), 192);
-    ASSERT_EQ(Expected.GetHeight(), 192);
-
-    vcl::TBitmap Diff;
-    Diff.SetPixelFormat(vcl::pf32bit);
-    Diff.SetSize(192, 192);
-    int Off = 0, Worst = 0;
-    for (int Y = 0; Y < 192; ++Y) {
-        const uint8_t* Row = Expected.Scanline(Y);
-        auto* DiffRow = static_cast<uint32_t*>(Diff.ScanLine(Y));
-        for (int X = 0; X < 192; ++X) {
-            const uint32_t P = Rgb(Actual.get(), X, Y);
-            int Delta = 0;
-            for (int C = 0; C < 3; ++C) // the PNG rows are BGR
-                Delta = std::max(Delta, std::abs(int((P >> (8 * C)) & 0xFF) - int(Row[3 * X + C])));
-            Off += Delta > 2;
-            Worst = std::max(Worst, Delta);
-            const uint32_t Level = uint32_t(std::min(255, Delta * 8));
-            DiffRow[X] = 0xFF000000u | (Level << 16) | (Level << 8) | Level;
-        }
-    }
-    const bool Passed = Off <= 192 * 192 / 200 && Worst <= 40;
-    if (!Passed) {
-        Actual->SaveToPng("round_meter_4000.actual.png");
-        Diff.SaveToPng("round_meter_4000.diff.png");
-    }
-    EXPECT_TRUE(Passed) << Off << " pixels more than 2 levels off, worst " << Worst
-                        << "; wrote round_meter_4000.actual.png and round_meter_4000.diff.png in "
-                        << std::filesystem::current_path();
+    // The rasteriser draws the same pixels on every run; one level of slack leaves room for rounding
+    // in other builds, while a label or the needle one pixel off fails.
+    EXPECT_TRUE(testsupport::MatchesGolden(Actual.get(), "round_meter_4000.png",
+                                           {.MaxLevel = 1, .Fraction = 0}));
 }
 
 } // namespace

@@ -365,8 +365,13 @@ TEST_F(GPText, ImageAndTextLayOutLikeButtonContent) {
     G.SetPixelOffsetMode(gdip::PixelOffsetModeHalf);
     TGPCallRecorder Recorder;
     const vcl::TRect R(0, 0, 120, 60);
-    GPDrawImageAndText(&G, S.Canvas(), R, -1, 4, blGlyphLeft, "Go", 0, Images.get(), true, true, false, false,
-                       1, false, false, false);
+    TovImageTextParams Go;
+    Go.Rect = R;
+    Go.Caption = "Go";
+    Go.ImageIndex = 0;
+    Go.Images = Images.get();
+    Go.Focused = true;
+    GPDrawImageAndText(&G, S.Canvas(), Go, false);
     EXPECT_EQ(G.GetPixelOffsetMode(), gdip::PixelOffsetModeHalf);
 
     const TGPCall& Draw = Only(Recorder, TGPOp::DrawString);
@@ -399,8 +404,12 @@ TEST_F(GPText, GlyphWithoutTextAndTextWithoutGlyph) {
     auto Images = RedImages();
     {
         TGPCallRecorder Recorder;
-        GPDrawImageAndText(nullptr, S.Canvas(), vcl::Rect(0, 0, 120, 60), -1, 4, blGlyphTop, "", 0,
-                           Images.get(), true, false, false, false, 1, false, false, false);
+        TovImageTextParams Glyph;
+        Glyph.Rect = vcl::Rect(0, 0, 120, 60);
+        Glyph.Layout = blGlyphTop;
+        Glyph.ImageIndex = 0;
+        Glyph.Images = Images.get();
+        GPDrawImageAndText(nullptr, S.Canvas(), Glyph, false);
         EXPECT_EQ(Recorder.Count(TGPOp::DrawString), 0u);
         EXPECT_EQ(S.Rgb(60, 30), 0xFF0000u); // centred: (52, 22)..(68, 38)
         EXPECT_EQ(S.Rgb(52, 22), 0xFF0000u);
@@ -410,8 +419,13 @@ TEST_F(GPText, GlyphWithoutTextAndTextWithoutGlyph) {
     Plain.Canvas()->GetFont()->SetColor(vcl::clBlack);
     TGPCallRecorder Recorder;
     // An index outside the list draws no glyph and takes no room.
-    GPDrawImageAndText(nullptr, Plain.Canvas(), vcl::Rect(0, 0, 120, 60), -1, 4, blGlyphTop, "Go", 3,
-                       Images.get(), true, false, false, false, 1, false, false, false);
+    TovImageTextParams Text;
+    Text.Rect = vcl::Rect(0, 0, 120, 60);
+    Text.Layout = blGlyphTop;
+    Text.Caption = "Go";
+    Text.ImageIndex = 3;
+    Text.Images = Images.get();
+    GPDrawImageAndText(nullptr, Plain.Canvas(), Text, false);
     const TGPCall& Draw = Only(Recorder, TGPOp::DrawString);
     EXPECT_EQ(Draw.Format->Alignment, gdip::StringAlignmentCenter);
     EXPECT_NEAR(Draw.Args[1] + Draw.Args[3] / 2, 30, 1);

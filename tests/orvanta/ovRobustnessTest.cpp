@@ -90,16 +90,33 @@ TEST(Robustness, PaintersAcceptDegenerateInputInEveryLook) {
              DrawAlignedText(C, "a very long caption that fits nowhere", R, taRightJustify, true, true);
              DrawFittedText(C, "", R);
              DrawFittedWrapText(C, "word", R, true);
-             DrawImageAndText(C, R, -1, -200, blGlyphTop, "", -1, nullptr, true, true, vcl::clRed, true, true,
-                              false, 1, true);
-             DrawImageAndTextHorz(C, R, 1000, 1000, blGlyphRight, "&Caption", 3, nullptr, false, false,
-                                  vcl::clNone, false, false, false, 2, false, true);
+             TovImageTextParams Nothing;
+             Nothing.Rect = R;
+             Nothing.Spacing = -200;
+             Nothing.Layout = blGlyphTop;
+             Nothing.Underline = Nothing.Focused = Nothing.RightToLeft = Nothing.WordWrap = true;
+             Nothing.UnderlineColor = vcl::clRed;
+             DrawImageAndText(C, Nothing);
+             TovImageTextParams Missing;
+             Missing.Rect = R;
+             Missing.Margin = Missing.Spacing = 1000;
+             Missing.Layout = blGlyphRight;
+             Missing.Caption = "&Caption";
+             Missing.ImageIndex = 3;
+             Missing.Enabled = false;
+             Missing.UnderlineColor = vcl::clNone;
+             Missing.ScaleFactor = 2;
+             Missing.ShowEllipsis = true;
+             DrawImageAndTextHorz(C, Missing);
          }},
         {"glow", [&](const TRect& R) {
-             vcl::TBitmap* Buffer = nullptr;
-             DrawGlowText(Buffer, true, C, R, "", 0, 0, vcl::clYellow, 100000, true, 255, false, false);
-             DrawGlowText(Buffer, true, C, R, "Glow", 0, 2, vcl::clYellow, -5, false, 0, true, true);
-             delete Buffer;
+             std::unique_ptr<vcl::TBitmap> Buffer;
+             DrawGlowText(Buffer, true, C, R, "", 0, {.Offset = 0, .Color = vcl::clYellow, .Size = 100000,
+                                                      .Intensive = true, .Alpha = 255},
+                          false, false);
+             DrawGlowText(Buffer, true, C, R, "Glow", 0, {.Offset = 2, .Color = vcl::clYellow, .Size = -5,
+                                                          .Intensive = false, .Alpha = 0},
+                          true, true);
          }},
     };
     for (const TLook& Look : Looks()) {

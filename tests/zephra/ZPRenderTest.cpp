@@ -567,9 +567,17 @@ TEST_F(Textures, ReadPixelsWritesOnlyTheRectangle) {
     const TCase Cases[] = {
         {vcl::Rect(1, 1, 3, 3), true, {{1, 1, 2}, {2, 1, 2}, {1, 2, 1}, {2, 2, 1}}},
         {vcl::Rect(1, 1, 3, 3), false, {{1, 1, 1}, {2, 1, 1}, {1, 2, 2}, {2, 2, 2}}},
+        // One texel at each corner.
+        {vcl::Rect(0, 0, 1, 1), false, {{0, 0, 0}}},
+        {vcl::Rect(3, 0, 4, 1), false, {{3, 0, 0}}},
+        {vcl::Rect(0, 3, 1, 4), false, {{0, 3, 3}}},
+        {vcl::Rect(3, 3, 4, 4), false, {{3, 3, 3}}},
+        {vcl::Rect(3, 3, 4, 4), true, {{3, 3, 0}}},
         // Clipped to the texture.
         {vcl::Rect(3, 2, 9, 9), false, {{3, 2, 2}, {3, 3, 3}}},
         {vcl::Rect(-5, -5, 1, 1), true, {{0, 0, 3}}},
+        {vcl::Rect(-2, 3, 2, 7), false, {{0, 3, 3}, {1, 3, 3}}},
+        {vcl::Rect(2, -4, 9, 1), true, {{2, 0, 3}, {3, 0, 3}}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "rect " << C.Rect.Left << "," << C.Rect.Top << "-" << C.Rect.Right
@@ -585,6 +593,27 @@ TEST_F(Textures, ReadPixelsWritesOnlyTheRectangle) {
                 ExpectPixel(Bytes, 4, X, Y, Expected, 0);
             }
     }
+}
+
+TEST_F(Textures, ReadsOfOneSizeReuseTheirStagingTexture) {
+    auto Source = Numbered();
+    std::vector<uint8_t> Bytes(4 * 4 * 4, Sentinel);
+    Source->ReadPixels(Bytes.data(), vcl::Rect(0, 0, 2, 2), false);
+    // From here a new texture cannot be made: reads of the same size must not need one.
+    d3d::seams::FailNth(d3d::seams::FailPoint::Texture2D, 1);
+    for (const vcl::TRect& R : {vcl::Rect(2, 2, 4, 4), vcl::Rect(1, 0, 3, 2), vcl::Rect(0, 2, 2, 4)}) {
+        SCOPED_TRACE(testing::Message() << "rect " << R.Left << "," << R.Top);
+        std::fill(Bytes.begin(), Bytes.end(), Sentinel);
+        Source->ReadPixels(Bytes.data(), R, false);
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X)
+                ExpectPixel(Bytes, 4, X, Y, TBgra{X * 10, Y * 10, 50, 255}, 0);
+    }
+    // Another size needs another texture, which the pending failure refuses: nothing is written.
+    std::fill(Bytes.begin(), Bytes.end(), Sentinel);
+    Source->ReadPixels(Bytes.data(), vcl::Rect(0, 0, 3, 3), false);
+    EXPECT_TRUE(std::all_of(Bytes.begin(), Bytes.end(), [](uint8_t B) { return B == Sentinel; }));
+    ResetSeams();
 }
 
 TEST_F(Textures, AssignedBitmapIsPremultipliedAndUpright) {

@@ -527,6 +527,29 @@ TEST(ZPKernel, GaussianSizesAndNormalisation) {
     }
 }
 
+TEST(ZPKernel, GaussianTailStopsWithThePairThatCrossesHalfALevel) {
+    for (const float Radius : {1.0f, 2.0f, 3.0f, 5.0f, 10.0f, 20.0f, 40.0f}) {
+        SCOPED_TRACE(testing::Message() << "radius " << Radius);
+        TKernel K;
+        MakeGaussianKernel(K, Radius);
+        // The untrimmed kernel over -100..100, and what it loses beyond a size.
+        std::vector<double> G(101);
+        double Sum = 0;
+        for (int I = -100; I <= 100; ++I)
+            Sum += std::exp(-(I / double(Radius)) * (I / double(Radius)) / 2);
+        for (int I = 0; I <= 100; ++I)
+            G[size_t(I)] = std::exp(-(I / double(Radius)) * (I / double(Radius)) / 2) / Sum;
+        auto Tail = [&](int ASize) {
+            double T = 0;
+            for (int I = ASize + 1; I <= 100; ++I)
+                T += 2 * G[size_t(I)];
+            return T;
+        };
+        EXPECT_GE(Tail(K.Size), 1.0 / 510);
+        EXPECT_LT(Tail(K.Size + 1), 1.0 / 510);
+    }
+}
+
 TEST(ZPKernel, DegenerateRadiusGivesIdentity) {
     const float Radii[] = {0, -3, Nan};
     for (float R : Radii) {

@@ -1,9 +1,7 @@
 // A form resource names the pack's meter and its sections; nothing here includes or registers them.
 #include "platform/rtl/Collection.h"
-#include "platform/rtl/Units.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/Backend.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +60,3 @@ TEST(FormStreaming, UnknownClassStillNamesClassResourceAndLine) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    win::SetBackend(win::CreateBackend("headless"));
-    testing::InitGoogleTest(&argc, argv);
-    rtl::InitializeUnits();
-    const int Result = RUN_ALL_TESTS();
-    rtl::FinalizeUnits();
-    return Result;
-}

@@ -203,6 +203,61 @@ TEST_P(Resources, StagingReadsWhatWasCopiedOrZerosWithoutGL) {
             ExpectPixel(Pixels, 3, X, Y, Expected);
 }
 
+TEST_P(Resources, RegionCopiesMoveOnlyTheBoxAndRefuseBoxesThatDoNotFit) {
+    // A 4 x 4 source whose texel (x, y) is (x * 10, y * 10, 50, 255).
+    std::vector<uint8_t> Bytes;
+    for (int Y = 0; Y < 4; ++Y)
+        for (int X = 0; X < 4; ++X)
+            for (int C : {X * 10, Y * 10, 50, 255})
+                Bytes.push_back(uint8_t(C));
+    ComPtr<ID3D10Texture2D> Source = MakeTexture(Device.Get(), 4, 4, Bytes);
+    const bool Copies = GetParam() != D3D10_DRIVER_TYPE_NULL;
+    struct {
+        const char* What;
+        D3D10_USAGE Usage; // of the 3 x 3 destination
+        D3D10_BOX Box;
+        UINT DstX, DstY;
+        bool Fits;
+    } const Cases[] = {
+        {"texture to texture", D3D10_USAGE_DEFAULT, {1, 1, 0, 3, 3, 1}, 1, 0, true},
+        {"texture to staging", D3D10_USAGE_STAGING, {2, 0, 0, 4, 3, 1}, 0, 0, true},
+        {"box past the source", D3D10_USAGE_DEFAULT, {3, 3, 0, 5, 4, 1}, 0, 0, false},
+        {"box past the destination", D3D10_USAGE_STAGING, {0, 0, 0, 2, 2, 1}, 2, 2, false},
+        {"empty box", D3D10_USAGE_DEFAULT, {2, 2, 0, 2, 3, 1}, 0, 0, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const bool Staging = C.Usage == D3D10_USAGE_STAGING;
+        const D3D10_TEXTURE2D_DESC Desc = TextureDesc(3, 3, DXGI_FORMAT_R8G8B8A8_UNORM, C.Usage,
+                                                      Staging ? 0u : UINT(D3D10_BIND_SHADER_RESOURCE),
+                                                      Staging ? UINT(D3D10_CPU_ACCESS_READ) : 0u);
+        ComPtr<ID3D10Texture2D> Target;
+        ASSERT_EQ(Device->CreateTexture2D(&Desc, nullptr, Target.GetAddressOf()), S_OK);
+        Device->CopySubresourceRegion(Target.Get(), 0, C.DstX, C.DstY, 0, Source.Get(), 0, &C.Box);
+        std::vector<uint8_t> Back(3 * 3 * 4, 0);
+        if (Staging) {
+            D3D10_MAPPED_TEXTURE2D Mapped{};
+            ASSERT_EQ(Target->Map(0, D3D10_MAP_READ, 0, &Mapped), S_OK);
+            for (UINT Y = 0; Y < 3; ++Y)
+                std::memcpy(Back.data() + Y * 12,
+                            static_cast<const uint8_t*>(Mapped.pData) + Y * Mapped.RowPitch, 12);
+            Target->Unmap(0);
+        } else {
+            Back = ReadBack(Device.Get(), Target.Get());
+        }
+        for (UINT Y = 0; Y < 3; ++Y)
+            for (UINT X = 0; X < 3; ++X) {
+                const bool Inside = C.Fits && Copies && X >= C.DstX && Y >= C.DstY &&
+                                    X - C.DstX < C.Box.right - C.Box.left &&
+                                    Y - C.DstY < C.Box.bottom - C.Box.top;
+                const UINT SX = C.Box.left + X - C.DstX, SY = C.Box.top + Y - C.DstY;
+                const TRgba Expected =
+                    Inside ? TRgba{uint8_t(SX * 10), uint8_t(SY * 10), 50, 255} : TRgba{0, 0, 0, 0};
+                ExpectPixel(Back, 3, X, Y, Expected, 0);
+            }
+    }
+}
+
 TEST_P(Resources, ChildrenKeepTheDeviceAliveAndBindingsDoNot) {
     const size_t Baseline = LiveObjects();
     ComPtr<ID3D10Device1> Own = CreateDevice(GetParam());

@@ -3,6 +3,9 @@
 #include "GpuTestSupport.h"
 #include "platform/d3d10/EmbeddedShaders.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace d3dtest;
 
 namespace {
@@ -248,6 +251,34 @@ TEST(EmbeddedShaders, BuildEmbedsTheCheckedSourcesByFileName) {
     // The embedded source is a usable pixel shader.
     ComPtr<ID3D10Blob> Blob;
     EXPECT_EQ(D3D10CreateShaderBlob(D3D10_SHADER_STAGE_PIXEL, Probe, nullptr, 0, Blob.GetAddressOf()), S_OK);
+}
+
+TEST(EmbeddedShaders, ADuplicateNameIsRefusedByName) {
+    const TEmbeddedShader Fresh[] = {{"DuplicateTest.frag", "fresh"}, {"DuplicateTest.frag", "again"}};
+    const TEmbeddedShader Taken[] = {{"UniqueTest.frag", "first"}, {"Probe.frag", "other"}};
+    struct {
+        const char* What;
+        const TEmbeddedShader* Batch;
+        const char* Name;
+    } const Cases[] = {
+        {"twice in one batch", Fresh, "DuplicateTest.frag"},
+        {"already embedded", Taken, "Probe.frag"},
+    };
+    const std::string_view ProbeBefore = FindEmbeddedShader("Probe.frag");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        try {
+            RegisterEmbeddedShaders(C.Batch, 2);
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& E) {
+            EXPECT_EQ(std::string(E.what()),
+                      "Embedded shader \"" + std::string(C.Name) + "\" is registered twice");
+        }
+    }
+    // A refused batch leaves nothing of itself behind and the first source in place.
+    EXPECT_TRUE(FindEmbeddedShader("DuplicateTest.frag").empty());
+    EXPECT_TRUE(FindEmbeddedShader("UniqueTest.frag").empty());
+    EXPECT_EQ(FindEmbeddedShader("Probe.frag"), ProbeBefore);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -80,13 +81,19 @@ TEST(GdipBitmaps, NegativeStrideKeepsRowZeroAtScan0) {
     }
 }
 
-TEST(GdipBitmaps, CallerMemoryIsCheckedAndUsedInPlace) {
+TEST(GdipBitmaps, SizeStrideAndFormatAreChecked) {
     struct Case {
-        INT Width, Height, Stride;
+        INT Width, Height, Stride; // stride 0: the bitmap's own memory
         PixelFormat Format;
         Status Expected;
     };
     const Case Cases[] = {
+        {3, 2, 0, PixelFormat32bppARGB, Ok},
+        // Past the pixel cap gdi bitmaps have, never gigabytes allocated nor 0x0 reported as Ok.
+        {100000, 100000, 0, PixelFormat32bppARGB, InvalidParameter},
+        {16384, 16385, 0, PixelFormat24bppRGB, InvalidParameter},
+        {INT_MAX, INT_MAX, 0, PixelFormat32bppARGB, InvalidParameter},
+        {70000, 70000, 280000, PixelFormat32bppARGB, InvalidParameter},
         {2, 2, 8, PixelFormat32bppARGB, Ok},
         {2, 2, 12, PixelFormat32bppPARGB, Ok},
         {2, 2, 4, PixelFormat32bppARGB, InvalidParameter},  // shorter than a row
@@ -97,8 +104,10 @@ TEST(GdipBitmaps, CallerMemoryIsCheckedAndUsedInPlace) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Width << "x" << C.Height << " stride " << C.Stride);
         std::vector<uint32_t> Memory(16, 0);
-        TGPBitmap Bitmap(C.Width, C.Height, C.Stride, C.Format, reinterpret_cast<BYTE*>(Memory.data()));
+        TGPBitmap Bitmap(C.Width, C.Height, C.Stride, C.Format,
+                         C.Stride ? reinterpret_cast<BYTE*>(Memory.data()) : nullptr);
         EXPECT_EQ(Bitmap.GetLastStatus(), C.Expected);
+        EXPECT_EQ(Bitmap.GetWidth(), C.Expected == Ok ? UINT(C.Width) : 0u);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace gdip::test {
 
@@ -72,15 +71,6 @@ public:
     void Fill(uint32_t P) {
         gdi::GdiFlush();
         std::fill(FBits, FBits + size_t(FWidth) * size_t(FHeight), P);
-    }
-    // Every pixel, row by row, and the same written back.
-    std::vector<uint32_t> Pixels() {
-        gdi::GdiFlush();
-        return std::vector<uint32_t>(FBits, FBits + size_t(FWidth) * size_t(FHeight));
-    }
-    void SetPixels(const std::vector<uint32_t>& APixels) {
-        gdi::GdiFlush();
-        std::copy_n(APixels.begin(), std::min(APixels.size(), size_t(FWidth) * size_t(FHeight)), FBits);
     }
     bool AllWhite() {
         gdi::GdiFlush();

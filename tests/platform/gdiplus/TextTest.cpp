@@ -99,6 +99,14 @@ TEST(GdipText, TrimmedLinesEndWithTheEllipsisCharacter) {
                                                       Wrapping.GetData(), {0, 0, 90, 40}, false);
     ASSERT_EQ(Cut.Lines.size(), 1u);
     EXPECT_TRUE(Cut.Lines[0].Text.endsWith(QChar(0x2026)));
+
+    // A box taller than any count of lines keeps them all, as a box of no height does.
+    const detail::TTextBlock Free = detail::LayoutText(QStringLiteral("aaa bbb ccc ddd"), Font,
+                                                       Wrapping.GetData(), {0, 0, 90, 0}, false);
+    const detail::TTextBlock Tall = detail::LayoutText(QStringLiteral("aaa bbb ccc ddd"), Font,
+                                                       Wrapping.GetData(), {0, 0, 90, 1e30f}, false);
+    EXPECT_GT(Free.Lines.size(), 1u);
+    EXPECT_EQ(Tall.Lines.size(), Free.Lines.size());
 }
 
 TEST(GdipText, AmpersandUnderlinesTheNextCharacterWhenShown) {

@@ -54,18 +54,28 @@ TEST(ScopeExit, GuardsRunInReverseOrderOfConstruction) {
     EXPECT_EQ(Order, "321");
 }
 
-TEST(ScopeExit, ThrowingActionReachesTheCallerOnNormalExit) {
-    // An end-of-update notification raised from the clean-up must not be lost or end the program.
+TEST(ScopeExit, ThrowingActionReachesTheCallerOnlyWhenNothingElseIsInFlight) {
+    // An end-of-update notification raised from the clean-up must not be lost on a normal exit, and
+    // must neither replace nor terminate an exception that is already leaving the scope.
     static_assert(!std::is_nothrow_destructible_v<TScopeExit<void (*)()>>);
     static_assert(std::is_nothrow_destructible_v<TScopeExit<void (*)() noexcept>>);
-    bool BodyDone = false;
-    EXPECT_THROW(
-        {
-            TScopeExit Guard([] { throw std::logic_error("from clean-up"); });
-            BodyDone = true;
-        },
-        std::logic_error);
-    EXPECT_TRUE(BodyDone);
+    for (TExit Exit : {TExit::Normal, TExit::Exception}) {
+        SCOPED_TRACE(Exit == TExit::Normal ? "normal" : "exception");
+        int CleanUps = 0;
+        std::string Caught;
+        try {
+            TScopeExit Guard([&CleanUps] {
+                ++CleanUps;
+                throw std::logic_error("clean-up");
+            });
+            if (Exit == TExit::Exception)
+                throw std::runtime_error("body");
+        } catch (const std::exception& E) {
+            Caught = E.what();
+        }
+        EXPECT_EQ(CleanUps, 1);
+        EXPECT_EQ(Caught, Exit == TExit::Normal ? "clean-up" : "body");
+    }
 }
 
 TEST(Restore, PutsBackWhatTheFieldHeldOnEveryExit) {

@@ -1,14 +1,16 @@
 // Classic drawing in system colours: edges, frame controls and Frame3D.
-#include "StyleTestSupport.h"
+#include "support/Pixels.h"
 
 #include "platform/gdi/FrameControl.h"
 #include "platform/vcl/Frame3D.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace vcl;
-using namespace styletest;
+using namespace testsupport;
 
 namespace {
 

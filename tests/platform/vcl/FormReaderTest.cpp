@@ -437,6 +437,8 @@ TEST_F(FormReader, ScalarValuesConvertToThePropertyType) {
         {"Count", "-$10", "-16"},
         {"Mask", "$FFFFFFFF", "4294967295"},
         {"Big", "-9000000000", "-9000000000"},
+        {"Big", "-$8000000000000000", "-9223372036854775808"},
+        {"Big", "-$FFFFFFFFFFFFFFFF", "1"},
         {"Alpha", "$FF", "255"},
         {"Color", "clBtnFace", IntToStr(vcl::clBtnFace)},
         {"Color", "$FF00000F", IntToStr(vcl::clBtnFace)},
@@ -488,6 +490,9 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         {"Font.Style = [fsBold, fsNone]", 4, "Invalid value fsNone for property Font.Style"},
         {"Count = 'ten'", 4, "Invalid value 'ten' for property Count"},
         {"Count = 1.5", 4, "Invalid value 1.5 for property Count"},
+        {"Ratio = 1E-400", 4, "Number 1E-400 out of range"},
+        {"Ratio = -1.5e400", 4, "Number 1.5e400 out of range"},
+        {"Big = 99999999999999999999", 4, "Number 99999999999999999999 out of range"},
         {"Ratio = alTop", 4, "Invalid value alTop for property Ratio"},
         {"Color = clNoSuchColour", 4, "Invalid value clNoSuchColour for property Color"},
         {"Visible = 1", 4, "Invalid value 1 for property Visible"},
@@ -504,6 +509,8 @@ TEST_F(FormReader, ErrorsNameResourceAndLineAndFreeWhatWasBuilt) {
         {"object Panel1: TTestPanel\n    end", 4, "A component named Panel1 already exists"},
         {"object Panel3: TTestOther\n    end", 4, "Field TTestForm.Panel3 does not fit class TTestOther"},
         {"FailLoaded = True", 2, "Loaded failed"},
+        // The field set at creation is cleared, whatever the component is called by then.
+        {"Name = 'Renamed'\n    Foo = 1", 5, "Property TTestPanel.Foo does not exist"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Line4);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -241,17 +243,24 @@ TEST(Font, DefaultsAndPublishedProperties) {
         EXPECT_NE(rtl::FindProperty(Class, Name), nullptr) << Name;
 }
 
-TEST(Font, SizeAndHeightConvertAt96Dpi) {
+TEST(Font, SizeAndHeightConvertAt96DpiWithinTheClampedRange) {
     struct TCase {
-        int Size, Height;
+        int Size, Height, SizeBack;
     };
-    const TCase Cases[] = {{8, -11}, {9, -12}, {10, -13}, {12, -16}, {20, -27}};
+    // Sizes beyond the largest height clamp to it and read back as the largest size that fits.
+    const TCase Cases[] = {{8, -11, 8},         {9, -12, 9},          {10, -13, 10},       {12, -16, 12},
+                           {20, -27, 20},       {12288, -16384, 12288}, {INT_MAX, -16384, 12288},
+                           {-1610612736, 16384, -12288}, {INT_MIN, 16384, -12288}};
     for (const TCase& C : Cases) {
         TFont F;
         F.SetSize(C.Size);
         EXPECT_EQ(F.GetHeight(), C.Height) << "size " << C.Size;
-        F.SetHeight(C.Height);
-        EXPECT_EQ(F.GetSize(), C.Size) << "height " << C.Height;
+        EXPECT_EQ(F.GetSize(), C.SizeBack) << "size " << C.Size;
+    }
+    for (const int Height : {INT_MIN, -2147483647, INT_MAX}) {
+        TFont F;
+        F.SetHeight(Height);
+        EXPECT_EQ(F.GetHeight(), Height < 0 ? -TFont::MaxFontHeight : TFont::MaxFontHeight) << Height;
     }
 }
 

@@ -1,6 +1,6 @@
 // Style hooks: registration, attaching and freeing with the style, dispatch before the control,
 // hot tracking, and the style switch's notification and repaint.
-#include "StyleTestSupport.h"
+#include "support/Pixels.h"
 #include "VclTestSupport.h"
 
 #include "platform/vcl/StyleHooks.h"
@@ -358,11 +358,11 @@ TEST_F(StyleHooks, DrawParentBackgroundPaintsTheParentAtTheWindowsOffset) {
     Probe->SetParent(Form.get());
     Probe->SetBounds(50, 70, 30, 30);
     Probe->HandleNeeded();
-    styletest::TPixels P(30, 30, 0);
+    testsupport::TPixels P(30, 30, 0);
     ASSERT_TRUE(StyleServices()->DrawParentBackground(Probe->GetHandle(), P.DC(), nullptr, false));
-    EXPECT_EQ(P.At(5, 5), styletest::Opaque(clBlue)) << "the graphic's pixel at (55, 75) of the form";
+    EXPECT_EQ(P.At(5, 5), testsupport::Opaque(clBlue)) << "the graphic's pixel at (55, 75) of the form";
     EXPECT_EQ(P.At(15, 15), P.At(29, 29)) << "form background";
-    EXPECT_NE(P.At(15, 15), styletest::Opaque(clBlue));
+    EXPECT_NE(P.At(15, 15), testsupport::Opaque(clBlue));
     EXPECT_NE(P.At(15, 15), 0u);
     EXPECT_FALSE(Form->GetControlState().Contains(csPaintCopy));
     // An opaque element needs no parent background.

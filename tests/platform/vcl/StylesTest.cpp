@@ -1,5 +1,6 @@
 // The style engine: the three looks, the element catalogue of the built-in styles, and galleries.
-#include "StyleTestSupport.h"
+#include "support/Golden.h"
+#include "support/Pixels.h"
 
 #include "platform/gdi/FrameControl.h"
 #include "platform/vcl/Frame3D.h"
@@ -12,7 +13,7 @@
 #include <vector>
 
 using namespace vcl;
-using namespace styletest;
+using namespace testsupport;
 
 namespace {
 
@@ -334,12 +335,12 @@ TEST_F(StyleFixture, GalleriesMatchTheirPictures) {
     {
         TPixels P(300, 140, Opaque(Dark()->GetSystemColor(clBtnFace)));
         DrawGallery(Dark(), P);
-        EXPECT_TRUE(MatchesGolden(P, "styles-dark.png", 1));
+        EXPECT_TRUE(MatchesGolden(P.Bitmap(), "styles-dark.png", {.MaxLevel = 1, .Fraction = 0}));
     }
     {
         TPixels P(300, 140, Opaque(clBtnFace));
         DrawGallery(System(), P);
-        EXPECT_TRUE(MatchesGolden(P, "styles-system.png", 1));
+        EXPECT_TRUE(MatchesGolden(P.Bitmap(), "styles-system.png", {.MaxLevel = 1, .Fraction = 0}));
     }
     {
         // Classic drawing: the frame controls and edges painters fall back to.
@@ -373,6 +374,6 @@ TEST_F(StyleFixture, GalleriesMatchTheirPictures) {
         }
         TRect R(X, 41, X + 20, 58);
         Frame3D(P.Canvas(), R, clBtnShadow, clBtnHighlight, 2);
-        EXPECT_TRUE(MatchesGolden(P, "styles-classic.png", 0));
+        EXPECT_TRUE(MatchesGolden(P.Bitmap(), "styles-classic.png", {.MaxLevel = 0, .Fraction = 0}));
     }
 }

@@ -183,6 +183,40 @@ TEST_F(Input, FocusMovesWithKillFocusThenSetFocusAndKeysFollowIt) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+TEST_F(Input, ResetInputStateLeavesNothingForTheNextTestAndSendsNothing) {
+    const HWND Top = Create({"top", nullptr, 100, 100, 300, 200});
+    const HWND A = Create({"a", Top, 10, 10, 50, 50});
+    Pump();
+    SetFocus(A);
+    SetCapture(A);
+    TRACKMOUSEEVENT Track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, A, 0};
+    Screen().MoveMouse(120, 120);
+    Pump();
+    ASSERT_TRUE(TrackMouseEvent(&Track));
+    Screen().PressKey(VK_SHIFT);
+    Pump();
+    Screen().PressKey(VK_CONTROL); // still queued
+    Screen().Click(130, 130);
+    ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+    ASSERT_LT(GetAsyncKeyState(VK_CONTROL), 0);
+    ClearLog();
+
+    ResetInputState();
+    EXPECT_TRUE(Log().empty()) << "resetting is silent: " << Log().size() << " messages";
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Screen().NativeCapture(), nullptr);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    Track = TRACKMOUSEEVENT{sizeof(TRACKMOUSEEVENT), TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&Track));
+    EXPECT_EQ(Track.hwndTrack, nullptr);
+    Pump();
+    EXPECT_TRUE(Trace({WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSELEAVE}).empty())
+        << "queued input was dropped";
+}
+
 TEST_F(Input, AWindowDestroyedInItsOwnButtonUpIsGoneCleanly) {
     const HWND Top = Create({"top", nullptr, 100, 100, 300, 200});
     const HWND Button = Create({"button", Top, 10, 10, 100, 100, WS_VISIBLE, 0, RGB(200, 0, 0)});
