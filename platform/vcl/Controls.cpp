@@ -285,8 +285,13 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("StyleName", &TControl::GetStyleName, &TControl::SetStyleName)
         .Protected("OnCanResize", &TControl::OnCanResize, &TControl::OnCanResize)
         .Protected("OnClick", &TControl::OnClick, &TControl::OnClick)
+        .Protected("OnConstrainedResize", &TControl::OnConstrainedResize, &TControl::OnConstrainedResize)
         .Protected("OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup)
         .Protected("OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick)
+        .Protected("OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop)
+        .Protected("OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver)
+        .Protected("OnEndDock", &TControl::OnEndDock, &TControl::OnEndDock)
+        .Protected("OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag)
         .Protected("OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown)
         .Protected("OnMouseEnter", &TControl::OnMouseEnter, &TControl::OnMouseEnter)
         .Protected("OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave)
@@ -295,7 +300,9 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("OnMouseWheel", &TControl::OnMouseWheel, &TControl::OnMouseWheel)
         .Protected("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::OnMouseWheelDown)
         .Protected("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::OnMouseWheelUp)
-        .Protected("OnResize", &TControl::OnResize, &TControl::OnResize);
+        .Protected("OnResize", &TControl::OnResize, &TControl::OnResize)
+        .Protected("OnStartDock", &TControl::OnStartDock, &TControl::OnStartDock)
+        .Protected("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
 }
 
 TControl::TControl(rtl::TComponent* AOwner)

@@ -43,11 +43,15 @@ RTL_DESCRIBE(TWinControl, B) {
         .Protected("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
         .Protected("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
         .Protected("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
+        .Protected("OnDockDrop", &TWinControl::OnDockDrop, &TWinControl::OnDockDrop)
+        .Protected("OnDockOver", &TWinControl::OnDockOver, &TWinControl::OnDockOver)
         .Protected("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
         .Protected("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
+        .Protected("OnGetSiteInfo", &TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo)
         .Protected("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
         .Protected("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
-        .Protected("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp);
+        .Protected("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
+        .Protected("OnUnDock", &TWinControl::OnUnDock, &TWinControl::OnUnDock);
 }
 
 TWinControl::TWinControl(rtl::TComponent* AOwner)
