@@ -474,6 +474,16 @@ TEST_F(PageView, DesigningAddsNamedPagesAndFreesDeletedOnesInUpdate) {
 
 TEST_F(PageView, AFailedSwapChainChangesNothing) {
     AddPages(2);
+    // One flip first, so the kernels and shaders a flip caches for the process already exist.
+    View->SetPageIndex(1);
+    for (int I = 0; I < Form->GetControlCount(); ++I)
+        if (auto* T = dynamic_cast<TZPTransitionView*>(Form->GetControl(I)))
+            T->Free();
+    View->SetTransitionEnabled(false);
+    View->SetPageIndex(0);
+    View->SetTransitionEnabled(true);
+    Pump();
+    Events.Count = 0;
     const size_t Objects = LiveObjects();
     d3d::seams::FailNth(d3d::seams::FailPoint::SwapChain, 1);
     try {
