@@ -1,7 +1,7 @@
 // tests/zephra/PageFlipTest.cpp
 // A page flip end to end on a headless form: the event, the frames on screen at each quarter, the
 // view freeing itself, closing mid-flip; and the transition kinds' angles.
-#include "ZPGpuTestSupport.h"
+#include "ZPLayerTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
 
 #include "platform/rtl/Units.h"
@@ -19,23 +19,6 @@ namespace {
 using namespace zptest;
 using vcltest::Make;
 using vcltest::Pump;
-
-// Injected failures cleared; swap chains present into the headless windows' surfaces.
-void ResetGpu() {
-    ResetSeams();
-    d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
-}
-
-void ResetTransactions() {
-    while (TZPTransaction::IsUpdating())
-        TZPTransaction::EndUpdate();
-    TZPTransaction* D = TZPTransaction::Default();
-    D->Duration = ZPDefaultDuration;
-    D->TimingFunction = DefaultTimingFunc;
-    D->Delay = 0;
-    D->RepeatCount = 0;
-    D->Enabled = true;
-}
 
 // A recording OnChangePage that also looks at the form the moment it fires.
 class TPageEvents : public rtl::TObject {

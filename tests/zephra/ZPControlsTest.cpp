@@ -1,7 +1,7 @@
 // tests/zephra/ZPControlsTest.cpp
 // The capture of controls into bitmaps (message roads, state kept balanced, children placed and cut
 // as on screen), the version probes, and the page view's selection rules.
-#include "ZPGpuTestSupport.h"
+#include "ZPLayerTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
 
 #include "platform/gdi/DeviceContexts.h"
@@ -22,12 +22,6 @@ namespace {
 using namespace zptest;
 using vcltest::Make;
 using vcltest::Pump;
-
-// Injected failures cleared; swap chains present into the headless windows' surfaces.
-void ResetGpu() {
-    ResetSeams();
-    d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
-}
 using Strings = std::vector<std::string>;
 
 // ---- Capture ------------------------------------------------------------------------------------
@@ -264,17 +258,6 @@ TEST_F(Capture, OnWindows11BorderedListsGetTheNewFrameAndEditsNoPrint) {
 }
 
 // ---- Page view ----------------------------------------------------------------------------------
-
-void ResetTransactions() {
-    while (TZPTransaction::IsUpdating())
-        TZPTransaction::EndUpdate();
-    TZPTransaction* D = TZPTransaction::Default();
-    D->Duration = ZPDefaultDuration;
-    D->TimingFunction = DefaultTimingFunc;
-    D->Delay = 0;
-    D->RepeatCount = 0;
-    D->Enabled = true;
-}
 
 class TEvents : public rtl::TObject {
 public:

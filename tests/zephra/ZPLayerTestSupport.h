@@ -3,6 +3,8 @@
 // and a tree rendered the way a layer view renders it, into a texture that is read back.
 #pragma once
 #include "ZPGpuTestSupport.h"
+#include "platform/d3d10/SurfaceProvider.h"
+#include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPLayerView.h"
 
 #include <vector>
@@ -19,6 +21,12 @@ inline void ResetTransactions() {
     D->Delay = 0;
     D->RepeatCount = 0;
     D->Enabled = true;
+}
+
+// Injected failures cleared; swap chains present into the headless windows' surfaces.
+inline void ResetGpu() {
+    ResetSeams();
+    d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
 }
 
 class LayerTest : public testing::Test {
