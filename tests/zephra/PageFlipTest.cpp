@@ -2,6 +2,7 @@
 // A page flip end to end on a headless form: the event, the frames on screen at each quarter, the
 // view freeing itself, closing mid-flip; and the transition kinds' angles.
 #include "ZPLayerTestSupport.h"
+#include "support/Golden.h"
 #include "platform/vcl/VclTestSupport.h"
 
 #include "platform/rtl/Units.h"
@@ -10,6 +11,7 @@
 #include "zephra/ZPControls.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -165,6 +167,9 @@ TEST_F(PageFlip, FramesAtEachQuarterAndTheEnd) {
     Step(0.125);
     {
         const win::TPixelImage S = Screen("25");
+        std::vector<uint8_t> Bgra(S.Pixels.size() * 4);
+        std::memcpy(Bgra.data(), S.Pixels.data(), Bgra.size());
+        EXPECT_TRUE(testsupport::MatchesGolden(ToBitmap(Bgra, S.Width, S.Height).get(), "page-flip-25.png", {1, 0.002}));
         EXPECT_EQ(S.Rgb(332, 232), RedRgb);
         EXPECT_EQ(S.Rgb(10, 232), Face);
         EXPECT_EQ(S.Rgb(654, 232), Face);

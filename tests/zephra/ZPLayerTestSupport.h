@@ -7,6 +7,9 @@
 #include "platform/win/GpuSurfaces.h"
 #include "zephra/ZPLayerView.h"
 
+#include <cstring>
+#include <memory>
+
 #include <vector>
 
 namespace zptest {
@@ -98,6 +101,17 @@ inline TRenderedTree RenderTree(TZPLayer* ARoot, int AWidth, int AHeight) {
     }
     ReleaseLayerBatch();
     return Result;
+}
+
+// Packed BGRA rows as a premultiplied 32-bit bitmap, for the golden pictures.
+inline std::unique_ptr<vcl::TBitmap> ToBitmap(const std::vector<uint8_t>& ABgra, int AWidth, int AHeight) {
+    auto Bitmap = std::make_unique<vcl::TBitmap>();
+    Bitmap->SetPixelFormat(vcl::pf32bit);
+    Bitmap->SetAlphaFormat(vcl::afPremultiplied);
+    Bitmap->SetSize(AWidth, AHeight);
+    for (int Y = 0; Y < AHeight; ++Y)
+        std::memcpy(Bitmap->ScanLine(Y), ABgra.data() + size_t(Y) * size_t(AWidth) * 4, size_t(AWidth) * 4);
+    return Bitmap;
 }
 
 // A root covering AWidth x AHeight, as a layer view lays it out.

@@ -2,6 +2,10 @@
 // The layer batch: how quads are grouped into draw calls, where their edges fall, and what each
 // layer's opacity and visibility draw.
 #include "ZPLayerTestSupport.h"
+#include "support/Golden.h"
+
+#include "platform/gdiplus/Brushes.h"
+#include "platform/gdiplus/Graphics.h"
 
 #include <vector>
 
@@ -116,6 +120,45 @@ TEST_F(LayerTest, ChildrenDrawOverTheirParentAndEarlierSiblings) {
     ExpectPixel(Out.Pixels, 64, 22, 22, {0, 255, 0, 255});
     ExpectPixel(Out.Pixels, 64, 35, 35, {255, 0, 0, 255});
     EXPECT_EQ(Out.Flushes, 1);
+}
+
+class TDiscDrawer : public rtl::TObject {
+public:
+    void Draw(gdip::TGPGraphics* AGraphics, const TZPRect& ARect) {
+        gdip::TGPSolidBrush Brush(0xC0FFA000);
+        AGraphics->FillEllipse(&Brush, ARect.X + 4, ARect.Y + 4, ARect.Width - 8, ARect.Height - 8);
+    }
+};
+
+// One picture of what the layer tree does: an X-turned child under perspective at half opacity,
+// three content placements, a drawn layer, a shadow and a background colour.
+TEST_F(LayerTest, SceneMatchesItsGolden) {
+    auto Wide = SolidImage(60, 30, {40, 160, 40, 255});
+    auto Small = SolidImage(24, 24, {200, 60, 20, 255});
+    TDiscDrawer Disc;
+    auto Root = MakeRoot(240, 160);
+    Root->SetLayersTransform(CreatePerspectiveMatrix(1000));
+    TZPTransaction::BeginUpdate(false);
+    TZPLayer* Turned = AddChild(Root.get(), 20, 20, 90, 60);
+    Turned->SetBackgroundColor(ZPColorF(0.2f, 0.3f, 0.9f, 1));
+    Turned->SetContent(Small.get());
+    Turned->SetXRotationAngle(40);
+    Turned->SetOpacity(0.5f);
+    TZPLayer* Fit = AddChild(Root.get(), 130, 20, 90, 60);
+    Fit->SetBackgroundColor(ZPColorF(0.9f, 0.9f, 0.9f, 1));
+    Fit->SetContent(Wide.get());
+    Fit->SetContentMode(TZPContentMode::cmAspectFit);
+    TZPLayer* Corner = AddChild(Root.get(), 20, 95, 90, 50);
+    Corner->SetContent(Small.get());
+    Corner->SetContentMode(TZPContentMode::cmBottomRight);
+    Corner->SetBackgroundColor(ZPColorF(1, 1, 0, 0.5f));
+    TZPLayer* Drawn = AddChild(Root.get(), 140, 90, 60, 60);
+    Drawn->SetOnDrawLayer(TDrawLayerEvent::Make<&TDiscDrawer::Draw>(&Disc));
+    Drawn->SetShowShadow(true);
+    TZPTransaction::EndUpdate();
+    const TRenderedTree Out = RenderTree(Root.get(), 240, 160);
+    const auto Bitmap = ToBitmap(Out.Pixels, 240, 160);
+    EXPECT_TRUE(testsupport::MatchesGolden(Bitmap.get(), "layer-scene.png", {1, 0.002}));
 }
 
 } // namespace
