@@ -1118,11 +1118,17 @@ void TZPPageView::Notification(rtl::TComponent* AComponent, rtl::TOperation AOpe
 }
 
 namespace {
-void RegisterClasses() {
-    rtl::RegisterClass(TZPPageView::StaticClassInfo());
-    rtl::RegisterClass(TZPPageViewPage::StaticClassInfo());
+void InitializeUnit() {
+    rtl::RegisterClasses({TZPPageView::StaticClassInfo(), TZPPageViewPage::StaticClassInfo()});
 }
-const rtl::TUnitRegistration Registration("ZPControls", {"ZPLayerView", "Forms"}, RegisterClasses);
+void FinalizeUnit() {
+    rtl::UnRegisterClasses({TZPPageView::StaticClassInfo(), TZPPageViewPage::StaticClassInfo()});
+}
+// Uses "Forms", so the forms (and the views and pages on them) are freed after this unit's shut-down.
+const rtl::TUnitRegistration Registration("ZPControls", {"ZPLayerView", "Forms"}, InitializeUnit, FinalizeUnit);
 } // namespace
+
+// Forms reach the page view and its pages by class name only.
+RTL_KEEP_UNIT;
 
 } // namespace zephra

@@ -24,17 +24,18 @@ TBatchState& BatchState() {
     return *S;
 }
 
+void InitializeUnit() {
+    rtl::RegisterClasses({TZPLayerView::StaticClassInfo()});
+}
+
 void FinalizeUnit() {
     TBatchState& S = BatchState();
     S.Batch.reset();
     S.ShutDown = true;
+    rtl::UnRegisterClasses({TZPLayerView::StaticClassInfo()});
 }
 
-void RegisterClasses() {
-    rtl::RegisterClass(TZPLayerView::StaticClassInfo());
-}
-
-const rtl::TUnitRegistration Registration("ZPLayerView", {"ZPLayer", "ZPDXView"}, RegisterClasses, FinalizeUnit);
+const rtl::TUnitRegistration Registration("ZPLayerView", {"ZPLayer", "ZPDXView"}, InitializeUnit, FinalizeUnit);
 
 // Every texture slot samples with the sampler of slot 0: the batch's textures share one addressing.
 constexpr d3d::D3D10_SAMPLER_SLOT SamplerSlots[] = {
@@ -43,6 +44,9 @@ constexpr d3d::D3D10_SAMPLER_SLOT SamplerSlots[] = {
 };
 
 } // namespace
+
+// Forms reach the view by class name only.
+RTL_KEEP_UNIT;
 
 TZPLayerBatch* LayerBatch() {
     return BatchState().Batch.get();
