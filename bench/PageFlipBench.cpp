@@ -106,6 +106,10 @@ struct TFlipAt25 {
         PumpMessages();
     }
     ~TFlipAt25() {
+        // Without FreeOnFinish the pictures are the caller's.
+        delete View->GetSourceBitmap();
+        delete View->GetDestBitmap();
+        delete View->GetBackground();
         View->Free();
         Engine.Step(1);
     }

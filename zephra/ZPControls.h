@@ -101,6 +101,10 @@ public:
     TZPLayer* GetSource() const { return FSource; }
     TZPLayer* GetDest() const { return FDest; }
     vcl::TControl* GetTarget() const { return FTarget; }
+    // The snapshots; their owner's once FreeOnFinish is cleared.
+    vcl::TBitmap* GetSourceBitmap() const { return FSourceBitmap; }
+    vcl::TBitmap* GetDestBitmap() const { return FDestBitmap; }
+    vcl::TBitmap* GetBackground() const { return FBackground; }
 
 protected:
     void Dispatch(vcl::TMessage& Message) override;

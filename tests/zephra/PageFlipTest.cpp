@@ -222,6 +222,10 @@ TEST_F(PageFlip, WithoutFreeOnFinishTheViewStaysOnTheDestination) {
     const win::TPixelImage S = Screen("kept");
     EXPECT_EQ(S.Rgb(600, 400), 0x00FF00u);
     EXPECT_EQ(S.Rgb(332, 232), BlueRgb);
+    // Without FreeOnFinish the pictures are ours as well.
+    std::unique_ptr<vcl::TBitmap> Pictures[] = {std::unique_ptr<vcl::TBitmap>(T->GetSourceBitmap()),
+                                                std::unique_ptr<vcl::TBitmap>(T->GetDestBitmap()),
+                                                std::unique_ptr<vcl::TBitmap>(T->GetBackground())};
     T->Free();
 }
 
