@@ -41,9 +41,13 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-bench: build
+bench:
+	tools/install-deps.sh --bench
+	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
 	@if [ -x build/bench/bench_page_flip ]; then \
 	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
 	  LP_NUM_THREADS=$$(nproc) build/bench/bench_page_flip; fi

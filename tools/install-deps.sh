@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing when they are all present.
-# tools/install-deps.sh --fuzz adds the fuzzing toolchain.
+# tools/install-deps.sh --fuzz adds the fuzzing toolchain, --bench what the benchmarks compare
+# against (OpenCV's image processing).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,11 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation fonts-wine
   xvfb xauth libx11-dev
 )
+
+# --bench: OpenCV's image processing for `make bench` only.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(libopencv-imgproc-dev)
+fi
 
 # --fuzz: clang and libFuzzer for `make fuzz` only; the ordinary build never needs them.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -1,7 +1,9 @@
 // zephra/ZPDXView.cpp
+// The Direct3D view control, its background capture and the palette component.
 #include "zephra/ZPDXView.h"
 
 #include "platform/gdi/DeviceContexts.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Timers.h"
@@ -27,38 +29,15 @@ win::WPARAM DCParam(win::HDC ADC) {
     return reinterpret_cast<win::WPARAM>(ADC);
 }
 
-// Restores the device context's state when it goes, whatever painting threw.
-class TSavedDCState {
-public:
-    explicit TSavedDCState(win::HDC ADC) : FDC(ADC), FSaved(gdi::SaveDC(ADC)) {}
-    ~TSavedDCState() { gdi::RestoreDC(FDC, FSaved); }
-    TSavedDCState(const TSavedDCState&) = delete;
-    TSavedDCState& operator=(const TSavedDCState&) = delete;
-
-private:
-    win::HDC FDC;
-    int FSaved;
-};
-
-// Marks a control as painting a copy for as long as it lives.
-class TPaintCopyMark {
-public:
-    explicit TPaintCopyMark(vcl::TControl* AControl) : FControl(AControl) {
-        vcl::TControlState State = FControl->GetControlState();
+// Sets or clears the control's paint-copy mark.
+void MarkPaintCopy(vcl::TControl* AControl, bool AMarked) {
+    vcl::TControlState State = AControl->GetControlState();
+    if (AMarked)
         State.Include(vcl::csPaintCopy);
-        FControl->SetControlState(State);
-    }
-    ~TPaintCopyMark() {
-        vcl::TControlState State = FControl->GetControlState();
+    else
         State.Exclude(vcl::csPaintCopy);
-        FControl->SetControlState(State);
-    }
-    TPaintCopyMark(const TPaintCopyMark&) = delete;
-    TPaintCopyMark& operator=(const TPaintCopyMark&) = delete;
-
-private:
-    vcl::TControl* FControl;
-};
+    AControl->SetControlState(State);
+}
 
 bool Intersects(const vcl::TRect& A, const vcl::TRect& B) {
     return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
@@ -208,15 +187,10 @@ void TZPCustomDXView::PrepareParentBuffers() {
     void* Bits = nullptr;
     int Pitch = 0;
     FParentTexture->Map(Bits, Pitch);
-    try {
-        for (int Y = 0; Y < Height; ++Y)
-            ConvertScanline(FParentBuffer->ScanLine(Y),
-                            static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch), Width, pfBGRX, pfBGRX);
-    } catch (...) {
-        FParentTexture->Unmap();
-        throw;
-    }
-    FParentTexture->Unmap();
+    rtl::TScopeExit Unmap([this] { FParentTexture->Unmap(); });
+    for (int Y = 0; Y < Height; ++Y)
+        ConvertScanline(FParentBuffer->ScanLine(Y), static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch),
+                        Width, pfBGRX, pfBGRX);
 }
 
 void TZPCustomDXView::Paint() {
@@ -239,15 +213,11 @@ void TZPCustomDXView::Render() {
     if (!Helper)
         return;
     Helper->BeginRender();
-    try {
-        DoRender();
-    } catch (...) {
+    rtl::TScopeExit Finish([this, Helper] {
         Helper->EndRender();
         FRenderWnd->Present();
-        throw;
-    }
-    Helper->EndRender();
-    FRenderWnd->Present();
+    });
+    DoRender();
 }
 
 void TZPCustomDXView::DoRender() {
@@ -313,9 +283,11 @@ void GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ACanvas) {
     if (!Parent)
         return;
     const win::HDC DC = ACanvas->GetHandle();
-    TPaintCopyMark ParentMark(Parent);
+    MarkPaintCopy(Parent, true);
+    rtl::TScopeExit ParentMark([Parent] { MarkPaintCopy(Parent, false); });
     {
-        TSavedDCState Saved(DC);
+        const int Saved = gdi::SaveDC(DC);
+        rtl::TScopeExit Restore([DC, Saved] { gdi::RestoreDC(DC, Saved); });
         gdi::SetViewportOrgEx(DC, -AControl->GetLeft(), -AControl->GetTop(), nullptr);
         const vcl::TRect Client = Parent->GetClientRect();
         gdi::IntersectClipRect(DC, Client.Left, Client.Top, Client.Right, Client.Bottom);
@@ -331,8 +303,10 @@ void GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ACanvas) {
         if (!dynamic_cast<vcl::TGraphicControl*>(Sibling) || !Sibling->GetVisible() ||
             !Intersects(Sibling->GetBoundsRect(), Bounds))
             continue;
-        TPaintCopyMark SiblingMark(Sibling);
-        TSavedDCState Saved(DC);
+        MarkPaintCopy(Sibling, true);
+        rtl::TScopeExit SiblingMark([Sibling] { MarkPaintCopy(Sibling, false); });
+        const int Saved = gdi::SaveDC(DC);
+        rtl::TScopeExit Restore([DC, Saved] { gdi::RestoreDC(DC, Saved); });
         gdi::SetViewportOrgEx(DC, Sibling->GetLeft() - AControl->GetLeft(),
                               Sibling->GetTop() - AControl->GetTop(), nullptr);
         gdi::IntersectClipRect(DC, 0, 0, Sibling->GetWidth(), Sibling->GetHeight());

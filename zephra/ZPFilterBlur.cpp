@@ -1,4 +1,5 @@
 // zephra/ZPFilterBlur.cpp
+// The box blur filter.
 #include "zephra/ZPFilterBlur.h"
 
 #include "platform/rtl/Units.h"

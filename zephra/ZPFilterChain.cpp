@@ -1,4 +1,5 @@
 // zephra/ZPFilterChain.cpp
+// The glow and shadow filters, wired from blur, monochrome, crop and compositing filters.
 #include "zephra/ZPFilterChain.h"
 
 #include "platform/rtl/Units.h"
@@ -24,6 +25,16 @@ void FinalizeUnit() {
 const rtl::TUnitRegistration Registration("ZPFilterChain",
                                           {"ZPFilterCore", "ZPFilterColorEffect", "ZPFilterComposite"},
                                           InitializeUnit, FinalizeUnit);
+
+// The blur of the input through the writers, and the monochrome filter colouring it.
+void FeedSilhouette(TZPGaussianBlurFilter* ABlur, TZPColorMonochromeFilter* AMonochrome, TZPImage* AImage,
+                    float ARadius, const TZPColorF& AColor, float AIntensity) {
+    ABlur->SetInputImage(AImage);
+    ABlur->SetInputRadius(ARadius);
+    AMonochrome->SetInputImage(ABlur->GetOutputImage());
+    AMonochrome->SetInputColor(AColor);
+    AMonochrome->SetInputIntensity(AIntensity);
+}
 
 rtl::Owned<TZPGaussianBlurFilter> MakeBlur(bool AClamp) {
     if (AClamp)
@@ -75,11 +86,7 @@ void TZPGlowFilter::ValueChanged() {
 }
 
 void TZPGlowFilter::WireSilhouette() {
-    FBlur->SetInputImage(FInputImage);
-    FBlur->SetInputRadius(FInputRadius);
-    FMonochrome->SetInputImage(FBlur->GetOutputImage());
-    FMonochrome->SetInputColor(FInputColor);
-    FMonochrome->SetInputIntensity(FInputIntensity);
+    FeedSilhouette(FBlur.get(), FMonochrome.get(), FInputImage, FInputRadius, FInputColor, FInputIntensity);
 }
 
 TZPImage* TZPGlowFilter::GetOutputImage() {
@@ -142,11 +149,7 @@ void TZPShadowFilter::ValueChanged() {
 }
 
 void TZPShadowFilter::WireSilhouette() {
-    FBlur->SetInputImage(FInputImage);
-    FBlur->SetInputRadius(FInputRadius);
-    FMonochrome->SetInputImage(FBlur->GetOutputImage());
-    FMonochrome->SetInputColor(FInputColor);
-    FMonochrome->SetInputIntensity(FInputOpacity);
+    FeedSilhouette(FBlur.get(), FMonochrome.get(), FInputImage, FInputRadius, FInputColor, FInputOpacity);
 }
 
 TZPImage* TZPShadowFilter::GetOutputImage() {

@@ -1,4 +1,5 @@
 // zephra/ZPFilterColorAdjustment.cpp
+// The colour adjustment filters: clamp, gamma and hue.
 #include "zephra/ZPFilterColorAdjustment.h"
 
 #include "platform/rtl/Units.h"

@@ -1,4 +1,5 @@
 // zephra/ZPFilterColorEffect.cpp
+// The colour effect filters: invert, monochrome, posterize, mask to alpha, sepia.
 #include "zephra/ZPFilterColorEffect.h"
 
 #include "platform/rtl/Units.h"

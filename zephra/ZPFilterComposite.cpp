@@ -1,4 +1,5 @@
 // zephra/ZPFilterComposite.cpp
+// The source-over compositing filter.
 #include "zephra/ZPFilterComposite.h"
 
 #include "platform/rtl/Units.h"

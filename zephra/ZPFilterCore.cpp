@@ -1,4 +1,5 @@
 // zephra/ZPFilterCore.cpp
+// The geometry filters, the two-pass Gaussian blur and what the shader filters share.
 #include "zephra/ZPFilterCore.h"
 
 #include "platform/rtl/Math.h"

@@ -1,4 +1,5 @@
 // zephra/ZPFilterGenerator.cpp
+// The generator filters: checkerboard, plain colour and noise.
 #include "zephra/ZPFilterGenerator.h"
 
 #include "platform/rtl/Units.h"

@@ -1,4 +1,5 @@
 // zephra/ZPFilterSharpen.cpp
+// The sharpen filter.
 #include "zephra/ZPFilterSharpen.h"
 
 #include "platform/rtl/Units.h"

@@ -1,4 +1,5 @@
 // zephra/ZPFilterStylize.cpp
+// The stylize filters: 3x3 convolution and pixellation.
 #include "zephra/ZPFilterStylize.h"
 
 #include "platform/rtl/Units.h"

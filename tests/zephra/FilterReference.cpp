@@ -1,4 +1,5 @@
 // tests/zephra/FilterReference.cpp
+// The filters' formulas on the CPU, and the comparison of pictures with them.
 #include "FilterReference.h"
 
 #include <algorithm>

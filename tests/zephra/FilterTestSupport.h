@@ -24,7 +24,10 @@ rtl::Owned<TZPFilter> MakeFilter(std::string_view AName, const TInputs& AInputs 
 // The image input AName of the filter behind AImage: how a chain's inner passes are reached.
 TZPImage* InputOf(TZPImage* AImage, std::string_view AName);
 
-// SamePixels of a read-back picture.
+// The two pictures (and their difference when the sizes agree) as PNGs in the working directory,
+// named after the running test; returns what it wrote.
+std::string WritePictures(const TRefImage& AActual, const TRefImage& AExpected);
+// SamePixels of a read-back picture and its extent; a mismatch writes the pictures.
 testing::AssertionResult SamePicture(const TRefImage& AActual, const TRefImage& AExpected, int ATolerance,
                                      const std::vector<bool>& ASkip = {});
 

@@ -3,6 +3,8 @@
 // itself, how it is captured into bitmaps; and the kit's style colour helpers.
 #include "ZPGpuTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
+#include "support/Golden.h"
+#include "support/Pixels.h"
 
 #include "platform/d3d10/SurfaceProvider.h"
 #include "platform/vcl/FormReader.h"
@@ -102,6 +104,23 @@ TEST_F(DXView, AViewMadeWithoutSizeRendersOnceItsWindowIsMadeAgainAtASize) {
     EXPECT_EQ(ScreenRgb(10 + 39, 10 + 29), 0xFF0000u);
 }
 
+// Its own device context, clipped by its siblings, and never erased: the frame covers it all.
+TEST_F(DXView, KeepsItsOwnDeviceContextAndIsNeverErased) {
+    TZPDXView* View = AddView(Form, 0, 0, 40, 30);
+    ShowForm();
+    const win::HWND Wnd = View->Handle();
+    EXPECT_EQ(win::GetWindowLong(Wnd, win::GWL_STYLE) & (win::WS_CHILD | win::WS_CLIPSIBLINGS),
+              win::LONG(win::WS_CHILD | win::WS_CLIPSIBLINGS));
+    EXPECT_TRUE(win::GetClassLongPtr(Wnd, win::GCL_STYLE) & win::CS_OWNDC);
+    vcl::TBitmap Bitmap;
+    Bitmap.SetPixelFormat(vcl::pf32bit);
+    Bitmap.SetSize(40, 30);
+    EXPECT_EQ(
+        View->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Bitmap.GetCanvas()->GetHandle()), 0),
+        1);
+    EXPECT_EQ(vcltest::BitmapRgb(&Bitmap, 20, 15), 0u) << "nothing erased";
+}
+
 TEST_F(DXView, ClearsToItsFillColourThroughTheActiveStyle) {
     TZPDXView* View = AddView(Form, 10, 20, 40, 30);
     ShowForm();
@@ -190,6 +209,12 @@ TEST_F(TransparentView, ShowsItsParentAndGraphicSiblingsButNoWindowedSibling) {
         EXPECT_EQ(BackBufferRgb(View, P.X, 20), P.Rgb);
         EXPECT_EQ(ScreenRgb(40 + P.X, 20 + 20), P.Rgb);
     }
+    const win::TPixelImage Screen = vcltest::GrabWindow(Form->Handle());
+    testsupport::TPixels Picture(Screen.Width, Screen.Height);
+    for (int Y = 0; Y < Screen.Height; ++Y)
+        for (int X = 0; X < Screen.Width; ++X)
+            Picture.Set(X, Y, Screen.Pixel(X, Y));
+    EXPECT_TRUE(testsupport::MatchesGolden(Picture.Bitmap(), "dxview-transparent.png", {1, 0}));
 
     View->SetBounds(5, 30, 60, 40);
     Pump();

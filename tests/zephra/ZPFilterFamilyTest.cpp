@@ -1,6 +1,8 @@
 // tests/zephra/ZPFilterFamilyTest.cpp
 // The one-pass filters against their formulas, their ranged inputs, and the generators.
 #include "FilterTestSupport.h"
+#include "support/Golden.h"
+#include "support/Pixels.h"
 
 #include <cmath>
 #include <limits>
@@ -217,6 +219,62 @@ TEST(FilterGenerators, RandomGeneratorIsOpaqueEvenAndRepeatable) {
         EXPECT_GE(Mean, 0.45);
         EXPECT_LE(Mean, 0.55);
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- The gallery ------------------------------------------------------------------------------
+
+// Every filter but the noise on the fixture, each in a cell of its own with the input's origin at
+// the same place, so that growth and turns show; composed over grey, since a PNG cannot hold the
+// colours brighter than their alpha that some filters make.
+TEST(FilterGallery, EveryFilterOnTheFixture) {
+    const TRefImage Picture = Fixture(37, 23);
+    const TRefImage Second = SecondFixture(37, 23);
+    auto Input = Upload(Picture);
+    auto Background = Upload(Second);
+    constexpr int CellWidth = 80, CellHeight = 64, Columns = 5, OriginX = 21, OriginY = 20;
+    testsupport::TPixels Gallery(CellWidth * Columns, CellHeight * 5, 0xFF808080u);
+    rtl::TStrings* Names = TZPFilter::FilterNames();
+    int Cell = 0;
+    for (int I = 0; I < Names->GetCount(); ++I) {
+        const std::string Name = Names->Get(I);
+        if (Name == "RandomGenerator")
+            continue;
+        auto Filter = MakeFilter(Name);
+        if (Filter->PropertyExists("InputImage"))
+            Filter->SetValue("InputImage", Input.get());
+        else
+            Filter->SetValue("InputRect", Picture.Extent());
+        if (Filter->PropertyExists("InputBackgroundImage"))
+            Filter->SetValue("InputBackgroundImage", Background.get());
+        if (Name == "Crop")
+            Filter->SetValue("InputRect", ZPRect(5, 3, 24, 16));
+        if (Name == "Rotation")
+            Filter->SetValue("InputAngle", 30.0f);
+        if (Name == "AffineTransform" || Name == "AffineClamp")
+            Filter->SetValue("InputTransform", TZPMatrix{1, 0, 0, 0.4f, 1, 0, 0, 0, 1});
+        const TRefImage Output = Render(Filter.get());
+        const std::vector<uint8_t> Bytes = Output.ToBgra();
+        const int Left = Cell % Columns * CellWidth, Top = Cell / Columns * CellHeight;
+        for (int Y = 0; Y < Output.Height(); ++Y)
+            for (int X = 0; X < Output.Width(); ++X) {
+                const int GX = OriginX + int(std::floor(Output.Extent().X)) + X;
+                const int GY = OriginY + int(std::floor(Output.Extent().Y)) + Y;
+                if (GX < 0 || GY < 0 || GX >= CellWidth || GY >= CellHeight)
+                    continue;
+                const uint8_t* P = &Bytes[(size_t(Y) * size_t(Output.Width()) + size_t(X)) * 4];
+                uint32_t Pixel = 0xFF000000u;
+                for (int C = 0; C < 3; ++C)
+                    Pixel |= uint32_t(std::min(255, P[C] + (255 - P[3]) * 128 / 255)) << (8 * C);
+                Gallery.Set(Left + GX, Top + GY, Pixel);
+            }
+        ++Cell;
+    }
+    EXPECT_EQ(Cell, 25);
+    EXPECT_TRUE(testsupport::MatchesGolden(Gallery.Bitmap(), "filters-gallery.png", {1, 0}));
 }
 
 } // namespace

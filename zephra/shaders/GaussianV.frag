@@ -31,10 +31,20 @@ void main() {
     const ivec2 Size = textureSize(InputImage, 0);
     const ivec2 At = ivec2(floor(Uv * vec2(Size)));
     const int Spacing = clamp(int(Quality + 0.5), 1, 3);
+    const int Taps = clamp(KernelSize, 1, 100);
+    // Most pixels read only inside the texture: they skip the test of every read (the software
+    // rasteriser pays for each one).
+    const int Reach = (Taps - 1) * Spacing + (Spacing > 1 ? 1 : 0);
+    const bool Inside = all(greaterThanEqual(At - Reach * Axis, ivec2(0))) && all(lessThan(At + Reach * Axis, Size));
+    if (Spacing == 1 && Inside) {
+        vec4 Sum = Weights[0].x * texelFetch(InputImage, At, 0);
+        for (int I = 1; I < Taps; ++I)
+            Sum += Weights[I].x * (texelFetch(InputImage, At - I * Axis, 0) + texelFetch(InputImage, At + I * Axis, 0));
+        Color = Sum;
+        return;
+    }
     vec4 Sum = Weights[0].x * Tap(At, Size, Spacing);
-    for (int I = 1; I < 100; ++I) {
-        if (I >= KernelSize)
-            break;
+    for (int I = 1; I < Taps; ++I) {
         const ivec2 Step = I * Spacing * Axis;
         Sum += Weights[I].x * (Tap(At - Step, Size, Spacing) + Tap(At + Step, Size, Spacing));
     }

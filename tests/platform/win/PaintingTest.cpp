@@ -1,6 +1,7 @@
 // tests/platform/win/PaintingTest.cpp
 #include "WinTestSupport.h"
 
+#include "platform/d3d10/D3D10.h"
 #include "platform/win/GpuSurfaces.h"
 
 namespace wintest {
@@ -361,6 +362,58 @@ TEST_F(Painting, SwapChainsSeeTheClientAreaAndVisibleRegionOfTheirWindow) {
     EXPECT_EQ(Screen().TakePresentedRects(), (std::vector<RECT>{{120, 110, 121, 111}}));
     EXPECT_EQ(Screen().GrabScreen().Rgb(120, 110), 0x102030u);
     EXPECT_FALSE(Provider.IsWindow(reinterpret_cast<d3d::HWND>(uintptr_t(12345))));
+}
+
+// A swap chain on a child window writes only what of the child shows: not under a later sibling
+// (clipped by WS_CLIPSIBLINGS), nothing at all for a hidden child.
+TEST_F(Painting, SwapChainsPresentOnlyTheVisiblePartOfTheirChild) {
+    const HWND Top = Create({"top", nullptr, 0, 0, 200, 150, WS_VISIBLE | WS_CLIPCHILDREN, 0, Gray});
+    const HWND View = Create({"view", Top, 10, 20, 100, 80, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Gray});
+    Create({"over", Top, 60, 20, 100, 80, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Green});
+    const HWND Hidden = Create({"hidden", Top, 10, 110, 40, 30, WS_CLIPSIBLINGS, 0, Gray});
+    Pump();
+    d3d::SetSurfaceProvider(&GetGpuSurfaceProvider());
+    d3d::ComPtr<d3d::ID3D10Device1> Device;
+    ASSERT_EQ(d3d::D3D10CreateDevice1(nullptr, d3d::D3D10_DRIVER_TYPE_WARP, nullptr, 0,
+                                      d3d::D3D10_FEATURE_LEVEL_10_1, d3d::D3D10_1_SDK_VERSION,
+                                      Device.GetAddressOf()),
+              d3d::S_OK);
+    d3d::ComPtr<d3d::IDXGIFactory> Factory;
+    ASSERT_EQ(d3d::CreateDXGIFactory(d3d::IID_IDXGIFactory, reinterpret_cast<void**>(Factory.GetAddressOf())),
+              d3d::S_OK);
+    // Clears the window's back buffer to red and presents it.
+    auto PresentRed = [&](HWND AWnd, UINT AWidth, UINT AHeight) {
+        d3d::DXGI_SWAP_CHAIN_DESC Desc{};
+        Desc.BufferDesc.Width = AWidth;
+        Desc.BufferDesc.Height = AHeight;
+        Desc.BufferDesc.Format = d3d::DXGI_FORMAT_R8G8B8A8_UNORM;
+        Desc.SampleDesc.Count = 1;
+        Desc.BufferUsage = d3d::DXGI_USAGE_RENDER_TARGET_OUTPUT;
+        Desc.BufferCount = 1;
+        Desc.OutputWindow = AWnd;
+        Desc.Windowed = 1;
+        d3d::ComPtr<d3d::IDXGISwapChain> Chain;
+        ASSERT_EQ(Factory->CreateSwapChain(Device.Get(), &Desc, Chain.GetAddressOf()), d3d::S_OK);
+        d3d::ComPtr<d3d::ID3D10Texture2D> Buffer;
+        ASSERT_EQ(
+            Chain->GetBuffer(0, d3d::IID_ID3D10Texture2D, reinterpret_cast<void**>(Buffer.GetAddressOf())),
+            d3d::S_OK);
+        d3d::ComPtr<d3d::ID3D10RenderTargetView> Target;
+        ASSERT_EQ(Device->CreateRenderTargetView(Buffer.Get(), nullptr, Target.GetAddressOf()), d3d::S_OK);
+        const float Red[4] = {1, 0, 0, 1};
+        Device->ClearRenderTargetView(Target.Get(), Red);
+        EXPECT_EQ(Chain->Present(0, 0), d3d::S_OK);
+    };
+    PresentRed(View, 100, 80);
+    PresentRed(Hidden, 40, 30);
+    Pump();
+    d3d::SetSurfaceProvider(nullptr);
+    const TPixelImage Shot = Screen().GrabScreen();
+    EXPECT_EQ(Shot.Rgb(15, 25), 0xFF0000u) << "the uncovered half";
+    EXPECT_EQ(Shot.Rgb(59, 99), 0xFF0000u);
+    EXPECT_EQ(Shot.Rgb(60, 25), Rgb(Green)) << "under the later sibling";
+    EXPECT_EQ(Shot.Rgb(105, 95), Rgb(Green));
+    EXPECT_EQ(Shot.Rgb(20, 120), Rgb(Gray)) << "the hidden child";
 }
 
 } // namespace
