@@ -1,6 +1,7 @@
 // bench/MeterBench.cpp
 // The demo's round meter as a program sees it, cold, moving and warm, beside plain QPainter drawing
-// the same picture in the same run, so every figure reads as a ratio to the reference.
+// the same picture in the same run, so every figure reads as a ratio to the reference; the demo
+// page's other meters and its slider measured the same ways, as ratios to the round meter.
 #include "platform/vcl/Styles.h"
 #include "tests/demo/DemoMeter.h"
 #include "zephra/ZPAnimation.h"
@@ -14,8 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +203,143 @@ void BM_AnimationStepFourMeters(benchmark::State& AState) {
     }
 }
 
+// --- the 120-degree meter, the two linear meters and the slider, as the demo configures them
+
+// Counts the paints of a control through a colour event every paint asks.
+struct TPaintCounter {
+    void Painted(rtl::TObject*, vcl::TColor&, uint8_t&) { ++Paints; }
+    int64_t Paints = 0;
+};
+
+struct TDemoControls {
+    static orvanta::TovGPMeter120* Meter120(demotest::TMeterForm& AHost, TPaintCounter& ACounter) {
+        auto* M = AHost.AddControl<orvanta::TovGPMeter120>(demotest::DemoMeter120Bounds);
+        demotest::ConfigureDemoMeter120(M);
+        M->OnGetArrowColor = orvanta::TovGetColorEvent::Make<&TPaintCounter::Painted>(&ACounter);
+        return M;
+    }
+    static orvanta::TovGPHVMeter* Vertical(demotest::TMeterForm& AHost, TPaintCounter& ACounter) {
+        auto* M = AHost.AddControl<orvanta::TovGPHVMeter>(demotest::DemoHVMeterVerticalBounds);
+        demotest::ConfigureDemoHVMeterVertical(M);
+        M->OnGetArrowColor = orvanta::TovGetColorEvent::Make<&TPaintCounter::Painted>(&ACounter);
+        return M;
+    }
+    static orvanta::TovGPHVMeter* Horizontal(demotest::TMeterForm& AHost, TPaintCounter& ACounter) {
+        auto* M = AHost.AddControl<orvanta::TovGPHVMeter>(demotest::DemoHVMeterHorizontalBounds);
+        demotest::ConfigureDemoHVMeterHorizontal(M);
+        M->OnGetArrowColor = orvanta::TovGetColorEvent::Make<&TPaintCounter::Painted>(&ACounter);
+        return M;
+    }
+    static orvanta::TovGPSlider* Slider(demotest::TMeterForm& AHost, TPaintCounter& ACounter) {
+        auto* S = AHost.AddControl<orvanta::TovGPSlider>(demotest::DemoSliderBounds);
+        demotest::ConfigureDemoSlider(S);
+        S->OnGetProgressColor = orvanta::TovGetColorEvent::Make<&TPaintCounter::Painted>(&ACounter);
+        return S;
+    }
+};
+
+void ReportPaints(benchmark::State& AState, const TPaintCounter& ACounter) {
+    AState.counters["paints"] =
+        benchmark::Counter(double(ACounter.Paints), benchmark::Counter::kAvgIterations);
+}
+
+// A new Value every iteration, never one painted before in the run (steps of the golden ratio
+// over the range), as an animation writes them.
+template <class C>
+void Sweep(benchmark::State& AState, C* (*AMake)(demotest::TMeterForm&, TPaintCounter&), double AMin,
+           double AMax) {
+    demotest::TMeterForm Host(664, 464);
+    TPaintCounter Counter;
+    C* Control = AMake(Host, Counter);
+    Control->RePaintControl();
+    Counter.Paints = 0;
+    double Fraction = 0;
+    for (auto _ : AState) {
+        Fraction = std::fmod(Fraction + 0.6180339887498949, 1.0);
+        Control->SetValue(AMin + (AMax - AMin) * Fraction);
+    }
+    ReportPaints(AState, Counter);
+}
+
+// The kept face made stale by a colour property toggled, then the repaint its setter makes.
+template <class C>
+void ColdPaint(benchmark::State& AState, C* (*AMake)(demotest::TMeterForm&, TPaintCounter&),
+               void (C::*ASetColor)(vcl::TColor)) {
+    demotest::TMeterForm Host(664, 464);
+    TPaintCounter Counter;
+    C* Control = AMake(Host, Counter);
+    Control->RePaintControl();
+    Counter.Paints = 0;
+    bool Odd = false;
+    for (auto _ : AState) {
+        Odd = !Odd;
+        (Control->*ASetColor)(Odd ? 0x00102030 : 0x00102031);
+    }
+    ReportPaints(AState, Counter);
+}
+
+void BM_Meter120Sweep(benchmark::State& AState) {
+    Sweep(AState, &TDemoControls::Meter120, 0, 100);
+}
+void BM_HVMeterVerticalSweep(benchmark::State& AState) {
+    Sweep(AState, &TDemoControls::Vertical, -1, 1);
+}
+void BM_HVMeterHorizontalSweep(benchmark::State& AState) {
+    Sweep(AState, &TDemoControls::Horizontal, -50, 50);
+}
+void BM_SliderSweep(benchmark::State& AState) {
+    Sweep(AState, &TDemoControls::Slider, 0, 1000);
+}
+void BM_Meter120ColdPaint(benchmark::State& AState) {
+    ColdPaint(AState, &TDemoControls::Meter120, &orvanta::TovGPMeter120::SetTicksColor);
+}
+void BM_HVMeterVerticalColdPaint(benchmark::State& AState) {
+    ColdPaint(AState, &TDemoControls::Vertical, &orvanta::TovGPHVMeter::SetTicksColor);
+}
+void BM_HVMeterHorizontalColdPaint(benchmark::State& AState) {
+    ColdPaint(AState, &TDemoControls::Horizontal, &orvanta::TovGPHVMeter::SetTicksColor);
+}
+void BM_SliderColdPaint(benchmark::State& AState) {
+    ColdPaint(AState, &TDemoControls::Slider, &orvanta::TovGPSlider::SetTrackColor);
+}
+
+// One engine step over the demo page's four meters (round, 120-degree, both linear), all moving.
+void BM_AnimationStepDemoMeters(benchmark::State& AState) {
+    auto Owned = zephra::TZPAnimationThread::CreateManual([] { return 0.0; });
+    zephra::TZPAnimationThread* Engine = Owned.get();
+    zephra::InstallAnimationThread(std::move(Owned));
+    {
+        demotest::TMeterForm Host(664, 464);
+        TPaintCounter Counter;
+        orvanta::TovGPMeter* Round = Host.AddDemoMeter(436, 178);
+        Round->OnGetArrowColor = orvanta::TovGetColorEvent::Make<&TPaintCounter::Painted>(&Counter);
+        const std::pair<rtl::TObject*, double> Targets[] = {
+            {Round, 8000.0},
+            {TDemoControls::Meter120(Host, Counter), 100.0},
+            {TDemoControls::Vertical(Host, Counter), 1.0},
+            {TDemoControls::Horizontal(Host, Counter), 50.0},
+        };
+        std::vector<rtl::Owned<zephra::TZPValueTween>> Tweens;
+        for (const auto& [Control, Target] : Targets) {
+            Tweens.emplace_back(
+                rtl::Create<zephra::TZPValueTween>(Control, "Value", zephra::TZPValue(Target)));
+            Tweens.back()->SetFreeOnFinished(false);
+            Tweens.back()->SetDuration(1000); // moves every step, never finishes within the run
+            Tweens.back()->SetTimingFunction(zephra::LinearTimingFunc);
+            Tweens.back()->Start();
+        }
+        Engine->SetDeltaTime(1.0 / 60);
+        Engine->ProcessAnimations(); // the faces are built before the timing starts
+        Counter.Paints = 0;
+        for (auto _ : AState)
+            Engine->ProcessAnimations();
+        if (Engine->Count() != 4)
+            AState.SkipWithError("an animation finished during the run");
+        ReportPaints(AState, Counter);
+        zephra::InstallAnimationThread(nullptr); // lets go of the tweens before they are freed
+    }
+}
+
 BENCHMARK(BM_QPainterGaugeReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterColdPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
@@ -207,6 +347,15 @@ BENCHMARK(BM_RoundMeterResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterStyleSwitch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterRepaintWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimationStepFourMeters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Meter120Sweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HVMeterVerticalSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HVMeterHorizontalSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliderSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Meter120ColdPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HVMeterVerticalColdPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HVMeterHorizontalColdPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliderColdPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationStepDemoMeters)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

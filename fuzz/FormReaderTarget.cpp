@@ -95,23 +95,27 @@ void ReadAndPaint(std::string_view AText) {
                 fuzz::Finding("field " + Field->Name() + " holds a component the form does not own");
     // What was read must also paint: heights, widths and counts reach the painters here.
     vcl::TBitmap Target(64, 64);
-    Form->PaintTo(Target.GetCanvas(), 0, 0);
+    fuzz::PaintControl(Form.get(), &Target);
 }
 
 } // namespace
 
 void FuzzOne(const uint8_t* AData, size_t ASize) {
-    // The first paint makes the stock objects, which live as long as the process.
-    static const bool Warm = (ReadAndPaint("object Form1: TFuzzForm\nend\n"), true);
-    (void)Warm;
     const std::string_view Text(reinterpret_cast<const char*>(AData), ASize);
     const win::DWORD GdiBefore = gdi::GetGdiObjectCount();
     const int WindowsBefore = TopLevelWindows();
     ReadAndPaint(Text);
-    if (gdi::GetGdiObjectCount() != GdiBefore)
-        fuzz::Finding("GDI objects left behind: " + std::to_string(GdiBefore) + " before, " +
+    if (gdi::GetGdiObjectCount() == GdiBefore && TopLevelWindows() == WindowsBefore)
+        return;
+    // Stock objects and system-colour brushes are made on first use and kept for good; what a
+    // second read of the same text leaves behind is a leak.
+    const win::DWORD GdiAgain = gdi::GetGdiObjectCount();
+    const int WindowsAgain = TopLevelWindows();
+    ReadAndPaint(Text);
+    if (gdi::GetGdiObjectCount() != GdiAgain)
+        fuzz::Finding("GDI objects left behind: " + std::to_string(GdiAgain) + " before, " +
                       std::to_string(gdi::GetGdiObjectCount()) + " after");
-    if (TopLevelWindows() != WindowsBefore)
+    if (TopLevelWindows() != WindowsAgain)
         fuzz::Finding("top-level windows left behind");
 }
 

@@ -2,7 +2,10 @@
 #include "FuzzTarget.h"
 
 #include "platform/d3d10/Testing.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/win/Backend.h"
 
 #include <cstdio>
@@ -55,6 +58,34 @@ std::string TInput::Text(size_t AMaxLength) {
     while (S.size() < Length && !Empty())
         S += char(Byte());
     return S;
+}
+
+namespace {
+
+// A control whose paint buffer or window surface is this large costs seconds of filling memory
+// (surfaces are capped at the largest bitmap, paint buffers fail past it): the cost follows the
+// size, as it should, and says nothing about faults.
+bool HasHugeBuffer(const vcl::TControl* AControl) {
+    const int64_t Area = int64_t(AControl->GetWidth()) * AControl->GetHeight();
+    if (Area > (int64_t(1) << 22) && (Area <= gdi::MaxBitmapPixels || !AControl->GetParent()))
+        return true;
+    if (const auto* Parent = dynamic_cast<const vcl::TWinControl*>(AControl))
+        for (int I = 0; I < Parent->ControlCount(); ++I)
+            if (HasHugeBuffer(Parent->Controls(I)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget) {
+    if (HasHugeBuffer(AControl))
+        return;
+    try {
+        AControl->PaintTo(ATarget->GetCanvas(), 0, 0);
+    } catch (const rtl::EOutOfResources&) {
+        // Documented for bitmaps past the pixel cap; the control stays usable.
+    }
 }
 
 void Finding(const std::string& AWhat) {

@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <string>
 
+namespace vcl {
+class TBitmap;
+class TWinControl;
+} // namespace vcl
+
 namespace fuzz {
 
 // The in-memory screen, the GPU's software driver and every unit started; once per process.
@@ -52,6 +57,12 @@ private:
 };
 
 [[noreturn]] void Finding(const std::string& AWhat);
+
+// Paints AControl into a bitmap, unless one of its controls would need a paint buffer of more than
+// 2^22 pixels that still fits the largest bitmap (slow, not faulty). A control larger than the
+// largest bitmap cannot have its buffer and says so with EOutOfResources; nothing else may come
+// out of painting.
+void PaintControl(vcl::TWinControl* AControl, vcl::TBitmap* ATarget);
 
 } // namespace fuzz
 

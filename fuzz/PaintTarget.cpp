@@ -221,7 +221,7 @@ void FuzzOne(const uint8_t* AData, size_t ASize) {
             break;
         }
         case 2:
-            Meter->PaintTo(Target.GetCanvas(), 0, 0);
+            fuzz::PaintControl(Meter, &Target);
             break;
         case 3:
             DrawPath(In, G);
@@ -243,7 +243,7 @@ void FuzzOne(const uint8_t* AData, size_t ASize) {
             break;
         }
     }
-    Meter->PaintTo(Target.GetCanvas(), 0, 0);
+    fuzz::PaintControl(Meter, &Target);
 }
 
 } // namespace fuzz_paint

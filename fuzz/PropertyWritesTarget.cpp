@@ -98,7 +98,7 @@ void FuzzOne(const uint8_t* AData, size_t ASize) {
     }
     if (auto* Control = dynamic_cast<vcl::TWinControl*>(Instance)) {
         vcl::TBitmap Target(80, 80);
-        Control->PaintTo(Target.GetCanvas(), 0, 0);
+        fuzz::PaintControl(Control, &Target);
     }
 }
 

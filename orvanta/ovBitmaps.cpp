@@ -5,25 +5,9 @@
 
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovTextLayout.h"
-#include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/Math.h"
-#include "platform/rtl/Strings.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/Units.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Frame3D.h"
-#include "platform/vcl/Styles.h"
-#include "platform/win/Input.h"
-#include "platform/win/Modules.h"
-#include "platform/win/OSVersion.h"
-#include "platform/win/SystemMetrics.h"
-#include "platform/win/Windows.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 

@@ -1,4 +1,6 @@
 // orvanta/ovControls.cpp
+// The painted-control bases: buffered painting, capture of the parent's background, and state
+// changes animated through buffered animation.
 #include "orvanta/ovControls.h"
 
 #include "platform/gdi/Bitmaps.h"

@@ -1,4 +1,5 @@
 // orvanta/ovGPControls.cpp
+// Captions, labels and values drawn as text with the vector API.
 #include "orvanta/ovGPControls.h"
 
 #include "orvanta/ovGPUtils.h"

@@ -1,4 +1,5 @@
 // orvanta/ovGPUtils.cpp
+// The vector drawing routines the pack's vector-drawn controls share.
 #include "orvanta/ovGPUtils.h"
 
 #include "platform/gdiplus/Brushes.h"

@@ -1,4 +1,5 @@
 // orvanta/ovImageCollection.cpp
+// The background-picture collection pack controls draw through.
 #include "orvanta/ovImageCollection.h"
 
 namespace orvanta {

@@ -1,4 +1,5 @@
 // zephra/ZPAnimation.cpp
+// Timing curves, the transaction stack, the animation worker and property tweens.
 #include "zephra/ZPAnimation.h"
 
 #include "platform/rtl/NoDestroy.h"

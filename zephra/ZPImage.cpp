@@ -1,4 +1,5 @@
 // zephra/ZPImage.cpp
+// Images, the drawing contexts filters render under, and the filter model with its registry.
 #include "zephra/ZPImage.h"
 
 #include "platform/gdiplus/Bitmaps.h"
@@ -41,15 +42,6 @@ void FinalizeUnit() {
 }
 
 const rtl::TUnitRegistration Registration("ZPImage", {"ZPRender"}, nullptr, FinalizeUnit);
-
-// A fresh, transparent, premultiplied 32-bit bitmap of the size.
-void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
-    ABitmap->SetSize(0, 0);
-    ABitmap->SetPixelFormat(vcl::pf32bit);
-    ABitmap->SetHandleType(vcl::bmDIB);
-    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
-    ABitmap->SetSize(AWidth, AHeight);
-}
 
 uint8_t Premultiply(uint8_t AChannel, uint8_t AAlpha) {
     return uint8_t(rtl::Round(AChannel * AAlpha / 255.0));

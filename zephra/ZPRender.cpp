@@ -1,9 +1,11 @@
 // zephra/ZPRender.cpp
+// The Direct3D back end: the shared device, render helpers, render windows, textures and shaders.
 #include "zephra/ZPRender.h"
 
 #include "platform/d3d10/EmbeddedShaders.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -196,15 +198,6 @@ void BindTexture(int AChannel, ID3D10SamplerState* ASampler, ID3D10ShaderResourc
     }
 }
 
-// A fresh, transparent, premultiplied 32-bit bitmap of the size.
-void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
-    ABitmap->SetSize(0, 0);
-    ABitmap->SetPixelFormat(vcl::pf32bit);
-    ABitmap->SetHandleType(vcl::bmDIB);
-    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
-    ABitmap->SetSize(AWidth, AHeight);
-}
-
 ComPtr<ID3D10Blob> EmbeddedBlob(D3D10_SHADER_STAGE AStage, std::string_view AName,
                                 std::span<const D3D10_SAMPLER_SLOT> ASamplerSlots) {
     ComPtr<ID3D10Blob> Blob;
@@ -264,6 +257,14 @@ void CreateHelperObjects(TSharedState& S) {
 }
 
 } // namespace
+
+void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight) {
+    ABitmap->SetSize(0, 0);
+    ABitmap->SetPixelFormat(vcl::pf32bit);
+    ABitmap->SetHandleType(vcl::bmDIB);
+    ABitmap->SetAlphaFormat(vcl::afPremultiplied);
+    ABitmap->SetSize(AWidth, AHeight);
+}
 
 // ---- Device -----------------------------------------------------------------------------------
 
@@ -373,12 +374,9 @@ TDXRenderHelper::TDXRenderHelper(ID3D10RenderTargetView* ARenderView,
     : FRenderView(ARenderView), FDepthStencilView(ADepthStencilView), FWidth(AWidth), FHeight(AHeight) {
     TSharedState& S = Shared();
     if (!S.HelperObjectsMade) {
-        try {
-            CreateHelperObjects(S);
-        } catch (...) {
-            S.ReleaseHelperObjects();
-            throw;
-        }
+        rtl::TScopeExit Undo([&S] { S.ReleaseHelperObjects(); });
+        CreateHelperObjects(S);
+        Undo.Release();
     }
     ++S.HelperRef;
 }
@@ -678,14 +676,11 @@ void TDXMapTexture::AssignToBitmap(vcl::TBitmap* ABitmap) {
         TZPTextureAttrs{taAntialias, taClampBorder}, GetWidth(), GetHeight(), pfBGRA);
     TDXRenderHelper* Render = Target->GetRender();
     Render->BeginRender();
-    try {
+    {
+        rtl::TScopeExit End([Render] { Render->EndRender(); });
         Render->Clear();
         Render->ComposeRect(ZPRect(0, 0, float(GetWidth()), float(GetHeight())), this);
-    } catch (...) {
-        Render->EndRender();
-        throw;
     }
-    Render->EndRender();
     Target->AssignToBitmap(ABitmap);
 }
 

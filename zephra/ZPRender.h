@@ -147,6 +147,10 @@ private:
     rtl::Owned<TDXRenderHelper> FRender;
 };
 
+// Makes ABitmap a fresh, transparent, premultiplied 32-bit bitmap of the size: what textures are
+// read back into.
+void PrepareBitmap(vcl::TBitmap* ABitmap, int AWidth, int AHeight);
+
 // A texture the CPU fills: image uploads, captured backgrounds.
 class TDXMapTexture : public TZPMapTexture {
     RTL_CLASS(TDXMapTexture, TZPMapTexture)

@@ -1,4 +1,6 @@
 // zephra/ZPTypes.cpp
+// The kit's shared vocabulary: value records and their maths, the tagged value, pixel conversions,
+// dictionaries, property access by name and the abstract GPU resources.
 #include "zephra/ZPTypes.h"
 
 #include "platform/rtl/Clock.h"

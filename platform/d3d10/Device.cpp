@@ -167,6 +167,28 @@ template <class T, class I> T* Own(TDevice* Device, I* Object) {
     return Impl && Impl->Device() == Device ? Impl : nullptr;
 }
 
+// Binds ppIn's objects to slots StartSlot.. of ASlots; objects of another device bind as null.
+// A range past the slots, or a missing array, binds nothing and answers false.
+template <class T, size_t N, class I>
+bool BindSlots(TDevice* Device, TBinding<T> (&ASlots)[N], UINT StartSlot, UINT Count, I* const* ppIn) {
+    if (StartSlot + Count > N || (Count && !ppIn))
+        return false;
+    for (UINT K = 0; K < Count; ++K)
+        ASlots[StartSlot + K] = Own<T>(Device, ppIn[K]);
+    return true;
+}
+
+// Hands out slots StartSlot.. of ASlots, each with a reference added; slots past the array read null.
+template <class T, size_t N, class I>
+void CopySlots(const TBinding<T> (&ASlots)[N], UINT StartSlot, UINT Count, I** ppOut) {
+    for (UINT K = 0; K < Count && ppOut; ++K) {
+        const UINT Slot = StartSlot + K;
+        ppOut[K] = nullptr;
+        if (Slot < N)
+            ASlots[Slot].CopyTo(&ppOut[K]);
+    }
+}
+
 } // namespace
 
 // --- lifetime ----------------------------------------------------------------------------------------
@@ -288,22 +310,14 @@ HRESULT TDevice::GetAdapter(IDXGIAdapter** pAdapter) {
 
 void TDevice::VSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer* const* ppBuffers) {
     AssertMainThread();
-    if (StartSlot + NumBuffers > D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT ||
-        (NumBuffers && !ppBuffers))
-        return;
-    for (UINT I = 0; I < NumBuffers; ++I)
-        FState.VSConstantBuffers[StartSlot + I] = Own<TBuffer>(this, ppBuffers[I]);
-    FDirty |= DirtyConstantBuffers;
+    if (BindSlots(this, FState.VSConstantBuffers, StartSlot, NumBuffers, ppBuffers))
+        FDirty |= DirtyConstantBuffers;
 }
 
 void TDevice::PSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer* const* ppBuffers) {
     AssertMainThread();
-    if (StartSlot + NumBuffers > D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT ||
-        (NumBuffers && !ppBuffers))
-        return;
-    for (UINT I = 0; I < NumBuffers; ++I)
-        FState.PSConstantBuffers[StartSlot + I] = Own<TBuffer>(this, ppBuffers[I]);
-    FDirty |= DirtyConstantBuffers;
+    if (BindSlots(this, FState.PSConstantBuffers, StartSlot, NumBuffers, ppBuffers))
+        FDirty |= DirtyConstantBuffers;
 }
 
 bool TDevice::IsBoundAsOutput(const TTexture2D* Texture) const {
@@ -337,11 +351,8 @@ void TDevice::PSSetShaderResources(UINT StartSlot, UINT NumViews, ID3D10ShaderRe
 
 void TDevice::PSSetSamplers(UINT StartSlot, UINT NumSamplers, ID3D10SamplerState* const* ppSamplers) {
     AssertMainThread();
-    if (StartSlot + NumSamplers > D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT || (NumSamplers && !ppSamplers))
-        return;
-    for (UINT I = 0; I < NumSamplers; ++I)
-        FState.PSSamplers[StartSlot + I] = Own<TSamplerState>(this, ppSamplers[I]);
-    FDirty |= DirtyTextures;
+    if (BindSlots(this, FState.PSSamplers, StartSlot, NumSamplers, ppSamplers))
+        FDirty |= DirtyTextures;
 }
 
 void TDevice::VSSetShader(ID3D10VertexShader* pVertexShader) {
@@ -463,39 +474,19 @@ void TDevice::Flush() {
 // --- Get twins ---------------------------------------------------------------------------------------
 
 void TDevice::VSGetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer** ppBuffers) {
-    for (UINT I = 0; I < NumBuffers && ppBuffers; ++I) {
-        const UINT Slot = StartSlot + I;
-        ppBuffers[I] = nullptr;
-        if (Slot < D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT)
-            FState.VSConstantBuffers[Slot].CopyTo(&ppBuffers[I]);
-    }
+    CopySlots(FState.VSConstantBuffers, StartSlot, NumBuffers, ppBuffers);
 }
 
 void TDevice::PSGetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer** ppBuffers) {
-    for (UINT I = 0; I < NumBuffers && ppBuffers; ++I) {
-        const UINT Slot = StartSlot + I;
-        ppBuffers[I] = nullptr;
-        if (Slot < D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT)
-            FState.PSConstantBuffers[Slot].CopyTo(&ppBuffers[I]);
-    }
+    CopySlots(FState.PSConstantBuffers, StartSlot, NumBuffers, ppBuffers);
 }
 
 void TDevice::PSGetShaderResources(UINT StartSlot, UINT NumViews, ID3D10ShaderResourceView** ppViews) {
-    for (UINT I = 0; I < NumViews && ppViews; ++I) {
-        const UINT Slot = StartSlot + I;
-        ppViews[I] = nullptr;
-        if (Slot < D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT)
-            FState.PSResources[Slot].CopyTo(&ppViews[I]);
-    }
+    CopySlots(FState.PSResources, StartSlot, NumViews, ppViews);
 }
 
 void TDevice::PSGetSamplers(UINT StartSlot, UINT NumSamplers, ID3D10SamplerState** ppSamplers) {
-    for (UINT I = 0; I < NumSamplers && ppSamplers; ++I) {
-        const UINT Slot = StartSlot + I;
-        ppSamplers[I] = nullptr;
-        if (Slot < D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT)
-            FState.PSSamplers[Slot].CopyTo(&ppSamplers[I]);
-    }
+    CopySlots(FState.PSSamplers, StartSlot, NumSamplers, ppSamplers);
 }
 
 void TDevice::VSGetShader(ID3D10VertexShader** ppVertexShader) {
@@ -540,11 +531,7 @@ void TDevice::IAGetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY* pTopology) {
 
 void TDevice::OMGetRenderTargets(UINT NumViews, ID3D10RenderTargetView** ppRenderTargetViews,
                                  ID3D10DepthStencilView** ppDepthStencilView) {
-    for (UINT I = 0; I < NumViews && ppRenderTargetViews; ++I) {
-        ppRenderTargetViews[I] = nullptr;
-        if (I < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT)
-            FState.RenderTargets[I].CopyTo(&ppRenderTargetViews[I]);
-    }
+    CopySlots(FState.RenderTargets, 0, NumViews, ppRenderTargetViews);
     FState.DepthStencil.CopyTo(ppDepthStencilView);
 }
 

@@ -1117,18 +1117,25 @@ void TBitmap::LoadFromStream(std::span<const uint8_t> AData) {
               ReadU32(Info + 48) == 0x000000FF;
     }
 
+    // Both readers below keep to these bounds: Qt would otherwise decode whatever size a header
+    // claims, filling in what a short file lacks (a 78-byte file can ask for millions of pixels).
+    // Uncompressed rows must all be in the file; compressed ones may be shorter.
+    const size_t Stride = (size_t(std::max(Width, 0)) * BitCount + 31) / 32 * 4;
+    if (HeaderSize >= 40) {
+        if (Width <= 0 || RawHeight == 0 || RawHeight == INT32_MIN || Width > 65535 ||
+            std::abs(RawHeight) > 65535)
+            throw EInvalidGraphic("Bitmap image is not valid");
+        if ((Compression == gdi::BI_RGB || Compression == gdi::BI_BITFIELDS) &&
+            (Stride == 0 || OffBits > AData.size() || (AData.size() - OffBits) / Stride < size_t(std::abs(RawHeight))))
+            throw EInvalidGraphic("Bitmap image is not valid");
+    }
+
     std::vector<uint32_t> Decoded;
     int W = 0, H = 0;
     TPixelFormat Format = pf24bit;
     if (Own) {
-        if (Width <= 0 || RawHeight == 0 || RawHeight == INT32_MIN || Width > 65535 ||
-            std::abs(RawHeight) > 65535)
-            throw EInvalidGraphic("Bitmap image is not valid");
         W = Width;
         H = std::abs(RawHeight);
-        const size_t Stride = (size_t(W) * BitCount + 31) / 32 * 4;
-        if (OffBits > AData.size() || (AData.size() - OffBits) / Stride < size_t(H))
-            throw EInvalidGraphic("Bitmap image is not valid");
         Decoded.resize(size_t(W) * size_t(H));
         for (int Y = 0; Y < H; ++Y) {
             const uint8_t* Row = AData.data() + OffBits + Stride * size_t(RawHeight < 0 ? Y : H - 1 - Y);

@@ -574,7 +574,8 @@ public:
     int GetHeight() const override { return FHeight; }
     void SetWidth(int AValue) override { SetSize(AValue, FHeight); }
     void SetHeight(int AValue) override { SetSize(FWidth, AValue); }
-    // Keeps the pixels that the old and new sizes share.
+    // Keeps the pixels that the old and new sizes share. EOutOfResources "Out of system resources"
+    // past gdi's largest bitmap (gdi::MaxBitmapPixels), the bitmap unchanged.
     void SetSize(int AWidth, int AHeight) override;
     bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
 

@@ -1,6 +1,8 @@
 // platform/win/Painting.cpp
 #include "platform/win/Painting.h"
 
+#include "platform/gdi/Bitmaps.h"
+
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
@@ -205,6 +207,12 @@ void CreateSurface(TWindow* W) {
     auto Store = std::make_unique<TSurfaceStore>();
     Store->Width = std::max(W->Rect.width(), 0);
     Store->Height = std::max(W->Rect.height(), 0);
+    // Pixels for at most the largest bitmap: a window larger than that keeps its top rows (more
+    // than any screen shows) rather than asking for gigabytes; painting below them is clipped.
+    if (int64_t(Store->Width) * Store->Height > gdi::MaxBitmapPixels) {
+        Store->Width = int(std::min<int64_t>(Store->Width, gdi::MaxBitmapPixels));
+        Store->Height = int(gdi::MaxBitmapPixels / Store->Width);
+    }
     const size_t Count = size_t(Store->Width) * size_t(Store->Height);
     if (Count > 0) {
         Store->Pixels = std::make_unique<uint32_t[]>(Count);

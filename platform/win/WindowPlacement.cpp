@@ -39,6 +39,11 @@ QRegion WindowShapeInParent(const TWindow* W) {
     return W->Shape->translated(W->Rect.topLeft()) & W->Rect;
 }
 
+QRect ClampedWindowRect(int X, int Y, int AWidth, int AHeight) {
+    const int M = MaxWindowCoordinate;
+    return QRect(std::clamp(X, -M, M), std::clamp(Y, -M, M), std::clamp(AWidth, 0, M), std::clamp(AHeight, 0, M));
+}
+
 bool IsVisibleChain(const TWindow* W) {
     for (const TWindow* C = W; C; C = C->Parent)
         if (!C->Visible() || (C->Style & WS_MINIMIZE))
@@ -291,11 +296,9 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
     const QRect OldClient = W->Client;
     const QRegion OldArea = AreaInParent(W);
 
-    QRect NewRect = OldRect;
-    if (!(Flags & SWP_NOMOVE))
-        NewRect.moveTo(Pos.x, Pos.y);
-    if (!(Flags & SWP_NOSIZE))
-        NewRect.setSize(QSize(std::max(Pos.cx, 0), std::max(Pos.cy, 0)));
+    const QRect NewRect =
+        ClampedWindowRect(Flags & SWP_NOMOVE ? OldRect.left() : Pos.x, Flags & SWP_NOMOVE ? OldRect.top() : Pos.y,
+                          Flags & SWP_NOSIZE ? OldRect.width() : Pos.cx, Flags & SWP_NOSIZE ? OldRect.height() : Pos.cy);
     const bool Moved = NewRect.topLeft() != OldRect.topLeft();
     const bool Sized = NewRect.size() != OldRect.size();
     W->Rect = NewRect;

@@ -161,6 +161,10 @@ QPoint SurfaceOrigin(const TWindow* W);
 QPoint ScreenOrigin(const TWindow* W);
 // Window rectangle, cut by the window region, in the parent's client coordinates.
 QRegion WindowShapeInParent(const TWindow* W);
+// Positions are kept within +-MaxWindowCoordinate and sizes within 0..MaxWindowCoordinate, so a
+// window's right and bottom edges, and the origins of windows nested in it, stay inside an int.
+constexpr int MaxWindowCoordinate = 1 << 24;
+QRect ClampedWindowRect(int X, int Y, int AWidth, int AHeight);
 bool IsVisibleChain(const TWindow* W);
 bool IsRedrawSuppressed(const TWindow* W);
 // Surface pixels the window may draw on (see Painting.h).

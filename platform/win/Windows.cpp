@@ -66,7 +66,7 @@ HWND CreateWindowEx(DWORD AExStyle, const char* AClassName, const char* AWindowN
     W->Layered = (AExStyle & WS_EX_LAYERED) != 0;
     W->Id = Parent ? reinterpret_cast<LONG_PTR>(AMenu) : 0;
     W->Extra.resize(size_t(std::max(C->Info.cbWndExtra, 0)));
-    W->Rect = QRect(X, Y, AWidth, AHeight);
+    W->Rect = ClampedWindowRect(X, Y, AWidth, AHeight);
     W->Client = QRect(QPoint(0, 0), W->Rect.size());
     W->RestoreRect = W->Rect;
     if (Parent) {

@@ -3,12 +3,15 @@
 // engine, and each step clamps and paints the meter (asking its colour events) before it goes on.
 #include "DemoMeter.h"
 
+#include "platform/rtl/Math.h"
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,107 @@ TEST_F(MeterTween, AMisspelledPropertyWritesNothing) {
     Run();
     EXPECT_TRUE(Paints.empty());
     EXPECT_EQ(M->GetValue(), 1234);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 120-degree meter, the vertical meter and the slider under the same engine
+
+class LinearTween : public MeterTween {
+protected:
+    // Every paint of a watched control logs its value; every OnChange logs "change".
+    template <class C> void WatchArrow(C* AControl) {
+        AControl->OnGetArrowColor = TovGetColorEvent::Make<&LinearTween::Painted>(this);
+    }
+    void WatchSlider(orvanta::TovGPSlider* ASlider) {
+        ASlider->OnGetProgressColor = TovGetColorEvent::Make<&LinearTween::Painted>(this);
+        ASlider->OnChange = rtl::TNotifyEvent::Make<&LinearTween::Changed>(this);
+    }
+    TZPValueTween* AnimateControl(rtl::TObject* AControl, double ATo) {
+        Tweens.emplace_back(rtl::Create<TZPValueTween>(AControl, "Value", TZPValue(ATo)));
+        TZPValueTween* Tween = Tweens.back().get();
+        Tween->SetFreeOnFinished(false);
+        Tween->SetDuration(0.2);
+        Tween->Start();
+        return Tween;
+    }
+
+    std::vector<double> Painted_;
+    std::vector<std::string> Log;
+    std::string Caption;
+
+private:
+    void Painted(rtl::TObject* Sender, vcl::TColor&, uint8_t&) {
+        double Value = 0;
+        if (auto* M = dynamic_cast<orvanta::TovGPMeter120*>(Sender))
+            Value = M->GetValue();
+        else if (auto* H = dynamic_cast<orvanta::TovGPHVMeter*>(Sender))
+            Value = H->GetValue();
+        else if (auto* S = dynamic_cast<orvanta::TovGPSlider*>(Sender))
+            Value = S->GetValue();
+        Painted_.push_back(Value);
+        Log.push_back("paint");
+    }
+    // The demo's duration handler: the caption follows the rounded value.
+    void Changed(rtl::TObject* Sender) {
+        Log.push_back("change");
+        const double Value = static_cast<orvanta::TovGPSlider*>(Sender)->GetValue();
+        Caption = "Duration (" + std::to_string(int(rtl::Round(Value))) + "ms):";
+    }
+};
+
+TEST_F(LinearTween, MetersRiseStepByStepToTheirTargets) {
+    struct {
+        const char* Name;
+        std::function<rtl::TObject*()> Make;
+        double Target;
+    } const Cases[] = {
+        {"120-degree meter",
+         [this]() -> rtl::TObject* {
+             auto* M = Host.AddControl<orvanta::TovGPMeter120>(demotest::TDemoBounds{0, 0, 200, 116});
+             demotest::ConfigureDemoMeter120(M);
+             M->SetValue(0);
+             WatchArrow(M);
+             return M;
+         },
+         99},
+        {"vertical meter",
+         [this]() -> rtl::TObject* {
+             auto* M = Host.AddControl<orvanta::TovGPHVMeter>(demotest::TDemoBounds{0, 0, 66, 200});
+             demotest::ConfigureDemoHVMeterVertical(M);
+             M->SetValue(0);
+             WatchArrow(M);
+             return M;
+         },
+         0.99},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        rtl::TObject* Control = C.Make();
+        Painted_.clear();
+        AnimateControl(Control, C.Target);
+        const int Steps = Run();
+        ASSERT_EQ(Painted_.size(), size_t(Steps));
+        for (size_t I = 1; I < Painted_.size(); ++I)
+            EXPECT_GT(Painted_[I], Painted_[I - 1]) << I;
+        // Float values tween in single precision: the target is the nearest float.
+        EXPECT_EQ(Painted_.back(), double(float(C.Target))) << std::setprecision(17) << Painted_.back();
+        Tweens.clear();
+    }
+}
+
+TEST_F(LinearTween, ASliderTweenFiresOnChangeAfterEachPaint) {
+    auto* S = Host.AddControl<orvanta::TovGPSlider>(demotest::TDemoBounds{0, 0, 256, 32});
+    demotest::ConfigureDemoSlider(S);
+    WatchSlider(S);
+    AnimateControl(S, 250);
+    const int Steps = Run();
+    ASSERT_GT(Steps, 1);
+    std::vector<std::string> Expected;
+    for (int I = 0; I < Steps; ++I)
+        Expected.insert(Expected.end(), {"paint", "change"});
+    EXPECT_EQ(Log, Expected);
+    EXPECT_EQ(S->GetValue(), 250);
+    EXPECT_EQ(Caption, "Duration (250ms):");
 }
 
 } // namespace

@@ -651,6 +651,17 @@ struct TBlueImages {
         Image.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
         Images.Add(&Image, nullptr);
     }
+    // Its glyph and ACaption in ARect, the underline (when asked for) red.
+    TovImageTextParams Content(const TRect& ARect, int AMargin, const std::string& ACaption) {
+        TovImageTextParams Params;
+        Params.Rect = ARect;
+        Params.Margin = AMargin;
+        Params.Caption = ACaption;
+        Params.ImageIndex = 0;
+        Params.Images = &Images;
+        Params.UnderlineColor = vcl::clRed;
+        return Params;
+    }
 };
 
 } // namespace
@@ -661,11 +672,7 @@ TEST(Layout, GlyphFocusAndUnderlineOfImageAndText) {
     P.Canvas()->GetFont()->SetColor(vcl::clWhite);
     // No caption: the glyph and its spacing are centred, so the glyph is at (20, 12); the focus dots
     // go around it inflated by 2, and Trunc(2 x 1.5) + 1 = 4 underline rows follow right under it.
-    TovImageTextParams Glyph;
-    Glyph.Rect = TRect(0, 0, 60, 40);
-    Glyph.ImageIndex = 0;
-    Glyph.Images = &List.Images;
-    Glyph.UnderlineColor = vcl::clRed;
+    const TovImageTextParams Glyph = List.Content(TRect(0, 0, 60, 40), -1, "");
     TovImageTextParams Focused = Glyph;
     Focused.Underline = true;
     Focused.Focused = true;
@@ -703,12 +710,7 @@ TEST(Layout, GlowingImageAndCaptionKeepEachGlowInItsOwnCache) {
         SCOPED_TRACE(testing::Message() << "horz " << C.Horz << ", glowing glyph " << C.GlowImage);
         TBlueImages List;
         TPixels P(100, 40, Back);
-        TovImageTextParams Go;
-        Go.Rect = TRect(0, 0, 100, 40);
-        Go.Margin = 3;
-        Go.Caption = "Go";
-        Go.ImageIndex = 0;
-        Go.Images = &List.Images;
+        const TovImageTextParams Go = List.Content(TRect(0, 0, 100, 40), 3, "Go");
         const TovGlowTextParams Glow{.Offset = 0, .Color = vcl::clLime, .Size = 3, .Intensive = true, .Alpha = 255};
         std::unique_ptr<vcl::TBitmap> Text, Image;
         auto Paint = [&](bool ARecreate) {
@@ -737,13 +739,7 @@ TEST(Layout, CaptionOfImageAndTextIsMeasuredAndCentredInItsBox) {
     TPixels P(100, 40, Back);
     P.Canvas()->GetFont()->SetColor(vcl::clWhite);
     TDrawTextLog Log;
-    TovImageTextParams Go;
-    Go.Rect = TRect(0, 0, 100, 40);
-    Go.Margin = 3;
-    Go.Caption = "Go";
-    Go.ImageIndex = 0;
-    Go.Images = &List.Images;
-    Go.UnderlineColor = vcl::clRed;
+    const TovImageTextParams Go = List.Content(TRect(0, 0, 100, 40), 3, "Go");
     TovImageTextParams Wrapped = Go;
     Wrapped.RightToLeft = true;
     Wrapped.NoPrefix = true;

@@ -3,6 +3,7 @@
 // drawing, and colour events that still answer on every paint.
 #include "orvanta/ovGPMeters.h"
 
+#include "MeterTestSupport.h"
 #include "demo/DemoMeter.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/vcl/Styles.h"
@@ -16,26 +17,16 @@
 #include <string>
 #include <vector>
 
+namespace metertest {
+RTL_DESCRIBE(TGradientPanel, B) {}
+} // namespace metertest
+
 namespace orvanta {
 namespace {
 
 using demotest::Capture;
-
-// The largest difference of any channel of any pixel; -1 when the sizes differ.
-int MaxLevelDifference(vcl::TBitmap* A, vcl::TBitmap* B) {
-    if (A->GetWidth() != B->GetWidth() || A->GetHeight() != B->GetHeight())
-        return -1;
-    int Worst = 0;
-    for (int Y = 0; Y < A->GetHeight(); ++Y) {
-        const auto* RowA = static_cast<const uint32_t*>(A->ScanLine(Y));
-        const auto* RowB = static_cast<const uint32_t*>(B->ScanLine(Y));
-        for (int X = 0; X < A->GetWidth(); ++X)
-            for (int Shift = 0; Shift < 32; Shift += 8)
-                Worst = std::max(Worst,
-                                 std::abs(int((RowA[X] >> Shift) & 0xFF) - int((RowB[X] >> Shift) & 0xFF)));
-    }
-    return Worst;
-}
+using metertest::MaxLevelDifference;
+using metertest::TGradientPanel;
 
 // The meter's painting with its face kept, and the same meter drawn directly.
 int FaceAgainstDirect(TovGPMeter* AMeter) {
@@ -63,24 +54,6 @@ public:
 };
 
 RTL_DESCRIBE(TSquares, B) {}
-
-// A parent that paints a diagonal gradient, for transparent meters over something not flat.
-class TGradientPanel : public vcl::TCustomControl {
-    RTL_CLASS(TGradientPanel, vcl::TCustomControl)
-public:
-    explicit TGradientPanel(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {}
-    void Paint() override {
-        vcl::TCanvas* C = GetCanvas();
-        for (int Y = 0; Y < GetHeight(); ++Y) {
-            // TColor is 0x00BBGGRR.
-            C->GetPen()->SetColor(vcl::TColor(Y | (255 - Y) << 8 | (128 + Y / 4) << 16));
-            C->MoveTo(0, Y);
-            C->LineTo(GetWidth(), Y);
-        }
-    }
-};
-
-RTL_DESCRIBE(TGradientPanel, B) {}
 
 class RoundMeterFace : public testing::Test {
 protected:

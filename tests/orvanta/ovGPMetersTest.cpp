@@ -5,6 +5,7 @@
 #include "orvanta/ovGPControls.h"
 
 #include "demo/DemoMeter.h"
+#include "MeterTestSupport.h"
 #include "support/Golden.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdiplus/GdiPlus.h"
@@ -98,19 +99,7 @@ protected:
     }
 };
 
-bool Finite(const TGPCall& ACall) {
-    auto AllFinite = [](const std::vector<float>& V) {
-        return std::all_of(V.begin(), V.end(), [](float F) { return std::isfinite(F); });
-    };
-    if (!AllFinite(ACall.Args))
-        return false;
-    if (ACall.Path)
-        for (const auto& Figure : ACall.Path->Figures)
-            for (const auto& Piece : Figure.Pieces)
-                if (!AllFinite(Piece.Args))
-                    return false;
-    return true;
-}
+using metertest::Finite;
 
 // The text a repaint draws, copied out of the log so later measuring cannot disturb it.
 std::vector<TGPCall> DrawnStrings(TovGPMeter* AMeter) {

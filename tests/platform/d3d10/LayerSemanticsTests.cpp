@@ -45,6 +45,65 @@ protected:
     std::unique_ptr<TQuadRig> Rig;
 };
 
+// One kind of pipeline slot with its setter and getter.
+template <class I> struct TSlotKind {
+    const char* Name;
+    UINT Count;
+    void (ID3D10Device::*Set)(UINT, UINT, I* const*);
+    void (ID3D10Device::*Get)(UINT, UINT, I**);
+};
+
+// The last slot binds and reads back with a reference added; ranges past the slots and missing
+// arrays bind nothing; slots past the end read null.
+template <class I> void ExpectSlotSemantics(ID3D10Device* Device, const TSlotKind<I>& AKind, I* AObject) {
+    SCOPED_TRACE(AKind.Name);
+    const UINT Last = AKind.Count - 1;
+    I* In[2] = {AObject, AObject};
+    (Device->*AKind.Set)(Last, 1, In);
+    I* Out[2] = {};
+    (Device->*AKind.Get)(Last, 2, Out);
+    EXPECT_EQ(Out[0], AObject);
+    EXPECT_EQ(Out[1], nullptr) << "past the last slot";
+    if (Out[0]) {
+        EXPECT_EQ(Out[0]->Release(), 1u) << "the getter added a reference, the test holds the other";
+    }
+
+    I* Nothing[2] = {};
+    (Device->*AKind.Set)(Last, 2, Nothing);
+    (Device->*AKind.Set)(Last, 1, nullptr);
+    (Device->*AKind.Get)(Last, 1, Out);
+    EXPECT_EQ(Out[0], AObject) << "a range past the slots or no array binds nothing";
+    if (Out[0])
+        Out[0]->Release();
+    (Device->*AKind.Set)(Last, 1, Nothing);
+    (Device->*AKind.Get)(Last, 1, Out);
+    EXPECT_EQ(Out[0], nullptr);
+}
+
+TEST_F(LayerSemantics, SlotsBindReadBackAndIgnoreRangesPastTheirEnd) {
+    auto Buffer = ConstantBuffer({1, 2, 3, 4});
+    auto Point = Sampler(Device.Get(), D3D10_FILTER_MIN_MAG_MIP_POINT);
+    auto Texture = MakeTexture(Device.Get(), 1, 1, {0, 0, 0, 255});
+    auto View = ResourceView(Device.Get(), Texture.Get());
+    ExpectSlotSemantics<ID3D10Buffer>(Device.Get(),
+                                      {"vertex constants", D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT,
+                                       &ID3D10Device::VSSetConstantBuffers, &ID3D10Device::VSGetConstantBuffers},
+                                      Buffer.Get());
+    ExpectSlotSemantics<ID3D10Buffer>(Device.Get(),
+                                      {"pixel constants", D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT,
+                                       &ID3D10Device::PSSetConstantBuffers, &ID3D10Device::PSGetConstantBuffers},
+                                      Buffer.Get());
+    ExpectSlotSemantics<ID3D10SamplerState>(Device.Get(),
+                                            {"samplers", D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT,
+                                             &ID3D10Device::PSSetSamplers, &ID3D10Device::PSGetSamplers},
+                                            Point.Get());
+    ExpectSlotSemantics<ID3D10ShaderResourceView>(
+        Device.Get(),
+        {"textures", D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT, &ID3D10Device::PSSetShaderResources,
+         &ID3D10Device::PSGetShaderResources},
+        View.Get());
+}
+
 TEST_F(LayerSemantics, NdcTopAndTexCoordZeroAreMemoryRowZero) {
     // Row 0 of the source is red, the rest blue; NDC (-1, +1) carries v = 0.
     const std::vector<uint8_t> Source = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};

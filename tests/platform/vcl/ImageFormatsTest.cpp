@@ -274,6 +274,39 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
     Bitmap.SaveToStream(Bmp);
     EXPECT_THROW(Bitmap.LoadFromStream(Cut(Bmp, Bmp.size() - 1)), EInvalidGraphic);
     EXPECT_THROW(Bitmap.LoadFromStream(Garbage), EInvalidGraphic);
+
+    // 8-bit files go through Qt, which would make up the rows a header claims and the file lacks.
+    auto Bmp8 = [](int32_t AWidth, int32_t AHeight, size_t ABody) {
+        std::vector<uint8_t> F(54 + 1024 + ABody, 0);
+        auto Put32 = [&](size_t AAt, uint32_t AValue) {
+            for (int I = 0; I < 4; ++I)
+                F[AAt + size_t(I)] = uint8_t(AValue >> (8 * I));
+        };
+        F[0] = 'B', F[1] = 'M';
+        Put32(2, uint32_t(F.size()));
+        Put32(10, 54 + 1024);
+        Put32(14, 40);
+        Put32(18, uint32_t(AWidth));
+        Put32(22, uint32_t(AHeight));
+        F[26] = 1, F[28] = 8;
+        return F;
+    };
+    const struct {
+        int32_t Width, Height;
+        size_t Body;
+        int Expected; // width read, 0 when refused
+    } Cases8[] = {{3, 2, 8, 3}, {6946819, 2, 8, 0}, {3, 100000, 8, 0}, {3, 2, 7, 0}, {70000, 1, 70000, 0}};
+    for (const auto& C : Cases8) {
+        SCOPED_TRACE(testing::Message() << "8-bit " << C.Width << "x" << C.Height << " with " << C.Body);
+        TBitmap Small(5, 5);
+        if (C.Expected) {
+            Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body));
+            EXPECT_EQ(Small.GetWidth(), C.Expected);
+        } else {
+            EXPECT_THROW(Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body)), EInvalidGraphic);
+            EXPECT_EQ(Small.GetWidth(), 5);
+        }
+    }
 }
 
 TEST(JpegImage, DecodesOpaqueAndEncodesAtTheChosenQuality) {

@@ -1,6 +1,7 @@
 // tests/platform/win/WindowsTest.cpp
 #include "WinTestSupport.h"
 
+#include <climits>
 #include <stdexcept>
 
 namespace wintest {
@@ -62,6 +63,33 @@ TEST_F(Windows, SetWindowPosReportsWhatChanged) {
         GetWindowRect(Child, &R);
         EXPECT_EQ(R, (RECT{C.X, C.Y, C.X + C.Width, C.Y + C.Height}));
         DestroyWindow(Child);
+    }
+}
+
+TEST_F(Windows, PositionsAndSizesAreClampedSoEdgesFitAnInt) {
+    constexpr int M = 1 << 24;
+    struct TCase {
+        int X, Y, Width, Height;
+        RECT Expected;
+    };
+    const TCase Cases[] = {
+        {INT_MAX, 0, 320, 240, {M, 0, M + 320, 240}},
+        {INT_MIN + 1, -5, 10, INT_MAX, {-M, -5, -M + 10, -5 + M}},
+        {0, 0, INT_MAX, INT_MAX, {0, 0, M, M}},
+        {7, 8, 9, 10, {7, 8, 16, 18}},
+    };
+    const HWND Top = Create({"top", nullptr, 0, 0, 300, 200});
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.X << "," << C.Y << " " << C.Width << "x" << C.Height);
+        const HWND Made = Create({"c", Top, C.X, C.Y, C.Width, C.Height});
+        const HWND Moved = Create({"c", Top, 0, 0, 1, 1});
+        SetWindowPos(Moved, nullptr, C.X, C.Y, C.Width, C.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (const HWND Wnd : {Made, Moved}) {
+            RECT R;
+            GetWindowRect(Wnd, &R);
+            EXPECT_EQ(R, C.Expected);
+            DestroyWindow(Wnd);
+        }
     }
 }
 
