@@ -56,6 +56,9 @@ bench:
 	@set -e; for b in build/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
+	@if [ -x build/bench/bench_page_flip ]; then \
+	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
+	  LP_NUM_THREADS=$$(nproc) build/bench/bench_page_flip; fi
 
 demo: build
 	@if [ -x build/demo/ValueTween ]; then build/demo/ValueTween; \

@@ -698,6 +698,12 @@ void TControl::SetParentFont(bool AValue) {
         Perform(win::CM_PARENTFONTCHANGED, 0, 0);
 }
 
+void TControl::Show() {
+    if (GetParent())
+        GetParent()->ShowControl(this);
+    SetVisible(true);
+}
+
 void TControl::SetVisible(bool AValue) {
     if (FVisible == AValue)
         return;

@@ -357,7 +357,9 @@ public:
     void SetParentFont(bool AValue);
     bool GetVisible() const { return FVisible; }
     virtual void SetVisible(bool AValue);
-    void Show() { SetVisible(true); }
+    // Asks the parent chain to bring the control into view (a page container switches to the page
+    // holding it), then makes it visible. SetVisible alone asks nobody.
+    void Show();
     void Hide() { SetVisible(false); }
     virtual bool GetEnabled() const { return FEnabled; }
     virtual void SetEnabled(bool AValue);
@@ -634,6 +636,9 @@ public:
 
     // --- focus and tabbing
     bool Focused() const;
+    // A container's chance to bring AControl into view before it is shown; the default asks this
+    // control's own parent to show it in turn.
+    virtual void ShowControl(TControl* AControl);
     virtual bool CanFocus();
     // Raises EInvalidOperation "Cannot focus a disabled or invisible window" when it cannot.
     virtual void SetFocus();

@@ -67,6 +67,14 @@ using TCloseQueryEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& CanClose)>
 using TExceptionEvent = rtl::TEvent<void(rtl::TObject* Sender, const std::exception& E)>;
 using TIdleEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& Done)>;
 
+// The form designer's side of a form being designed: told of every change made to it by anything
+// other than the designer itself.
+class IDesignerHook {
+public:
+    virtual ~IDesignerHook() = default;
+    virtual void Modified() = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 
 class TCustomForm : public TWinControl {
@@ -91,6 +99,10 @@ public:
     TModalResult ShowModal();
     // Frees the form once the messages queued so far are handled (posts CM_RELEASE).
     void Release();
+
+    // The designer of a form being designed; not owned, null otherwise.
+    IDesignerHook* GetDesigner() const { return FDesigner; }
+    void SetDesigner(IDesignerHook* AValue) { FDesigner = AValue; }
 
     TModalResult GetModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult AValue) { FModalResult = AValue; }
@@ -168,6 +180,7 @@ private:
     TWindowState FWindowState = wsNormal;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
+    IDesignerHook* FDesigner = nullptr;
     bool FOldCreateOrder = false;
     bool FKeyPreview = false;
     bool FActive = false;

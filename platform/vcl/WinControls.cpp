@@ -501,6 +501,11 @@ bool TWinControl::Focused() const {
     return FHandle && win::GetFocus() == FHandle;
 }
 
+void TWinControl::ShowControl(TControl*) {
+    if (GetParent())
+        GetParent()->ShowControl(this);
+}
+
 bool TWinControl::CanFocus() {
     TCustomForm* Form = GetParentForm(this);
     const TWinControl* Stop = Form ? static_cast<TWinControl*>(Form) : nullptr;

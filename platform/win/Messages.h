@@ -354,6 +354,9 @@ constexpr LPARAM PRF_ERASEBKGND = 0x08;
 constexpr LPARAM PRF_CHILDREN = 0x10;
 constexpr LPARAM PRF_OWNED = 0x20;
 
+// List box queries a capture asks a list box window.
+constexpr UINT LB_GETCOUNT = 0x018B;
+
 // WM_SYSCOMMAND
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MOVE = 0xF010;

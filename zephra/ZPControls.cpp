@@ -1,0 +1,1134 @@
+// zephra/ZPControls.cpp
+#include "zephra/ZPControls.h"
+
+#include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Styles.h"
+#include "platform/win/Input.h"
+#include "platform/win/OSVersion.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ScopeGuards.h"
+#include "platform/rtl/Units.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Windows.h"
+
+#include <string_view>
+#include <utility>
+
+namespace zephra {
+
+win::HDC CurDC = nullptr;
+
+namespace {
+
+// Standard controls the capture paints in their own ways. They belong to the platform's control
+// library and are told apart along the class chain, so the kit names no class it does not link.
+enum class TCaptureClass { Other, Edit, Memo, ListBox, ComboBox, ComboBoxEx, ListView, TreeView, ScrollBox, ScrollBar };
+
+bool DescendsFrom(const vcl::TControl* AControl, std::string_view AClassName) {
+    for (rtl::TClass C = AControl->ClassType(); C; C = C->Parent)
+        if (C->Name == AClassName)
+            return true;
+    return false;
+}
+
+TCaptureClass CaptureClassOf(const vcl::TControl* AControl) {
+    // Memo before edit: a memo is an edit too.
+    static constexpr std::pair<std::string_view, TCaptureClass> Classes[] = {
+        {"TCustomMemo", TCaptureClass::Memo},         {"TCustomEdit", TCaptureClass::Edit},
+        {"TCustomListBox", TCaptureClass::ListBox},   {"TCustomComboBoxEx", TCaptureClass::ComboBoxEx},
+        {"TCustomComboBox", TCaptureClass::ComboBox}, {"TCustomListView", TCaptureClass::ListView},
+        {"TCustomTreeView", TCaptureClass::TreeView}, {"TScrollBox", TCaptureClass::ScrollBox},
+        {"TScrollBar", TCaptureClass::ScrollBar},
+    };
+    for (const auto& [Name, Class] : Classes)
+        if (DescendsFrom(AControl, Name))
+            return Class;
+    return TCaptureClass::Other;
+}
+
+bool IsFocused(vcl::TControl* AControl) {
+    auto* Win = dynamic_cast<vcl::TWinControl*>(AControl);
+    return Win && Win->HandleAllocated() && win::GetFocus() == Win->GetHandle();
+}
+
+// Marks the control as painting a copy for the scope; the mark it had before comes back.
+class TPaintCopyMark {
+public:
+    explicit TPaintCopyMark(vcl::TControl* AControl)
+        : FControl(AControl), FHad(AControl->GetControlState().Contains(vcl::csPaintCopy)) {
+        AControl->SetControlState(AControl->GetControlState().Include(vcl::csPaintCopy));
+    }
+    ~TPaintCopyMark() {
+        if (!FHad)
+            FControl->SetControlState(FControl->GetControlState().Exclude(vcl::csPaintCopy));
+    }
+
+private:
+    vcl::TControl* FControl;
+    bool FHad;
+};
+
+void Outline(win::HDC DC, const vcl::TRect& R, vcl::TColor AColor) {
+    const win::HPEN Pen = gdi::CreatePen(gdi::PS_SOLID, 1, win::COLORREF(vcl::ColorToRGB(AColor)));
+    const win::HGDIOBJ OldPen = gdi::SelectObject(DC, Pen);
+    const win::HGDIOBJ OldBrush = gdi::SelectObject(DC, gdi::GetStockObject(gdi::NULL_BRUSH));
+    gdi::Rectangle(DC, R.Left, R.Top, R.Right, R.Bottom);
+    gdi::SelectObject(DC, OldBrush);
+    gdi::SelectObject(DC, OldPen);
+    gdi::DeleteObject(Pen);
+}
+
+void FillColor(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TColor AColor) {
+    ACanvas->GetBrush()->SetColor(AColor);
+    ACanvas->GetBrush()->SetStyle(vcl::bsSolid);
+    ACanvas->FillRect(ARect);
+}
+
+} // namespace
+
+// ---- Probes -----------------------------------------------------------------------------------
+
+namespace {
+win::OSVERSIONINFOW ReportedVersion() {
+    win::OSVERSIONINFOW Info;
+    win::GetVersionExW(&Info);
+    return Info;
+}
+} // namespace
+
+bool IsWindos8Plus() {
+    const auto V = ReportedVersion();
+    return V.dwMajorVersion > 6 || (V.dwMajorVersion == 6 && V.dwMinorVersion >= 2);
+}
+
+bool IsWindows10Plus() {
+    return ReportedVersion().dwMajorVersion > 9;
+}
+
+int GetWindows10BuildNumber() {
+    if (const int Build = win::TOSVersion::Build())
+        return Build;
+    win::OSVERSIONINFOEXW Info;
+    return win::GetVersionExW(&Info) ? int(Info.dwBuildNumber) : 0;
+}
+
+bool IsWindows11() {
+    return IsWindows10Plus() && GetWindows10BuildNumber() > 21999;
+}
+
+// ---- Themed painters --------------------------------------------------------------------------
+
+void DrawThemeBorderW11(win::HDC DC, const vcl::TRect& R) {
+    Outline(DC, R, vcl::TColor(0x908782));
+    Outline(DC, vcl::TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, vcl::clWindow);
+}
+
+void DrawThemeBorderBackgroundW11(win::HDC DC, const vcl::TRect& R) {
+    Outline(DC, R, vcl::clBtnFace);
+    Outline(DC, vcl::TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, vcl::clWindow);
+}
+
+bool CanDrawThemeBorder(vcl::TControl* AControl) {
+    if (IsCustomStyle(AControl))
+        return true;
+    return vcl::StyleServices(AControl)->Enabled() && IsWindos8Plus();
+}
+
+void DrawThemeBorder(win::HDC DC, const vcl::TRect& R, vcl::TControl* AControl) {
+    vcl::StyleServices(AControl)->DrawElement(DC, vcl::teEditBorderNoScrollNormal, R);
+}
+
+void DrawThemeEditBorder(win::HDC DC, const vcl::TRect& R, bool AFocused, vcl::TControl* AControl) {
+    vcl::StyleServices(AControl)->DrawElement(
+        DC, AFocused ? vcl::teEditBorderNoScrollFocused : vcl::teEditBorderNoScrollNormal, R);
+}
+
+void DrawThemeMemoBorderW11(win::HDC DC, const vcl::TRect& R, bool AFocused) {
+    DrawThemeBorderBackgroundW11(DC, R);
+    DrawThemeEditBorder(DC, R, AFocused, nullptr);
+}
+
+void DrawTabFrame(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl* AControl) {
+    vcl::TCustomStyleServices* Style = vcl::StyleServices(AControl);
+    if (Style->Enabled())
+        Style->DrawElement(ACanvas->GetHandle(), vcl::ttPane, ARect);
+    else
+        FillColor(ACanvas, ARect, vcl::clBtnFace);
+}
+
+void DrawTabBackground(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl* AControl) {
+    // The pane's own border falls outside the rectangle.
+    DrawTabFrame(ACanvas, vcl::TRect{ARect.Left - 6, ARect.Top - 6, ARect.Right + 6, ARect.Bottom + 6}, AControl);
+}
+
+void DrawFormBackground(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl* AControl) {
+    if (IsCustomStyle(AControl))
+        vcl::StyleServices(AControl)->DrawElement(ACanvas->GetHandle(), vcl::GetElementDetails(vcl::teWindow, 0, 0),
+                                                  ARect);
+    else
+        FillColor(ACanvas, ARect, vcl::clBtnFace);
+}
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+vcl::TPoint GetClientOrigin(vcl::TControl* AControl) {
+    auto* Win = dynamic_cast<vcl::TWinControl*>(AControl);
+    if (!Win)
+        return {0, 0};
+    const vcl::TPoint Client = Win->GetClientOrigin();
+    win::RECT Outer{};
+    win::GetWindowRect(Win->GetHandle(), &Outer);
+    return {Client.X - Outer.left, Client.Y - Outer.top};
+}
+
+bool HasBorder(win::HWND AHandle) {
+    return (win::GetWindowLongPtr(AHandle, win::GWL_STYLE) & win::WS_BORDER) != 0 ||
+           (win::GetWindowLongPtr(AHandle, win::GWL_EXSTYLE) & win::WS_EX_CLIENTEDGE) != 0;
+}
+
+// ---- Parent image -----------------------------------------------------------------------------
+
+void ZPControls::GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ADest) {
+    if (!AControl || !AControl->GetParent())
+        return;
+    vcl::TWinControl* Parent = AControl->GetParent();
+    const win::HDC DC = ADest->GetHandle();
+    const bool TabSheet = DescendsFrom(Parent, "TTabPage") || DescendsFrom(Parent, "TTabControl") ||
+                          (Parent->GetParent() && DescendsFrom(Parent->GetParent(), "TTabbedNotebook"));
+    if (vcl::StyleServices(AControl)->Enabled() && TabSheet) {
+        DrawTabFrame(ADest,
+                     vcl::TRect{-Parent->GetLeft(), -Parent->GetTop(), Parent->GetClientWidth() + Parent->GetLeft(),
+                                Parent->GetClientHeight() + Parent->GetTop()},
+                     Parent);
+        return;
+    }
+    TPaintCopyMark Mark(Parent);
+    const int Saved = gdi::SaveDC(DC);
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+    gdi::OffsetViewportOrgEx(DC, -AControl->GetLeft(), -AControl->GetTop(), nullptr);
+    gdi::IntersectClipRect(DC, 0, 0, Parent->GetClientWidth(), Parent->GetClientHeight());
+    Parent->Perform(win::WM_ERASEBKGND, win::WPARAM(DC), 0);
+    if (!dynamic_cast<vcl::TCustomForm*>(Parent))
+        Parent->PaintWindow(DC);
+    const vcl::TRect Own = AControl->GetBoundsRect();
+    for (int I = 0; I < Parent->GetControlCount(); ++I) {
+        vcl::TControl* Sibling = Parent->GetControl(I);
+        if (Sibling == AControl)
+            break;
+        if (dynamic_cast<vcl::TWinControl*>(Sibling) || !Sibling->GetVisible())
+            continue;
+        const vcl::TRect R = Sibling->GetBoundsRect();
+        if (R.Right <= Own.Left || R.Left >= Own.Right || R.Bottom <= Own.Top || R.Top >= Own.Bottom)
+            continue;
+        const int SavedSibling = gdi::SaveDC(DC);
+        rtl::TScopeExit RestoreSibling([&] { gdi::RestoreDC(DC, SavedSibling); });
+        gdi::OffsetViewportOrgEx(DC, R.Left, R.Top, nullptr);
+        gdi::IntersectClipRect(DC, 0, 0, R.Width(), R.Height());
+        Sibling->Perform(win::WM_PAINT, win::WPARAM(DC), 0);
+    }
+}
+
+// ---- Capture ----------------------------------------------------------------------------------
+
+namespace {
+
+void ClipToClient(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
+    gdi::OffsetWindowOrgEx(DC, -COrigin.X, -COrigin.Y, nullptr);
+    gdi::IntersectClipRect(DC, 0, 0, AControl->GetClientWidth(), AControl->GetClientHeight());
+}
+
+void Send(vcl::TWinControl* AControl, win::UINT AMsg, win::HDC DC, win::LPARAM L = 0) {
+    AControl->Perform(AMsg, win::WPARAM(DC), L);
+}
+
+// A hook painted the frame: the client is painted by the control, framed by CM_SEPAINT.
+void PaintStyled(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
+    const int Saved = gdi::SaveDC(DC);
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+    ClipToClient(DC, AControl, COrigin);
+    Send(AControl, win::WM_ERASEBKGND, DC);
+    Send(AControl, win::WM_PAINT, DC);
+    Send(AControl, CM_SEPAINT, DC);
+}
+
+void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
+    Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
+    const int Saved = gdi::SaveDC(DC);
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+    ClipToClient(DC, AControl, COrigin);
+    Send(AControl, win::WM_ERASEBKGND, DC);
+    Send(AControl, win::WM_PAINT, DC);
+}
+
+void PaintFrame(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass) {
+    const vcl::TRect Whole{0, 0, AControl->GetWidth(), AControl->GetHeight()};
+    const bool Custom = IsCustomStyle(AControl);
+    const bool Themeable = AClass == TCaptureClass::ListBox || AClass == TCaptureClass::Memo ||
+                           AClass == TCaptureClass::TreeView || AClass == TCaptureClass::ListView ||
+                           AClass == TCaptureClass::Edit;
+    const bool IsEdit = AClass == TCaptureClass::Edit || AClass == TCaptureClass::Memo;
+    if (Themeable && (CanDrawThemeBorder(AControl) || (IsEdit && vcl::StyleServices(AControl)->Enabled()))) {
+        if (IsWindows11() && !Custom && AClass == TCaptureClass::Memo)
+            DrawThemeMemoBorderW11(DC, Whole, IsFocused(AControl));
+        else if (IsWindows11() && !Custom && !IsEdit)
+            DrawThemeBorderW11(DC, Whole);
+        else if (IsEdit)
+            DrawThemeEditBorder(DC, Whole, IsFocused(AControl), AControl);
+        else
+            DrawThemeBorder(DC, Whole, AControl);
+        return;
+    }
+    if (AClass != TCaptureClass::ScrollBox)
+        AControl->PaintTo(DC, 0, 0);
+}
+
+void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass, const vcl::TPoint& COrigin) {
+    if (AClass == TCaptureClass::ListView) {
+        const win::HBRUSH Brush = gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(AControl->GetColor())));
+        const win::RECT Whole{0, 0, AControl->GetWidth(), AControl->GetHeight()};
+        gdi::FillRect(DC, &Whole, Brush);
+        gdi::DeleteObject(Brush);
+    }
+    // Windows 11 draws a plain edit's frame itself, so asking it to print its frame would double it.
+    if (!(IsWindows11() && AClass == TCaptureClass::Edit && !IsCustomStyle(AControl)))
+        Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
+    {
+        const int Saved = gdi::SaveDC(DC);
+        rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+        gdi::ExcludeClipRect(DC, 2, 2, AControl->GetWidth() - 2, AControl->GetHeight() - 2);
+        PaintFrame(DC, AControl, AClass);
+    }
+    const int Saved = gdi::SaveDC(DC);
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+    ClipToClient(DC, AControl, COrigin);
+    Send(AControl, win::WM_ERASEBKGND, DC);
+    TPaintCopyMark Mark(AControl);
+    // An empty list box paints a focus rectangle on its first line; the screen shows none.
+    if (!(AClass == TCaptureClass::ListBox && AControl->Perform(win::LB_GETCOUNT, 0, 0) == 0))
+        Send(AControl, win::WM_PAINT, DC);
+}
+
+void PaintWindowed(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
+    if (AControl->Perform(CM_SENCPAINT, win::WPARAM(DC), 0) == SE_RESULT) {
+        PaintStyled(DC, AControl, COrigin);
+        return;
+    }
+    const TCaptureClass Class = CaptureClassOf(AControl);
+    const bool Bordered = HasBorder(AControl->GetHandle());
+    const bool Listed = Class != TCaptureClass::Other && Class != TCaptureClass::ScrollBox &&
+                        Class != TCaptureClass::ScrollBar;
+    if (!Bordered && !Listed)
+        PaintBorderless(DC, AControl, COrigin);
+    else if (Bordered)
+        PaintBordered(DC, AControl, Class, COrigin);
+    else
+        Send(AControl, win::WM_PRINT, DC,
+             win::PRF_NONCLIENT | win::PRF_CLIENT | win::PRF_ERASEBKGND | win::PRF_CHILDREN);
+}
+
+} // namespace
+
+void ZPGrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl) {
+    vcl::TCanvas* Canvas = ABitmap->GetCanvas();
+    const win::HDC DC = Canvas->GetHandle();
+    Canvas->Lock();
+    rtl::TScopeExit Unlock([&] {
+        Canvas->Unlock();
+        CurDC = nullptr;
+    });
+    auto* Win = dynamic_cast<vcl::TWinControl*>(AControl);
+    const vcl::TPoint COrigin = GetClientOrigin(AControl);
+    {
+        TPaintCopyMark Mark(AControl);
+        const int Saved = gdi::SaveDC(DC);
+        rtl::TScopeExit Restore([&] {
+            CurDC = nullptr;
+            gdi::RestoreDC(DC, Saved);
+        });
+        CurDC = DC;
+        gdi::OffsetWindowOrgEx(DC, -X, -Y, nullptr);
+        // A windowless control paints nothing here: its parent's WM_PAINT paints it.
+        if (Win)
+            PaintWindowed(DC, Win, COrigin);
+    }
+    if (!Win)
+        return;
+    const int ClientWidth = Win->GetClientWidth();
+    const int ClientHeight = Win->GetClientHeight();
+    for (int I = 0; I < Win->GetControlCount(); ++I) {
+        auto* Child = dynamic_cast<vcl::TWinControl*>(Win->GetControl(I));
+        if (!Child || !Child->GetVisible())
+            continue;
+        const int PX = X + COrigin.X + Child->GetLeft();
+        const int PY = Y + COrigin.Y + Child->GetTop();
+        auto Buffer = rtl::MakeOwned<vcl::TBitmap>();
+        Buffer->SetPixelFormat(vcl::pf32bit);
+        Buffer->SetSize(Child->GetWidth(), Child->GetHeight());
+        // A child that leaves part of itself unpainted shows its parent there, as on screen.
+        gdi::BitBlt(Buffer->GetCanvas()->GetHandle(), 0, 0, Child->GetWidth(), Child->GetHeight(), DC, PX, PY,
+                    gdi::SRCCOPY);
+        ZPGrabControlToBitmap(Buffer.get(), 0, 0, Child);
+        const bool Inside = Child->GetLeft() >= 0 && Child->GetTop() >= 0 &&
+                            Child->GetLeft() + Child->GetWidth() <= ClientWidth &&
+                            Child->GetTop() + Child->GetHeight() <= ClientHeight;
+        const int Saved = gdi::SaveDC(DC);
+        rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+        if (!Inside)
+            gdi::IntersectClipRect(DC, X + COrigin.X, Y + COrigin.Y, X + COrigin.X + ClientWidth,
+                                   Y + COrigin.Y + ClientHeight);
+        gdi::BitBlt(DC, PX, PY, Child->GetWidth(), Child->GetHeight(), Buffer->GetCanvas()->GetHandle(), 0, 0,
+                    gdi::SRCCOPY);
+    }
+}
+
+} // namespace zephra
+
+// ---- Transition view ----------------------------------------------------------------------------
+
+namespace zephra {
+
+namespace {
+
+// Checked before the view's base is built, so a nil target leaves nothing behind.
+rtl::TComponent* CheckTarget(vcl::TControl* ATarget) {
+    if (!ATarget)
+        throw rtl::Exception("Target can't be nil");
+    return nullptr;
+}
+
+// A transaction for the scope: pushed at construction, popped at the end also by an exception.
+class TTransactionScope {
+public:
+    explicit TTransactionScope(bool AEnabled) { TZPTransaction::BeginUpdate(AEnabled); }
+    ~TTransactionScope() { TZPTransaction::EndUpdate(); }
+    TTransactionScope(const TTransactionScope&) = delete;
+    TTransactionScope& operator=(const TTransactionScope&) = delete;
+};
+
+TZPLayer* AddPictureLayer(TZPLayer* AParent, float AWidth, float AHeight, TZPImage* AContent) {
+    auto* Layer = rtl::Create<TZPLayer>();
+    // Placed before it has a parent, so nothing animates.
+    Layer->SetSize(ZPSize(AWidth, AHeight));
+    Layer->SetPosition(ZPPoint(AWidth / 2, AHeight / 2));
+    Layer->SetContent(AContent);
+    AParent->Add(Layer);
+    return Layer;
+}
+
+rtl::Owned<TZPImage> ImageOf(vcl::TBitmap* ABitmap) {
+    return ABitmap ? TZPImage::CreateWithBitmap(ABitmap) : nullptr;
+}
+
+} // namespace
+
+RTL_DESCRIBE(TZPTransitionView, B) {}
+
+TZPTransitionView::TZPTransitionView(vcl::TControl* ATarget, vcl::TBitmap* ASourceBitmap, vcl::TBitmap* ADestBitmap,
+                                     vcl::TBitmap* ABackground)
+    : TZPLayerView(CheckTarget(ATarget)), FTarget(ATarget) {
+    SetVisible(false);
+    SetParent(ATarget->GetParent());
+    SetBoundsRect(ATarget->GetBoundsRect());
+    SetVisible(true);
+    FSourceBitmap = ASourceBitmap;
+    FDestBitmap = ADestBitmap;
+    FBackground = ABackground;
+    SetupLayers();
+}
+
+TZPTransitionView::~TZPTransitionView() {
+    // Freed before the flip ended (its parent went): the pending phase must not reach this view.
+    if (TZPAnimation* Phase = FPhase.Get()) {
+        Phase->OnFinishProc = nullptr;
+        Phase->Stop();
+    }
+    if (FFreeOnFinish) {
+        delete FBackground;
+        delete FSourceBitmap;
+        delete FDestBitmap;
+    }
+    // The layers go with the tree; their images must outlive them.
+    if (TZPLayer* Root = GetLayer())
+        Root->GetLayers()->Clear();
+}
+
+void TZPTransitionView::SetupLayers() {
+    TZPLayer* Root = GetLayer();
+    const float W = float(GetWidth());
+    const float H = float(GetHeight());
+    Root->SetLayersTransform(CreatePerspectiveMatrix(1000));
+    FBackgroundImage = ImageOf(FBackground);
+    Root->SetContent(FBackgroundImage.get());
+    FSourceImage = ImageOf(FSourceBitmap);
+    FDestImage = ImageOf(FDestBitmap);
+    FOwnerLayer = AddPictureLayer(Root, W, H, nullptr);
+    FSource = AddPictureLayer(FOwnerLayer, W, H, FSourceImage.get());
+    FDest = AddPictureLayer(FOwnerLayer, W, H, FDestImage.get());
+    SetupDestLayer();
+}
+
+bool TZPTransitionView::IsTurn270() const {
+    return FKind >= TZPTransitionKind::tvXRotation270;
+}
+
+void TZPTransitionView::SetupDestLayer() {
+    if (!FDest)
+        return;
+    TTransactionScope Scope(false);
+    using enum TZPTransitionKind;
+    const float A = FRotationAngle;
+    switch (FKind) {
+    case tvXRotation:
+        FDest->SetYRotationAngle(0);
+        FDest->SetXRotationAngle(-A);
+        break;
+    case tvYRotation:
+        FDest->SetXRotationAngle(0);
+        FDest->SetYRotationAngle(-A);
+        break;
+    case tvXRotation270:
+        FDest->SetYRotationAngle(0);
+        FDest->SetXRotationAngle(-3 * A);
+        break;
+    case tvYRotation270:
+        FDest->SetXRotationAngle(0);
+        FDest->SetYRotationAngle(-3 * A);
+        break;
+    default:
+        break;
+    }
+}
+
+void TZPTransitionView::SetKind(TZPTransitionKind AValue) {
+    if (AValue == FKind)
+        return;
+    FKind = AValue;
+    SetupDestLayer();
+}
+
+void TZPTransitionView::SetupBeforeStarting() {
+    using enum TZPTransitionKind;
+    const float A = FRotationAngle;
+    const float D = FDuration;
+    const float Turn = IsTurn270() ? 3 * A : A;
+    {
+        TTransactionScope Scope(false);
+        switch (FKind) {
+        case tvXRotation:
+        case tvXRotation270:
+            FSource->SetXRotationAngle(0);
+            FDest->SetXRotationAngle(-Turn);
+            break;
+        case tvYRotation:
+        case tvYRotation270:
+            FSource->SetYRotationAngle(0);
+            FDest->SetYRotationAngle(-Turn);
+            break;
+        case tvYXRotation:
+        case tvYXRotation270:
+            FSource->SetYRotationAngle(0);
+            FDest->SetXRotationAngle(A / 2);
+            FDest->SetYRotationAngle(-Turn);
+            break;
+        case tvXYRotation:
+        case tvXYRotation270:
+            FSource->SetXRotationAngle(0);
+            FDest->SetXRotationAngle(-Turn);
+            FDest->SetYRotationAngle(A / 2);
+            break;
+        }
+    }
+    TTransactionScope Scope(true);
+    TZPTransaction::SetDuration(D / 2);
+    TZPTransaction::SetTimingFunction(EaseInTimingFunc);
+    const float Scale = IsTurn270() ? FScaleFactor / 2 : FScaleFactor;
+    FOwnerLayer->SetTransform(CreateScaleMatrix(Scale, Scale, Scale));
+    switch (FKind) {
+    case tvXRotation:
+    case tvXRotation270:
+        FSource->SetXRotationAngle(Turn);
+        break;
+    case tvYRotation:
+    case tvYRotation270:
+        FSource->SetYRotationAngle(Turn);
+        break;
+    case tvYXRotation:
+    case tvYXRotation270:
+        FSource->SetYRotationAngle(Turn);
+        FSource->SetXRotationAngle(Turn);
+        break;
+    case tvXYRotation:
+    case tvXYRotation270:
+        FSource->SetXRotationAngle(Turn);
+        FSource->SetYRotationAngle(-Turn);
+        break;
+    }
+    TZPTransaction::SetTimingFunction(EaseOutTimingFunc);
+    TZPTransaction::SetDelay(D / 2);
+    switch (FKind) {
+    case tvXRotation:
+    case tvXRotation270:
+        FDest->SetXRotationAngle(0);
+        break;
+    case tvYRotation:
+    case tvYRotation270:
+        FDest->SetYRotationAngle(0);
+        break;
+    case tvYXRotation:
+    case tvYXRotation270:
+        FDest->SetYRotationAngle(0);
+        FDest->SetXRotationAngle(0);
+        break;
+    case tvXYRotation:
+    case tvXYRotation270:
+        FDest->SetXRotationAngle(0);
+        FDest->SetYRotationAngle(0);
+        break;
+    }
+}
+
+void TZPTransitionView::SetupInTheMiddle() {
+    TTransactionScope Scope(true);
+    TZPTransaction::SetDuration(FDuration / 2);
+    TZPTransaction::SetTimingFunction(EaseOutTimingFunc);
+    FOwnerLayer->SetTransform(IdentityMatrix3D);
+}
+
+void TZPTransitionView::StartPhase(std::function<void()> AFinish) {
+    auto* Phase = new TZPAnimation(std::move(AFinish));
+    Phase->SetDuration(FDuration / 2);
+    Phase->SetDelay(0);
+    Phase->SetRepeatCount(0);
+    FPhase = Phase;
+    Phase->Start();
+}
+
+void TZPTransitionView::Start() {
+    SetupBeforeStarting();
+    StartPhase([this] {
+        SetupInTheMiddle();
+        StartPhase([this] {
+            FPhase.Reset();
+            // Freed at the next loop turn, before any paint, not from inside the animation step.
+            if (FFreeOnFinish && HandleAllocated())
+                win::PostMessage(GetHandle(), win::CM_RELEASE, 0, 0);
+        });
+    });
+}
+
+void TZPTransitionView::Dispatch(vcl::TMessage& Message) {
+    if (Message.Msg == win::CM_RELEASE) {
+        Free();
+        return;
+    }
+    inherited::Dispatch(Message);
+}
+
+// ---- Page view ----------------------------------------------------------------------------------
+
+TZPTransitionKind TransitionKindOf(TZPPageViewTransitionKind AKind) {
+    using enum TZPTransitionKind;
+    static constexpr TZPTransitionKind Kinds[] = {tvYRotation,    tvXRotation,    tvYXRotation,    tvXYRotation,
+                                                  tvYRotation270, tvXRotation270, tvYXRotation270, tvXYRotation270};
+    return Kinds[size_t(AKind)];
+}
+
+namespace {
+
+bool IsDesigning(const rtl::TComponent* AComponent) {
+    return AComponent->GetComponentState().Contains(rtl::csDesigning);
+}
+bool IsLoading(const rtl::TComponent* AComponent) {
+    return AComponent->GetComponentState().Contains(rtl::csLoading);
+}
+bool IsDestroying(const rtl::TComponent* AComponent) {
+    return AComponent->GetComponentState().Contains(rtl::csDestroying);
+}
+
+std::unique_ptr<vcl::TBitmap> NewBitmap(int AWidth, int AHeight) {
+    auto Bitmap = std::make_unique<vcl::TBitmap>();
+    Bitmap->SetPixelFormat(vcl::pf32bit);
+    Bitmap->SetSize(AWidth, AHeight);
+    return Bitmap;
+}
+
+void FillStyled(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TColor AColor, const vcl::TControl* AControl) {
+    FillColor(ACanvas, ARect, GetStyleColor(AColor, AControl));
+}
+
+} // namespace
+
+// -- Page
+
+RTL_DESCRIBE(TZPPageViewPage, B) {
+    B.Published("FillColor", &TZPPageViewPage::GetFillColor, &TZPPageViewPage::SetFillColor, vcl::TColorTypeInfo())
+        .Published("BackgroundStyle", &TZPPageViewPage::GetBackgroundStyle, &TZPPageViewPage::SetBackgroundStyle)
+        .Publish("Align")
+        .Publish("StyleName")
+        .Publish("Enabled")
+        .Publish("Font")
+        .Publish("Hint")
+        .Publish("PopupMenu")
+        .Publish("ShowHint")
+        .Publish("Visible")
+        .Publish("OnClick")
+        .Publish("OnDblClick")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnResize");
+}
+
+TZPPageViewPage::TZPPageViewPage(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
+    SetControlStyle(GetControlStyle().Include(vcl::csAcceptsControls).Include(vcl::csReplicatable));
+    SetAlign(vcl::alClient);
+}
+
+TZPPageViewPage::~TZPPageViewPage() {
+    TZPPageView* View = PageView;
+    if (!View || IsLoading(View) || IsDestroying(View))
+        return;
+    const int Index = View->GetPageIndex(this);
+    if (Index < 0) {
+        // Its item went first (and asked for it to go): only the reference is left to clear.
+        if (View->GetActivePage() == this)
+            View->SetActivePage(nullptr);
+        return;
+    }
+    // The item goes too; the view reselects once both are gone.
+    View->GetPages()->Items(Index)->ReleasePage();
+    View->GetPages()->Delete(Index);
+}
+
+void TZPPageViewPage::SetFillColor(vcl::TColor AValue) {
+    if (AValue == FFillColor)
+        return;
+    FFillColor = AValue;
+    Repaint();
+}
+
+void TZPPageViewPage::SetBackgroundStyle(TZPPageBackgroundStyle AValue) {
+    if (AValue == FBackgroundStyle)
+        return;
+    FBackgroundStyle = AValue;
+    Repaint();
+}
+
+void TZPPageViewPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (GetAlign() != vcl::alClient) {
+        if (!PageView)
+            PageView = dynamic_cast<TZPPageView*>(GetParent());
+        if (GetParent() && PageView) {
+            const vcl::TRect R = PageView->GetPageBoundsRect();
+            ALeft = R.Left;
+            ATop = R.Top;
+            AWidth = R.Width();
+            AHeight = R.Height();
+        }
+    }
+    inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TZPPageViewPage::PaintBG(vcl::TCanvas* ACanvas) {
+    if (GetWidth() * GetHeight() == 0)
+        return;
+    switch (FBackgroundStyle) {
+    case TZPPageBackgroundStyle::zppbColor:
+        FillStyled(ACanvas, vcl::Rect(0, 0, GetWidth(), GetHeight()), FFillColor, this);
+        break;
+    case TZPPageBackgroundStyle::zppbForm:
+        DrawFormBackground(ACanvas, ClientRect(), this);
+        break;
+    case TZPPageBackgroundStyle::zppbTab:
+        DrawTabBackground(ACanvas, ClientRect(), this);
+        break;
+    }
+}
+
+void TZPPageViewPage::Paint() {
+    PaintBG(Canvas());
+}
+
+void TZPPageViewPage::Dispatch(vcl::TMessage& Message) {
+    if (Message.Msg == win::WM_PAINT) {
+        FStopDrawBG = true;
+        rtl::TScopeExit Clear([&] { FStopDrawBG = false; });
+        inherited::Dispatch(Message);
+        return;
+    }
+    if (Message.Msg == win::WM_ERASEBKGND) {
+        if (!FStopDrawBG && !IsCustomStyle(this) && !GetControlState().Contains(vcl::csPaintCopy)) {
+            vcl::TCanvas Canvas;
+            Canvas.SetHandle(win::HDC(Message.WParam));
+            PaintBG(&Canvas);
+            Canvas.SetHandle(nullptr);
+        }
+        Message.Result = 1;
+        return;
+    }
+    inherited::Dispatch(Message);
+}
+
+std::unique_ptr<vcl::TBitmap> TZPPageViewPage::GrabToBitmap() {
+    auto Bitmap = NewBitmap(GetWidth(), GetHeight());
+    // By Visible, never Show: showing would ask the view to switch to this page.
+    const bool WasHidden = !GetVisible();
+    if (WasHidden)
+        SetVisible(true);
+    rtl::TScopeExit Hide([&] {
+        if (WasHidden)
+            SetVisible(false);
+    });
+    ZPGrabControlToBitmap(Bitmap.get(), 0, 0, this);
+    return Bitmap;
+}
+
+// -- Items
+
+RTL_DESCRIBE(TZPPageViewItem, B) {
+    B.Published("Page", &TZPPageViewItem::GetPage, &TZPPageViewItem::SetPage);
+}
+
+TZPPageViewItem::TZPPageViewItem(rtl::TCollection* ACollection) : rtl::TCollectionItem(ACollection) {
+    TZPPageView* View = this->View();
+    if (View && IsDesigning(View) && !IsLoading(View)) {
+        FPage = View->CreatePage();
+        View->SetActivePage(FPage);
+    }
+}
+
+TZPPageViewItem::~TZPPageViewItem() = default;
+
+void TZPPageViewItem::BeforeDestruction() {
+    // Before the item leaves its collection, so the collection's Update finds the page waiting.
+    HandOverPage();
+    inherited::BeforeDestruction();
+}
+
+void TZPPageViewItem::HandOverPage() {
+    TZPPageView* View = this->View();
+    TZPPageViewPage* Page = std::exchange(FPage, nullptr);
+    if (!View || !Page || IsLoading(View) || IsDestroying(View))
+        return;
+    if (IsDesigning(View))
+        static_cast<TZPPageViewItems*>(GetCollection())->DestroyPage = Page;
+    else
+        Page->Free();
+}
+
+TZPPageView* TZPPageViewItem::View() const {
+    auto* Items = dynamic_cast<TZPPageViewItems*>(GetCollection());
+    return Items ? Items->GetPageView() : nullptr;
+}
+
+void TZPPageViewItem::SetPage(TZPPageViewPage* AValue) {
+    if (AValue == FPage)
+        return;
+    FPage = AValue;
+    if (FPage && FPage->PageView)
+        FPage->PageView->SetActivePage(FPage);
+}
+
+void TZPPageViewItem::Assign(rtl::TPersistent* ASource) {
+    if (auto* Item = dynamic_cast<TZPPageViewItem*>(ASource)) {
+        SetPage(Item->GetPage());
+        return;
+    }
+    inherited::Assign(ASource);
+}
+
+RTL_DESCRIBE(TZPPageViewItems, B) {}
+
+TZPPageViewItems::TZPPageViewItems(TZPPageView* APageView)
+    : rtl::TCollection(TZPPageViewItem::StaticClassInfo()), FPageView(APageView) {}
+
+TZPPageViewItem* TZPPageViewItems::Items(int AIndex) const {
+    return static_cast<TZPPageViewItem*>(GetItem(AIndex));
+}
+
+rtl::TPersistent* TZPPageViewItems::GetOwner() const {
+    return FPageView;
+}
+
+TZPPageViewItem* TZPPageViewItems::Add() {
+    auto* Item = static_cast<TZPPageViewItem*>(rtl::TCollection::Add());
+    if (FPageView && !IsDesigning(FPageView) && !IsLoading(FPageView)) {
+        Item->SetPage(FPageView->CreatePage());
+        FPageView->SetActivePage(Item->GetPage());
+    }
+    return Item;
+}
+
+TZPPageViewItem* TZPPageViewItems::Insert(int AIndex) {
+    auto* Item = static_cast<TZPPageViewItem*>(rtl::TCollection::Insert(AIndex));
+    if (FPageView && !IsDesigning(FPageView) && !IsLoading(FPageView))
+        Item->SetPage(FPageView->CreatePage());
+    return Item;
+}
+
+void TZPPageViewItems::Notify(rtl::TCollectionItem* AItem, rtl::TCollectionNotification AAction) {
+    inherited::Notify(AItem, AAction);
+    if (AAction == rtl::cnExtracting && FPageView && !IsLoading(FPageView) && !IsDestroying(FPageView))
+        FRemovedIndex = AItem->GetIndex();
+}
+
+void TZPPageViewItems::Update(rtl::TCollectionItem* AItem) {
+    inherited::Update(AItem);
+    if (!FPageView || IsLoading(FPageView) || IsDestroying(FPageView))
+        return;
+    if (IsDesigning(FPageView) && DestroyPage) {
+        TZPPageViewPage* Page = std::exchange(DestroyPage, nullptr);
+        Page->Free();
+        if (auto* Form = vcl::GetParentForm(FPageView))
+            if (vcl::IDesignerHook* Designer = Form->GetDesigner())
+                Designer->Modified();
+    }
+    if (FRemovedIndex >= 0)
+        FPageView->PageRemoved(std::exchange(FRemovedIndex, -1));
+}
+
+// -- View
+
+RTL_DESCRIBE(TZPPageView, B) {
+    B.Published("PageIndex", [](const TZPPageView& V) { return V.GetPageIndex(); },
+                [](TZPPageView& V, int A) { V.SetPageIndex(A); })
+        .Published("Pages", &TZPPageView::GetPages, &TZPPageView::SetPages)
+        .Published("ActivePage", &TZPPageView::GetActivePage, &TZPPageView::SetActivePage)
+        .Published("FillColor", &TZPPageView::GetFillColor, &TZPPageView::SetFillColor, vcl::TColorTypeInfo())
+        .Published("OnChangePage", &TZPPageView::OnChangePage, &TZPPageView::OnChangePage)
+        .Published("Transparent", &TZPPageView::GetTransparent, &TZPPageView::SetTransparent)
+        .Published("TransitionEnabled", &TZPPageView::GetTransitionEnabled, &TZPPageView::SetTransitionEnabled)
+        .Published("TransitionKind", &TZPPageView::GetTransitionKind, &TZPPageView::SetTransitionKind)
+        .Published("TransitionDuration", &TZPPageView::GetTransitionDuration,
+                   &TZPPageView::SetTransitionDuration)
+        .Publish("Align")
+        .Publish("Anchors")
+        .Publish("Constraints")
+        .Publish("Enabled")
+        .Publish("Font")
+        .Publish("StyleName")
+        .Publish("Hint")
+        .Publish("PopupMenu")
+        .Publish("ShowHint")
+        .Publish("Visible")
+        .Publish("OnClick")
+        .Publish("OnDblClick")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnResize");
+}
+
+TZPPageView::TZPPageView(rtl::TComponent* AOwner)
+    : vcl::TCustomControl(AOwner), FPages(std::make_unique<TZPPageViewItems>(this)) {
+    SetControlStyle(GetControlStyle().Include(vcl::csAcceptsControls));
+    SetBounds(GetLeft(), GetTop(), 300, 300);
+}
+
+TZPPageView::~TZPPageView() {
+    // The pages belong to the form; only their list goes.
+    FPages.reset();
+    FActivePage = nullptr;
+}
+
+int TZPPageView::GetPageIndex(const TZPPageViewPage* APage) const {
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (FPages->Items(I)->GetPage() == APage)
+            return I;
+    return -1;
+}
+
+void TZPPageView::SetPageIndex(int AValue) {
+    if (AValue < 0 || AValue >= FPages->Count())
+        return;
+    TZPPageViewPage* NewPage = FPages->Items(AValue)->GetPage();
+    if (AValue == FPageIndex) {
+        if (NewPage && !NewPage->GetVisible())
+            NewPage->SetVisible(true);
+        return;
+    }
+    TZPPageViewPage* OldPage = FPageIndex >= 0 ? FPages->Items(FPageIndex)->GetPage() : nullptr;
+    // The pictures stay ours until the view takes them: a failure before the switch changes nothing.
+    TZPTransitionView* Transition = nullptr;
+    if (FTransitionEnabled && !IsLoading(this) && !IsDesigning(this) && OldPage && NewPage) {
+        std::unique_ptr<vcl::TBitmap> Source = OldPage->GrabToBitmap();
+        std::unique_ptr<vcl::TBitmap> Dest = NewPage->GrabToBitmap();
+        std::unique_ptr<vcl::TBitmap> Background = GrabToBitmap();
+        Transition = new TZPTransitionView(this, Source.get(), Dest.get(), Background.get());
+        Source.release();
+        Dest.release();
+        Background.release();
+        Transition->SetDuration(FTransitionDuration);
+        Transition->SetKind(TransitionKindOf(FTransitionKind));
+    }
+    FPageIndex = AValue;
+    if (NewPage) {
+        NewPage->SetParent(this);
+        NewPage->PageView = this;
+        // By Visible, never Show: Show would ask this view to switch again.
+        NewPage->SetVisible(true);
+        NewPage->BringToFront();
+        ReplaceReference(FActivePage, NewPage);
+        ApplyPageBounds(NewPage);
+    }
+    if (OldPage && OldPage != NewPage)
+        OldPage->SetVisible(false);
+    if (Transition) {
+        try {
+            Transition->Start();
+        } catch (...) {
+            Transition->Free();
+            throw;
+        }
+    }
+    if (!IsLoading(this) && OnChangePage)
+        OnChangePage(this);
+}
+
+void TZPPageView::SetActivePage(TZPPageViewPage* AValue) {
+    if (!AValue) {
+        if (FActivePage && GetPageIndex(FActivePage) < 0)
+            ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
+        return;
+    }
+    SetPageIndex(GetPageIndex(AValue));
+}
+
+void TZPPageView::PageRemoved(int ARemovedIndex) {
+    if (ARemovedIndex > FPageIndex || FPageIndex < 0)
+        return;
+    if (ARemovedIndex < FPageIndex) {
+        --FPageIndex;
+        return;
+    }
+    // The current page went: select as from no page, without a transition, with the event.
+    FPageIndex = -1;
+    ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
+    if (FPages->Count() > 0) {
+        SetPageIndex(std::min(ARemovedIndex, FPages->Count() - 1));
+        return;
+    }
+    if (OnChangePage)
+        OnChangePage(this);
+}
+
+void TZPPageView::SetTransitionDuration(float AValue) {
+    if (AValue > 0 && AValue <= 5)
+        FTransitionDuration = AValue;
+}
+
+void TZPPageView::SetTransparent(bool AValue) {
+    if (AValue == FTransparent)
+        return;
+    FTransparent = AValue;
+    if (FPages->Count() == 0)
+        Repaint();
+}
+
+void TZPPageView::SetFillColor(vcl::TColor AValue) {
+    if (AValue == FFillColor)
+        return;
+    FFillColor = AValue;
+    Repaint();
+}
+
+void TZPPageView::SetPages(TZPPageViewItems* AValue) {
+    FPages->Assign(AValue);
+}
+
+void TZPPageView::ShowControl(vcl::TControl* AControl) {
+    if (auto* Page = dynamic_cast<TZPPageViewPage*>(AControl); Page && GetPageIndex(Page) >= 0)
+        SetActivePage(Page);
+    inherited::ShowControl(AControl);
+}
+
+void TZPPageView::Loaded() {
+    inherited::Loaded();
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (TZPPageViewPage* Page = FPages->Items(I)->GetPage()) {
+            Page->PageView = this;
+            Page->SetVisible(Page == FActivePage);
+        }
+}
+
+void TZPPageView::ApplyPageBounds(TZPPageViewPage* APage) {
+    APage->SetBounds(APage->GetLeft(), APage->GetTop(), APage->GetWidth(), APage->GetHeight());
+}
+
+void TZPPageView::Resize() {
+    inherited::Resize();
+    if (FActivePage && FActivePage->GetAlign() != vcl::alClient)
+        ApplyPageBounds(FActivePage);
+}
+
+TZPPageViewPage* TZPPageView::CreatePage() {
+    vcl::TCustomForm* Form = vcl::GetParentForm(this);
+    auto* Page = rtl::Create<TZPPageViewPage>(Form);
+    Page->SetParent(this);
+    Page->PageView = this;
+    Page->SetBoundsRect(GetPageBoundsRect());
+    int Number = 1;
+    if (Form)
+        while (Form->FindComponent(rtl::Format("ZPPageViewPage%d", Number)))
+            ++Number;
+    Page->SetName(rtl::Format("ZPPageViewPage%d", Number));
+    SetActivePage(Page);
+    return Page;
+}
+
+void TZPPageView::PaintBG(vcl::TCanvas* ACanvas) {
+    if (GetWidth() * GetHeight() == 0)
+        return;
+    if (FTransparent) {
+        auto Behind = NewBitmap(GetWidth(), GetHeight());
+        ZPControls::GetParentImage(this, Behind->GetCanvas());
+        ACanvas->Draw(0, 0, Behind.get());
+        return;
+    }
+    FillStyled(ACanvas, vcl::Rect(0, 0, GetWidth(), GetHeight()), FFillColor, this);
+}
+
+void TZPPageView::Paint() {
+    if (FPages->Count() == 0)
+        PaintBG(Canvas());
+}
+
+std::unique_ptr<vcl::TBitmap> TZPPageView::GrabToBitmap() {
+    auto Bitmap = NewBitmap(GetWidth(), GetHeight());
+    PaintBG(Bitmap->GetCanvas());
+    return Bitmap;
+}
+
+void TZPPageView::Dispatch(vcl::TMessage& Message) {
+    if (Message.Msg == win::WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
+    inherited::Dispatch(Message);
+}
+
+void TZPPageView::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation == rtl::opRemove && AComponent == FActivePage)
+        FActivePage = nullptr;
+}
+
+namespace {
+void InitializeUnit() {
+    rtl::RegisterClasses({TZPPageView::StaticClassInfo(), TZPPageViewPage::StaticClassInfo()});
+}
+void FinalizeUnit() {
+    rtl::UnRegisterClasses({TZPPageView::StaticClassInfo(), TZPPageViewPage::StaticClassInfo()});
+}
+// Uses "Forms", so the forms (and the views and pages on them) are freed after this unit's shut-down.
+const rtl::TUnitRegistration Registration("ZPControls", {"ZPLayerView", "Forms"}, InitializeUnit, FinalizeUnit);
+} // namespace
+
+// Forms reach the page view and its pages by class name only.
+RTL_KEEP_UNIT;
+
+} // namespace zephra
