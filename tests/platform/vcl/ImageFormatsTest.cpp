@@ -237,6 +237,16 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
     std::vector<uint8_t> BadCrc = Png;
     BadCrc[40] ^= 0x55; // inside the image data
     std::vector<uint8_t> Garbage(64, 0x42);
+    // The frame header claims a larger picture than the scan's few hundred bytes can code.
+    auto Declaring = [](std::vector<uint8_t> AData, uint16_t AWidth, uint16_t AHeight) {
+        for (size_t I = 2; I + 8 < AData.size(); ++I)
+            if (AData[I] == 0xFF && AData[I + 1] == 0xC0) {
+                AData[I + 5] = uint8_t(AHeight >> 8), AData[I + 6] = uint8_t(AHeight);
+                AData[I + 7] = uint8_t(AWidth >> 8), AData[I + 8] = uint8_t(AWidth);
+                break;
+            }
+        return AData;
+    };
     struct TCase {
         const char* Name;
         bool IsPng;
@@ -254,6 +264,7 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
         {"JPEG headers only", false, Cut(Jpg, 200)},
         {"JPEG start marker only", false, Cut(Jpg, 2)},
         {"garbage as JPEG", false, Garbage},
+        {"JPEG declaring more blocks than its data codes", false, Declaring(Jpg, 1275, 23815)},
     };
     TPngImage PngImage;
     PngImage.LoadFromStream(OpaquePng(4, 3));
@@ -347,6 +358,13 @@ TEST(JpegImage, DecodesOpaqueAndEncodesAtTheChosenQuality) {
         EXPECT_EQ(Reloaded.GetWidth(), 64);
     }
     EXPECT_LT(Sizes[0], Sizes[1]);
+
+    // A flat picture codes each block in a few bits: large and small in bytes, it is still whole.
+    QImage Flat(2048, 1024, QImage::Format_RGB32);
+    Flat.fill(QColor(90, 120, 150));
+    TJPEGImage FlatJpg;
+    FlatJpg.LoadFromStream(Encode(Flat, "JPEG", 10));
+    EXPECT_EQ(FlatJpg.GetWidth(), 2048);
 
     // From a bitmap: its colours, whatever its alpha.
     TBitmap Source;
