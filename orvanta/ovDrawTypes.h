@@ -3,6 +3,7 @@
 // alignments and check states.
 #pragma once
 #include "platform/rtl/Persistent.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
 namespace orvanta {
@@ -18,8 +19,11 @@ using TovsCtrlStates = rtl::TSet<TovsCtrlState>;
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 RTL_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+// The platform's alignment, so memo and label properties stream alike.
+using TAlignment = vcl::TAlignment;
+using vcl::taCenter;
+using vcl::taLeftJustify;
+using vcl::taRightJustify;
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 RTL_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)

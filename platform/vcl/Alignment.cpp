@@ -81,6 +81,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
             Realign();
     }
     RequestAlign();
+    if (GetParent())
+        GetParent()->ControlBoundsChanged(this);
 }
 
 void TWinControl::DisableAlign() {

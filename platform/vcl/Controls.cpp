@@ -11,6 +11,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <algorithm>
 #include <memory>
@@ -589,6 +590,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     UpdateBoundsFields(ALeft, ATop, W, H);
     Invalidate();
     RequestAlign();
+    if (FParent)
+        FParent->ControlBoundsChanged(this);
     if (Sized && !GetComponentState().Contains(rtl::csLoading))
         Resize();
 }
@@ -852,6 +855,10 @@ void TControl::Repaint() {
 
 int TControl::ScaleValue(int AValue) const {
     return rtl::MulDiv(AValue, FCurrentPPI, 96);
+}
+
+int TControl::GetSystemMetrics(int AIndex) const {
+    return rtl::MulDiv(win::GetSystemMetrics(AIndex), FCurrentPPI, 96);
 }
 
 void TControl::ScaleForPPI(int ANewPPI) {

@@ -65,6 +65,9 @@ using TAnchors = rtl::TSet<TAnchorKind>;
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 RTL_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 RTL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 
@@ -404,6 +407,8 @@ public:
     // Rescales bounds, font and children from the current pixels per inch to ANewPPI.
     virtual void ScaleForPPI(int ANewPPI);
     int ScaleValue(int AValue) const;
+    // A system metric at this control's pixels per inch.
+    int GetSystemMetrics(int AIndex) const;
 
     // --- actions
     TBasicAction* GetAction() const;
@@ -690,6 +695,9 @@ protected:
 
     // Places the aligned and anchored children inside ARect (the client area less the padding).
     virtual void AlignControls(TControl* AControl, TRect& ARect);
+    // A child came, went, moved or was resized (after any realignment); scrolling controls follow
+    // the children's extent here.
+    virtual void ControlBoundsChanged(TControl*) {}
     virtual void AdjustClientRect(TRect& ARect);
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 

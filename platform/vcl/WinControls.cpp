@@ -287,6 +287,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     }
     if (AControl->FAlign != alNone)
         Realign();
+    ControlBoundsChanged(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -312,6 +313,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->FParent = nullptr;
     if (AControl->FAlign != alNone)
         Realign();
+    ControlBoundsChanged(AControl);
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& APoint, bool AAllowDisabled, bool AAllowWinControls,

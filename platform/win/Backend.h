@@ -66,6 +66,10 @@ public:
     // The surface's pixels changed inside ADamage (window pixels): show them.
     virtual void Present(HWND Wnd, const TSurfacePixels& APixels, const std::vector<RECT>& ADamage) = 0;
 
+    // The caret over ATopLevel's pixels (window coordinates), inverted on top of what is presented
+    // and never part of the surface; null removes it.
+    virtual void SetCaret(HWND ATopLevel, const RECT* ARect) = 0;
+
     virtual SIZE GetScreenSize() = 0;
     // The cursor shown over AWindow (a top-level window).
     virtual void SetCursorShape(HWND AWindow, const TCursorShape& AShape) = 0;

@@ -85,10 +85,18 @@ LRESULT DefWindowProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
         R->top += M.top();
         R->right = std::max(R->left, R->right - M.right());
         R->bottom = std::max(R->top, R->bottom - M.bottom());
+        SubtractScrollBars(Window, *R);
         return 0;
     }
-    case WM_NCHITTEST:
-        return DefaultHitTest(Window, L);
+    case WM_NCHITTEST: {
+        const LRESULT Hit = DefaultHitTest(Window, L);
+        const QPoint P = QPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L)) - ScreenOrigin(Window);
+        const LRESULT Bar = Hit == HTBORDER ? ScrollBarHitTest(Window, P) : 0;
+        return Bar ? Bar : Hit;
+    }
+    case WM_NCLBUTTONDOWN:
+        StartScrollBarTracking(Window, LRESULT(W), POINT{GET_X_LPARAM(L), GET_Y_LPARAM(L)});
+        return 0;
     case WM_NCPAINT: {
         if (Window->Client == QRect(QPoint(0, 0), Window->Rect.size()))
             return 0;

@@ -97,6 +97,8 @@ constexpr int VK_OEM_4 = 0xDB; // [{
 constexpr int VK_OEM_5 = 0xDC; // \|
 constexpr int VK_OEM_6 = 0xDD; // ]}
 constexpr int VK_OEM_7 = 0xDE; // '"
+// Key events that carry a character without a key of their own (typed text, input methods).
+constexpr int VK_PACKET = 0xE7;
 
 // TrackMouseEvent
 constexpr DWORD TME_HOVER = 0x00000001;

@@ -203,6 +203,8 @@ LRESULT DispatchMessage(const MSG* AMsg) {
                 Proc(AMsg->hwnd, WM_TIMER, UINT_PTR(AMsg->wParam), rtl::GetTickCount());
             return 0;
         }
+        if (ScrollTrackerTakes(*AMsg))
+            return 0;
         return SendMessage(AMsg->hwnd, AMsg->message, AMsg->wParam, AMsg->lParam);
     } catch (...) {
         // A paint that failed before validating would come back forever.

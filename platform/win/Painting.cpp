@@ -290,6 +290,7 @@ void DrawFrame(TWindow* W, HDC DC) {
     }
     if (W->ExStyle & WS_EX_STATICEDGE)
         Ring(COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    PaintScrollBars(W, DC);
 }
 
 void EraseWithClassBrush(TWindow* W, HDC DC) {

@@ -4,6 +4,7 @@
 #include "platform/win/Backend.h"
 
 #include <cstring>
+#include <map>
 
 namespace win {
 
@@ -29,9 +30,24 @@ template <class T> BOOL Put(void* AValue, T AResult) {
     return TRUE;
 }
 
+std::map<int, int>& Overrides() {
+    static std::map<int, int> Map;
+    return Map;
+}
+
 } // namespace
 
+void SetSystemMetricOverride(int AIndex, int AValue) {
+    Overrides()[AIndex] = AValue;
+}
+
+void ResetSystemMetricOverrides() {
+    Overrides().clear();
+}
+
 int GetSystemMetrics(int AIndex) {
+    if (const auto It = Overrides().find(AIndex); It != Overrides().end())
+        return It->second;
     switch (AIndex) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:

@@ -86,6 +86,9 @@ constexpr int SM_REMOTESESSION = 0x1000;
 
 // 0 for an index the table does not know.
 int GetSystemMetrics(int AIndex);
+// Test seam: GetSystemMetrics answers AValue for AIndex until the overrides are reset.
+void SetSystemMetricOverride(int AIndex, int AValue);
+void ResetSystemMetricOverrides();
 
 constexpr UINT SPI_GETBORDER = 0x0005;
 constexpr UINT SPI_GETKEYBOARDSPEED = 0x000A;

@@ -43,6 +43,16 @@ struct TSurfaceStore {
     ~TSurfaceStore();
 };
 
+// One standard scroll bar's values (ScrollBars.cpp keeps them consistent).
+struct TScrollBarData {
+    int Min = 0;
+    int Max = 0;
+    UINT Page = 0;
+    int Pos = 0;
+    int TrackPos = 0;
+    UINT Disabled = 0; // ESB_DISABLE_* arrows
+};
+
 struct TWindow {
     HWND Handle = nullptr;
     TWindowClass* Class = nullptr;
@@ -71,6 +81,8 @@ struct TWindow {
     bool Layered = false;
     QRect RestoreRect;                      // before maximizing
     std::unique_ptr<TSurfaceStore> Surface; // top-level windows
+    TScrollBarData HorzBar;
+    TScrollBarData VertBar;
 
     int Dispatching = 0;
     bool Destroying = false;
@@ -201,7 +213,8 @@ void ResizeSurface(TWindow* W);
 void ReleaseWindowDCs(TWindow* W);
 void RetargetDCs(TWindow* ATop);
 void AddDamage(TWindow* ATop, const QRegion& ASurfaceRegion);
-// Draws WS_BORDER / WS_EX_CLIENTEDGE / WS_EX_STATICEDGE frames; the DC's (0, 0) is the window's top-left.
+// Draws WS_BORDER / WS_EX_CLIENTEDGE / WS_EX_STATICEDGE frames and the scroll bars; the DC's (0, 0) is
+// the window's top-left.
 void DrawFrame(TWindow* W, HDC DC);
 void EraseWithClassBrush(TWindow* W, HDC DC);
 
@@ -216,6 +229,18 @@ void OnWindowDisabled(TWindow* W);
 HWND Live(HWND& AWnd);
 // Shows the current cursor over the top-level window under the pointer (Cursors.cpp).
 void ShowCurrentCursor();
+
+// --- standard scroll bars (ScrollBars.cpp) --------------------------------------------------
+// Takes the bars' room off the client rectangle ARect (window coordinates after the frame).
+void SubtractScrollBars(const TWindow* W, RECT& ARect);
+// HTVSCROLL / HTHSCROLL for a point on a bar (window coordinates), else 0.
+LRESULT ScrollBarHitTest(const TWindow* W, QPoint APoint);
+// Both bars and the corner between them; the DC's (0, 0) is the window's top-left.
+void PaintScrollBars(TWindow* W, HDC DC);
+// Default WM_NCLBUTTONDOWN on a bar: starts the tracker.
+void StartScrollBarTracking(TWindow* W, LRESULT AHit, POINT AScreen);
+// While a bar is tracked, the captured window's mouse input is the tracker's: true when AMsg was.
+bool ScrollTrackerTakes(const MSG& AMsg);
 
 // --- timers (Timers.cpp) --------------------------------------------------------------------
 bool FetchTimer(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove);

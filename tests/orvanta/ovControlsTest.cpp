@@ -1,6 +1,8 @@
 // tests/orvanta/ovControlsTest.cpp
 // The painted-control base: buffered painting, background capture, the background-changed
 // cascade, hot tracking and cross-faded state changes. Runs on the headless back end.
+#include "PumpSupport.h"
+
 #include "orvanta/ovControls.h"
 
 #include "platform/gdi/Gdi.h"
@@ -60,33 +62,8 @@ std::vector<std::string> Trace(const std::set<std::string>& ANames) {
 
 using Lines = std::vector<std::string>;
 
-void Pump() {
-    win::MSG Msg;
-    for (int I = 0; I < 10000 && win::PeekMessage(&Msg, nullptr, 0, 0, win::PM_REMOVE); ++I) {
-        if (Msg.message == win::WM_QUIT)
-            break;
-        win::TranslateMessage(&Msg);
-        win::DispatchMessage(&Msg);
-    }
-    win::PresentWindows();
-}
-
-// Replaces the clock while alive, so window timers fire only when the test moves time.
-class TFakeClock {
-public:
-    TFakeClock() {
-        Now() = 1000.0;
-        rtl::SetMonotonicClock([] { return Now(); });
-    }
-    ~TFakeClock() { rtl::SetMonotonicClock(nullptr); }
-    void Advance(double AMilliseconds) { Now() += AMilliseconds / 1000.0; }
-
-private:
-    static double& Now() {
-        static double Value = 0;
-        return Value;
-    }
-};
+using pumpsupport::Pump;
+using pumpsupport::TFakeClock;
 
 // 0x00RRGGBB of a plain colour.
 uint32_t Rgb(vcl::TColor AColor) {

@@ -4,6 +4,8 @@
 #include "platform/win/SysColors.h"
 #include "platform/win/WindowRecords.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +32,26 @@ struct HeadlessBackend::TImpl {
     std::vector<RECT> Presented;
     HWND Capture = nullptr;
     int CursorId = 0;
+    HWND CaretWindow = nullptr;
+    RECT Caret{};
+
+    // A window's presented pixels with its caret inverted on top.
+    std::vector<uint32_t> Shown(HWND Wnd, const TNative& N) const {
+        std::vector<uint32_t> Pixels = N.Pixels;
+        if (Wnd != CaretWindow || Pixels.empty())
+            return Pixels;
+        for (int Y = std::max<int>(Caret.top, 0); Y < std::min<int>(Caret.bottom, N.Height); ++Y)
+            for (int X = std::max<int>(Caret.left, 0); X < std::min<int>(Caret.right, N.Width); ++X) {
+                uint32_t& P = Pixels[size_t(Y) * size_t(N.Width) + size_t(X)];
+                const uint32_t A = P >> 24;
+                // Premultiplied: the inverse of a colour channel c under alpha a is a - c.
+                uint32_t Out = A << 24;
+                for (int Shift = 0; Shift < 24; Shift += 8)
+                    Out |= (A - std::min(A, (P >> Shift) & 0xFF)) << Shift;
+                P = Out;
+            }
+        return Pixels;
+    }
 
     std::mutex WakeLock;
     std::condition_variable WakeSignal;
@@ -59,6 +81,13 @@ void HeadlessBackend::DestroyNativeWindow(HWND Wnd) {
     F->Order.erase(std::remove(F->Order.begin(), F->Order.end(), Wnd), F->Order.end());
     if (F->Capture == Wnd)
         F->Capture = nullptr;
+    if (F->CaretWindow == Wnd)
+        F->CaretWindow = nullptr;
+}
+
+void HeadlessBackend::SetCaret(HWND ATopLevel, const RECT* ARect) {
+    F->CaretWindow = ARect ? ATopLevel : nullptr;
+    F->Caret = ARect ? *ARect : RECT{};
 }
 
 void HeadlessBackend::ShowNativeWindow(HWND Wnd, bool AShow, bool) {
@@ -158,6 +187,7 @@ TPixelImage HeadlessBackend::GrabScreen() const {
         const auto& N = F->Windows.at(Wnd);
         if (!N.Shown || N.Pixels.empty())
             continue;
+        const std::vector<uint32_t> Pixels = F->Shown(Wnd, N);
         const uint32_t Alpha = N.Alpha;
         for (int Y = 0; Y < N.Height; ++Y) {
             const int SY = N.Bounds.top + Y;
@@ -167,7 +197,7 @@ TPixelImage HeadlessBackend::GrabScreen() const {
                 const int SX = N.Bounds.left + X;
                 if (SX < 0 || SX >= F->Width)
                     continue;
-                uint32_t S = N.Pixels[size_t(Y) * size_t(N.Width) + size_t(X)];
+                uint32_t S = Pixels[size_t(Y) * size_t(N.Width) + size_t(X)];
                 uint32_t& D = Screen.Pixels[size_t(SY) * size_t(F->Width) + size_t(SX)];
                 if (Alpha != 255) {
                     uint32_t Scaled = 0;
@@ -196,7 +226,7 @@ TPixelImage HeadlessBackend::GrabWindow(HWND Wnd) const {
         return Image;
     Image.Width = It->second.Width;
     Image.Height = It->second.Height;
-    Image.Pixels = It->second.Pixels;
+    Image.Pixels = F->Shown(Wnd, It->second);
     return Image;
 }
 
@@ -274,6 +304,13 @@ void HeadlessBackend::ReleaseKey(int AVirtualKey) {
     E.Kind = TInputEvent::TKind::KeyUp;
     E.VirtualKey = AVirtualKey;
     QueueInput(E);
+}
+
+void HeadlessBackend::TypeText(const std::string& AText) {
+    for (char32_t C : QString::fromUtf8(AText.data(), qsizetype(AText.size())).toStdU32String()) {
+        PressKey(VK_PACKET, DWORD(C));
+        ReleaseKey(VK_PACKET);
+    }
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend(int AWidth, int AHeight) {

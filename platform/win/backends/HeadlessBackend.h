@@ -25,6 +25,7 @@ public:
     void ActivateNativeWindow(HWND Wnd) override;
     void SetNativeCapture(HWND Wnd) override;
     void Present(HWND Wnd, const TSurfacePixels& APixels, const std::vector<RECT>& ADamage) override;
+    void SetCaret(HWND ATopLevel, const RECT* ARect) override;
     SIZE GetScreenSize() override;
     void SetCursorShape(HWND AWindow, const TCursorShape& AShape) override;
     void SetCursorPos(POINT APoint) override;
@@ -33,9 +34,10 @@ public:
     void Wake() override;
 
     // The screen as last presented: shown top-level windows bottom to top, blended with their
-    // alpha, over the desktop colour.
+    // alpha, over the desktop colour; a caret that is on shows inverted over its window.
     TPixelImage GrabScreen() const;
-    // A window's pixels as last presented (its whole rectangle); empty for an unknown window.
+    // A window's pixels as last presented (its whole rectangle), with its caret when it is on;
+    // empty for an unknown window.
     TPixelImage GrabWindow(HWND Wnd) const;
     // Rectangles presented since the last call, per call of Present, in screen coordinates.
     std::vector<RECT> TakePresentedRects();
@@ -53,6 +55,8 @@ public:
     void TurnWheel(int ADelta);
     void PressKey(int AVirtualKey, DWORD AChar = 0);
     void ReleaseKey(int AVirtualKey);
+    // UTF-8 text as VK_PACKET key presses, one per code point.
+    void TypeText(const std::string& AText);
 
 private:
     struct TImpl;

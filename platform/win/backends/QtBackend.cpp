@@ -311,8 +311,23 @@ public:
                 P.drawImage(R, Source, R);
         }
         FStore->endPaint();
+        // Fresh pixels under the caret come from the surface, which never holds it.
+        if (!FCaret.isEmpty() && Region.intersects(FCaret))
+            Invert(Region.intersected(FCaret));
         if (isExposed())
             FStore->flush(Region);
+    }
+
+    // The caret is an inversion over the presented pixels: inverting again takes it away.
+    void SetCaret(const QRect& ARect) {
+        const QRect Old = FCaret;
+        if (!Old.isEmpty())
+            Invert(Old);
+        FCaret = ARect.intersected(QRect(QPoint(0, 0), FStore->size()));
+        if (!FCaret.isEmpty())
+            Invert(FCaret);
+        if (isExposed())
+            FStore->flush(QRegion(Old) | FCaret);
     }
 
     HWND Handle() const { return FHandle; }
@@ -364,8 +379,22 @@ protected:
             TInputEvent I;
             I.Kind = E->type() == QEvent::KeyPress ? TInputEvent::TKind::KeyDown : TInputEvent::TKind::KeyUp;
             I.VirtualKey = VirtualKeyOf(K);
-            if (!I.VirtualKey)
+            if (!I.VirtualKey) {
+                // Characters without a key of their own (composed, dead-key or layout-only ones)
+                // arrive as VK_PACKET presses, one per code point.
+                if (E->type() == QEvent::KeyPress)
+                    for (const char32_t C : K->text().toUcs4()) {
+                        TInputEvent Packet;
+                        Packet.Kind = TInputEvent::TKind::KeyDown;
+                        Packet.VirtualKey = VK_PACKET;
+                        Packet.Char = C;
+                        QueueInput(Packet);
+                        Packet.Kind = TInputEvent::TKind::KeyUp;
+                        Packet.Char = 0;
+                        QueueInput(Packet);
+                    }
                 return true;
+            }
             I.ScanCode = K->nativeScanCode();
             I.AutoRepeat = K->isAutoRepeat();
             const QString Text = K->text();
@@ -421,6 +450,20 @@ private:
     std::unique_ptr<QBackingStore> FStore;
     QRect FRequested;
     bool FWhole = true;
+    QRect FCaret;
+
+    void Invert(const QRegion& ARegion) {
+        if (ARegion.isEmpty() || FStore->size().isEmpty())
+            return;
+        FStore->beginPaint(ARegion);
+        {
+            QPainter P(FStore->paintDevice());
+            P.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            for (const QRect& R : ARegion)
+                P.fillRect(R, Qt::white);
+        }
+        FStore->endPaint();
+    }
 };
 
 class TQtBackend : public Backend {
@@ -496,6 +539,16 @@ public:
             W->Present(APixels, ADamage);
     }
 
+    void SetCaret(HWND ATopLevel, const RECT* ARect) override {
+        if (FCaretWindow != ATopLevel)
+            if (TQtWindow* Old = Find(FCaretWindow))
+                Old->SetCaret(QRect());
+        FCaretWindow = ARect ? ATopLevel : nullptr;
+        if (TQtWindow* W = Find(ATopLevel))
+            W->SetCaret(ARect ? QRect(ARect->left, ARect->top, ARect->right - ARect->left, ARect->bottom - ARect->top)
+                              : QRect());
+    }
+
     SIZE GetScreenSize() override {
         const QScreen* S = QGuiApplication::primaryScreen();
         const QSize Size = S ? S->geometry().size() : QSize(1920, 1080);
@@ -540,6 +593,7 @@ private:
     std::atomic<QAbstractEventDispatcher*> FDispatcher;
     std::map<HWND, std::unique_ptr<TQtWindow>> FWindows;
     HWND FCapture = nullptr;
+    HWND FCaretWindow = nullptr;
 };
 
 TQtBackend* ActiveQt() {

@@ -3,6 +3,7 @@
 #include "VclTestSupport.h"
 
 #include "platform/rtl/Thread.h"
+#include "platform/win/SystemMetrics.h"
 
 #include <atomic>
 #include <chrono>
@@ -733,6 +734,14 @@ TEST_F(ControlsTest, WheelEventsHandleTheTurnOrLetItReachTheParent) {
                                                 : std::vector<std::string>{"C:WM_MOUSEWHEEL"});
         P->Free();
     }
+}
+
+TEST_F(ControlsTest, SystemMetricsFollowTheControlsPixelsPerInch) {
+    TRecordingControl* C = Add("C", 0, 0, 50, 50);
+    EXPECT_EQ(C->GetSystemMetrics(win::SM_CXVSCROLL), 17);
+    C->ScaleForPPI(144);
+    EXPECT_EQ(C->GetSystemMetrics(win::SM_CXVSCROLL), 26); // 25.5 rounds away from zero
+    EXPECT_EQ(C->GetSystemMetrics(win::SM_CXEDGE), 3);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // tests/platform/win/SystemTest.cpp
 #include "WinTestSupport.h"
 
+#include "platform/win/Clipboard.h"
 #include "platform/win/Shell.h"
 #include "platform/win/SystemMetrics.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <unistd.h>
 
@@ -18,6 +22,25 @@ using System = WinFixture;
 
 int Code(HINSTANCE AResult) {
     return int(reinterpret_cast<uintptr_t>(AResult));
+}
+
+TEST_F(System, MetricOverridesHoldUntilReset) {
+    SetSystemMetricOverride(SM_CXVSCROLL, 11);
+    SetSystemMetricOverride(SM_CYVTHUMB, 13);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 11);
+    EXPECT_EQ(GetSystemMetrics(SM_CYVTHUMB), 13);
+    EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
+    ResetSystemMetricOverrides();
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+}
+
+TEST_F(System, ClipboardTextIsTheDesktopsUtf8Text) {
+    SetClipboardText("a\r\nü€😀");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("a\r\nü€😀"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    EXPECT_EQ(GetClipboardText(), "from elsewhere");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(GetClipboardText(), "");
 }
 
 TEST_F(System, ScreenMetricsFollowTheBackEnd) {

@@ -1,0 +1,256 @@
+// tests/orvanta/ovGPMemoTest.cpp
+// The GDI+ memo: content and bar geometry, hit testing, wheel and bar scrolling, the capture
+// answers, the redraw protocol and painting.
+#include "DrawTestSupport.h"
+#include "PumpSupport.h"
+
+#include "orvanta/ovGPExtControls.h"
+#include "platform/vcl/EditControl.h"
+#include "platform/gdiplus/RecordingBackend.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Backend.h"
+#include "platform/win/backends/HeadlessBackend.h"
+#include "platform/win/ScrollBars.h"
+
+using namespace orvanta;
+using pumpsupport::Pump;
+
+namespace {
+
+// Logs the scroll messages and redraw switches that reach the memo.
+class TLoggedGPMemo : public TovGPMemo {
+    RTL_CLASS(TLoggedGPMemo, TovGPMemo)
+public:
+    explicit TLoggedGPMemo(rtl::TComponent* AOwner) : TovGPMemo(AOwner) {}
+    std::vector<std::string> Log;
+
+protected:
+    void WndProc(vcl::TMessage& Message) override {
+        switch (Message.Msg) {
+        case win::WM_VSCROLL:
+            Log.push_back("VSCROLL " + std::to_string(win::LOWORD(Message.WParam)) + " " +
+                          std::to_string(win::HIWORD(Message.WParam)));
+            break;
+        case win::WM_SETREDRAW:
+            Log.push_back("REDRAW " + std::to_string(Message.WParam));
+            break;
+        default:
+            break;
+        }
+        inherited::WndProc(Message);
+    }
+};
+
+RTL_DESCRIBE(TLoggedGPMemo, B) {}
+
+class GPMemo : public testing::Test {
+protected:
+    GPMemo() {
+        Form->SetBorderStyle(vcl::bsNone);
+        Form->SetPosition(vcl::poDesigned);
+        Form->SetBounds(100, 100, 400, 260);
+    }
+    ~GPMemo() override {
+        Form->Free();
+        Pump();
+    }
+    // 328 x 177 at (0, 0), margins 10/8/8/8, frame 2, radius 10, thirty lines.
+    TLoggedGPMemo* MakeMemo(vcl::TScrollStyle ABars, int ARadius = 10, int ALines = 30) {
+        auto* M = rtl::Create<TLoggedGPMemo>(Form);
+        M->GetFont()->SetName("Tahoma");
+        M->GetFont()->SetHeight(-11);
+        M->SetBounds(0, 0, 328, 177);
+        M->SetContentMarginLeft(10);
+        M->SetContentMarginTop(8);
+        M->SetContentMarginRight(8);
+        M->SetContentMarginBottom(8);
+        M->GetOptions()->SetFrameWidth(2);
+        M->GetOptions()->SetShapeCornerRadius(ARadius);
+        M->SetScrollBars(ABars);
+        M->SetWordWrap(false);
+        M->SetParent(Form);
+        std::string Text;
+        for (int I = 0; I < ALines; ++I)
+            Text += "line " + std::to_string(I) + std::string(size_t(I % 3) * 40, 'w') + "\r\n";
+        M->SetText(Text);
+        Form->Show();
+        Pump();
+        M->Log.clear();
+        return M;
+    }
+    static TRect Bounds(TovGPControlScrollBar* B) { return B->GetBoundsRect(); }
+
+    vcl::TForm* Form = rtl::Create<vcl::TForm>(nullptr);
+};
+
+TEST_F(GPMemo, ContentRectangleAndBarsFollowScrollBarsAndReadingOrder) {
+    struct Case {
+        const char* Name;
+        vcl::TScrollStyle Bars;
+        bool RightToLeft;
+        TRect Content, Vert, Horz;
+    };
+    const Case Cases[] = {
+        {"vertical", vcl::ssVertical, false, TRect(10, 8, 309, 169), TRect(315, 12, 11, 153), TRect()},
+        {"both", vcl::ssBoth, false, TRect(10, 8, 309, 158), TRect(315, 12, 11, 152), TRect(12, 164, 303, 11)},
+        {"both, right to left", vcl::ssBoth, true, TRect(21, 8, 320, 158), TRect(2, 12, 11, 152),
+         TRect(13, 164, 303, 11)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TLoggedGPMemo* M = MakeMemo(C.Bars);
+        if (C.RightToLeft)
+            M->SetBiDiMode(vcl::bdRightToLeft);
+        M->RedrawViaBuffer();
+        TRect Content;
+        M->GetContentRect(Content);
+        EXPECT_EQ(Content, C.Content);
+        EXPECT_EQ(Bounds(M->GetVertScrollBar()), C.Vert);
+        if (C.Bars == vcl::ssBoth) {
+            EXPECT_EQ(Bounds(M->GetHorzScrollBar()), C.Horz);
+        }
+        win::RECT EditRect;
+        win::SendMessage(M->Handle(), vcl::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&EditRect));
+        EXPECT_EQ(TRect(EditRect.left, EditRect.top, EditRect.right, EditRect.bottom), C.Content);
+        M->Free();
+    }
+}
+
+TEST_F(GPMemo, CornerSquareOnlyBetweenTwoSquareBars) {
+    for (const bool Both : {true, false}) {
+        SCOPED_TRACE(Both);
+        TLoggedGPMemo* M = MakeMemo(Both ? vcl::ssBoth : vcl::ssVertical, 0);
+        M->GetScrollBarOptions()->SetFillColor(vcl::clBtnShadow);
+        gdip::TGPCallRecorder Recorder;
+        M->RedrawViaBuffer();
+        int Squares = 0;
+        for (const gdip::TGPCall* C : Recorder.Find(gdip::TGPOp::FillRectangle))
+            if (C->Args == std::vector<gdip::REAL>{315, 164, 11, 11}) {
+                ++Squares;
+                EXPECT_EQ(C->Brush->Color, ColorToGPColor(vcl::clBtnShadow, 100));
+            }
+        EXPECT_EQ(Squares, Both ? 1 : 0);
+        M->Free();
+    }
+}
+
+TEST_F(GPMemo, HitTestsSendTheMarginToTheBarsUnlessThereAreNone) {
+    struct Case {
+        vcl::TScrollStyle Bars;
+        int X, Y;
+        win::LRESULT Hit;
+    };
+    const Case Cases[] = {{vcl::ssVertical, 20, 20, win::HTCLIENT},
+                          {vcl::ssVertical, 320, 50, win::HTBORDER},
+                          {vcl::ssVertical, 5, 5, win::HTBORDER},
+                          {vcl::ssNone, 5, 5, win::HTCLIENT}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.X << "," << C.Y);
+        TLoggedGPMemo* M = MakeMemo(C.Bars);
+        EXPECT_EQ(win::SendMessage(M->Handle(), win::WM_NCHITTEST, 0, win::MAKELPARAM(100 + C.X, 100 + C.Y)), C.Hit);
+        M->Free();
+    }
+}
+
+TEST_F(GPMemo, WheelAndBarsScrollThroughVerticalScrollMessages) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    win::SendMessage(M->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 120), 0);
+    win::SendMessage(M->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, -360), 0);
+    EXPECT_EQ(M->Log, (std::vector<std::string>{"VSCROLL 0 0", "REDRAW 0", "REDRAW 1", "VSCROLL 1 0", "REDRAW 0",
+                                                "REDRAW 1"}));
+    EXPECT_EQ(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    M->Log.clear();
+    M->GetVertScrollBar()->SetPosition(9, true);
+    ASSERT_FALSE(M->Log.empty());
+    EXPECT_EQ(M->Log.front(), "VSCROLL 4 9");
+    EXPECT_EQ(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0), 9);
+    EXPECT_EQ(M->GetVertScrollBar()->GetPosition(), 9);
+}
+
+TEST_F(GPMemo, DraggingAPaintedThumbScrollsTheText) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    M->RedrawViaBuffer();
+    const TRect Thumb = M->GetVertScrollBar()->ThumbRect;
+    const int X = 100 + Thumb.Left + 5, Y = 100 + Thumb.Top + 3;
+    win::GetHeadlessBackend()->MoveMouse(X, Y);
+    win::GetHeadlessBackend()->PressButton();
+    Pump();
+    EXPECT_EQ(win::GetCapture(), M->Handle());
+    win::GetHeadlessBackend()->MoveMouse(X, Y + 200);
+    Pump();
+    win::GetHeadlessBackend()->ReleaseButton();
+    Pump();
+    EXPECT_EQ(win::GetCapture(), nullptr);
+    const int Last = M->GetVertScrollBar()->GetMax() - M->GetVertScrollBar()->GetPageSize() + 1;
+    EXPECT_EQ(M->GetVertScrollBar()->GetPosition(), Last);
+    EXPECT_EQ(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0), Last);
+}
+
+TEST_F(GPMemo, CaptureAnswersAndFirstPixelShowsTheStyledColour) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    drawtest::TPixels Target(328, 177, 0xFF123456);
+    EXPECT_EQ(win::SendMessage(M->Handle(), win::CM_SENCPAINT, reinterpret_cast<win::WPARAM>(Target.DC()), 0),
+              win::SE_RESULT);
+    EXPECT_EQ(Target.At(5, 5), 0xFF123456u) << "the non-client answer paints nothing";
+    M->SetColor(vcl::clRed);
+    win::SendMessage(M->Handle(), win::CM_SEPAINT, reinterpret_cast<win::WPARAM>(Target.DC()), 0);
+    EXPECT_EQ(Target.At(0, 0), 0xFFFF0000u) << "outside the rounded frame the colour is exact";
+    // The capture's picture is the one on the screen.
+    M->RedrawViaBuffer();
+    Pump();
+    const win::TPixelImage Screen = win::GetHeadlessBackend()->GrabScreen();
+    int Off = 0;
+    for (int Y = 0; Y < 177; Y += 3)
+        for (int X = 0; X < 328; X += 3) {
+            const uint32_t A = Target.At(X, Y) & 0xFFFFFF, B = Screen.Rgb(100 + X, 100 + Y);
+            for (int Shift = 0; Shift < 24; Shift += 8)
+                if (std::abs(int((A >> Shift) & 0xFF) - int((B >> Shift) & 0xFF)) > 1) {
+                    ++Off;
+                    break;
+                }
+        }
+    EXPECT_EQ(Off, 0);
+}
+
+TEST_F(GPMemo, PromptShowsOnlyOverAnEmptyMemo) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssNone, 0, 0);
+    M->SetText("");
+    M->GetOptions()->SetNormalColor(vcl::clWhite);
+    M->GetOptions()->SetNormalColorAlpha(255);
+    M->SetPromptText("WWWWWWWWWWWW");
+    M->SetPromptTextColor(vcl::clBlack);
+    auto InkInContent = [&] {
+        M->RedrawViaBuffer();
+        Pump();
+        const win::TPixelImage Screen = win::GetHeadlessBackend()->GrabScreen();
+        int Ink = 0;
+        // Right of where a first glyph would stand; dark as anti-aliased text is.
+        for (int X = 30; X < 100; ++X)
+            for (int Y = 9; Y < 20; ++Y)
+                Ink += (Screen.Rgb(100 + X, 100 + Y) & 0x808080u) == 0;
+        return Ink;
+    };
+    EXPECT_GT(InkInContent(), 20);
+    M->SetText("a");
+    EXPECT_EQ(InkInContent(), 0) << "typed text hides the prompt";
+    M->SetText("");
+    M->SetHidePromptTextIfFocused(true);
+    M->SetFocus();
+    EXPECT_EQ(InkInContent(), 0) << "hidden while focused";
+}
+
+TEST_F(GPMemo, RescalingScalesMarginsRadiusAndBars) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    M->GetScrollBarOptions()->SetBorderWidth(2);
+    M->ScaleForPPI(144);
+    EXPECT_EQ(M->GetContentMarginLeft(), 15);
+    EXPECT_EQ(M->GetContentMarginTop(), 12);
+    EXPECT_EQ(M->GetContentMarginRight(), 12);
+    EXPECT_EQ(M->GetContentMarginBottom(), 12);
+    EXPECT_EQ(M->GetOptions()->GetShapeCornerRadius(), 15);
+    EXPECT_EQ(M->GetScrollBarOptions()->GetSize(), 17);
+    EXPECT_EQ(M->GetScrollBarOptions()->GetBorderWidth(), 3);
+    EXPECT_EQ(M->GetOptions()->GetFrameWidth(), 2) << "frames scale only when asked";
+}
+
+} // namespace
