@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test asan tsan fuzz bench demo clean
+.PHONY: all deps build test asan release layering tsan fuzz bench demo clean
 
 all: build
 
@@ -20,6 +20,14 @@ asan: deps
 	cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Optimised build with the same warnings-as-errors: compiles everything, runs nothing.
+release: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS)
+
+layering:
+	python3 tools/check-layering.py
 
 # ThreadSanitizer over the threaded parts: the animation worker, Synchronize and the message loop.
 # llvmpipe starts no threads of its own; Qt's libraries are not instrumented (tests/tsan.supp).
@@ -54,4 +62,4 @@ demo: build
 	else echo "The demo program is not built yet; the libraries and tests were built."; fi
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-release build-tsan build-fuzz

@@ -1,4 +1,4 @@
-// platform/d3d10/EmbeddedShaders.cpp
+// platform/d3d10/EmbeddedShaders.cpp: the registry of GLSL sources compiled into the program
 #include "platform/d3d10/EmbeddedShaders.h"
 
 #include <algorithm>

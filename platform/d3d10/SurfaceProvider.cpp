@@ -1,4 +1,4 @@
-// platform/d3d10/SurfaceProvider.cpp
+// platform/d3d10/SurfaceProvider.cpp: the registered provider through which swap chains reach window pixels
 #include "platform/d3d10/SurfaceProvider.h"
 
 namespace d3d {

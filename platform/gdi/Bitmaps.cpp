@@ -1,4 +1,4 @@
-// platform/gdi/Bitmaps.cpp
+// platform/gdi/Bitmaps.cpp: bitmaps: 32-bit premultiplied top-down pixels, DIB sections and bits
 #include "platform/gdi/Bitmaps.h"
 
 #include "platform/gdi/Records.h"

@@ -1,4 +1,4 @@
-// platform/gdi/Blits.cpp
+// platform/gdi/Blits.cpp: pixel transfers between DCs: BitBlt, StretchBlt, AlphaBlend
 #include "platform/gdi/Blits.h"
 
 #include "platform/gdi/Records.h"

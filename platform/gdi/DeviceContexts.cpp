@@ -1,4 +1,4 @@
-// platform/gdi/DeviceContexts.cpp
+// platform/gdi/DeviceContexts.cpp: device contexts: selections, colours, modes, origins and clip
 #include "platform/gdi/DeviceContexts.h"
 
 #include "platform/gdi/Records.h"

@@ -1,4 +1,4 @@
-// platform/gdi/Fonts.cpp
+// platform/gdi/Fonts.cpp: logical fonts resolved through Qt's font database, and their metrics
 #include "platform/gdi/Fonts.h"
 
 #include "platform/gdi/QtRuntime.h"

@@ -1,4 +1,4 @@
-// platform/gdi/FrameControl.cpp
+// platform/gdi/FrameControl.cpp: classic edges and standard control faces in system colours
 #include "platform/gdi/FrameControl.h"
 
 #include "platform/gdi/DeviceContexts.h"

@@ -1,4 +1,4 @@
-// platform/gdi/HandleTable.cpp
+// platform/gdi/HandleTable.cpp: the table behind GDI handles: generations, kinds, lookup
 #include "platform/gdi/Records.h"
 
 #include "platform/rtl/NoDestroy.h"

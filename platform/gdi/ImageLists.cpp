@@ -1,4 +1,4 @@
-// platform/gdi/ImageLists.cpp
+// platform/gdi/ImageLists.cpp: image lists: equally sized 32-bit images drawn by index
 #include "platform/gdi/ImageLists.h"
 
 #include "platform/gdi/Records.h"

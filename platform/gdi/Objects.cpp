@@ -1,4 +1,4 @@
-// platform/gdi/Objects.cpp
+// platform/gdi/Objects.cpp: pens, brushes, stock objects and the calls common to every GDI object
 #include "platform/gdi/Objects.h"
 
 #include "platform/gdi/QtRuntime.h"

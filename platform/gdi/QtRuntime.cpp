@@ -1,4 +1,4 @@
-// platform/gdi/QtRuntime.cpp
+// platform/gdi/QtRuntime.cpp: the one Qt application object drawing and fonts need
 #include "platform/gdi/QtRuntime.h"
 
 #include <QDir>

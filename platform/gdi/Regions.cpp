@@ -1,4 +1,4 @@
-// platform/gdi/Regions.cpp
+// platform/gdi/Regions.cpp: regions on QRegion and the calls that paint them
 #include "platform/gdi/Regions.h"
 
 #include "platform/gdi/Records.h"

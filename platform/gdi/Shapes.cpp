@@ -1,4 +1,4 @@
-// platform/gdi/Shapes.cpp
+// platform/gdi/Shapes.cpp: filled and outlined shapes by GDI's pixel rules
 #include "platform/gdi/Shapes.h"
 
 #include "platform/gdi/Records.h"

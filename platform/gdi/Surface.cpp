@@ -1,4 +1,4 @@
-// platform/gdi/Surface.cpp
+// platform/gdi/Surface.cpp: drawing surfaces: 32-bit pixels that GDI and GDI+ calls share
 #include "platform/gdi/Surface.h"
 
 #include "platform/gdi/QtRuntime.h"

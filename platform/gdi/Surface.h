@@ -3,7 +3,7 @@
 // GDI and GDI+ calls share. At most one QPainter is active on a surface; direct pixel access ends
 // it first, so calls from both APIs land in call order.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <memory>
 

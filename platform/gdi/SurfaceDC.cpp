@@ -1,4 +1,4 @@
-// platform/gdi/SurfaceDC.cpp
+// platform/gdi/SurfaceDC.cpp: DCs on window surfaces, for the window system
 #include "platform/gdi/SurfaceDC.h"
 
 #include "platform/gdi/Records.h"

@@ -1,4 +1,4 @@
-// platform/gdi/SystemColors.cpp
+// platform/gdi/SystemColors.cpp: the permanent brushes of the system colours
 #include "platform/gdi/SystemColors.h"
 
 #include "platform/gdi/Records.h"

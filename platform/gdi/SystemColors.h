@@ -1,8 +1,8 @@
 // platform/gdi/SystemColors.h
 // Brushes of the system colours (the colour table itself is win::GetSysColor's).
 #pragma once
+#include "platform/base/SysColors.h"
 #include "platform/gdi/Types.h"
-#include "platform/win/SysColors.h"
 
 namespace gdi {
 

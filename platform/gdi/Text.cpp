@@ -1,4 +1,4 @@
-// platform/gdi/Text.cpp
+// platform/gdi/Text.cpp: text output and measuring with a DC's font and colours
 #include "platform/gdi/Text.h"
 
 #include "platform/gdi/Records.h"

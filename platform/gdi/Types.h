@@ -2,7 +2,7 @@
 // The shared handle and record types as the gdi namespace sees them, so callers can write
 // gdi::HDC, gdi::RECT beside the gdi calls.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace gdi {
 

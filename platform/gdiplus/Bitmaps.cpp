@@ -1,4 +1,4 @@
-// platform/gdiplus/Bitmaps.cpp
+// platform/gdiplus/Bitmaps.cpp: GDI+ images and bitmaps, locking and pixel access
 #include "platform/gdiplus/Bitmaps.h"
 
 #include "platform/gdi/Bitmaps.h"

@@ -1,4 +1,4 @@
-// platform/gdiplus/Brushes.cpp
+// platform/gdiplus/Brushes.cpp: solid, linear-gradient and path-gradient brushes
 #include "platform/gdiplus/Brushes.h"
 
 #include "platform/gdiplus/Backend.h"

@@ -1,4 +1,4 @@
-// platform/gdiplus/Graphics.cpp
+// platform/gdiplus/Graphics.cpp: TGPGraphics: state, transforms, clip, and the calls handed to the back end
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/Surface.h"

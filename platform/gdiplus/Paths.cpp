@@ -1,4 +1,4 @@
-// platform/gdiplus/Paths.cpp
+// platform/gdiplus/Paths.cpp: paths kept figure by figure as they were built
 #include "platform/gdiplus/Paths.h"
 
 #include "platform/gdiplus/Backend.h"

@@ -1,4 +1,4 @@
-// platform/gdiplus/Pens.cpp
+// platform/gdiplus/Pens.cpp: pens: width, caps, joins and dashes
 #include "platform/gdiplus/Pens.h"
 
 #include "platform/gdiplus/Backend.h"

@@ -1,4 +1,4 @@
-// platform/gdiplus/RecordingBackend.cpp
+// platform/gdiplus/RecordingBackend.cpp: the call log of GDI+ drawing for tests and diagnostics
 #include "platform/gdiplus/RecordingBackend.h"
 
 #include "platform/gdiplus/Backend.h"

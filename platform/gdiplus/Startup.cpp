@@ -1,4 +1,4 @@
-// platform/gdiplus/Startup.cpp
+// platform/gdiplus/Startup.cpp: start-up and shut-down of the GDI+ layer
 #include "platform/gdiplus/Startup.h"
 
 #include "platform/gdi/QtRuntime.h"

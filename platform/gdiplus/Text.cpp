@@ -1,4 +1,4 @@
-// platform/gdiplus/Text.cpp
+// platform/gdiplus/Text.cpp: GDI+ fonts, string formats, and text layout through Qt
 #include "platform/gdiplus/Text.h"
 
 #include "platform/gdi/Fonts.h"

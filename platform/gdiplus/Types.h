@@ -3,7 +3,7 @@
 // enumerations. Enumerators are unscoped so callers write gdip::SmoothingModeHighQuality, as the
 // libraries name them.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// platform/rtl/Clock.cpp
+// platform/rtl/Clock.cpp: the monotonic clock, replaceable for tests
 #include "platform/rtl/Clock.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// platform/rtl/Clock.h
+// platform/rtl/Clock.h: the monotonic clock and tick count
 #pragma once
 #include <cstdint>
 #include <functional>

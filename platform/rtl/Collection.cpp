@@ -1,4 +1,4 @@
-// platform/rtl/Collection.cpp
+// platform/rtl/Collection.cpp: collections of items with deferred change notification
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/ScopeGuards.h"
 

@@ -1,4 +1,4 @@
-// platform/rtl/Component.cpp
+// platform/rtl/Component.cpp: components: owner, name, notification, component state
 #include "platform/rtl/Component.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// platform/rtl/Math.cpp
+// platform/rtl/Math.cpp: checked double-to-integer conversions and MulDiv
 #include "platform/rtl/Math.h"
 
 #include "platform/rtl/SysUtils.h"

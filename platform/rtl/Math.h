@@ -1,4 +1,4 @@
-// platform/rtl/Math.h
+// platform/rtl/Math.h: checked double-to-integer conversions and MulDiv
 #pragma once
 #include <cstdint>
 

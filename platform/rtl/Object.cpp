@@ -1,4 +1,4 @@
-// platform/rtl/Object.cpp
+// platform/rtl/Object.cpp: the root class, class references and virtual construction
 #include "platform/rtl/Object.h"
 
 #include <cassert>

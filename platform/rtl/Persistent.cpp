@@ -1,4 +1,4 @@
-// platform/rtl/Persistent.cpp
+// platform/rtl/Persistent.cpp: TPersistent: Assign and what streaming needs of an object
 #include "platform/rtl/Persistent.h"
 
 namespace rtl {

@@ -1,4 +1,4 @@
-// platform/rtl/Rtti.cpp
+// platform/rtl/Rtti.cpp: the reflection registry: properties, methods and fields by name
 #include "platform/rtl/Rtti.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// platform/rtl/Strings.cpp
+// platform/rtl/Strings.cpp: string lists: text, names and values, sorting
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/ScopeGuards.h"
 

@@ -1,4 +1,4 @@
-// platform/rtl/SysUtils.cpp
+// platform/rtl/SysUtils.cpp: exceptions, string helpers, Format and the float texts
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -262,6 +262,9 @@ std::string NonFinite(double AValue) {
     return AValue < 0 ? "-INF" : "INF";
 }
 
+// The number texts below are built by appending only: `"." + Text` inserts at the front of a
+// temporary, which GCC 12 at -O3 mistakes for an overlapping copy (-Wrestrict), and warnings fail
+// the build.
 std::string FixedText(double AValue, int AFraction) {
     std::string Int, Frac;
     const TDecimal D = ToDecimal(AValue);
@@ -269,7 +272,7 @@ std::string FixedText(double AValue, int AFraction) {
     std::string R = D.Negative && !IsZero(Int, Frac) ? "-" : "";
     R += Int.empty() ? "0" : Int;
     if (AFraction > 0)
-        R += "." + Frac;
+        R.append(1, '.').append(Frac);
     return R;
 }
 
@@ -281,7 +284,7 @@ std::string ScientificText(double AValue, int APrecision) {
     std::string R = D.Negative && !D.Digits.empty() ? "-" : "";
     R += Digits[0];
     if (APrecision > 1)
-        R += "." + Digits.substr(1);
+        R.append(1, '.').append(Digits, 1);
     const int Exponent = D.Digits.empty() ? 0 : D.Exponent;
     std::string E = std::to_string(std::abs(Exponent));
     E.insert(0, E.size() < 3 ? 3 - E.size() : 0, '0');
@@ -299,7 +302,7 @@ std::string GeneralText(double AValue, int APrecision) {
     if (X >= APrecision || X < -5) {
         R += D.Digits[0];
         if (D.Digits.size() > 1)
-            R += "." + D.Digits.substr(1);
+            R.append(1, '.').append(D.Digits, 1);
         return R + "E" + std::to_string(X);
     }
     if (X < 0)
@@ -309,7 +312,7 @@ std::string GeneralText(double AValue, int APrecision) {
         Digits.resize(size_t(X) + 1, '0');
     R += Digits.substr(0, size_t(X) + 1);
     if (Digits.size() > size_t(X) + 1)
-        R += "." + Digits.substr(size_t(X) + 1);
+        R.append(1, '.').append(Digits, size_t(X) + 1);
     return R;
 }
 

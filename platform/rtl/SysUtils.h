@@ -1,4 +1,4 @@
-// platform/rtl/SysUtils.h
+// platform/rtl/SysUtils.h: exceptions, string helpers, Format and the float texts
 #pragma once
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-// platform/rtl/Thread.cpp
+// platform/rtl/Thread.cpp: worker threads and Synchronize with the main thread
 #include "platform/rtl/Thread.h"
 
 #include <chrono>

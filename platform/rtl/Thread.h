@@ -1,4 +1,4 @@
-// platform/rtl/Thread.h
+// platform/rtl/Thread.h: worker threads and Synchronize with the main thread
 #pragma once
 #include "platform/rtl/Object.h"
 

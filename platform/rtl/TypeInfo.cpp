@@ -1,4 +1,4 @@
-// platform/rtl/TypeInfo.cpp
+// platform/rtl/TypeInfo.cpp: run-time descriptions of reflected types
 #include "platform/rtl/TypeInfo.h"
 
 #include "platform/rtl/Object.h"

@@ -1,4 +1,4 @@
-// platform/rtl/Units.cpp
+// platform/rtl/Units.cpp: unit start-up and shut-down in dependency order
 #include "platform/rtl/Units.h"
 
 #include "platform/rtl/SysUtils.h"

@@ -1,4 +1,4 @@
-// platform/rtl/Units.h
+// platform/rtl/Units.h: unit start-up and shut-down in dependency order
 #pragma once
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-// platform/vcl/Actions.cpp
+// platform/vcl/Actions.cpp: actions, action lists and the links that tie them to controls
 #include "platform/vcl/Actions.h"
 
 #include "platform/rtl/ScopeGuards.h"

@@ -1,4 +1,4 @@
-// platform/vcl/ExtCtrls.cpp
+// platform/vcl/ExtCtrls.cpp: TTimer on the window system's timers
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/rtl/NoDestroy.h"

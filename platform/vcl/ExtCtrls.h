@@ -2,9 +2,9 @@
 // TTimer: OnTimer every Interval milliseconds while Enabled, fired by the message loop. A new
 // Interval starts the period afresh; a timer may be freed inside its own OnTimer.
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
-#include "platform/win/Types.h"
 
 namespace vcl {
 

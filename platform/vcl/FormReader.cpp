@@ -1,8 +1,9 @@
-// platform/vcl/FormReader.cpp
+// platform/vcl/FormReader.cpp: builds components from text forms
 #include "platform/vcl/FormReader.h"
 
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Identifiers.h"
 #include "platform/vcl/Resources.h"
@@ -716,16 +717,10 @@ private:
             if (Item.Kind != TParsedValue::vkString)
                 Invalid(Item.Source, APath, ALine);
         Guarded(ALine, [&] {
-            AStrings->BeginUpdate();
-            try {
-                AStrings->Clear();
-                for (const TParsedValue& Item : V.Items)
-                    AStrings->Add(Item.Text);
-            } catch (...) {
-                AStrings->EndUpdate();
-                throw;
-            }
-            AStrings->EndUpdate();
+            const auto Updating = rtl::UpdateScope(AStrings);
+            AStrings->Clear();
+            for (const TParsedValue& Item : V.Items)
+                AStrings->Add(Item.Text);
         });
     }
 

@@ -1,4 +1,4 @@
-// platform/vcl/Forms.cpp
+// platform/vcl/Forms.cpp: forms, the application object with its message loop, and the screen
 #include "platform/vcl/Forms.h"
 
 #include "platform/d3d10/SurfaceProvider.h"

@@ -1,4 +1,4 @@
-// platform/vcl/Frame3D.cpp
+// platform/vcl/Frame3D.cpp: the classic raised or sunken frame
 #include "platform/vcl/Frame3D.h"
 
 namespace vcl {

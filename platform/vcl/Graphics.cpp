@@ -1,4 +1,4 @@
-// platform/vcl/Graphics.cpp
+// platform/vcl/Graphics.cpp: colours, fonts, pens, brushes, canvases and bitmaps of the component library
 #include "platform/vcl/Graphics.h"
 
 #include "platform/gdi/Gdi.h"

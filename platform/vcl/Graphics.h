@@ -3,11 +3,11 @@
 // Canvases draw through gdi; the classes here hold no Qt types, so units that only need colours
 // (or declare a canvas parameter) can include this header without linking Qt.
 #pragma once
+#include "platform/base/SysColors.h"
+#include "platform/base/Types.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Types.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-// platform/vcl/Identifiers.cpp
+// platform/vcl/Identifiers.cpp: identifier names of colours and cursors for forms
 #include "platform/vcl/Identifiers.h"
 
 #include "platform/rtl/SysUtils.h"

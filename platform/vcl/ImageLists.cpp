@@ -1,4 +1,4 @@
-// platform/vcl/ImageLists.cpp
+// platform/vcl/ImageLists.cpp: image list components over gdi's image lists
 #include "platform/vcl/ImageLists.h"
 
 #include "platform/gdi/Gdi.h"

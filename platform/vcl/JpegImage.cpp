@@ -1,4 +1,4 @@
-// platform/vcl/JpegImage.cpp
+// platform/vcl/JpegImage.cpp: JPEG images through Qt's reader and writer
 #include "platform/vcl/JpegImage.h"
 
 #include "platform/gdi/QtRuntime.h"

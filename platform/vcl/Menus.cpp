@@ -1,4 +1,4 @@
-// platform/vcl/Menus.cpp
+// platform/vcl/Menus.cpp: menu items and popup menus
 #include "platform/vcl/Menus.h"
 
 #include "platform/gdi/DeviceContexts.h"

@@ -4,9 +4,9 @@
 // (that press stays queued for whatever lies under it); the chosen item's OnClick fires after the
 // window is gone. Submenus are listed but do not open.
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
-#include "platform/win/Types.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// platform/vcl/PngImage.cpp
+// platform/vcl/PngImage.cpp: PNG images through Qt's reader and writer
 #include "platform/vcl/PngImage.h"
 
 #include "platform/gdi/QtRuntime.h"

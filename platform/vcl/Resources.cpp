@@ -1,4 +1,4 @@
-// platform/vcl/Resources.cpp
+// platform/vcl/Resources.cpp: form resources linked into the program, found by name
 #include "platform/vcl/Resources.h"
 
 #include "platform/rtl/SysUtils.h"

@@ -1,4 +1,4 @@
-// platform/vcl/StyleHooks.cpp
+// platform/vcl/StyleHooks.cpp: style hooks: painting controls in the custom style
 #include "platform/vcl/StyleHooks.h"
 
 #include "platform/gdi/Gdi.h"

@@ -1,4 +1,4 @@
-// platform/vcl/StylePainter.cpp
+// platform/vcl/StylePainter.cpp: the vector painters both built-in styles share
 #include "platform/vcl/StylePainter.h"
 
 #include "platform/gdi/Surface.h"

@@ -1,4 +1,4 @@
-// platform/vcl/Styles.cpp
+// platform/vcl/Styles.cpp: style services and the style manager
 #include "platform/vcl/Styles.h"
 
 #include "platform/gdi/FrameControl.h"

@@ -7,9 +7,9 @@
 // Styles draw with anti-aliasing, scaled by DPI / 96, inside the rectangle and the clip, and keep
 // 32-bit targets premultiplied. Main thread only.
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ThemedElements.h"
-#include "platform/win/Types.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-// platform/win/Backend.cpp
+// platform/win/Backend.cpp: choosing the back end where top-level windows appear
 #include "platform/win/Backend.h"
 
 #include "platform/gdi/SurfaceDC.h"

@@ -6,7 +6,7 @@
 // The back end is chosen on first use: PLATFORM_BACKEND=headless|qt, else Qt when a display is
 // there (DISPLAY or WAYLAND_DISPLAY), else headless.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <cstdint>
 #include <memory>

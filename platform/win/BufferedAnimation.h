@@ -4,7 +4,7 @@
 // of these names, so callers bind them with GetProcAddress, find them missing and paint plainly.
 // Tests put their own functions into the callers' pointers.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace gdi {
 struct BLENDFUNCTION;

@@ -1,4 +1,4 @@
-// platform/win/GpuSurfaces.cpp
+// platform/win/GpuSurfaces.cpp: what swap chains see of windows
 #include "platform/win/GpuSurfaces.h"
 
 #include "platform/gdi/Surface.h"

@@ -1,4 +1,4 @@
-// platform/win/Input.cpp
+// platform/win/Input.cpp: routing mouse and keyboard input; focus, capture and activation
 #include "platform/win/Input.h"
 
 #include "platform/gdi/Bitmaps.h"

@@ -7,7 +7,7 @@
 // that crosses out of its client area: into a child, a sibling, its frame or off the window.
 // Keys go to the focus window (to the active window as WM_SYSKEY* when nothing has the focus).
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-// platform/win/MessageQueue.cpp
+// platform/win/MessageQueue.cpp: sending, posting and the message loop
 #include "platform/win/MessageQueue.h"
 
 #include "platform/rtl/Clock.h"
@@ -35,7 +35,7 @@ std::deque<TPosted>& Posted() {
 bool GQuit = false;
 int GQuitCode = 0;
 std::function<void(std::exception_ptr)>& DispatchHandler() {
-    static auto* Handler = new std::function<void(std::exception_ptr)>;
+    static rtl::TNoDestroy<std::function<void(std::exception_ptr)>> Handler;
     return *Handler;
 }
 LONG GMessageTime = 0;

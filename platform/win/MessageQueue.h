@@ -7,8 +7,8 @@
 // TThread::Synchronize, and a blocked wait wakes up for them: any loop, nested ones too, keeps
 // Synchronize working.
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
 
 #include <exception>
 #include <functional>

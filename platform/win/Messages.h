@@ -3,7 +3,7 @@
 // documented values; CM_* are the component library's own messages (from $B000, each unique);
 // CN_* are notifications reflected back to the control that sent them ($BC00 + the WM_ number).
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

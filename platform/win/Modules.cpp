@@ -1,4 +1,4 @@
-// platform/win/Modules.cpp
+// platform/win/Modules.cpp: loadable modules by name and the procedures they export
 #include "platform/win/Modules.h"
 
 #include "platform/rtl/NoDestroy.h"

@@ -4,7 +4,7 @@
 // and each answers GetProcAddress only for the entry points this platform implements completely.
 // An entry point that is missing here is missing on purpose: callers treat it as an older system.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <string_view>
 

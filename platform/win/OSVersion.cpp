@@ -1,4 +1,4 @@
-// platform/win/OSVersion.cpp
+// platform/win/OSVersion.cpp: the operating-system identity the program sees
 #include "platform/win/OSVersion.h"
 
 #include "platform/rtl/NoDestroy.h"

@@ -4,7 +4,7 @@
 // queries down the paths real systems take (a capped GetVersion, a failing workstation query, a
 // run-time library that does not know the build).
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-// platform/win/Painting.cpp
+// platform/win/Painting.cpp: invalidation, WM_PAINT and window DCs
 #include "platform/win/Painting.h"
 
 #include "platform/gdi/Bitmaps.h"

@@ -10,7 +10,7 @@
 // A window that got WM_SETREDRAW 0 paints nothing, nor do its descendants: invalidations pile up
 // and WM_SETREDRAW 1 paints nothing by itself.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

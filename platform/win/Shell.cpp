@@ -1,4 +1,4 @@
-// platform/win/Shell.cpp
+// platform/win/Shell.cpp: opening documents and addresses with the desktop's handler
 #include "platform/win/Shell.h"
 
 #include "platform/rtl/NoDestroy.h"

@@ -1,7 +1,7 @@
 // platform/win/Shell.h
 // Opening documents and addresses with the desktop's handler.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 #include <functional>
 #include <string>

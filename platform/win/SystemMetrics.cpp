@@ -1,4 +1,4 @@
-// platform/win/SystemMetrics.cpp
+// platform/win/SystemMetrics.cpp: system metrics and parameters from a fixed table
 #include "platform/win/SystemMetrics.h"
 
 #include "platform/win/Backend.h"

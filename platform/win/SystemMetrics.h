@@ -14,8 +14,8 @@
 //   SM_MOUSEPRESENT 1   SM_CMOUSEBUTTONS 3   SM_MOUSEWHEELPRESENT 1   SM_CMONITORS 1
 //   SM_SAMEDISPLAYFORMAT 1   SM_SWAPBUTTON, SM_DEBUG, SM_REMOTESESSION, others 0
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/gdi/Fonts.h"
-#include "platform/win/Types.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-// platform/win/Timers.cpp
+// platform/win/Timers.cpp: window timers on the monotonic clock
 #include "platform/win/Timers.h"
 
 #include "platform/rtl/Clock.h"

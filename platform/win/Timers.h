@@ -4,7 +4,7 @@
 // the queue has nothing else, so late ticks coalesce into one; KillTimer drops a tick not yet
 // retrieved; timers die with their window.
 #pragma once
-#include "platform/win/Types.h"
+#include "platform/base/Types.h"
 
 namespace win {
 

@@ -11,8 +11,8 @@
 // and every other call that sent the message; only DispatchMessage may catch them (see
 // SetDispatchExceptionHandler in MessageQueue.h).
 #pragma once
+#include "platform/base/Types.h"
 #include "platform/win/Messages.h"
-#include "platform/win/Types.h"
 
 #include <functional>
 #include <string>

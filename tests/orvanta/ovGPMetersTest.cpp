@@ -457,7 +457,7 @@ std::vector<std::string> Shapes(const TGPCallRecorder& ARecorder) {
         case TGPOp::DrawArc:
         case TGPOp::FillPath:
             for (size_t I = 0; I < Call.Args.size() && Call.Op != TGPOp::FillPath; ++I)
-                L += (I ? "," : " ") + Num(Call.Args[I]);
+                L.append(I ? "," : " ").append(Num(Call.Args[I]));
             if (Call.Op == TGPOp::SetClipPath)
                 for (const float V : Call.Path->Figures[0].Pieces[0].Args)
                     L += " " + Num(V);

@@ -3,11 +3,11 @@
 #include "orvanta/ovGPUtils.h"
 #include "orvanta/ovGPControls.h"
 
+#include "platform/base/SysColors.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
-#include "platform/win/SysColors.h"
 
 #include <gtest/gtest.h>
 

@@ -196,9 +196,14 @@ TEST(FilterGenerators, ColorGeneratorFillsItsRectangle) {
         "ColorGenerator", {{"InputColor", ZPColorF(0.2f, 0.6f, 0.8f, 1)}, {"InputRect", ZPRect(0, 0, 3, 2)}});
     const TRefImage Output = Render(Filter.get());
     EXPECT_TRUE(SameValue(Output.Extent(), ZPRect(0, 0, 3, 2)));
-    std::vector<uint8_t> Expected;
-    for (int I = 0; I < 6; ++I)
-        Expected.insert(Expected.end(), {204, 153, 51, 255});
+    // Filled by index: growing it by inserts trips a false -Wstringop-overflow of GCC 12 at -O3.
+    std::vector<uint8_t> Expected(6 * 4);
+    for (size_t I = 0; I < Expected.size(); I += 4) {
+        Expected[I] = 204;
+        Expected[I + 1] = 153;
+        Expected[I + 2] = 51;
+        Expected[I + 3] = 255;
+    }
     EXPECT_EQ(Output.ToBgra(), Expected);
 }
 

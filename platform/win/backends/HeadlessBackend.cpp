@@ -1,7 +1,7 @@
-// platform/win/backends/HeadlessBackend.cpp
+// platform/win/backends/HeadlessBackend.cpp: the in-memory screen back end
 #include "platform/win/backends/HeadlessBackend.h"
 
-#include "platform/win/SysColors.h"
+#include "platform/base/SysColors.h"
 #include "platform/win/WindowRecords.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-// platform/win/backends/QtBackend.cpp
+// platform/win/backends/QtBackend.cpp: the back end of real windows through Qt
 #include "platform/win/backends/QtBackend.h"
 
 #include "platform/gdi/QtRuntime.h"

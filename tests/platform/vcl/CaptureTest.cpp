@@ -113,7 +113,7 @@ protected:
         Bordered = Child<TBorderedControl>("B", Form, 20, 20, 100, 80, clYellow);
         Grandchild = Child<TRecordingControl>("GC", Bordered, 70, 50, 60, 40, clLime);
         auto* Under = Make<TRecordingGraphic>(Form);
-        Under->Tag = "U";
+        Under->Tag = std::string("U"); // not = "U": GCC 12 at -O3 reports a false overlap (-Wrestrict)
         Under->SetBounds(10, 10, 40, 40);
         Under->Fill = clBlue;
         Under->SetParent(Form);

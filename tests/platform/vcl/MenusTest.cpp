@@ -23,7 +23,7 @@ protected:
         Log().clear();
         Form->SetBounds(0, 0, 200, 150);
         Target = Make<TRecordingControl>(Form);
-        Target->Tag = "C";
+        Target->Tag = std::string("C"); // not = "C": GCC 12 at -O3 reports a false overlap (-Wrestrict)
         Target->SetBounds(0, 0, 200, 150);
         Target->SetParent(Form);
         Form->Show();

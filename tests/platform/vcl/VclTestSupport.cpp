@@ -31,7 +31,7 @@ void Record(const std::string& ATag, const TMessage& M) {
     if (M.Msg == win::WM_PAINT && M.WParam)
         Name += "(DC)";
     else if (M.Msg == win::WM_PRINT)
-        Name += "(" + std::to_string(M.LParam) + ")";
+        Name.append("(").append(std::to_string(M.LParam)).append(")");
     Log().push_back(ATag + ":" + Name);
 }
 

@@ -137,8 +137,9 @@ LRESULT WinFixture::Proc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 HWND WinFixture::Create(const TWindowSpec& ASpec) {
-    const std::string ClassName = "WinTest" + std::to_string(ASpec.ClassStyle) +
-                                  (ASpec.Cursor ? "c" + std::to_string(ASpec.Cursor) : "");
+    std::string ClassName = "WinTest" + std::to_string(ASpec.ClassStyle);
+    if (ASpec.Cursor)
+        ClassName.append("c").append(std::to_string(ASpec.Cursor));
     if (!FClasses[ClassName]) {
         WNDCLASSEX Class;
         Class.style = ASpec.ClassStyle;
