@@ -1105,10 +1105,15 @@ void TBitmap::LoadFromStream(std::span<const uint8_t> AData) {
     const uint8_t* Info = AData.data() + FileHeader;
     const uint32_t OffBits = ReadU32(AData.data() + 10);
     const uint32_t HeaderSize = ReadU32(Info);
-    const int32_t Width = int32_t(ReadU32(Info + 4));
-    const int32_t RawHeight = int32_t(ReadU32(Info + 8));
-    const uint16_t BitCount = ReadU16(Info + 14);
-    const uint32_t Compression = ReadU32(Info + 16);
+    // The old 12-byte header has 16-bit sizes; any other size short of the 40-byte header is no
+    // header Qt's reader should guess at.
+    const bool Core = HeaderSize == 12;
+    if (!Core && HeaderSize < 40)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    const int32_t Width = Core ? int32_t(ReadU16(Info + 4)) : int32_t(ReadU32(Info + 4));
+    const int32_t RawHeight = Core ? int32_t(ReadU16(Info + 6)) : int32_t(ReadU32(Info + 8));
+    const uint16_t BitCount = ReadU16(Info + (Core ? 10 : 14));
+    const uint32_t Compression = Core ? uint32_t(gdi::BI_RGB) : ReadU32(Info + 16);
     bool Own = HeaderSize >= 40 && (BitCount == 24 || BitCount == 32) && Compression == gdi::BI_RGB;
     if (HeaderSize >= 40 && BitCount == 32 && Compression == gdi::BI_BITFIELDS &&
         AData.size() >= FileHeader + 52) {
@@ -1121,14 +1126,11 @@ void TBitmap::LoadFromStream(std::span<const uint8_t> AData) {
     // claims, filling in what a short file lacks (a 78-byte file can ask for millions of pixels).
     // Uncompressed rows must all be in the file; compressed ones may be shorter.
     const size_t Stride = (size_t(std::max(Width, 0)) * BitCount + 31) / 32 * 4;
-    if (HeaderSize >= 40) {
-        if (Width <= 0 || RawHeight == 0 || RawHeight == INT32_MIN || Width > 65535 ||
-            std::abs(RawHeight) > 65535)
-            throw EInvalidGraphic("Bitmap image is not valid");
-        if ((Compression == gdi::BI_RGB || Compression == gdi::BI_BITFIELDS) &&
-            (Stride == 0 || OffBits > AData.size() || (AData.size() - OffBits) / Stride < size_t(std::abs(RawHeight))))
-            throw EInvalidGraphic("Bitmap image is not valid");
-    }
+    if (Width <= 0 || RawHeight == 0 || RawHeight == INT32_MIN || Width > 65535 || std::abs(RawHeight) > 65535)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    if ((Compression == gdi::BI_RGB || Compression == gdi::BI_BITFIELDS) &&
+        (Stride == 0 || OffBits > AData.size() || (AData.size() - OffBits) / Stride < size_t(std::abs(RawHeight))))
+        throw EInvalidGraphic("Bitmap image is not valid");
 
     std::vector<uint32_t> Decoded;
     int W = 0, H = 0;

@@ -20,11 +20,43 @@ namespace {
     throw EInvalidGraphic(std::string("JPEG image is not valid: ") + AReason);
 }
 
+// 8x8 blocks the frame header declares, over all components: each component is subsampled by
+// its sampling factors against the largest ones.
+uint64_t DeclaredBlocks(std::span<const uint8_t> AFrame) {
+    if (AFrame.size() < 6)
+        Invalid("the frame header is truncated");
+    const uint64_t Height = uint64_t(AFrame[1]) << 8 | AFrame[2];
+    const uint64_t Width = uint64_t(AFrame[3]) << 8 | AFrame[4];
+    const size_t Count = AFrame[5];
+    if (AFrame.size() < 6 + 3 * Count)
+        Invalid("the frame header is truncated");
+    uint64_t HMax = 1, VMax = 1;
+    for (size_t C = 0; C < Count; ++C) {
+        HMax = std::max<uint64_t>(HMax, AFrame[7 + 3 * C] >> 4);
+        VMax = std::max<uint64_t>(VMax, AFrame[7 + 3 * C] & 15);
+    }
+    uint64_t Blocks = 0;
+    for (size_t C = 0; C < Count; ++C) {
+        const uint64_t Hi = AFrame[7 + 3 * C] >> 4, Vi = AFrame[7 + 3 * C] & 15;
+        const uint64_t Columns = (Width * Hi + HMax - 1) / HMax, Rows = (Height * Vi + VMax - 1) / VMax;
+        Blocks += ((Columns + 7) / 8) * ((Rows + 7) / 8);
+    }
+    return Blocks;
+}
+
 // Qt's decoder fills a cut-off image with grey and reports success, so the marker structure is
 // walked first: SOI, marker segments with their lengths, and after each scan its entropy-coded
 // data up to the next marker, until EOI.
+//
+// A scan cut short inside its data still looks whole here, and the decoder would then make up
+// every pixel the header declares, however few bytes follow: a header of 1275x23815 and ten
+// bytes of data cost seconds. With Huffman coding every block carries at least one code of at
+// least one bit, so a frame whose entropy-coded data has fewer bits than blocks is cut short.
+// Arithmetic coding has no such floor (a flat image costs almost nothing per block); those frames
+// are bounded only by the reader's allocation limit.
 void CheckMarkers(std::span<const uint8_t> AData) {
     const size_t N = AData.size();
+    uint64_t HuffmanBlocks = 0, EntropyBytes = 0;
     if (N < 4 || AData[0] != 0xFF || AData[1] != 0xD8)
         Invalid("no start-of-image marker");
     size_t Pos = 2;
@@ -41,6 +73,8 @@ void CheckMarkers(std::span<const uint8_t> AData) {
         if (Marker == 0xD9) {
             if (!SawFrame || !SawScan)
                 Invalid("it holds no image data");
+            if (EntropyBytes * 8 < HuffmanBlocks)
+                Invalid("the file is truncated");
             return;
         }
         if (Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD7))
@@ -50,13 +84,18 @@ void CheckMarkers(std::span<const uint8_t> AData) {
         const size_t Length = size_t(AData[Pos]) << 8 | AData[Pos + 1];
         if (Length < 2 || N - Pos < Length)
             Invalid("the file is truncated");
-        if ((Marker >= 0xC0 && Marker <= 0xCF) && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC)
+        if ((Marker >= 0xC0 && Marker <= 0xCF) && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC) {
             SawFrame = true;
+            const uint64_t Blocks = DeclaredBlocks(AData.subspan(Pos + 2, Length - 2));
+            if (Marker <= 0xC7)
+                HuffmanBlocks += Blocks;
+        }
         Pos += Length;
         if (Marker == 0xDA) {
             SawScan = true;
             // Entropy-coded data: 0xFF is followed by 0x00 (a stuffed byte) or a restart marker
             // inside the data; anything else ends it.
+            const size_t ScanStart = Pos;
             while (true) {
                 if (Pos + 1 >= N)
                     Invalid("the file is truncated");
@@ -74,6 +113,7 @@ void CheckMarkers(std::span<const uint8_t> AData) {
                 }
                 ++Pos;
             }
+            EntropyBytes += Pos - ScanStart;
         }
     }
 }

@@ -237,6 +237,16 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
     std::vector<uint8_t> BadCrc = Png;
     BadCrc[40] ^= 0x55; // inside the image data
     std::vector<uint8_t> Garbage(64, 0x42);
+    // The frame header claims a larger picture than the scan's few hundred bytes can code.
+    auto Declaring = [](std::vector<uint8_t> AData, uint16_t AWidth, uint16_t AHeight) {
+        for (size_t I = 2; I + 8 < AData.size(); ++I)
+            if (AData[I] == 0xFF && AData[I + 1] == 0xC0) {
+                AData[I + 5] = uint8_t(AHeight >> 8), AData[I + 6] = uint8_t(AHeight);
+                AData[I + 7] = uint8_t(AWidth >> 8), AData[I + 8] = uint8_t(AWidth);
+                break;
+            }
+        return AData;
+    };
     struct TCase {
         const char* Name;
         bool IsPng;
@@ -254,6 +264,7 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
         {"JPEG headers only", false, Cut(Jpg, 200)},
         {"JPEG start marker only", false, Cut(Jpg, 2)},
         {"garbage as JPEG", false, Garbage},
+        {"JPEG declaring more blocks than its data codes", false, Declaring(Jpg, 1275, 23815)},
     };
     TPngImage PngImage;
     PngImage.LoadFromStream(OpaquePng(4, 3));
@@ -276,7 +287,7 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
     EXPECT_THROW(Bitmap.LoadFromStream(Garbage), EInvalidGraphic);
 
     // 8-bit files go through Qt, which would make up the rows a header claims and the file lacks.
-    auto Bmp8 = [](int32_t AWidth, int32_t AHeight, size_t ABody) {
+    auto Bmp8 = [](int32_t AWidth, int32_t AHeight, size_t ABody, uint32_t AHeaderSize) {
         std::vector<uint8_t> F(54 + 1024 + ABody, 0);
         auto Put32 = [&](size_t AAt, uint32_t AValue) {
             for (int I = 0; I < 4; ++I)
@@ -285,7 +296,7 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
         F[0] = 'B', F[1] = 'M';
         Put32(2, uint32_t(F.size()));
         Put32(10, 54 + 1024);
-        Put32(14, 40);
+        Put32(14, AHeaderSize);
         Put32(18, uint32_t(AWidth));
         Put32(22, uint32_t(AHeight));
         F[26] = 1, F[28] = 8;
@@ -295,15 +306,19 @@ TEST(ImageFiles, BrokenFilesRaiseInvalidGraphicAndChangeNothing) {
         int32_t Width, Height;
         size_t Body;
         int Expected; // width read, 0 when refused
-    } Cases8[] = {{3, 2, 8, 3}, {6946819, 2, 8, 0}, {3, 100000, 8, 0}, {3, 2, 7, 0}, {70000, 1, 70000, 0}};
+        uint32_t HeaderSize = 40;
+    } Cases8[] = {{3, 2, 8, 3}, {6946819, 2, 8, 0}, {3, 100000, 8, 0}, {3, 2, 7, 0}, {70000, 1, 70000, 0},
+                  // Headers shorter than 40 bytes, which Qt would read as the old one: 3 x 30000 at 8 bits.
+                  {1966080003, 524289, 8, 0, 2}, {1966080003, 524289, 8, 0, 39}};
     for (const auto& C : Cases8) {
-        SCOPED_TRACE(testing::Message() << "8-bit " << C.Width << "x" << C.Height << " with " << C.Body);
+        SCOPED_TRACE(testing::Message() << "8-bit " << C.Width << "x" << C.Height << " with " << C.Body
+                                        << " after a header of " << C.HeaderSize);
         TBitmap Small(5, 5);
         if (C.Expected) {
-            Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body));
+            Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body, C.HeaderSize));
             EXPECT_EQ(Small.GetWidth(), C.Expected);
         } else {
-            EXPECT_THROW(Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body)), EInvalidGraphic);
+            EXPECT_THROW(Small.LoadFromStream(Bmp8(C.Width, C.Height, C.Body, C.HeaderSize)), EInvalidGraphic);
             EXPECT_EQ(Small.GetWidth(), 5);
         }
     }
@@ -347,6 +362,13 @@ TEST(JpegImage, DecodesOpaqueAndEncodesAtTheChosenQuality) {
         EXPECT_EQ(Reloaded.GetWidth(), 64);
     }
     EXPECT_LT(Sizes[0], Sizes[1]);
+
+    // A flat picture codes each block in a few bits: large and small in bytes, it is still whole.
+    QImage Flat(2048, 1024, QImage::Format_RGB32);
+    Flat.fill(QColor(90, 120, 150));
+    TJPEGImage FlatJpg;
+    FlatJpg.LoadFromStream(Encode(Flat, "JPEG", 10));
+    EXPECT_EQ(FlatJpg.GetWidth(), 2048);
 
     // From a bitmap: its colours, whatever its alpha.
     TBitmap Source;
