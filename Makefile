@@ -19,7 +19,9 @@ test: build
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	# GCC 12's leak checker crashes walking the dynamic TLS of Qt's dlopen'ed image plugins unless
+	# __tls_get_addr is left alone.
+	ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # Optimised build with the same warnings-as-errors: compiles everything, runs nothing.
 release: deps
