@@ -9,6 +9,7 @@
 // default pixel-offset mode and gets its own mode back before the routine returns. Text is
 // anti-aliased without hinting, in the canvas font colour; an alpha of 0 or less means opaque.
 #pragma once
+#include "orvanta/ovControls.h"
 #include "orvanta/ovDrawUtils.h"
 #include "orvanta/ovGPUtils.h"
 #include "platform/gdiplus/Graphics.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/ImageLists.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,5 +153,247 @@ private:
     std::unique_ptr<gdip::TGPGraphicsPath> FFramePath;
     std::vector<TSegment> FLines; // the frame's lines, or the bar's two ends
 };
+
+// The look of a vector-drawn button per state. Property readers answer the stored values; the state
+// getters answer for State (set by the painter) and pass colours through the custom style while
+// StyleColors is on. Setters store a change and fire OnChange; values out of range are ignored,
+// and the gradient settings repaint only while the fill is a gradient.
+class TovGPButtonOptions : public rtl::TPersistent {
+    RTL_CLASS(TovGPButtonOptions, rtl::TPersistent)
+public:
+    TovGPButtonOptions() = default;
+    // Copies the look but not the gradient's second colours, angles and offset, nor the arrow's
+    // type and thickness settings or PressedHotColors; fires no OnChange.
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TColor GetColor() const;
+    TColor GetColor2() const;
+    TColor GetFrameColor() const;
+    TColor GetFontColor() const;
+    TColor GetArrowColor() const;
+    uint8_t GetColorAlpha() const;
+    uint8_t GetColor2Alpha() const;
+    uint8_t GetFrameColorAlpha() const;
+    uint8_t GetArrowColorAlpha() const;
+    // The frame of another state (the pressed frame shows on a down button under the mouse).
+    TColor GetFrameColorOf(TovsCtrlState AState) const;
+    uint8_t GetFrameColorAlphaOf(TovsCtrlState AState) const;
+
+    TovsCtrlState GetState() const { return FState; }
+    void SetState(TovsCtrlState AValue) { FState = AValue; }
+
+#define OV_GPBUTTON_OPTION(Type, Name)                                                                       \
+    Type Get##Name() const {                                                                                 \
+        return F##Name;                                                                                      \
+    }                                                                                                        \
+    void Set##Name(Type AValue);
+    OV_GPBUTTON_OPTION(TColor, NormalColor)
+    OV_GPBUTTON_OPTION(TColor, HotColor)
+    OV_GPBUTTON_OPTION(TColor, PressedColor)
+    OV_GPBUTTON_OPTION(TColor, FocusedColor)
+    OV_GPBUTTON_OPTION(TColor, DisabledColor)
+    OV_GPBUTTON_OPTION(TColor, NormalColor2)
+    OV_GPBUTTON_OPTION(TColor, HotColor2)
+    OV_GPBUTTON_OPTION(TColor, PressedColor2)
+    OV_GPBUTTON_OPTION(TColor, FocusedColor2)
+    OV_GPBUTTON_OPTION(TColor, DisabledColor2)
+    OV_GPBUTTON_OPTION(TColor, FrameNormalColor)
+    OV_GPBUTTON_OPTION(TColor, FrameHotColor)
+    OV_GPBUTTON_OPTION(TColor, FramePressedColor)
+    OV_GPBUTTON_OPTION(TColor, FrameFocusedColor)
+    OV_GPBUTTON_OPTION(TColor, FrameDisabledColor)
+    OV_GPBUTTON_OPTION(int, FrameWidth)
+    OV_GPBUTTON_OPTION(TColor, FontNormalColor)
+    OV_GPBUTTON_OPTION(TColor, FontHotColor)
+    OV_GPBUTTON_OPTION(TColor, FontPressedColor)
+    OV_GPBUTTON_OPTION(TColor, FontFocusedColor)
+    OV_GPBUTTON_OPTION(TColor, FontDisabledColor)
+    OV_GPBUTTON_OPTION(uint8_t, NormalColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, HotColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, PressedColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, FocusedColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, DisabledColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, NormalColor2Alpha)
+    OV_GPBUTTON_OPTION(uint8_t, HotColor2Alpha)
+    OV_GPBUTTON_OPTION(uint8_t, PressedColor2Alpha)
+    OV_GPBUTTON_OPTION(uint8_t, FocusedColor2Alpha)
+    OV_GPBUTTON_OPTION(uint8_t, DisabledColor2Alpha)
+    OV_GPBUTTON_OPTION(uint8_t, FrameNormalColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, FrameHotColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, FramePressedColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, FrameFocusedColorAlpha)
+    OV_GPBUTTON_OPTION(uint8_t, FrameDisabledColorAlpha)
+    OV_GPBUTTON_OPTION(bool, StyleColors)
+    OV_GPBUTTON_OPTION(int, ShapeCornerRadius)
+    OV_GPBUTTON_OPTION(TovGPButtonShapeStyle, ShapeStyle)
+    OV_GPBUTTON_OPTION(TovGPShapeFillStyle, ShapeFillStyle)
+    OV_GPBUTTON_OPTION(int, ShapeFillGradientAngle)
+    OV_GPBUTTON_OPTION(int, ShapeFillGradientPressedAngle)
+    OV_GPBUTTON_OPTION(uint8_t, ShapeFillGradientColorOffset)
+    OV_GPBUTTON_OPTION(int, ArrowSize)
+    OV_GPBUTTON_OPTION(int, ArrowAreaSize)
+    OV_GPBUTTON_OPTION(TovGPArrowType, ArrowType)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowThickness)
+    OV_GPBUTTON_OPTION(bool, ArrowThicknessScaled)
+    OV_GPBUTTON_OPTION(TColor, ArrowNormalColor)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowNormalColorAlpha)
+    OV_GPBUTTON_OPTION(TColor, ArrowHotColor)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowHotColorAlpha)
+    OV_GPBUTTON_OPTION(TColor, ArrowPressedColor)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowPressedColorAlpha)
+    OV_GPBUTTON_OPTION(TColor, ArrowFocusedColor)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowFocusedColorAlpha)
+    OV_GPBUTTON_OPTION(TColor, ArrowDisabledColor)
+    OV_GPBUTTON_OPTION(uint8_t, ArrowDisabledColorAlpha)
+    OV_GPBUTTON_OPTION(bool, PressedHotColors)
+    OV_GPBUTTON_OPTION(int, ShapeStyleLineSize)
+#undef OV_GPBUTTON_OPTION
+
+    rtl::TNotifyEvent OnChange;
+
+private:
+    friend class TovGPButton; // rescales sizes in place, without a repaint per value
+    void Changed();
+    TColor Styled(TColor AColor) const;
+
+    TColor FNormalColor = vcl::clBtnFace, FHotColor = vcl::clBtnFace, FPressedColor = vcl::clBtnShadow,
+           FFocusedColor = vcl::clBtnFace, FDisabledColor = vcl::clBtnFace;
+    TColor FNormalColor2 = vcl::clNone, FHotColor2 = vcl::clNone, FPressedColor2 = vcl::clNone,
+           FFocusedColor2 = vcl::clNone, FDisabledColor2 = vcl::clNone;
+    TColor FFrameNormalColor = vcl::clBtnShadow, FFrameHotColor = vcl::clHighlight,
+           FFramePressedColor = vcl::clHighlight, FFrameFocusedColor = vcl::clHighlight,
+           FFrameDisabledColor = vcl::clBtnShadow;
+    int FFrameWidth = 1;
+    TColor FFontNormalColor = vcl::clBtnText, FFontHotColor = vcl::clBtnText,
+           FFontPressedColor = vcl::clBtnText, FFontFocusedColor = vcl::clBtnText,
+           FFontDisabledColor = vcl::clBtnShadow;
+    uint8_t FNormalColorAlpha = 255, FHotColorAlpha = 255, FPressedColorAlpha = 255, FFocusedColorAlpha = 255,
+            FDisabledColorAlpha = 255;
+    uint8_t FNormalColor2Alpha = 255, FHotColor2Alpha = 255, FPressedColor2Alpha = 255,
+            FFocusedColor2Alpha = 255, FDisabledColor2Alpha = 255;
+    uint8_t FFrameNormalColorAlpha = 255, FFrameHotColorAlpha = 255, FFramePressedColorAlpha = 255,
+            FFrameFocusedColorAlpha = 255, FFrameDisabledColorAlpha = 255;
+    bool FStyleColors = true;
+    TovsCtrlState FState = ovsNormal;
+    int FShapeCornerRadius = 10;
+    TovGPButtonShapeStyle FShapeStyle = ovgpRect;
+    TovGPShapeFillStyle FShapeFillStyle = ovgpsfColor;
+    int FShapeFillGradientAngle = 90;
+    int FShapeFillGradientPressedAngle = -90;
+    uint8_t FShapeFillGradientColorOffset = 25;
+    int FArrowSize = 9;
+    int FArrowAreaSize = 0;
+    TovGPArrowType FArrowType = ovgpatDefault;
+    uint8_t FArrowThickness = 2;
+    bool FArrowThicknessScaled = false;
+    TColor FArrowNormalColor = vcl::clBtnText;
+    uint8_t FArrowNormalColorAlpha = 200;
+    TColor FArrowHotColor = vcl::clBtnText;
+    uint8_t FArrowHotColorAlpha = 255;
+    TColor FArrowPressedColor = vcl::clBtnText;
+    uint8_t FArrowPressedColorAlpha = 255;
+    TColor FArrowFocusedColor = vcl::clBtnText;
+    uint8_t FArrowFocusedColorAlpha = 200;
+    TColor FArrowDisabledColor = vcl::clBtnText;
+    uint8_t FArrowDisabledColorAlpha = 125;
+    bool FPressedHotColors = false;
+    int FShapeStyleLineSize = 0;
+};
+
+// A small capsule with a short text in the button's top corner (the left one right to left).
+// Colour, alpha, text and font changes fire OnChange only while Visible; Visible always does.
+class TovGPButtonBadge : public rtl::TPersistent {
+    RTL_CLASS(TovGPButtonBadge, rtl::TPersistent)
+public:
+    TovGPButtonBadge();
+    ~TovGPButtonBadge() override;
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor AValue);
+    uint8_t GetColorAlpha() const { return FColorAlpha; }
+    void SetColorAlpha(uint8_t AValue);
+    vcl::TFont* GetFont() const { return FFont.get(); }
+    // Assigns into the owned font.
+    void SetFont(vcl::TFont* AValue);
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool AValue);
+
+    // Where the badge was painted last; empty before.
+    vcl::TRect ControlRect;
+    rtl::TNotifyEvent OnChange;
+
+private:
+    void Changed();
+    void FontChanged(rtl::TObject* Sender);
+
+    TColor FColor = vcl::clRed;
+    uint8_t FColorAlpha = 255;
+    std::string FText;
+    rtl::Owned<vcl::TFont> FFont;
+    bool FVisible = false;
+};
+
+// Everything one paint of a vector button depends on, gathered by the button. The painter keeps
+// no state of its own; the options object is told the state of each pass.
+struct TovGPButtonPaintParams {
+    int Width = 0;
+    int Height = 0;
+    TovGPButtonOptions* Options = nullptr;
+    TovGPButtonBadge* Badge = nullptr; // null: no badge
+    TovsCtrlState State = ovsNormal;
+    bool TransparentBackground = true;
+    bool RightToLeft = false;
+    double ScaleFactor = 1;
+
+    bool MouseIn = false;
+    bool Down = false;
+    bool SplitButton = false;
+    bool SplitDropped = false; // the split part's menu is open
+    bool SplitMenu = false;    // a popup menu or a custom drop-down: the kinds a split part opens
+    bool AnyMenu = false;      // the above or a gallery
+    bool ShowMenuArrow = true;
+    bool MenuTracking = false;
+    bool ArrowAtBottom = false;
+    bool ArrowPointsRight = false;
+
+    // The light: a spot following the pointer and, while Ripple, the ripple of a press.
+    bool FluentLightEffect = false;
+    int MouseX = 0;
+    int MouseY = 0;
+    bool Ripple = false;
+    uint8_t RippleStep = 0;
+
+    // Content. The image index is chosen by state from the four (-1 falls back to ImageIndex).
+    vcl::TFont* Font = nullptr;
+    std::string Caption;
+    vcl::TCustomImageList* Images = nullptr;
+    int ImageIndex = -1;
+    int HotImageIndex = -1;
+    int PressedImageIndex = -1;
+    int FocusedImageIndex = -1;
+    TButtonLayout Layout = blGlyphLeft;
+    int Margin = -1;
+    int Spacing = 1;
+    int ImageMargin = 0;
+    int GlowSize = 0; // of an enabled glow effect, else 0
+    bool WordWrap = true;
+    bool CaptionCenterAlignment = false;
+    TovDrawTextMode DrawTextMode = ovdtmGDI;
+    // Draws the content instead (the button's OnPaintContent).
+    std::function<void(vcl::TCanvas*, const vcl::TRect&, TovsCtrlState)> PaintContent;
+    // GDI text with a glow: draws and answers true, or answers false for plain text.
+    std::function<bool(vcl::TCanvas*, const TovImageTextParams&, TovsCtrlState)> GlowContent;
+};
+
+// The width (height with the arrow at the bottom) of the split part the painter draws.
+int GPButtonSplitWidth(const TovGPButtonOptions& AOptions);
+
+// One part of the button's look: background and fill under; ripple and hover spot dynamic; frame,
+// menu arrow, content and badge over. A split button with its menu open is painted in three
+// clipped passes: the main part hot with its content, the split part pressed, and the separator.
+void PaintGPButtonPart(vcl::TCanvas* ACanvas, const TovGPButtonPaintParams& AParams, TovFacePart APart);
 
 } // namespace orvanta
