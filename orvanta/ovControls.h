@@ -217,4 +217,256 @@ private:
     bool FAnimation = false;
 };
 
+
+// ---------------------------------------------------------------------------------------------
+// Panel, label and push buttons
+
+class TovCustomImageCollection;
+// Moves a form by the cursor while the left button is held on a control.
+class TovFormDragger {
+public:
+    // A left press without a double click starts a drag of the control's form (the top form with
+    // ATopForm); a maximized form does not move.
+    void MouseDown(vcl::TControl* AControl, bool ATopForm, vcl::TMouseButton AButton, vcl::TShiftState AShift);
+    void MouseMove();
+    void MouseUp() { FDown = false; }
+    bool Dragging() const { return FDown; }
+
+private:
+    vcl::TCustomForm* FForm = nullptr;
+    bool FDown = false;
+    TPoint FLast;
+};
+
+enum TovPanelStyleKind {
+    ovpsPanel,
+    ovpsToolBar,
+    ovpsHeader,
+    ovpsFormBackground,
+    ovpsTransparent,
+    ovpsEmpty,
+    ovpsEdit,
+    ovpsTabSheet
+};
+RTL_ENUM(TovPanelStyleKind, ovpsPanel, ovpsToolBar, ovpsHeader, ovpsFormBackground, ovpsTransparent, ovpsEmpty,
+         ovpsEdit, ovpsTabSheet)
+
+enum TovPanelBorderStyle {
+    ovpbsNone,
+    ovpbsFlat,
+    ovpbsRaised,
+    ovpbsLowered,
+    ovpbsLoweredBevel,
+    ovpbsRaisedBevel,
+    ovpbsTopBevel,
+    ovpbsBottomBevel,
+    ovpbsTopLightLine,
+    ovpbsTopShadowLine,
+    ovpbsBottomLightLine,
+    ovpbsBottomShadowLine,
+    ovpbsLeftBevel,
+    ovpbsRightBevel,
+    ovpbsLeftLightLine,
+    ovpbsLeftShadowLine,
+    ovpbsRightLightLine,
+    ovpbsRightShadowLine,
+    ovpbsHorzCenterBevel,
+    ovpbsVertCenterBevel
+};
+RTL_ENUM(TovPanelBorderStyle, ovpbsNone, ovpbsFlat, ovpbsRaised, ovpbsLowered, ovpbsLoweredBevel, ovpbsRaisedBevel,
+         ovpbsTopBevel, ovpbsBottomBevel, ovpbsTopLightLine, ovpbsTopShadowLine, ovpbsBottomLightLine,
+         ovpbsBottomShadowLine, ovpbsLeftBevel, ovpbsRightBevel, ovpbsLeftLightLine, ovpbsLeftShadowLine,
+         ovpbsRightLightLine, ovpbsRightShadowLine, ovpbsHorzCenterBevel, ovpbsVertCenterBevel)
+
+using TovPanelPaintEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect)>;
+
+// A container painted in one of eight looks with one of twenty borders, optional pictures from
+// image collections, a caption that may glow, and form dragging.
+class TovPanel : public TovCustomControl {
+    RTL_CLASS(TovPanel, TovCustomControl)
+public:
+    explicit TovPanel(rtl::TComponent* AOwner);
+    ~TovPanel() override;
+
+    void Paint() override;
+    void SetTransparentBackground(bool AValue) override;
+
+    TovPanelStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovPanelStyleKind AValue);
+    TovPanelBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TovPanelBorderStyle AValue);
+    TColor GetLightBorderColor() const { return FLightBorderColor; }
+    void SetLightBorderColor(TColor AValue);
+    TColor GetShadowBorderColor() const { return FShadowBorderColor; }
+    void SetShadowBorderColor(TColor AValue);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    TovGlowEffect* GetCaptionGlowEffect() const { return FCaptionGlowEffect.get(); }
+    void SetCaptionGlowEffect(TovGlowEffect* AValue) { FCaptionGlowEffect->Assign(AValue); }
+    TovCustomImageCollection* GetWallpapers() const { return FWallpapers; }
+    void SetWallpapers(TovCustomImageCollection* AValue);
+    int GetWallpaperIndex() const { return FWallpaperIndex; }
+    void SetWallpaperIndex(int AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomImageIndex() const { return FCustomImageIndex; }
+    void SetCustomImageIndex(int AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+    TovPanelPaintEvent OnPanelPaint;
+
+protected:
+    // After a resize that needed no full update of the children; empty here.
+    virtual void UpdateAfterResize() {}
+    virtual void GetCaption(std::string& ACaption);
+    virtual TColor GetTextColor();
+    // A descendant paints its content here and sets AHandled to keep the caption away.
+    virtual void DrawPanelContent(vcl::TCanvas* ACanvas, const TRect& ARect, bool& AHandled,
+                                  TovsCtrlState ACtrlState);
+    void DrawPanelBorder(vcl::TCanvas* ACanvas, const TRect& ARect);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void AdjustClientRect(TRect& ARect) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    // An empty panel paints nothing at all while this is set.
+    bool CanEmpty = true;
+    // The edit look of a drop-down window.
+    bool PopupMode = false;
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void DrawCaption(vcl::TCanvas* ACanvas, TRect ARect);
+    // Whether the glow must be built again; remembers what it is built from.
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+    void DrawImages(vcl::TCanvas* ACanvas, const TRect& ARect, bool ABorderAfterEach);
+    TColor StyledClientColor(TColor AColor) const;
+
+    TovPanelStyleKind FStyleKind = ovpsPanel;
+    TovPanelBorderStyle FBorderStyle = ovpbsNone;
+    TColor FLightBorderColor = vcl::clBtnHighlight;
+    TColor FShadowBorderColor = vcl::clBtnShadow;
+    bool FShowCaption = false;
+    TAlignment FAlignment = taCenter;
+    bool FWordWrap = false;
+    std::unique_ptr<TovGlowEffect> FCaptionGlowEffect;
+    TovCustomImageCollection* FWallpapers = nullptr;
+    int FWallpaperIndex = -1;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomImageIndex = -1;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+
+    std::string FGlowCaption;
+    TColor FGlowColor = vcl::clNone;
+    std::string FGlowFontName;
+    int FGlowFontSize = 0;
+    vcl::TFontStyles FGlowFontStyle;
+    bool FGlowWordWrap = false;
+};
+
+enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };
+RTL_ENUM(TovVertAlignment, ovvtaTop, ovvtaCenter, ovvtaBottom)
+
+// A transparent text control: word wrap, ellipsis, vertical alignment, auto size, an accelerator
+// that focuses another control, a glow behind the text, form dragging.
+class TovLabel : public TovCustomControl {
+    RTL_CLASS(TovLabel, TovCustomControl)
+public:
+    explicit TovLabel(rtl::TComponent* AOwner);
+    ~TovLabel() override;
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TovVertAlignment GetVertAlignment() const { return FVertAlignment; }
+    void SetVertAlignment(TovVertAlignment AValue);
+    vcl::TTextLayout GetLayout() const { return FLayout; }
+    void SetLayout(vcl::TTextLayout AValue);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetShowEllipsis() const { return FShowEllipsis; }
+    void SetShowEllipsis(bool AValue);
+    bool GetShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool AValue);
+    vcl::TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(vcl::TWinControl* AValue);
+    TovGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+protected:
+    virtual void GetLabelText(std::string& AText);
+    // Sizes the label to its text while AutoSize is on.
+    virtual void AdjustBounds();
+    // Draws (or with DT_CALCRECT measures into ARect) the label's text.
+    virtual void DoDrawText(vcl::TCanvas* ACanvas, TRect& ARect, win::UINT AFlags);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void Loaded() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    win::UINT TextFlags();
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+
+    TAlignment FAlignment = taLeftJustify;
+    TovVertAlignment FVertAlignment = ovvtaTop;
+    vcl::TTextLayout FLayout = vcl::tlTop;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    bool FShowEllipsis = false;
+    bool FShowAccelChar = true;
+    vcl::TWinControl* FFocusControl = nullptr;
+    std::unique_ptr<TovGlowEffect> FGlowEffect;
+    bool FUseFontColorToStyleColor = false;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+
+    // What the kept glow was built from.
+    std::string FGlowCaption;
+    TColor FGlowColor = vcl::clNone;
+    std::string FGlowFontName;
+    int FGlowFontSize = 0;
+    vcl::TFontStyles FGlowFontStyle;
+    int FGlowWidth = 0;
+    int FGlowHeight = 0;
+    TAlignment FGlowAlignment = taLeftJustify;
+    bool FGlowShowAccelChar = true;
+    TovVertAlignment FGlowVertAlignment = ovvtaTop;
+    bool FGlowWordWrap = false;
+    bool FGlowShowEllipsis = false;
+};
+
 } // namespace orvanta
