@@ -222,7 +222,7 @@ void TovCustomButtonControl::MouseDown(vcl::TMouseButton AButton, vcl::TShiftSta
         return;
     }
     FPressed = true;
-    const bool InSplitPart = IsSplit() && SplitPartRect(FSplitWidth).Contains(TPoint(X, Y));
+    const bool InSplitPart = IsSplit() && SplitPartRect(GetSplitWidth()).Contains(TPoint(X, Y));
     if (FDropDownMenu)
         DoDropDownMenu(InSplitPart);
     else if (FGalleryMenu)

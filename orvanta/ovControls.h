@@ -306,8 +306,9 @@ public:
     void SetUseImagesFromAction(bool AValue) { FUseImagesFromAction = AValue; }
     bool GetUseImageIndexFromAction() const { return FUseImageIndexFromAction; }
     void SetUseImageIndexFromAction(bool AValue) { FUseImageIndexFromAction = AValue; }
-    // The split part's width (its height with the arrow at the bottom), in pixels.
-    int GetSplitWidth() const { return FSplitWidth; }
+    // The split part's width (its height with the arrow at the bottom) that presses are tested
+    // against: a descendant that paints a wider or narrower arrow part answers its painted width.
+    virtual int GetSplitWidth() const { return FSplitWidth; }
 
     rtl::TNotifyEvent OnDropDown;
     TovButtonCloseUpEvent OnCloseUp;
