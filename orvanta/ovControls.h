@@ -10,6 +10,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 #include <memory>
@@ -222,6 +223,217 @@ private:
 // Panel, label and push buttons
 
 class TovCustomImageCollection;
+class TovGalleryMenu;
+
+enum TovArrowPosition { ovapRight, ovapBottom };
+RTL_ENUM(TovArrowPosition, ovapRight, ovapBottom)
+enum TovArrowDirection { ovadDefault, ovadRight };
+RTL_ENUM(TovArrowDirection, ovadDefault, ovadRight)
+
+using TovButtonCloseUpEvent = rtl::TEvent<void(rtl::TObject* Sender, bool AAcceptChanges)>;
+using TovPaintButtonEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect, TovsCtrlState AState)>;
+
+// Everything a push button does besides painting: the state a painter is given, pressing by mouse
+// and keys, popup, gallery and custom drop-downs, split buttons, toggle and group buttons, repeated
+// clicks while held, actions and accelerators. Descendants paint and publish.
+//
+// The press flags form one small machine: idle -> pressed (FPressed, mouse) or held (FIsDown,
+// keys) -> click on release; or -> dropped down (FMenuTracking with FIsDown, or FMenuDroppedDown
+// in the split part) -> closed -> idle. FDown is latched and independent.
+class TovCustomButtonControl : public TovCustomActiveControl {
+    RTL_CLASS(TovCustomButtonControl, TovCustomActiveControl)
+public:
+    explicit TovCustomButtonControl(rtl::TComponent* AOwner);
+    ~TovCustomButtonControl() override;
+
+    // Ends a drop-down the application showed itself (OnDropDown), then fires OnCloseUp.
+    void CloseUp(bool AAcceptChanges);
+
+    TovArrowDirection GetArrowDirection() const { return FArrowDirection; }
+    void SetArrowDirection(TovArrowDirection AValue);
+    TovArrowPosition GetArrowPosition() const { return FArrowPosition; }
+    void SetArrowPosition(TovArrowPosition AValue);
+    bool GetCaptionCenterAlignment() const { return FCaptionCenterAlignment; }
+    void SetCaptionCenterAlignment(bool AValue);
+    // Also sets TabStop.
+    bool GetCanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool AValue);
+    bool GetCustomDropDown() const { return FCustomDropDown; }
+    void SetCustomDropDown(bool AValue);
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int AValue);
+    int GetSpacing() const { return FSpacing; }
+    void SetSpacing(int AValue);
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue);
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetToggleMode() const { return FToggleMode; }
+    void SetToggleMode(bool AValue);
+    bool GetRepeatClick() const { return FRepeatClick; }
+    void SetRepeatClick(bool AValue) { FRepeatClick = AValue; }
+    int GetRepeatClickInterval() const { return FRepeatClickInterval; }
+    void SetRepeatClickInterval(int AValue) { FRepeatClickInterval = AValue; }
+    TovButtonGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovButtonGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetImageGlow() const { return FImageGlow; }
+    void SetImageGlow(bool AValue);
+    vcl::TPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(vcl::TPopupMenu* AValue);
+    TovGalleryMenu* GetGalleryMenu() const { return FGalleryMenu; }
+    void SetGalleryMenu(TovGalleryMenu* AValue);
+    bool GetShowGalleryMenuFromTop() const { return FShowGalleryMenuFromTop; }
+    void SetShowGalleryMenuFromTop(bool AValue) { FShowGalleryMenuFromTop = AValue; }
+    bool GetShowGalleryMenuFromRight() const { return FShowGalleryMenuFromRight; }
+    void SetShowGalleryMenuFromRight(bool AValue) { FShowGalleryMenuFromRight = AValue; }
+    bool GetShowMenuArrow() const { return FShowMenuArrow; }
+    void SetShowMenuArrow(bool AValue);
+    bool GetSplitButton() const { return FSplitButton; }
+    void SetSplitButton(bool AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    bool GetDown() const { return FDown; }
+    void SetDown(bool AValue);
+    int GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int AValue) { FGroupIndex = AValue; }
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetUseImagesFromAction() const { return FUseImagesFromAction; }
+    void SetUseImagesFromAction(bool AValue) { FUseImagesFromAction = AValue; }
+    bool GetUseImageIndexFromAction() const { return FUseImageIndexFromAction; }
+    void SetUseImageIndexFromAction(bool AValue) { FUseImageIndexFromAction = AValue; }
+    // The split part's width (its height with the arrow at the bottom) that presses are tested
+    // against: a descendant that paints a wider or narrower arrow part answers its painted width.
+    virtual int GetSplitWidth() const { return FSplitWidth; }
+
+    rtl::TNotifyEvent OnDropDown;
+    TovButtonCloseUpEvent OnCloseUp;
+    // The button's own click event: the platform's click on release is not used.
+    rtl::TNotifyEvent OnClick;
+
+protected:
+    // The glow of a state: false (outputs untouched) for a state outside GlowEffect's States.
+    virtual bool GetGlowParams(TovsCtrlState AState, TColor& AColor, uint8_t& AGlowSize, uint8_t& AAlphaValue);
+    // Lifts the other down buttons of the group; the descendants know their siblings.
+    virtual void ReleaseGroupButtons() {}
+    virtual void DoAccelClick() {}
+    // The one place a click is delivered.
+    virtual void ButtonClick();
+    // Whether the glow bitmaps must be built again; remembers the inputs it was given.
+    bool CheckGlowBufferParams(vcl::TCanvas* ACanvas, TColor AGlowColor, uint8_t AGlowSize, uint8_t AAlphaValue,
+                               const TRect& ARect, int AImageIndex, vcl::TCustomImageList* AImageList);
+    // The rectangle of the split part for a width (or height) of ASplitWidth.
+    TRect SplitPartRect(int ASplitWidth) const;
+    bool HasDropDown() const { return FDropDownMenu || FGalleryMenu || FCustomDropDown; }
+    bool IsSplit() const { return HasDropDown() && FSplitButton; }
+    // Repaints and remembers the state painted.
+    void StateChanged();
+
+    void DoDropDownMenu(bool AInSplitPart);
+    void DoGalleryMenuDropDown(bool AInSplitPart);
+    void DoCustomDropDown(bool AInSplitPart);
+    // Shows the popup menu below (or beside) the button and returns when it closes.
+    virtual void PopupDropDownMenu();
+    void StartRepeatClick();
+    void StopRepeatClick();
+
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    TovsCtrlState GetCtrlState() override;
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    bool CanAnimate() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Click() override {}
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void KeyDown(win::WORD& AKey, vcl::TShiftState AShift) override;
+    void ActionChange(rtl::TObject* ASender, bool ACheckDefaults) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+    TButtonLayout FLayout = blGlyphLeft;
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FRepeatClick = false;
+    int FRepeatClickInterval = 100;
+    rtl::Owned<vcl::TTimer> FRepeatClickTimer;
+    vcl::TPopupMenu* FDropDownMenu = nullptr;
+    bool FSplitButton = false;
+    bool FShowFocusRect = true;
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+    bool FMustDoUp = false;
+    std::unique_ptr<TovButtonGlowEffect> FGlowEffect;
+    bool FImageGlow = true;
+    TovGalleryMenu* FGalleryMenu = nullptr;
+    bool FShowGalleryMenuFromTop = false;
+    bool FShowGalleryMenuFromRight = false;
+    bool FShowMenuArrow = true;
+    bool FWordWrap = true;
+    bool FUseImagesFromAction = true;
+    bool FUseImageIndexFromAction = true;
+    bool FCustomDropDown = false;
+    bool FToggleMode = false;
+    bool FCaptionCenterAlignment = false;
+    bool FCanFocused = true;
+    int FMargin = -1;
+    int FSpacing = 1;
+    std::unique_ptr<vcl::TBitmap> FGlowBuffer;
+    std::unique_ptr<vcl::TBitmap> FGlowImageBuffer;
+    bool FUpdateGlowBuffer = true;
+    bool FDown = false;
+    bool FPressed = false;
+    bool FIsDown = false;
+    bool FMenuDroppedDown = false;
+    bool FMenuTracking = false;
+    bool FDisableClick = false;
+    int FSplitWidth = 19;
+    TovArrowPosition FArrowPosition = ovapRight;
+    TovArrowDirection FArrowDirection = ovadDefault;
+    // Set when a drop-down opened, cleared at every mouse press.
+    bool FDropDownCall = false;
+
+private:
+    // What the last glow was built from.
+    struct TGlowInputs {
+        std::string Caption;
+        int Width = 0, Height = 0;
+        TColor GlowColor = vcl::clNone;
+        int GlowSize = 0, GlowAlphaValue = 0;
+        TRect Rect;
+        int FontSize = 0;
+        std::string FontName;
+        vcl::TFontStyles FontStyle;
+        int ImageIndex = -1, Spacing = -1, Margin = -2;
+        TButtonLayout Layout = blGlyphLeft;
+        vcl::TCustomImageList* ImageList = nullptr;
+        int ImageListW = 0, ImageListH = 0;
+        bool WordWrap = false;
+        bool operator==(const TGlowInputs&) const = default;
+    };
+
+    // The head every drop-down shares; false when a split button was pressed outside its split part.
+    bool DropDownHead(bool AInSplitPart);
+    // The first of custom drop-down, popup menu and gallery set on a button that is not split;
+    // true when one opened.
+    bool KeyboardDropDown();
+    void ClosedDropDown();
+    void GalleryMenuChanged(rtl::TObject* Sender);
+    void GalleryMenuClosed(rtl::TObject* Sender);
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void RepeatClickFirstTick(rtl::TObject* Sender);
+    void RepeatClickTick(rtl::TObject* Sender);
+    void HandleKey(vcl::TMessage& Message);
+    bool IsDesigningOrLoading() const;
+
+    TGlowInputs FStoredGlow;
+};
+
+
 // Moves a form by the cursor while the left button is held on a control.
 class TovFormDragger {
 public:
