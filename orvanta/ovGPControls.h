@@ -15,6 +15,7 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Persistent.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
 
@@ -395,5 +396,124 @@ int GPButtonSplitWidth(const TovGPButtonOptions& AOptions);
 // menu arrow, content and badge over. A split button with its menu open is painted in three
 // clipped passes: the main part hot with its content, the split part pressed, and the separator.
 void PaintGPButtonPart(vcl::TCanvas* ACanvas, const TovGPButtonPaintParams& AParams, TovFacePart APart);
+
+// The push button painted with the vector API: one of 35 shapes, solid or gradient fill, colours
+// and alpha per state, a drop-down arrow and split part, glyph and caption, a badge, and an
+// optional light that follows the pointer with a ripple after a press. Its face is kept in
+// layers (background and fill under; ripple and hover spot dynamic; the rest over): state and
+// property changes build it again, pointer moves and ripple steps do not.
+class TovGPButton : public TovCustomButtonControl {
+    RTL_CLASS(TovGPButton, TovCustomButtonControl)
+public:
+    explicit TovGPButton(rtl::TComponent* AOwner);
+    ~TovGPButton() override;
+
+    void Loaded() override;
+    // A rounded (round) button stays square: its width follows its height.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // Builds the face again before it paints; the light's own repaints keep it.
+    void RePaintControl() override;
+
+    TovGPButtonOptions* GetOptions() const { return FOptions.get(); }
+    void SetOptions(TovGPButtonOptions* AValue) { FOptions->Assign(AValue); }
+    TovGPButtonBadge* GetBadge() const { return FBadge.get(); }
+    void SetBadge(TovGPButtonBadge* AValue) { FBadge->Assign(AValue); }
+    int GetHotImageIndex() const { return FHotImageIndex; }
+    void SetHotImageIndex(int AValue);
+    int GetFocusedImageIndex() const { return FFocusedImageIndex; }
+    void SetFocusedImageIndex(int AValue);
+    int GetPressedImageIndex() const { return FPressedImageIndex; }
+    void SetPressedImageIndex(int AValue);
+    bool GetUseGalleryMenuImage() const { return FUseGalleryMenuImage; }
+    void SetUseGalleryMenuImage(bool AValue);
+    bool GetUseGalleryMenuCaption() const { return FUseGalleryMenuCaption; }
+    void SetUseGalleryMenuCaption(bool AValue);
+    bool GetScaleMarginAndSpacing() const { return FScaleMarginAndSpacing; }
+    void SetScaleMarginAndSpacing(bool AValue) { FScaleMarginAndSpacing = AValue; }
+    bool GetScaleFrameWidth() const { return FScaleFrameWidth; }
+    void SetScaleFrameWidth(bool AValue) { FScaleFrameWidth = AValue; }
+    int GetWidthWithCaption() const { return FWidthWithCaption; }
+    void SetWidthWithCaption(int AValue) { FWidthWithCaption = AValue; }
+    int GetWidthWithoutCaption() const { return FWidthWithoutCaption; }
+    void SetWidthWithoutCaption(int AValue) { FWidthWithoutCaption = AValue; }
+    // Turning it on or off takes the width stored for that case when one is set.
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    bool GetDefault() const { return FDefault; }
+    void SetDefault(bool AValue);
+    bool GetCancel() const { return FCancel; }
+    void SetCancel(bool AValue) { FCancel = AValue; }
+    vcl::TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(vcl::TModalResult AValue) { FModalResult = AValue; }
+    // A click sets the form's ModalResult to the button's.
+    bool GetModalSetting() const { return FModalSetting; }
+    void SetModalSetting(bool AValue) { FModalSetting = AValue; }
+    // The glyph centred in a column this wide, the caption after it; negatives are ignored.
+    int GetImageMargin() const { return FImageMargin; }
+    void SetImageMargin(int AValue);
+    bool GetFluentLightEffect() const { return FFluentLightEffect; }
+    void SetFluentLightEffect(bool AValue);
+
+    // This default button reacts to Enter now (no other vector button has the focus).
+    bool GetActive() const { return FActive; }
+    // The ripple of the last press: running, and the step the next paint shows.
+    bool GetRippleRunning() const { return FMouseLDown; }
+    uint8_t GetRippleStep() const { return FFluentLightPressedEffectAmount; }
+
+    TovPaintButtonEvent OnPaintContent;
+
+protected:
+    TovsCtrlState GetCtrlState() override;
+    bool CanAnimateFocused() override;
+    void DoMouseLeave() override;
+    void ReleaseGroupButtons() override;
+    void DoAccelClick() override;
+    void ButtonClick() override;
+    int GetSplitWidth() const override;
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void DrawControlPart(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState, TovFacePart APart) override;
+    unsigned GetFaceLayout() const override;
+
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+private:
+    static constexpr win::UINT_PTR RippleTimerId = 51;
+    static constexpr win::UINT RippleIntervalMs = 20;
+
+    void OptionsChanged(rtl::TObject* Sender);
+    void RepaintLight();
+    void StopRipple();
+    void RippleTick();
+    TovGPButtonPaintParams PaintParams(TovsCtrlState AState);
+    bool DrawGlowContent(vcl::TCanvas* ACanvas, const TovImageTextParams& AParams, TovsCtrlState AState);
+
+    rtl::Owned<TovGPButtonBadge> FBadge;
+    rtl::Owned<TovGPButtonOptions> FOptions;
+    int FHotImageIndex = -1;
+    int FFocusedImageIndex = -1;
+    int FPressedImageIndex = -1;
+    bool FUseGalleryMenuImage = false;
+    bool FUseGalleryMenuCaption = false;
+    bool FScaleMarginAndSpacing = false;
+    bool FScaleFrameWidth = true;
+    int FWidthWithCaption = 0;
+    int FWidthWithoutCaption = 0;
+    bool FShowCaption = true;
+    bool FActive = false;
+    bool FDefault = false;
+    bool FCancel = false;
+    vcl::TModalResult FModalResult = 0;
+    bool FModalSetting = false;
+    int FImageMargin = 0;
+    int FMouseX = 0;
+    int FMouseY = 0;
+    bool FMouseLDown = false;
+    bool FFluentLightEffect = false;
+    uint8_t FFluentLightPressedEffectAmount = 0;
+};
 
 } // namespace orvanta

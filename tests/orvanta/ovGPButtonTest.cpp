@@ -1,11 +1,18 @@
 // tests/orvanta/ovGPButtonTest.cpp
 // The vector-drawn push button: its options and badge, its painter (arrow, gradient, split passes,
-// badge) checked in the call log and in pixels.
+// badge) checked in the call log and in pixels; the button's state rule, roles, light and kept
+// face driven by queued input on a headless form.
 #include "orvanta/ovGPControls.h"
 
 #include "DrawTestSupport.h"
+#include "PumpSupport.h"
+#include "demo/DemoButtons.h"
+#include "demo/DemoMeter.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Object.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Input.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +376,402 @@ TEST(GPButtonPainter, BadgeSitsInTheTopCorner) {
         EXPECT_EQ(T.Pixels.At(CX, 2), Opaque(vcl::clRed));
         EXPECT_NE(T.Pixels.At(Expected.Left, 0), Opaque(vcl::clRed)) << "round corners";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The button
+
+// Opens the button's protected state to the tests and counts its clicks.
+class TProbeButton : public TovGPButton {
+    RTL_CLASS(TProbeButton, TovGPButton)
+public:
+    explicit TProbeButton(rtl::TComponent* AOwner) : TovGPButton(AOwner) {
+        OnClick = rtl::MakeEvent<&TProbeButton::Clicked>(this);
+    }
+    using TovGPButton::FDown;
+    using TovGPButton::FIsDown;
+    using TovGPButton::FMenuDroppedDown;
+    using TovGPButton::FMouseIn;
+    using TovGPButton::FPressed;
+    using TovGPButton::GetCtrlState;
+    int Clicks = 0;
+    void Clicked(rtl::TObject*) { ++Clicks; }
+};
+
+} // namespace
+RTL_DESCRIBE(TProbeButton, B) {}
+namespace {
+
+class GPButton : public testing::Test {
+protected:
+    demotest::TMeterForm Host{320, 200};
+    pumpsupport::TFakeClock Clock;
+
+    TProbeButton* Add(int ALeft = 10, int ATop = 10, int AWidth = 100, int AHeight = 35) {
+        auto* B = rtl::Create<TProbeButton>(Host.Form());
+        B->SetParent(Host.Form());
+        B->SetBounds(ALeft, ATop, AWidth, AHeight);
+        Pump();
+        return B;
+    }
+    static win::HeadlessBackend& Input() { return *win::GetHeadlessBackend(); }
+    void MoveTo(vcl::TControl* AControl, int X, int Y) {
+        const vcl::TPoint P = AControl->ClientToScreen(vcl::Point(X, Y));
+        Input().MoveMouse(P.X, P.Y);
+        Pump();
+    }
+    // Through the application's loop, which turns keys into the form's dialog keys.
+    static void Pump() {
+        vcl::Application()->ProcessMessages();
+        win::PresentWindows();
+    }
+    void Later(double AMilliseconds) {
+        Clock.Advance(AMilliseconds);
+        Pump();
+    }
+};
+
+TEST_F(GPButton, StateRuleFirstMatchWins) {
+    struct {
+        const char* Name;
+        std::function<void(TProbeButton*)> Set;
+        TovsCtrlState State;
+    } const Cases[] = {
+        {"down, mouse in, pressed-hot colours",
+         [](auto* B) { B->FDown = B->FMouseIn = true, B->GetOptions()->SetPressedHotColors(true); }, ovsHot},
+        {"down, mouse in", [](auto* B) { B->FDown = B->FMouseIn = true; }, ovsPressed},
+        {"down, disabled", [](auto* B) { B->FDown = true, B->SetEnabled(false); }, ovsPressed},
+        {"disabled, mouse in", [](auto* B) { B->SetEnabled(false), B->FMouseIn = true; }, ovsDisabled},
+        {"split dropped, held", [](auto* B) { B->FMenuDroppedDown = B->FIsDown = true; }, ovsHot},
+        {"mouse in, pressed", [](auto* B) { B->FMouseIn = B->FPressed = true; }, ovsPressed},
+        {"held by keys", [](auto* B) { B->FIsDown = true; }, ovsPressed},
+        {"pressed, mouse out", [](auto* B) { B->FPressed = true; }, ovsNormal},
+        {"mouse in", [](auto* B) { B->FMouseIn = true; }, ovsHot},
+        {"active default",
+         [](auto* B) {
+             B->SetDefault(true);
+             B->Perform(win::CM_FOCUSCHANGED, 0, 0);
+         },
+         ovsHot},
+        {"focused", [](auto* B) { B->SetFocus(); }, ovsFocused},
+        {"focused without CanFocused", [](auto* B) { B->SetFocus(), B->SetCanFocused(false); }, ovsNormal},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TProbeButton* B = Add();
+        C.Set(B);
+        EXPECT_EQ(B->GetCtrlState(), C.State);
+        delete B;
+    }
+}
+
+TEST_F(GPButton, RoundedStaysSquare) {
+    TProbeButton* B = Add(10, 10, 100, 35);
+    B->GetOptions()->SetShapeStyle(ovgpRounded);
+    EXPECT_EQ(B->GetWidth(), 100) << "until the bounds are set again";
+    B->SetBounds(10, 10, 100, 35);
+    EXPECT_EQ(B->GetWidth(), 35);
+    EXPECT_EQ(B->GetHeight(), 35);
+    B->SetWidth(80);
+    EXPECT_EQ(B->GetWidth(), 35);
+}
+
+TEST_F(GPButton, ShowCaptionTakesTheWidthStoredForIt) {
+    TProbeButton* B = Add(10, 10, 100, 35);
+    B->SetWidthWithoutCaption(40);
+    B->SetShowCaption(false);
+    EXPECT_EQ(B->GetWidth(), 40);
+    const unsigned Builds = B->GetFaceBuilds();
+    B->SetShowCaption(true);
+    EXPECT_EQ(B->GetWidth(), 40) << "no width stored for the caption";
+    EXPECT_EQ(B->GetFaceBuilds(), Builds + 1) << "only repainted";
+}
+
+// A ripple step is drawn per 20 ms tick, fading from alpha 70 to 0 while it grows, centred where
+// the pointer was last moved (x) and pressed (y), clipped to the capsule; the tick after the
+// empty step ends it. None of this builds the face again.
+TEST_F(GPButton, RippleFadesStepByStepInsideTheShape) {
+    TProbeButton* B = Add(10, 10, 100, 35);
+    B->GetOptions()->SetShapeStyle(ovgpRoundedLeftRight);
+    B->SetFluentLightEffect(true);
+    MoveTo(B, 30, 20);
+    gdip::TGPCallRecorder Recorder;
+    // A press reported at another point than the last move: the ripple takes the move's x.
+    B->Perform(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MAKELPARAM(40, 25));
+    Pump();
+    const unsigned Builds = B->GetFaceBuilds();
+    std::vector<int> Alphas;
+    for (int Tick = 0; Tick <= 12; ++Tick) {
+        SCOPED_TRACE(testing::Message() << "at " << Tick * 20 << " ms");
+        std::vector<const gdip::TGPCall*> Lights;
+        for (const gdip::TGPCall& Call : Recorder.Calls())
+            if (Call.Op == TGPOp::FillPath && Call.Brush && Call.Brush->Type == gdip::BrushTypePathGradient)
+                Lights.push_back(&Call);
+        if (Tick <= 10) {
+            // The press paints twice (its state, then the ripple's first step): the last paint counts.
+            ASSERT_GE(Lights.size(), 2u) << "the ripple, then the hover spot\n" << Recorder.Dump();
+            const gdip::TGPCall& Ripple = *Lights[Lights.size() - 2];
+            EXPECT_EQ(Lights.back()->Brush->Color >> 24, 50u) << "the hover spot";
+            Alphas.push_back(int(Ripple.Brush->Color >> 24));
+            const auto& Ellipse = Ripple.Path->Figures.at(0).Pieces.at(0).Args;
+            EXPECT_FLOAT_EQ(Ellipse[0] + Ellipse[2] / 2, 30);
+            EXPECT_FLOAT_EQ(Ellipse[1] + Ellipse[3] / 2, 25);
+            EXPECT_GE(Recorder.Count(TGPOp::SetClipPath), 1u) << "clipped to the capsule";
+        } else {
+            EXPECT_EQ(Lights.size(), 1u) << "only the hover spot";
+        }
+        EXPECT_EQ(B->GetRippleRunning(), Tick <= 11);
+        Recorder.Clear();
+        Later(20);
+    }
+    EXPECT_EQ(Alphas, (std::vector<int>{70, 63, 56, 49, 42, 35, 28, 21, 14, 7, 0}));
+    EXPECT_FALSE(B->GetRippleRunning());
+    EXPECT_EQ(B->GetFaceBuilds(), Builds);
+    B->Perform(win::WM_LBUTTONUP, 0, win::MAKELPARAM(40, 25));
+    EXPECT_EQ(B->Clicks, 1);
+}
+
+TEST_F(GPButton, NoRippleForTheRightButtonOrAPressThatOpensTheSplitPart) {
+    TProbeButton* B = Add(10, 10, 100, 35);
+    B->SetFluentLightEffect(true);
+    MoveTo(B, 30, 20);
+    Input().PressButton(win::VK_RBUTTON);
+    Pump();
+    EXPECT_FALSE(B->GetRippleRunning());
+    Input().ReleaseButton(win::VK_RBUTTON);
+    Pump();
+
+    B->SetCustomDropDown(true);
+    B->SetSplitButton(true);
+    MoveTo(B, 95, 20);
+    Input().PressButton();
+    Pump();
+    EXPECT_FALSE(B->GetRippleRunning());
+    B->CloseUp(false);
+    Input().ReleaseButton();
+    Pump();
+    MoveTo(B, 30, 20);
+    Input().PressButton();
+    Pump();
+    EXPECT_TRUE(B->GetRippleRunning()) << "the main part still ripples";
+    Input().ReleaseButton();
+    Pump();
+}
+
+// The split part is hit where it is painted: three arrow sizes less the frame (26 px by default),
+// or the arrow area.
+TEST_F(GPButton, SplitPartIsHitWhereItIsPainted) {
+    struct {
+        int Area, X;
+        bool Opens;
+    } const Cases[] = {
+        {0, 100 - 22, true}, {0, 100 - 27, false}, {30, 100 - 29, true}, {30, 100 - 31, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "area " << C.Area << " at " << C.X);
+        TProbeButton* B = Add(10, 10, 100, 35);
+        int DropDowns = 0;
+        struct TCounter {
+            int* Count;
+            void DroppedDown(rtl::TObject*) { ++*Count; }
+        } Counter{&DropDowns};
+        B->OnDropDown = rtl::MakeEvent<&TCounter::DroppedDown>(&Counter);
+        B->SetCustomDropDown(true);
+        B->SetSplitButton(true);
+        B->GetOptions()->SetArrowAreaSize(C.Area);
+        MoveTo(B, C.X, 17);
+        Input().Click(B->ClientToScreen(vcl::Point(C.X, 17)).X, B->ClientToScreen(vcl::Point(C.X, 17)).Y);
+        Pump();
+        EXPECT_EQ(DropDowns, C.Opens ? 1 : 0);
+        EXPECT_EQ(B->Clicks, C.Opens ? 0 : 1);
+        B->CloseUp(false);
+        delete B;
+    }
+}
+
+// Enter clicks the active default button only while it can take the focus, as Escape clicks the
+// cancel button only without shift keys.
+TEST_F(GPButton, DefaultAndCancelAnswerEnterAndEscape) {
+    struct {
+        const char* Name;
+        bool Default, Cancel, Hidden;
+        int Key, Shift;
+        int Clicks;
+    } const Cases[] = {
+        {"default, Enter", true, false, false, win::VK_RETURN, 0, 1},
+        {"default hidden, Enter", true, false, true, win::VK_RETURN, 0, 0},
+        {"cancel, Escape", false, true, false, win::VK_ESCAPE, 0, 1},
+        {"cancel, Shift+Escape", false, true, false, win::VK_ESCAPE, win::VK_SHIFT, 0},
+        {"cancel, Ctrl+Escape", false, true, false, win::VK_ESCAPE, win::VK_CONTROL, 0},
+        {"plain, Enter", false, false, false, win::VK_RETURN, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto* Edit = rtl::Create<vcl::TEdit>(Host.Form());
+        Edit->SetParent(Host.Form());
+        Edit->SetBounds(200, 150, 80, 20);
+        TProbeButton* B = Add();
+        B->SetDefault(C.Default);
+        B->SetCancel(C.Cancel);
+        Edit->SetFocus();
+        Pump();
+        if (C.Default) {
+            EXPECT_TRUE(B->GetActive());
+        }
+        if (C.Hidden)
+            B->SetVisible(false);
+        if (C.Shift)
+            Input().PressKey(C.Shift);
+        Input().PressKey(C.Key);
+        Input().ReleaseKey(C.Key);
+        if (C.Shift)
+            Input().ReleaseKey(C.Shift);
+        Pump();
+        EXPECT_EQ(B->Clicks, C.Clicks);
+        delete B;
+        delete Edit;
+    }
+}
+
+TEST_F(GPButton, FocusOnAnotherVectorButtonTakesTheDefaultRole) {
+    TProbeButton* Default = Add(10, 10);
+    TProbeButton* Other = Add(10, 60);
+    Default->SetDefault(true);
+    Other->SetFocus();
+    Pump();
+    EXPECT_FALSE(Default->GetActive());
+    Input().PressKey(win::VK_RETURN);
+    Input().ReleaseKey(win::VK_RETURN);
+    Pump();
+    EXPECT_EQ(Default->Clicks, 0);
+    EXPECT_EQ(Other->Clicks, 1) << "the focused button clicks itself";
+    Default->SetFocus();
+    Pump();
+    EXPECT_TRUE(Default->GetActive());
+    EXPECT_EQ(Default->GetCtrlState(), ovsHot) << "an active default shows hot";
+}
+
+TEST_F(GPButton, ModalSettingSetsTheFormsModalResult) {
+    TProbeButton* B = Add();
+    B->SetModalResult(vcl::mrOk);
+    B->SetModalSetting(true);
+    MoveTo(B, 20, 20);
+    Input().Click(B->ClientToScreen(vcl::Point(20, 20)).X, B->ClientToScreen(vcl::Point(20, 20)).Y);
+    Pump();
+    EXPECT_EQ(B->Clicks, 1);
+    EXPECT_EQ(Host.Form()->GetModalResult(), vcl::mrOk);
+    Host.Form()->SetModalResult(vcl::mrNone);
+}
+
+// A button going down lifts the down vector buttons of its group without their clicking.
+TEST_F(GPButton, GroupButtonsLiftEachOther) {
+    TProbeButton* A = Add(10, 10);
+    TProbeButton* B = Add(10, 60);
+    TProbeButton* Other = Add(150, 10);
+    for (TProbeButton* X : {A, B})
+        X->SetGroupIndex(1);
+    Other->SetGroupIndex(2);
+    Other->SetDown(true);
+    A->SetDown(true);
+    B->SetDown(true);
+    EXPECT_FALSE(A->GetDown());
+    EXPECT_TRUE(B->GetDown());
+    EXPECT_TRUE(Other->GetDown()) << "another group";
+    EXPECT_EQ(A->Clicks, 1);
+    EXPECT_EQ(B->Clicks, 1);
+}
+
+TEST_F(GPButton, ToggleWithPressedHotColorsShowsHotWhileHovered) {
+    TProbeButton* B = Add();
+    B->SetToggleMode(true);
+    B->GetOptions()->SetPressedHotColors(true);
+    MoveTo(B, 20, 20);
+    const vcl::TPoint P = B->ClientToScreen(vcl::Point(20, 20));
+    Input().Click(P.X, P.Y);
+    Pump();
+    EXPECT_TRUE(B->GetDown());
+    EXPECT_EQ(B->GetCtrlState(), ovsHot);
+    Input().Click(P.X, P.Y);
+    Pump();
+    EXPECT_FALSE(B->GetDown());
+    EXPECT_EQ(B->Clicks, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kept face
+
+TEST_F(GPButton, FaceIsBuiltOncePerStateOrPropertyChangeAndNeverForTheLight) {
+    TProbeButton* B = Add();
+    demotest::ConfigureChangeValues(B);
+    B->SetFluentLightEffect(true);
+    Pump();
+    const std::function<void(TProbeButton*)> Changes[] = {
+        [](auto* B) { B->GetOptions()->SetHotColor(vcl::clBlue); },
+        [](auto* B) { B->GetOptions()->SetShapeStyle(ovgpRoundedRect); },
+        [](auto* B) { B->GetBadge()->SetVisible(true); },
+        [](auto* B) { B->SetCaption("Other"); },
+        [](auto* B) { B->SetImageMargin(30); },
+        [](auto* B) { B->SetLayout(blGlyphTop); },
+        [](auto* B) { B->SetShowCaption(false); },
+        [](auto* B) { B->SetEnabled(false); },
+    };
+    for (const auto& Change : Changes) {
+        const unsigned Before = B->GetFaceBuilds();
+        Change(B);
+        Pump();
+        EXPECT_EQ(B->GetFaceBuilds(), Before + 1);
+    }
+    B->SetEnabled(true);
+    MoveTo(B, 20, 20);
+    const unsigned Hovered = B->GetFaceBuilds();
+    for (int X = 21; X < 40; ++X)
+        MoveTo(B, X, 20);
+    EXPECT_EQ(B->GetFaceBuilds(), Hovered) << "pointer moves draw only the light";
+}
+
+// The kept face laid with the light gives the pixels the direct drawing gives.
+TEST_F(GPButton, FaceLayersPaintAsTheDirectDrawing) {
+    TProbeButton* B = Add(10, 10, 134, 40);
+    demotest::ConfigureChangeValues(B);
+    B->SetFluentLightEffect(true);
+    auto FaceAgainstDirect = [&] {
+        B->SetFaceLayers(true);
+        const auto Kept = demotest::Capture(B);
+        B->SetFaceLayers(false);
+        const auto Direct = demotest::Capture(B);
+        B->SetFaceLayers(true);
+        int Worst = 0;
+        for (int Y = 0; Y < Kept->GetHeight(); ++Y)
+            for (int X = 0; X < Kept->GetWidth(); ++X) {
+                const uint32_t P = static_cast<const uint32_t*>(Kept->ScanLine(Y))[X];
+                const uint32_t Q = static_cast<const uint32_t*>(Direct->ScanLine(Y))[X];
+                for (int S = 0; S < 32; S += 8)
+                    Worst = std::max(Worst, std::abs(int(P >> S & 0xFF) - int(Q >> S & 0xFF)));
+            }
+        return Worst;
+    };
+    EXPECT_LE(FaceAgainstDirect(), 1) << "normal";
+    MoveTo(B, 50, 20);
+    EXPECT_LE(FaceAgainstDirect(), 1) << "hot with the hover spot";
+    Input().PressButton();
+    Pump();
+    Later(60);
+    ASSERT_TRUE(B->GetRippleRunning());
+    EXPECT_LE(FaceAgainstDirect(), 1) << "a ripple frame";
+    Input().ReleaseButton();
+    Pump();
+}
+
+// A button freed while its ripple runs leaves no timer behind.
+TEST_F(GPButton, DestroyedMidRipple) {
+    TProbeButton* B = Add();
+    B->SetFluentLightEffect(true);
+    MoveTo(B, 20, 20);
+    Input().PressButton();
+    Pump();
+    ASSERT_TRUE(B->GetRippleRunning());
+    delete B;
+    Input().ReleaseButton();
+    Later(100);
 }
 
 } // namespace
