@@ -434,6 +434,197 @@ private:
 };
 
 
+// The per-state colours of a colour button. The state getters answer for State and map system
+// colours through the active style while StyleColors is on; the property readers return what is
+// stored.
+class TovButtonColorOptions : public rtl::TPersistent {
+    RTL_CLASS(TovButtonColorOptions, rtl::TPersistent)
+public:
+    TovButtonColorOptions() = default;
+    // From another colour options object: the twenty colours, FrameWidth and StyleColors, quietly.
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TovsCtrlState GetState() const { return FState; }
+    void SetState(TovsCtrlState AValue) { FState = AValue; }
+    TColor GetColor() const;
+    TColor GetFrameColor() const;
+    TColor GetFontColor() const;
+    TColor GetTitleFontColor() const;
+
+    int GetFrameWidth() const { return FFrameWidth; }
+    void SetFrameWidth(int AValue);
+    bool GetStyleColors() const { return FStyleColors; }
+    void SetStyleColors(bool AValue);
+
+    // Normal, hot, pressed, focused, disabled for each of face, frame, font and title font.
+    enum TColorKind { ckFace, ckFrame, ckFont, ckTitleFont };
+    TColor GetStored(TColorKind AKind, TovsCtrlState AState) const { return FColors[AKind][AState]; }
+    void SetStored(TColorKind AKind, TovsCtrlState AState, TColor AValue);
+
+    rtl::TNotifyEvent OnChange;
+
+protected:
+    void Changed();
+
+private:
+    TColor Styled(TColor AColor) const;
+
+    TColor FColors[4][5] = {
+        {vcl::clBtnFace, vcl::clBtnFace, vcl::clBtnShadow, vcl::clBtnFace, vcl::clBtnFace},
+        {vcl::clBtnShadow, vcl::clHighlight, vcl::clHighlight, vcl::clHighlight, vcl::clBtnShadow},
+        {vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnShadow},
+        {vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnShadow},
+    };
+    int FFrameWidth = 1;
+    bool FStyleColors = true;
+    TovsCtrlState FState = ovsNormal;
+};
+
+enum TovButtonStyleKind {
+    ovbsPushButton,
+    ovbsToolButton,
+    ovbsPushButtonTransparent,
+    ovbsToolButtonTransparent,
+    ovbsTransparent,
+    ovbsLink,
+    ovbsHeaderSection,
+    ovbsUpSpinButton,
+    ovbsDownSpinButton,
+    ovbsLeftSpinButton,
+    ovbsRightSpinButton,
+    ovbsDropDownButton,
+    ovbsColorButton,
+    ovbsCustomImage,
+    ovbsCustomImageOverContent,
+    ovbsTab,
+    ovbsTabTransparent,
+    ovbsSegmentedLeft,
+    ovbsSegmentedMiddle,
+    ovbsSegmentedRight,
+    ovbsSegmentedToolLeft,
+    ovbsSegmentedToolMiddle,
+    ovbsSegmentedToolRight,
+    ovbsDropDownCombo
+};
+RTL_ENUM(TovButtonStyleKind, ovbsPushButton, ovbsToolButton, ovbsPushButtonTransparent, ovbsToolButtonTransparent,
+         ovbsTransparent, ovbsLink, ovbsHeaderSection, ovbsUpSpinButton, ovbsDownSpinButton, ovbsLeftSpinButton,
+         ovbsRightSpinButton, ovbsDropDownButton, ovbsColorButton, ovbsCustomImage, ovbsCustomImageOverContent,
+         ovbsTab, ovbsTabTransparent, ovbsSegmentedLeft, ovbsSegmentedMiddle, ovbsSegmentedRight,
+         ovbsSegmentedToolLeft, ovbsSegmentedToolMiddle, ovbsSegmentedToolRight, ovbsDropDownCombo)
+
+// The classic styled button: 24 looks on the shared button behaviour, with the default, cancel and
+// modal-result roles of a dialog button, per-state images, a title line and caption-width switching.
+class TovButton : public TovCustomButtonControl {
+    RTL_CLASS(TovButton, TovCustomButtonControl)
+public:
+    explicit TovButton(rtl::TComponent* AOwner);
+    ~TovButton() override;
+
+    int GetImageMargin() const { return FImageMargin; }
+    void SetImageMargin(int AValue);
+    bool GetDefault() const { return FDefault; }
+    void SetDefault(bool AValue);
+    bool GetCancel() const { return FCancel; }
+    void SetCancel(bool AValue) { FCancel = AValue; }
+    vcl::TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(vcl::TModalResult AValue) { FModalResult = AValue; }
+    bool GetModalSetting() const { return FModalSetting; }
+    void SetModalSetting(bool AValue) { FModalSetting = AValue; }
+    TColor GetDisabledFontColor() const { return FDisabledFontColor; }
+    void SetDisabledFontColor(TColor AValue);
+    TovButtonColorOptions* GetColorOptions() const { return FColorOptions.get(); }
+    void SetColorOptions(TovButtonColorOptions* AValue) { FColorOptions->Assign(AValue); }
+    const std::string& GetTitle() const { return FTitle; }
+    void SetTitle(const std::string& AValue);
+    vcl::TFont* GetTitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(vcl::TFont* AValue);
+    int GetHotImageIndex() const { return FHotImageIndex; }
+    void SetHotImageIndex(int AValue);
+    int GetFocusedImageIndex() const { return FFocusedImageIndex; }
+    void SetFocusedImageIndex(int AValue);
+    int GetPressedImageIndex() const { return FPressedImageIndex; }
+    void SetPressedImageIndex(int AValue);
+    TovButtonStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovButtonStyleKind AValue);
+    bool GetUseGalleryMenuImage() const { return FUseGalleryMenuImage; }
+    void SetUseGalleryMenuImage(bool AValue);
+    bool GetUseGalleryMenuCaption() const { return FUseGalleryMenuCaption; }
+    void SetUseGalleryMenuCaption(bool AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomImageNormalIndex() const { return FCustomImageIndexes[ovsNormal]; }
+    void SetCustomImageNormalIndex(int AValue) { SetCustomImageIndex(ovsNormal, AValue); }
+    int GetCustomImageHotIndex() const { return FCustomImageIndexes[ovsHot]; }
+    void SetCustomImageHotIndex(int AValue) { SetCustomImageIndex(ovsHot, AValue); }
+    int GetCustomImagePressedIndex() const { return FCustomImageIndexes[ovsPressed]; }
+    void SetCustomImagePressedIndex(int AValue) { SetCustomImageIndex(ovsPressed, AValue); }
+    int GetCustomImageFocusedIndex() const { return FCustomImageIndexes[ovsFocused]; }
+    void SetCustomImageFocusedIndex(int AValue) { SetCustomImageIndex(ovsFocused, AValue); }
+    int GetCustomImageDisabledIndex() const { return FCustomImageIndexes[ovsDisabled]; }
+    void SetCustomImageDisabledIndex(int AValue) { SetCustomImageIndex(ovsDisabled, AValue); }
+    bool GetScaleMarginAndSpacing() const { return FScaleMarginAndSpacing; }
+    void SetScaleMarginAndSpacing(bool AValue) { FScaleMarginAndSpacing = AValue; }
+    int GetWidthWithCaption() const { return FWidthWithCaption; }
+    void SetWidthWithCaption(int AValue) { FWidthWithCaption = AValue; }
+    int GetWidthWithoutCaption() const { return FWidthWithoutCaption; }
+    void SetWidthWithoutCaption(int AValue) { FWidthWithoutCaption = AValue; }
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+    // This default button is the one Enter clicks.
+    bool GetActive() const { return FActive; }
+
+    TovPaintButtonEvent OnPaintContent;
+
+protected:
+    // The image of a state: hot, pressed and focused fall back to HotImageIndex, then ImageIndex.
+    int GetImageIndexForState(TovsCtrlState AState) const;
+    int GetCustomImageIndexForState(TovsCtrlState AState) const { return FCustomImageIndexes[AState]; }
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    TovsCtrlState GetCtrlState() override;
+    bool CanAnimateFocused() override { return GetCanFocused(); }
+    void ReleaseGroupButtons() override;
+    void DoAccelClick() override { ButtonClick(); }
+    void ButtonClick() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+private:
+    // The split part drawn pressed; answers the arrow's colour on it.
+    TColor DrawDroppedSplitPart(vcl::TCanvas* ACanvas, const TRect& ASplitPart, TovsCtrlState S, TColor AArrowColor);
+    void SetCustomImageIndex(TovsCtrlState AState, int AValue);
+    void ColorOptionsChanged(rtl::TObject* Sender);
+    void TitleFontChanged(rtl::TObject* Sender);
+    bool IsFocusable() { return GetCanFocused() && CanFocus(); }
+
+    std::unique_ptr<TovButtonColorOptions> FColorOptions;
+    std::string FTitle;
+    std::unique_ptr<vcl::TFont> FTitleFont;
+    int FHotImageIndex = -1;
+    int FFocusedImageIndex = -1;
+    int FPressedImageIndex = -1;
+    TovButtonStyleKind FStyleKind = ovbsPushButton;
+    bool FUseGalleryMenuImage = false;
+    bool FUseGalleryMenuCaption = false;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomImageIndexes[5] = {-1, -1, -1, -1, -1};
+    bool FScaleMarginAndSpacing = false;
+    int FWidthWithCaption = 0;
+    int FWidthWithoutCaption = 0;
+    bool FShowCaption = true;
+    bool FActive = false;
+    bool FDefault = false;
+    bool FCancel = false;
+    vcl::TModalResult FModalResult = vcl::mrNone;
+    bool FModalSetting = false;
+    int FImageMargin = 0;
+    bool FUseFontColorToStyleColor = false;
+    TColor FDisabledFontColor = vcl::clNone;
+};
+
 // Moves a form by the cursor while the left button is held on a control.
 class TovFormDragger {
 public:
