@@ -7,6 +7,7 @@
 #include "PumpSupport.h"
 
 #include "orvanta/ovControls.h"
+#include "orvanta/ovGPControls.h"
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -39,8 +40,9 @@ using pumpsupport::TFakeClock;
     RTL_DESCRIBE(Probe, B) {}
 
 OV_BUTTON_PROBE(TButtonProbe, TovButton)
+OV_BUTTON_PROBE(TGPButtonProbe, TovGPButton)
 
-using ButtonProbes = testing::Types<TButtonProbe>;
+using ButtonProbes = testing::Types<TButtonProbe, TGPButtonProbe>;
 
 const char* StateName(TovsCtrlState AState) {
     static const char* const Names[] = {"normal", "hot", "pressed", "focused", "disabled"};
@@ -445,8 +447,9 @@ TYPED_TEST(ButtonBehaviour, ASplitButtonOpensOnlyFromItsSplitPart) {
         int X, Y;
         bool Opens;
     } Cases[] = {
+        // Outside the split part of every class: the vector button's part is 26 pixels by default.
         {ovapRight, false, 95, 17, true},  {ovapRight, false, 70, 17, false}, {ovapBottom, false, 50, 30, true},
-        {ovapBottom, false, 50, 10, false}, {ovapRight, true, 5, 17, true},    {ovapRight, true, 95, 17, false},
+        {ovapBottom, false, 50, 5, false},  {ovapRight, true, 5, 17, true},    {ovapRight, true, 95, 17, false},
     };
     auto* B = this->NewButton(20, 20);
     auto* Menu = rtl::Create<TRecordingPopup>(this->Form);
