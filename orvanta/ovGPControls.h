@@ -480,6 +480,13 @@ protected:
     void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
     void Dispatch(vcl::TMessage& Message) override;
 
+    // The light: the pointer's last position, and the ripple of the last press with the step the
+    // next paint shows.
+    int FMouseX = 0;
+    int FMouseY = 0;
+    bool FMouseLDown = false;
+    uint8_t FFluentLightPressedEffectAmount = 0;
+
 private:
     static constexpr win::UINT_PTR RippleTimerId = 51;
     static constexpr win::UINT RippleIntervalMs = 20;
@@ -509,11 +516,7 @@ private:
     vcl::TModalResult FModalResult = 0;
     bool FModalSetting = false;
     int FImageMargin = 0;
-    int FMouseX = 0;
-    int FMouseY = 0;
-    bool FMouseLDown = false;
     bool FFluentLightEffect = false;
-    uint8_t FFluentLightPressedEffectAmount = 0;
 };
 
 } // namespace orvanta
