@@ -142,6 +142,26 @@ TEST_F(DemoButtons, StreamAsTheDemoSetsThem) {
                 << "at " << X << ", " << Y;
 }
 
+// A round button streams square: its stored width gives way to its height once it is loaded.
+TEST_F(DemoButtons, RoundButtonsLoadSquare) {
+    rtl::Owned<TDemoButtonsForm> Other(rtl::Create<TDemoButtonsForm>(nullptr));
+    vcl::ReadComponentFromText("TROUNDBUTTON", R"(object DemoButtonsForm: TDemoButtonsForm
+  object Round: TovGPButton
+    Left = 4
+    Top = 4
+    Width = 100
+    Height = 35
+    Options.ShapeStyle = ovgpRounded
+  end
+end
+)",
+                               Other.get());
+    auto* Round = dynamic_cast<TovGPButton*>(Other->FindComponent("Round"));
+    ASSERT_NE(Round, nullptr);
+    EXPECT_EQ(Round->GetWidth(), 35);
+    EXPECT_EQ(Round->GetHeight(), 35);
+}
+
 // The pixels that decide the look: background outside the capsule, the translucent red frame
 // (opaque when hot), the faint gradient fill.
 TEST_F(DemoButtons, ChangeValuesShowsTheSchemeColours) {

@@ -388,6 +388,7 @@ public:
     explicit TProbeButton(rtl::TComponent* AOwner) : TovGPButton(AOwner) {
         OnClick = rtl::MakeEvent<&TProbeButton::Clicked>(this);
     }
+    using TovGPButton::ChangeScale;
     using TovGPButton::FDown;
     using TovGPButton::FIsDown;
     using TovGPButton::FMenuDroppedDown;
@@ -584,6 +585,42 @@ TEST_F(GPButton, SplitPartIsHitWhereItIsPainted) {
         EXPECT_EQ(DropDowns, C.Opens ? 1 : 0);
         EXPECT_EQ(B->Clicks, C.Opens ? 0 : 1);
         B->CloseUp(false);
+        delete B;
+    }
+}
+
+// Sizes follow the scale; frame width, margin, spacing and arrow thickness only when asked to.
+TEST_F(GPButton, RescalingScalesSizesAsConfigured) {
+    for (const bool Asked : {false, true}) {
+        SCOPED_TRACE(Asked ? "scaled on request" : "kept unless asked");
+        TProbeButton* B = Add();
+        TovGPButtonOptions* O = B->GetOptions();
+        O->SetFrameWidth(2);
+        O->SetShapeCornerRadius(10);
+        O->SetArrowSize(9);
+        O->SetArrowAreaSize(20);
+        O->SetShapeStyleLineSize(4);
+        O->SetArrowThickness(3);
+        O->SetArrowThicknessScaled(Asked);
+        B->SetScaleFrameWidth(Asked);
+        B->SetScaleMarginAndSpacing(Asked);
+        B->SetMargin(4);
+        B->SetSpacing(2);
+        B->SetImageMargin(30);
+        B->SetWidthWithCaption(100);
+        B->GetBadge()->GetFont()->SetHeight(-11);
+        B->ChangeScale(3, 2, false);
+        EXPECT_EQ(O->GetFrameWidth(), Asked ? 3 : 2);
+        EXPECT_EQ(O->GetShapeCornerRadius(), 15);
+        EXPECT_EQ(O->GetArrowSize(), 14); // 13.5 rounds away from zero
+        EXPECT_EQ(O->GetArrowAreaSize(), 30);
+        EXPECT_EQ(O->GetShapeStyleLineSize(), 6);
+        EXPECT_EQ(O->GetArrowThickness(), Asked ? 5 : 3);
+        EXPECT_EQ(B->GetMargin(), Asked ? 6 : 4);
+        EXPECT_EQ(B->GetSpacing(), Asked ? 3 : 2);
+        EXPECT_EQ(B->GetImageMargin(), 45);
+        EXPECT_EQ(B->GetWidthWithCaption(), 150);
+        EXPECT_EQ(B->GetBadge()->GetFont()->GetHeight(), -17);
         delete B;
     }
 }
