@@ -328,20 +328,12 @@ TovsCtrlState TovButton::GetCtrlState() {
 }
 
 void TovButton::ReleaseGroupButtons() {
-    vcl::TWinControl* Parent = GetParent();
-    if (!Parent)
-        return;
-    for (int I = 0; I < Parent->GetControlCount(); ++I) {
-        auto* Sibling = dynamic_cast<TovButton*>(Parent->GetControl(I));
-        if (Sibling && Sibling != this && Sibling->GetGroupIndex() == FGroupIndex && Sibling->GetDown())
-            Sibling->SetDown(false);
-    }
+    LiftGroupSiblings(this);
 }
 
 void TovButton::ButtonClick() {
     if (FModalSetting)
-        if (vcl::TCustomForm* Form = vcl::GetParentForm(this))
-            Form->SetModalResult(FModalResult);
+        SetParentFormModalResult(this, FModalResult);
     inherited::ButtonClick();
 }
 
@@ -372,8 +364,8 @@ void TovButton::Dispatch(vcl::TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_FOCUSCHANGED:
         if (GetCanFocused() && FDefault) {
-            auto* Focus = reinterpret_cast<vcl::TWinControl*>(Message.LParam);
-            const bool Active = dynamic_cast<TovButton*>(Focus) ? Focus == this : FDefault;
+            const bool Active =
+                DefaultButtonActive(this, reinterpret_cast<const vcl::TWinControl*>(Message.LParam));
             if (Active != FActive) {
                 FActive = Active;
                 RePaintControl();
@@ -382,18 +374,10 @@ void TovButton::Dispatch(vcl::TMessage& Message) {
         inherited::Dispatch(Message);
         return;
     case win::CM_DIALOGKEY:
-        if (GetCanFocused()) {
-            const int Key = int(Message.WParam);
-            // A default or cancel button that could not take the focus (a hidden page, a disabled
-            // parent) does not answer for the form.
-            const bool Enter = Key == win::VK_RETURN && FActive && GetEnabled() && CanFocus();
-            const bool Escape = Key == win::VK_ESCAPE && FCancel &&
-                                vcl::KeyDataToShiftState(Message.LParam).Empty() && CanFocus();
-            if (Enter || Escape) {
-                ButtonClick();
-                Message.Result = 1;
-                return;
-            }
+        if (GetCanFocused() && AnswersDialogKey(this, Message, FActive, FCancel)) {
+            ButtonClick();
+            Message.Result = 1;
+            return;
         }
         inherited::Dispatch(Message);
         return;

@@ -625,6 +625,37 @@ private:
     TColor FDisabledFontColor = vcl::clNone;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Dialog roles of the push buttons: default (Enter), cancel (Escape), modal result, groups
+
+// Whether a default button reacts to Enter after the focus moved to AFocused: not while another
+// push button of its own class has the focus (that one takes Enter itself).
+template <class TButton> bool DefaultButtonActive(const TButton* AButton, const vcl::TWinControl* AFocused) {
+    return dynamic_cast<const TButton*>(AFocused) ? AFocused == AButton : true;
+}
+
+// Whether a button answers the form's CM_DIALOGKEY: Enter while it is the active default and
+// enabled, Escape when it is the cancel button and no shift key is down. Only a button that can
+// take the focus answers, so one on a hidden page does not click.
+bool AnswersDialogKey(vcl::TWinControl* AButton, const vcl::TMessage& AMessage, bool AActiveDefault,
+                      bool ACancel);
+
+// The form of AControl takes AResult (a button with ModalSetting ends a modal form so).
+void SetParentFormModalResult(vcl::TControl* AControl, vcl::TModalResult AResult);
+
+// Lifts the down siblings of AButton's group that are of its own class, without their clicking.
+template <class TButton> void LiftGroupSiblings(TButton* AButton) {
+    vcl::TWinControl* Parent = AButton->GetParent();
+    if (!Parent)
+        return;
+    for (int I = 0; I < Parent->GetControlCount(); ++I) {
+        auto* Sibling = dynamic_cast<TButton*>(Parent->GetControl(I));
+        if (Sibling && Sibling != AButton && Sibling->GetGroupIndex() == AButton->GetGroupIndex() &&
+            Sibling->GetDown())
+            Sibling->SetDown(false);
+    }
+}
+
 // Moves a form by the cursor while the left button is held on a control.
 class TovFormDragger {
 public:

@@ -216,14 +216,7 @@ int TovGPButton::GetSplitWidth() const {
 
 void TovGPButton::ReleaseGroupButtons() {
     inherited::ReleaseGroupButtons();
-    vcl::TWinControl* Parent = GetParent();
-    if (!Parent || GetGroupIndex() == 0)
-        return;
-    for (int I = 0; I < Parent->GetControlCount(); ++I) {
-        auto* Sibling = dynamic_cast<TovGPButton*>(Parent->GetControl(I));
-        if (Sibling && Sibling != this && Sibling->GetGroupIndex() == GetGroupIndex() && Sibling->GetDown())
-            Sibling->SetDown(false);
-    }
+    LiftGroupSiblings(this);
 }
 
 void TovGPButton::DoAccelClick() {
@@ -234,8 +227,7 @@ void TovGPButton::ButtonClick() {
     if (FDisableClick)
         return;
     if (FModalSetting)
-        if (vcl::TCustomForm* Form = vcl::GetParentForm(this))
-            Form->SetModalResult(FModalResult);
+        SetParentFormModalResult(this, FModalResult);
     inherited::ButtonClick();
 }
 
@@ -300,8 +292,8 @@ void TovGPButton::Dispatch(vcl::TMessage& Message) {
         return;
     case win::CM_FOCUSCHANGED:
         if (GetCanFocused() && FDefault) {
-            auto* Focused = reinterpret_cast<vcl::TWinControl*>(Message.LParam);
-            const bool Active = dynamic_cast<TovGPButton*>(Focused) ? Focused == this : FDefault;
+            const bool Active =
+                DefaultButtonActive(this, reinterpret_cast<const vcl::TWinControl*>(Message.LParam));
             if (Active != FActive) {
                 FActive = Active;
                 RePaintControl();
@@ -309,24 +301,14 @@ void TovGPButton::Dispatch(vcl::TMessage& Message) {
         }
         inherited::Dispatch(Message);
         return;
-    case win::CM_DIALOGKEY: {
-        if (!GetCanFocused()) {
-            inherited::Dispatch(Message);
-            return;
-        }
-        const int Key = int(Message.WParam);
-        // A default button on a hidden page must not click: Enter asks CanFocus as Escape does.
-        const bool Enter = Key == win::VK_RETURN && FActive && GetEnabled() && CanFocus();
-        const bool Escape = Key == win::VK_ESCAPE && FCancel &&
-                            vcl::KeyDataToShiftState(Message.LParam).Empty() && CanFocus();
-        if (Enter || Escape) {
+    case win::CM_DIALOGKEY:
+        if (GetCanFocused() && AnswersDialogKey(this, Message, FActive, FCancel)) {
             ButtonClick();
             Message.Result = 1;
             return;
         }
         inherited::Dispatch(Message);
         return;
-    }
     default:
         inherited::Dispatch(Message);
     }
