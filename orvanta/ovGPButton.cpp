@@ -132,8 +132,18 @@ OV_SET_REPAINT(PressedImageIndex, int, true)
 OV_SET_REPAINT(UseGalleryMenuImage, bool, true)
 OV_SET_REPAINT(UseGalleryMenuCaption, bool, true)
 OV_SET_REPAINT(ImageMargin, int, AValue >= 0)
-OV_SET_REPAINT(Default, bool, true)
 #undef OV_SET_REPAINT
+
+// A button that stops being the default no longer takes Enter; one that becomes it takes Enter at
+// once unless another vector button has the focus.
+void TovGPButton::SetDefault(bool AValue) {
+    if (FDefault == AValue)
+        return;
+    FDefault = AValue;
+    vcl::TCustomForm* Form = vcl::GetParentForm(this);
+    FActive = AValue && DefaultButtonActive(this, Form ? Form->GetActiveControl() : nullptr);
+    RePaintControl();
+}
 
 void TovGPButton::SetFluentLightEffect(bool AValue) {
     if (FFluentLightEffect == AValue)

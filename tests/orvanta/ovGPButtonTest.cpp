@@ -669,6 +669,24 @@ TEST_F(GPButton, DefaultAndCancelAnswerEnterAndEscape) {
     }
 }
 
+// The role follows the property at once: no stale default keeps answering Enter.
+TEST_F(GPButton, DefaultRoleFollowsTheProperty) {
+    TProbeButton* B = Add();
+    auto* Edit = rtl::Create<vcl::TEdit>(Host.Form());
+    Edit->SetParent(Host.Form());
+    Edit->SetBounds(200, 150, 80, 20);
+    Edit->SetFocus();
+    Pump();
+    B->SetDefault(true);
+    EXPECT_TRUE(B->GetActive());
+    B->SetDefault(false);
+    EXPECT_FALSE(B->GetActive());
+    Input().PressKey(win::VK_RETURN);
+    Input().ReleaseKey(win::VK_RETURN);
+    Pump();
+    EXPECT_EQ(B->Clicks, 0);
+}
+
 TEST_F(GPButton, FocusOnAnotherVectorButtonTakesTheDefaultRole) {
     TProbeButton* Default = Add(10, 10);
     TProbeButton* Other = Add(10, 60);
