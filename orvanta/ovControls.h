@@ -14,6 +14,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -641,6 +642,31 @@ private:
     TPoint FLast;
 };
 
+// What a kept caption glow was built from: the glow is built again when any of it changes. The
+// panel fills the caption and font part; the label also its box and layout.
+struct TovTextGlowKey {
+    std::string Caption;
+    TColor GlowColor = vcl::clNone;
+    std::string FontName;
+    int FontSize = 0;
+    vcl::TFontStyles FontStyle;
+    bool WordWrap = false;
+    int Width = 0;
+    int Height = 0;
+    TAlignment Alignment = taLeftJustify;
+    bool ShowAccelChar = false;
+    int VertAlignment = 0;
+    bool ShowEllipsis = false;
+
+    TovTextGlowKey(const std::string& ACaption, TColor AGlowColor, vcl::TFont* AFont, bool AWordWrap);
+    TovTextGlowKey() = default;
+    bool operator==(const TovTextGlowKey&) const = default;
+};
+
+// Whether a glow must be built again (AUpdate set, or AKey differs from AStored); stores the key
+// and clears AUpdate.
+bool GlowKeyChanged(TovTextGlowKey& AStored, TovTextGlowKey AKey, bool& AUpdate);
+
 enum TovPanelStyleKind {
     ovpsPanel,
     ovpsToolBar,
@@ -774,13 +800,7 @@ private:
     bool FDragForm = false;
     bool FDragTopForm = true;
     TovFormDragger FDragger;
-
-    std::string FGlowCaption;
-    TColor FGlowColor = vcl::clNone;
-    std::string FGlowFontName;
-    int FGlowFontSize = 0;
-    vcl::TFontStyles FGlowFontStyle;
-    bool FGlowWordWrap = false;
+    TovTextGlowKey FGlowKey;
 };
 
 enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };
@@ -856,20 +876,7 @@ private:
     bool FDragForm = false;
     bool FDragTopForm = true;
     TovFormDragger FDragger;
-
-    // What the kept glow was built from.
-    std::string FGlowCaption;
-    TColor FGlowColor = vcl::clNone;
-    std::string FGlowFontName;
-    int FGlowFontSize = 0;
-    vcl::TFontStyles FGlowFontStyle;
-    int FGlowWidth = 0;
-    int FGlowHeight = 0;
-    TAlignment FGlowAlignment = taLeftJustify;
-    bool FGlowShowAccelChar = true;
-    TovVertAlignment FGlowVertAlignment = ovvtaTop;
-    bool FGlowWordWrap = false;
-    bool FGlowShowEllipsis = false;
+    TovTextGlowKey FGlowKey;
 };
 
 } // namespace orvanta

@@ -303,6 +303,19 @@ TEST_F(StyledButton, ALinkShowsItsFontColourUnderlinedOnlyWhenLit) {
     }
 }
 
+TEST_F(StyledButton, ShowCaptionSwitchesToTheWidthKeptForEachLook) {
+    auto* B = NewButton();
+    B->SetWidthWithoutCaption(40);
+    B->SetShowCaption(false);
+    EXPECT_EQ(B->GetWidth(), 40);
+    B->SetShowCaption(true); // WidthWithCaption 0: not used
+    EXPECT_EQ(B->GetWidth(), 40);
+    B->SetWidthWithCaption(120);
+    B->SetShowCaption(false);
+    B->SetShowCaption(true);
+    EXPECT_EQ(B->GetWidth(), 120);
+}
+
 TEST_F(StyledButton, ImageMarginPlacesTheGlyphAndTheGlowTakesItsShare) {
     TStyleScope Style(TLook::Classic);
     vcl::TImageList Images(nullptr);
