@@ -10,6 +10,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 #include <memory>
@@ -215,6 +216,469 @@ private:
     rtl::Owned<vcl::TTimer> FMouseTimer;
     bool FCanAnimate = false;
     bool FAnimation = false;
+};
+
+
+// ---------------------------------------------------------------------------------------------
+// Panel, label and push buttons
+
+class TovCustomImageCollection;
+class TovGalleryMenu;
+
+enum TovArrowPosition { ovapRight, ovapBottom };
+RTL_ENUM(TovArrowPosition, ovapRight, ovapBottom)
+enum TovArrowDirection { ovadDefault, ovadRight };
+RTL_ENUM(TovArrowDirection, ovadDefault, ovadRight)
+
+using TovButtonCloseUpEvent = rtl::TEvent<void(rtl::TObject* Sender, bool AAcceptChanges)>;
+using TovPaintButtonEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect, TovsCtrlState AState)>;
+
+// Everything a push button does besides painting: the state a painter is given, pressing by mouse
+// and keys, popup, gallery and custom drop-downs, split buttons, toggle and group buttons, repeated
+// clicks while held, actions and accelerators. Descendants paint and publish.
+//
+// The press flags form one small machine: idle -> pressed (FPressed, mouse) or held (FIsDown,
+// keys) -> click on release; or -> dropped down (FMenuTracking with FIsDown, or FMenuDroppedDown
+// in the split part) -> closed -> idle. FDown is latched and independent.
+class TovCustomButtonControl : public TovCustomActiveControl {
+    RTL_CLASS(TovCustomButtonControl, TovCustomActiveControl)
+public:
+    explicit TovCustomButtonControl(rtl::TComponent* AOwner);
+    ~TovCustomButtonControl() override;
+
+    // Ends a drop-down the application showed itself (OnDropDown), then fires OnCloseUp.
+    void CloseUp(bool AAcceptChanges);
+
+    TovArrowDirection GetArrowDirection() const { return FArrowDirection; }
+    void SetArrowDirection(TovArrowDirection AValue);
+    TovArrowPosition GetArrowPosition() const { return FArrowPosition; }
+    void SetArrowPosition(TovArrowPosition AValue);
+    bool GetCaptionCenterAlignment() const { return FCaptionCenterAlignment; }
+    void SetCaptionCenterAlignment(bool AValue);
+    // Also sets TabStop.
+    bool GetCanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool AValue);
+    bool GetCustomDropDown() const { return FCustomDropDown; }
+    void SetCustomDropDown(bool AValue);
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int AValue);
+    int GetSpacing() const { return FSpacing; }
+    void SetSpacing(int AValue);
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue);
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetToggleMode() const { return FToggleMode; }
+    void SetToggleMode(bool AValue);
+    bool GetRepeatClick() const { return FRepeatClick; }
+    void SetRepeatClick(bool AValue) { FRepeatClick = AValue; }
+    int GetRepeatClickInterval() const { return FRepeatClickInterval; }
+    void SetRepeatClickInterval(int AValue) { FRepeatClickInterval = AValue; }
+    TovButtonGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovButtonGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetImageGlow() const { return FImageGlow; }
+    void SetImageGlow(bool AValue);
+    vcl::TPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(vcl::TPopupMenu* AValue);
+    TovGalleryMenu* GetGalleryMenu() const { return FGalleryMenu; }
+    void SetGalleryMenu(TovGalleryMenu* AValue);
+    bool GetShowGalleryMenuFromTop() const { return FShowGalleryMenuFromTop; }
+    void SetShowGalleryMenuFromTop(bool AValue) { FShowGalleryMenuFromTop = AValue; }
+    bool GetShowGalleryMenuFromRight() const { return FShowGalleryMenuFromRight; }
+    void SetShowGalleryMenuFromRight(bool AValue) { FShowGalleryMenuFromRight = AValue; }
+    bool GetShowMenuArrow() const { return FShowMenuArrow; }
+    void SetShowMenuArrow(bool AValue);
+    bool GetSplitButton() const { return FSplitButton; }
+    void SetSplitButton(bool AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    bool GetDown() const { return FDown; }
+    void SetDown(bool AValue);
+    int GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int AValue) { FGroupIndex = AValue; }
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetUseImagesFromAction() const { return FUseImagesFromAction; }
+    void SetUseImagesFromAction(bool AValue) { FUseImagesFromAction = AValue; }
+    bool GetUseImageIndexFromAction() const { return FUseImageIndexFromAction; }
+    void SetUseImageIndexFromAction(bool AValue) { FUseImageIndexFromAction = AValue; }
+    // The split part's width (its height with the arrow at the bottom) that presses are tested
+    // against: a descendant that paints a wider or narrower arrow part answers its painted width.
+    virtual int GetSplitWidth() const { return FSplitWidth; }
+
+    rtl::TNotifyEvent OnDropDown;
+    TovButtonCloseUpEvent OnCloseUp;
+    // The button's own click event: the platform's click on release is not used.
+    rtl::TNotifyEvent OnClick;
+
+protected:
+    // The glow of a state: false (outputs untouched) for a state outside GlowEffect's States.
+    virtual bool GetGlowParams(TovsCtrlState AState, TColor& AColor, uint8_t& AGlowSize, uint8_t& AAlphaValue);
+    // Lifts the other down buttons of the group; the descendants know their siblings.
+    virtual void ReleaseGroupButtons() {}
+    virtual void DoAccelClick() {}
+    // The one place a click is delivered.
+    virtual void ButtonClick();
+    // Whether the glow bitmaps must be built again; remembers the inputs it was given.
+    bool CheckGlowBufferParams(vcl::TCanvas* ACanvas, TColor AGlowColor, uint8_t AGlowSize, uint8_t AAlphaValue,
+                               const TRect& ARect, int AImageIndex, vcl::TCustomImageList* AImageList);
+    // The rectangle of the split part for a width (or height) of ASplitWidth.
+    TRect SplitPartRect(int ASplitWidth) const;
+    bool HasDropDown() const { return FDropDownMenu || FGalleryMenu || FCustomDropDown; }
+    bool IsSplit() const { return HasDropDown() && FSplitButton; }
+    // Repaints and remembers the state painted.
+    void StateChanged();
+
+    void DoDropDownMenu(bool AInSplitPart);
+    void DoGalleryMenuDropDown(bool AInSplitPart);
+    void DoCustomDropDown(bool AInSplitPart);
+    // Shows the popup menu below (or beside) the button and returns when it closes.
+    virtual void PopupDropDownMenu();
+    void StartRepeatClick();
+    void StopRepeatClick();
+
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    TovsCtrlState GetCtrlState() override;
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    bool CanAnimate() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Click() override {}
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void KeyDown(win::WORD& AKey, vcl::TShiftState AShift) override;
+    void ActionChange(rtl::TObject* ASender, bool ACheckDefaults) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+    TButtonLayout FLayout = blGlyphLeft;
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FRepeatClick = false;
+    int FRepeatClickInterval = 100;
+    rtl::Owned<vcl::TTimer> FRepeatClickTimer;
+    vcl::TPopupMenu* FDropDownMenu = nullptr;
+    bool FSplitButton = false;
+    bool FShowFocusRect = true;
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+    bool FMustDoUp = false;
+    std::unique_ptr<TovButtonGlowEffect> FGlowEffect;
+    bool FImageGlow = true;
+    TovGalleryMenu* FGalleryMenu = nullptr;
+    bool FShowGalleryMenuFromTop = false;
+    bool FShowGalleryMenuFromRight = false;
+    bool FShowMenuArrow = true;
+    bool FWordWrap = true;
+    bool FUseImagesFromAction = true;
+    bool FUseImageIndexFromAction = true;
+    bool FCustomDropDown = false;
+    bool FToggleMode = false;
+    bool FCaptionCenterAlignment = false;
+    bool FCanFocused = true;
+    int FMargin = -1;
+    int FSpacing = 1;
+    std::unique_ptr<vcl::TBitmap> FGlowBuffer;
+    std::unique_ptr<vcl::TBitmap> FGlowImageBuffer;
+    bool FUpdateGlowBuffer = true;
+    bool FDown = false;
+    bool FPressed = false;
+    bool FIsDown = false;
+    bool FMenuDroppedDown = false;
+    bool FMenuTracking = false;
+    bool FDisableClick = false;
+    int FSplitWidth = 19;
+    TovArrowPosition FArrowPosition = ovapRight;
+    TovArrowDirection FArrowDirection = ovadDefault;
+    // Set when a drop-down opened, cleared at every mouse press.
+    bool FDropDownCall = false;
+
+private:
+    // What the last glow was built from.
+    struct TGlowInputs {
+        std::string Caption;
+        int Width = 0, Height = 0;
+        TColor GlowColor = vcl::clNone;
+        int GlowSize = 0, GlowAlphaValue = 0;
+        TRect Rect;
+        int FontSize = 0;
+        std::string FontName;
+        vcl::TFontStyles FontStyle;
+        int ImageIndex = -1, Spacing = -1, Margin = -2;
+        TButtonLayout Layout = blGlyphLeft;
+        vcl::TCustomImageList* ImageList = nullptr;
+        int ImageListW = 0, ImageListH = 0;
+        bool WordWrap = false;
+        bool operator==(const TGlowInputs&) const = default;
+    };
+
+    // The head every drop-down shares; false when a split button was pressed outside its split part.
+    bool DropDownHead(bool AInSplitPart);
+    // The first of custom drop-down, popup menu and gallery set on a button that is not split;
+    // true when one opened.
+    bool KeyboardDropDown();
+    void ClosedDropDown();
+    void GalleryMenuChanged(rtl::TObject* Sender);
+    void GalleryMenuClosed(rtl::TObject* Sender);
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void RepeatClickFirstTick(rtl::TObject* Sender);
+    void RepeatClickTick(rtl::TObject* Sender);
+    void HandleKey(vcl::TMessage& Message);
+    bool IsDesigningOrLoading() const;
+
+    TGlowInputs FStoredGlow;
+};
+
+
+// Moves a form by the cursor while the left button is held on a control.
+class TovFormDragger {
+public:
+    // A left press without a double click starts a drag of the control's form (the top form with
+    // ATopForm); a maximized form does not move.
+    void MouseDown(vcl::TControl* AControl, bool ATopForm, vcl::TMouseButton AButton, vcl::TShiftState AShift);
+    void MouseMove();
+    void MouseUp() { FDown = false; }
+    bool Dragging() const { return FDown; }
+
+private:
+    vcl::TCustomForm* FForm = nullptr;
+    bool FDown = false;
+    TPoint FLast;
+};
+
+enum TovPanelStyleKind {
+    ovpsPanel,
+    ovpsToolBar,
+    ovpsHeader,
+    ovpsFormBackground,
+    ovpsTransparent,
+    ovpsEmpty,
+    ovpsEdit,
+    ovpsTabSheet
+};
+RTL_ENUM(TovPanelStyleKind, ovpsPanel, ovpsToolBar, ovpsHeader, ovpsFormBackground, ovpsTransparent, ovpsEmpty,
+         ovpsEdit, ovpsTabSheet)
+
+enum TovPanelBorderStyle {
+    ovpbsNone,
+    ovpbsFlat,
+    ovpbsRaised,
+    ovpbsLowered,
+    ovpbsLoweredBevel,
+    ovpbsRaisedBevel,
+    ovpbsTopBevel,
+    ovpbsBottomBevel,
+    ovpbsTopLightLine,
+    ovpbsTopShadowLine,
+    ovpbsBottomLightLine,
+    ovpbsBottomShadowLine,
+    ovpbsLeftBevel,
+    ovpbsRightBevel,
+    ovpbsLeftLightLine,
+    ovpbsLeftShadowLine,
+    ovpbsRightLightLine,
+    ovpbsRightShadowLine,
+    ovpbsHorzCenterBevel,
+    ovpbsVertCenterBevel
+};
+RTL_ENUM(TovPanelBorderStyle, ovpbsNone, ovpbsFlat, ovpbsRaised, ovpbsLowered, ovpbsLoweredBevel, ovpbsRaisedBevel,
+         ovpbsTopBevel, ovpbsBottomBevel, ovpbsTopLightLine, ovpbsTopShadowLine, ovpbsBottomLightLine,
+         ovpbsBottomShadowLine, ovpbsLeftBevel, ovpbsRightBevel, ovpbsLeftLightLine, ovpbsLeftShadowLine,
+         ovpbsRightLightLine, ovpbsRightShadowLine, ovpbsHorzCenterBevel, ovpbsVertCenterBevel)
+
+using TovPanelPaintEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect)>;
+
+// A container painted in one of eight looks with one of twenty borders, optional pictures from
+// image collections, a caption that may glow, and form dragging.
+class TovPanel : public TovCustomControl {
+    RTL_CLASS(TovPanel, TovCustomControl)
+public:
+    explicit TovPanel(rtl::TComponent* AOwner);
+    ~TovPanel() override;
+
+    void Paint() override;
+    void SetTransparentBackground(bool AValue) override;
+
+    TovPanelStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovPanelStyleKind AValue);
+    TovPanelBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TovPanelBorderStyle AValue);
+    TColor GetLightBorderColor() const { return FLightBorderColor; }
+    void SetLightBorderColor(TColor AValue);
+    TColor GetShadowBorderColor() const { return FShadowBorderColor; }
+    void SetShadowBorderColor(TColor AValue);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    TovGlowEffect* GetCaptionGlowEffect() const { return FCaptionGlowEffect.get(); }
+    void SetCaptionGlowEffect(TovGlowEffect* AValue) { FCaptionGlowEffect->Assign(AValue); }
+    TovCustomImageCollection* GetWallpapers() const { return FWallpapers; }
+    void SetWallpapers(TovCustomImageCollection* AValue);
+    int GetWallpaperIndex() const { return FWallpaperIndex; }
+    void SetWallpaperIndex(int AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomImageIndex() const { return FCustomImageIndex; }
+    void SetCustomImageIndex(int AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+    TovPanelPaintEvent OnPanelPaint;
+
+protected:
+    // After a resize that needed no full update of the children; empty here.
+    virtual void UpdateAfterResize() {}
+    virtual void GetCaption(std::string& ACaption);
+    virtual TColor GetTextColor();
+    // A descendant paints its content here and sets AHandled to keep the caption away.
+    virtual void DrawPanelContent(vcl::TCanvas* ACanvas, const TRect& ARect, bool& AHandled,
+                                  TovsCtrlState ACtrlState);
+    void DrawPanelBorder(vcl::TCanvas* ACanvas, const TRect& ARect);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void AdjustClientRect(TRect& ARect) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    // An empty panel paints nothing at all while this is set.
+    bool CanEmpty = true;
+    // The edit look of a drop-down window.
+    bool PopupMode = false;
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void DrawCaption(vcl::TCanvas* ACanvas, TRect ARect);
+    // Whether the glow must be built again; remembers what it is built from.
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+    void DrawImages(vcl::TCanvas* ACanvas, const TRect& ARect, bool ABorderAfterEach);
+    TColor StyledClientColor(TColor AColor) const;
+
+    TovPanelStyleKind FStyleKind = ovpsPanel;
+    TovPanelBorderStyle FBorderStyle = ovpbsNone;
+    TColor FLightBorderColor = vcl::clBtnHighlight;
+    TColor FShadowBorderColor = vcl::clBtnShadow;
+    bool FShowCaption = false;
+    TAlignment FAlignment = taCenter;
+    bool FWordWrap = false;
+    std::unique_ptr<TovGlowEffect> FCaptionGlowEffect;
+    TovCustomImageCollection* FWallpapers = nullptr;
+    int FWallpaperIndex = -1;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomImageIndex = -1;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+
+    std::string FGlowCaption;
+    TColor FGlowColor = vcl::clNone;
+    std::string FGlowFontName;
+    int FGlowFontSize = 0;
+    vcl::TFontStyles FGlowFontStyle;
+    bool FGlowWordWrap = false;
+};
+
+enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };
+RTL_ENUM(TovVertAlignment, ovvtaTop, ovvtaCenter, ovvtaBottom)
+
+// A transparent text control: word wrap, ellipsis, vertical alignment, auto size, an accelerator
+// that focuses another control, a glow behind the text, form dragging.
+class TovLabel : public TovCustomControl {
+    RTL_CLASS(TovLabel, TovCustomControl)
+public:
+    explicit TovLabel(rtl::TComponent* AOwner);
+    ~TovLabel() override;
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TovVertAlignment GetVertAlignment() const { return FVertAlignment; }
+    void SetVertAlignment(TovVertAlignment AValue);
+    vcl::TTextLayout GetLayout() const { return FLayout; }
+    void SetLayout(vcl::TTextLayout AValue);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetShowEllipsis() const { return FShowEllipsis; }
+    void SetShowEllipsis(bool AValue);
+    bool GetShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool AValue);
+    vcl::TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(vcl::TWinControl* AValue);
+    TovGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+protected:
+    virtual void GetLabelText(std::string& AText);
+    // Sizes the label to its text while AutoSize is on.
+    virtual void AdjustBounds();
+    // Draws (or with DT_CALCRECT measures into ARect) the label's text.
+    virtual void DoDrawText(vcl::TCanvas* ACanvas, TRect& ARect, win::UINT AFlags);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void Loaded() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    win::UINT TextFlags();
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+
+    TAlignment FAlignment = taLeftJustify;
+    TovVertAlignment FVertAlignment = ovvtaTop;
+    vcl::TTextLayout FLayout = vcl::tlTop;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    bool FShowEllipsis = false;
+    bool FShowAccelChar = true;
+    vcl::TWinControl* FFocusControl = nullptr;
+    std::unique_ptr<TovGlowEffect> FGlowEffect;
+    bool FUseFontColorToStyleColor = false;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+
+    // What the kept glow was built from.
+    std::string FGlowCaption;
+    TColor FGlowColor = vcl::clNone;
+    std::string FGlowFontName;
+    int FGlowFontSize = 0;
+    vcl::TFontStyles FGlowFontStyle;
+    int FGlowWidth = 0;
+    int FGlowHeight = 0;
+    TAlignment FGlowAlignment = taLeftJustify;
+    bool FGlowShowAccelChar = true;
+    TovVertAlignment FGlowVertAlignment = ovvtaTop;
+    bool FGlowWordWrap = false;
+    bool FGlowShowEllipsis = false;
 };
 
 } // namespace orvanta
