@@ -424,6 +424,7 @@ private:
     // true when one opened.
     bool KeyboardDropDown();
     void ClosedDropDown();
+    void UnhookGalleryMenu();
     void GalleryMenuChanged(rtl::TObject* Sender);
     void GalleryMenuClosed(rtl::TObject* Sender);
     void GlowEffectChanged(rtl::TObject* Sender);

@@ -303,6 +303,31 @@ TEST_F(StyledButton, ALinkShowsItsFontColourUnderlinedOnlyWhenLit) {
     }
 }
 
+TEST_F(StyledButton, TheSelectedGalleryItemLendsItsCaptionWhenAsked) {
+    TStyleScope Style(TLook::System);
+    auto* B = NewButton();
+    auto* Menu = rtl::Create<TovGalleryMenu>(Form);
+    for (const char* Caption : {"One", "Two"})
+        Menu->GetItems()->Add()->SetCaption(Caption);
+    B->SetCaption("Own");
+    B->SetGalleryMenu(Menu);
+    const struct {
+        bool Use;
+        int ItemIndex;
+        const char* Drawn;
+    } Cases[] = {{false, 1, "Own"}, {true, 1, "Two"}, {true, -1, "Own"}, {true, 7, "Own"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "use " << C.Use << " item " << C.ItemIndex);
+        B->SetUseGalleryMenuCaption(C.Use);
+        Menu->SetItemIndex(C.ItemIndex);
+        TPixels P(100, 35);
+        TTextLog Texts;
+        B->PaintIn(P.Canvas(), ovsNormal);
+        ASSERT_FALSE(Texts.Entries.empty());
+        EXPECT_EQ(Texts.Entries.back().Text, C.Drawn);
+    }
+}
+
 TEST_F(StyledButton, ShowCaptionSwitchesToTheWidthKeptForEachLook) {
     auto* B = NewButton();
     B->SetWidthWithoutCaption(40);
