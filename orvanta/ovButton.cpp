@@ -159,6 +159,7 @@ RTL_DESCRIBE(TovButton, B) {
         .Publish("GlowEffect")
         .Publish("ImageGlow")
         .Publish("DropDownMenu")
+        .Publish("GalleryMenu")
         .Publish("ShowGalleryMenuFromTop")
         .Publish("ShowGalleryMenuFromRight")
         .Publish("ShowMenuArrow")

@@ -47,6 +47,7 @@ RTL_DESCRIBE(TovCustomButtonControl, B) {
         .Public("GlowEffect", &C::GetGlowEffect, &C::SetGlowEffect)
         .Public("ImageGlow", &C::GetImageGlow, &C::SetImageGlow)
         .Public("DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu)
+        .Public("GalleryMenu", &C::GetGalleryMenu, &C::SetGalleryMenu)
         .Public("ShowGalleryMenuFromTop", &C::GetShowGalleryMenuFromTop, &C::SetShowGalleryMenuFromTop)
         .Public("ShowGalleryMenuFromRight", &C::GetShowGalleryMenuFromRight, &C::SetShowGalleryMenuFromRight)
         .Public("ShowMenuArrow", &C::GetShowMenuArrow, &C::SetShowMenuArrow)
@@ -74,6 +75,8 @@ TovCustomButtonControl::TovCustomButtonControl(rtl::TComponent* AOwner)
 }
 
 TovCustomButtonControl::~TovCustomButtonControl() {
+    // The menu may outlive the button: it must not call back into it.
+    UnhookGalleryMenu();
     StopRepeatClick();
     if (HandleAllocated())
         win::KillTimer(GetHandle(), MenuTrackingTimerId);
@@ -161,6 +164,8 @@ void TovCustomButtonControl::Notification(rtl::TComponent* AComponent, rtl::TOpe
         FImages = nullptr;
     if (AComponent == FDropDownMenu)
         FDropDownMenu = nullptr;
+    if (AComponent == FGalleryMenu)
+        FGalleryMenu = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,10 +335,41 @@ void TovCustomButtonControl::CloseUp(bool AAcceptChanges) {
         OnCloseUp(this, AAcceptChanges);
 }
 
-void TovCustomButtonControl::DoGalleryMenuDropDown(bool) {}
+void TovCustomButtonControl::DoGalleryMenuDropDown(bool AInSplitPart) {
+    if (!FGalleryMenu || !DropDownHead(AInSplitPart))
+        return;
+    const TPoint TopLeft = ClientToScreen(TPoint(0, 0));
+    const TRect R(TopLeft.X, TopLeft.Y, TopLeft.X + GetWidth(), TopLeft.Y + GetHeight());
+    FGalleryMenu->SetScaleFactor(GetScaleFactor());
+    if (FShowGalleryMenuFromTop || FShowGalleryMenuFromRight)
+        FGalleryMenu->PopupFromRectExt(R, FShowGalleryMenuFromTop, FShowGalleryMenuFromRight);
+    else
+        FGalleryMenu->PopupFromRect(R);
+    // A gallery with nothing to show does not open and never reports a close: without this the
+    // button would stay tracking and swallow every later press.
+    if (FGalleryMenu && !FGalleryMenu->GetPopupWindow())
+        GalleryMenuClosed(FGalleryMenu);
+}
+
+void TovCustomButtonControl::UnhookGalleryMenu() {
+    if (!FGalleryMenu)
+        return;
+    if (FGalleryMenu->OnInternalChange == rtl::MakeEvent<&TovCustomButtonControl::GalleryMenuChanged>(this))
+        FGalleryMenu->OnInternalChange = {};
+    if (FGalleryMenu->OnInternalMenuClose == rtl::MakeEvent<&TovCustomButtonControl::GalleryMenuClosed>(this))
+        FGalleryMenu->OnInternalMenuClose = {};
+}
 
 void TovCustomButtonControl::SetGalleryMenu(TovGalleryMenu* AValue) {
-    FGalleryMenu = AValue;
+    if (FGalleryMenu == AValue)
+        return;
+    UnhookGalleryMenu();
+    ReplaceReference(FGalleryMenu, AValue);
+    if (FGalleryMenu) {
+        FGalleryMenu->OnInternalChange = rtl::MakeEvent<&TovCustomButtonControl::GalleryMenuChanged>(this);
+        FGalleryMenu->OnInternalMenuClose = rtl::MakeEvent<&TovCustomButtonControl::GalleryMenuClosed>(this);
+    }
+    RePaintControl();
 }
 
 void TovCustomButtonControl::GalleryMenuChanged(rtl::TObject*) {

@@ -383,11 +383,21 @@ void TovButton::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState S) {
 
     // 10. Caption and image.
     TovImageTextParams P;
-    P.Caption = FShowCaption ? GetText() : std::string();
+    P.Caption = GetText();
     P.Images = FImages;
     P.ImageIndex = GetImageIndexForState(S);
     if (FStyleKind == ovbsTab && S != ovsPressed && S != ovsFocused && !Services)
         R.Top += 2;
+    if (TovGalleryMenuItem* Item = FGalleryMenu ? FGalleryMenu->GetSelectedItem() : nullptr) {
+        if (FUseGalleryMenuCaption)
+            P.Caption = Item->GetCaption();
+        if (FUseGalleryMenuImage && FGalleryMenu->GetImages()) {
+            P.Images = FGalleryMenu->GetImages();
+            P.ImageIndex = Item->GetImageIndex();
+        }
+    }
+    if (!FShowCaption)
+        P.Caption.clear();
 
     // 11. Margin and spacing.
     P.Margin = FMargin;

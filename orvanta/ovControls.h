@@ -6,6 +6,7 @@
 // TovCustomActiveControl adds hot tracking and cross-faded state changes.
 #pragma once
 #include "orvanta/ovDrawUtils.h"
+#include "platform/rtl/Collection.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Controls.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -422,6 +424,7 @@ private:
     // true when one opened.
     bool KeyboardDropDown();
     void ClosedDropDown();
+    void UnhookGalleryMenu();
     void GalleryMenuChanged(rtl::TObject* Sender);
     void GalleryMenuClosed(rtl::TObject* Sender);
     void GlowEffectChanged(rtl::TObject* Sender);
@@ -672,6 +675,31 @@ private:
     TPoint FLast;
 };
 
+// What a kept caption glow was built from: the glow is built again when any of it changes. The
+// panel fills the caption and font part; the label also its box and layout.
+struct TovTextGlowKey {
+    std::string Caption;
+    TColor GlowColor = vcl::clNone;
+    std::string FontName;
+    int FontSize = 0;
+    vcl::TFontStyles FontStyle;
+    bool WordWrap = false;
+    int Width = 0;
+    int Height = 0;
+    TAlignment Alignment = taLeftJustify;
+    bool ShowAccelChar = false;
+    int VertAlignment = 0;
+    bool ShowEllipsis = false;
+
+    TovTextGlowKey(const std::string& ACaption, TColor AGlowColor, vcl::TFont* AFont, bool AWordWrap);
+    TovTextGlowKey() = default;
+    bool operator==(const TovTextGlowKey&) const = default;
+};
+
+// Whether a glow must be built again (AUpdate set, or AKey differs from AStored); stores the key
+// and clears AUpdate.
+bool GlowKeyChanged(TovTextGlowKey& AStored, TovTextGlowKey AKey, bool& AUpdate);
+
 enum TovPanelStyleKind {
     ovpsPanel,
     ovpsToolBar,
@@ -805,13 +833,215 @@ private:
     bool FDragForm = false;
     bool FDragTopForm = true;
     TovFormDragger FDragger;
+    TovTextGlowKey FGlowKey;
+};
 
-    std::string FGlowCaption;
-    TColor FGlowColor = vcl::clNone;
-    std::string FGlowFontName;
-    int FGlowFontSize = 0;
-    vcl::TFontStyles FGlowFontStyle;
-    bool FGlowWordWrap = false;
+// ---------------------------------------------------------------------------------------------
+// Gallery menu: a grid of image items (with full-width header and button rows) dropped down in a
+// borderless popup, worked by mouse and keys. The popup is made for each opening and released
+// (by a posted message) when it closes; while open it holds the mouse capture and sees every
+// message the application takes from the queue.
+
+class TovHint;
+class TovGalleryMenu;
+
+enum TovGalleryMenuBGStyle { ovgmPanel, ovgmToolBar, ovgmFormBackground };
+RTL_ENUM(TovGalleryMenuBGStyle, ovgmPanel, ovgmToolBar, ovgmFormBackground)
+enum TovMenuHeaderStyle { ovmhsDefault, ovmhsBottomLine };
+RTL_ENUM(TovMenuHeaderStyle, ovmhsDefault, ovmhsBottomLine)
+
+class TovGalleryMenuItem : public rtl::TCollectionItem {
+    RTL_CLASS(TovGalleryMenuItem, rtl::TCollectionItem)
+public:
+    explicit TovGalleryMenuItem(rtl::TCollection* ACollection);
+    // Copies image index, caption, button, header and hint.
+    void Assign(rtl::TPersistent* ASource) override;
+
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue) { FImageIndex = AValue; }
+    const std::string& GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue) { FCaption = AValue; }
+    const std::string& GetHint() const { return FHint; }
+    void SetHint(const std::string& AValue) { FHint = AValue; }
+    // A full-width row with image and caption.
+    bool GetButton() const { return FButton; }
+    void SetButton(bool AValue) { FButton = AValue; }
+    // A full-width caption row, never chosen.
+    bool GetHeader() const { return FHeader; }
+    void SetHeader(bool AValue) { FHeader = AValue; }
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool AValue) { FEnabled = AValue; }
+
+    rtl::TNotifyEvent OnClick;
+    // The item's cell in the popup's client coordinates, written by the layout.
+    TRect ItemRect;
+
+private:
+    int FImageIndex = -1;
+    std::string FCaption;
+    std::string FHint;
+    bool FButton = false;
+    bool FHeader = false;
+    bool FEnabled = true;
+};
+
+class TovGalleryMenuItems : public rtl::TCollection {
+    RTL_CLASS(TovGalleryMenuItems, rtl::TCollection)
+public:
+    explicit TovGalleryMenuItems(TovGalleryMenu* AGalleryMenu);
+
+    TovGalleryMenuItem* Add() { return static_cast<TovGalleryMenuItem*>(inherited::Add()); }
+    TovGalleryMenuItem* GetItem(int AIndex) const;
+    TovGalleryMenuItem* Items(int AIndex) const { return GetItem(AIndex); }
+    void SetItem(int AIndex, TovGalleryMenuItem* AValue);
+    rtl::TPersistent* GetOwner() const override;
+
+    TovGalleryMenu* const GalleryMenu;
+};
+
+class TovGalleryMenuPopupWindow : public TovPanel {
+    RTL_CLASS(TovGalleryMenuPopupWindow, TovPanel)
+public:
+    explicit TovGalleryMenuPopupWindow(rtl::TComponent* AOwner);
+    ~TovGalleryMenuPopupWindow() override;
+
+    // Lays the items out and shows the popup under PopupRect (screen coordinates), inside the work
+    // area of the active form's display; then hooks the application's messages and takes the
+    // mouse.
+    void Show(const TRect& PopupRect);
+    // Above the rectangle (AFromTop) and/or right-aligned with it (AFromRight) where that fits.
+    void ShowExt(const TRect& PopupRect, bool AFromTop, bool AFromRight);
+    // Hides the popup, gives back the message hook and the mouse, and lets the menu close: with
+    // AProcessEvents the chosen item's events fire. The popup must not be used afterwards by the
+    // caller: the menu releases it.
+    void Hide(bool AProcessEvents);
+
+    TovGalleryMenu* GalleryMenu = nullptr;
+    // The hot item and the last one painted hot; -1: none.
+    int MouseInItem = -1;
+    int OldMouseInItem = -1;
+    // The application's message hook while this one is installed.
+    vcl::TMessageEvent OldAppMessage;
+
+protected:
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+private:
+    void AppMessage(win::MSG& Msg, bool& Handled);
+    void HandleKey(win::WORD AKey);
+    void SetHotItem(int AIndex);
+    bool Selectable(int AIndex) const;
+    int ItemAtPos(int X, int Y) const;
+    void Layout(int& AWidth, int& AHeight);
+    void Place(const TRect& ARect, bool AExt, bool AFromTop, bool AFromRight);
+    void HideItemHint();
+    void DrawItem(vcl::TCanvas* ACanvas, int AIndex, int ASelected);
+    void DrawImageItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState);
+    void DrawButtonItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState);
+    void DrawHeaderItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem);
+
+    bool FDown = false;
+    bool FItemDown = false;
+    bool FShown = false;
+};
+
+class TovGalleryMenu : public rtl::TComponent {
+    RTL_CLASS(TovGalleryMenu, rtl::TComponent)
+public:
+    explicit TovGalleryMenu(rtl::TComponent* AOwner);
+    ~TovGalleryMenu() override;
+
+    // Opens the popup at a screen point or under a screen rectangle (an open one closes first,
+    // with its close events). OnMenuPopup fires; without images or items nothing opens.
+    void Popup(int X, int Y);
+    void PopupExt(int X, int Y, bool AFromTop, bool AFromRight);
+    void PopupFromRect(const TRect& R);
+    void PopupFromRectExt(const TRect& R, bool AFromTop, bool AFromRight);
+    // Closes an open popup without the item's events.
+    void Hide();
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    TovGalleryMenuItems* GetItems() const { return FItems.get(); }
+    void SetItems(TovGalleryMenuItems* AValue) { FItems->Assign(AValue); }
+    TovMenuHeaderStyle GetHeaderStyle() const { return FHeaderStyle; }
+    void SetHeaderStyle(TovMenuHeaderStyle AValue) { FHeaderStyle = AValue; }
+    // Unscaled.
+    int GetHeaderHeight() const { return FHeaderHeight; }
+    void SetHeaderHeight(int AValue) { FHeaderHeight = AValue; }
+    // A header item or an index past the last item leaves the old value; negative values are
+    // kept. A real change fires OnInternalChange, then OnChange (not while loading).
+    int GetItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int AValue);
+    // The item at ItemIndex; null when it names none.
+    TovGalleryMenuItem* GetSelectedItem() const;
+    TovHint* GetHintComponent() const { return FHintComponent; }
+    void SetHintComponent(TovHint* AValue);
+    TovGalleryMenuBGStyle GetBackgroundStyle() const { return FBackgroundStyle; }
+    void SetBackgroundStyle(TovGalleryMenuBGStyle AValue) { FBackgroundStyle = AValue; }
+    vcl::TFont* GetItemFont() const { return FItemFont.get(); }
+    void SetItemFont(vcl::TFont* AValue) { FItemFont->Assign(AValue); }
+    vcl::TFont* GetHeaderFont() const { return FHeaderFont.get(); }
+    void SetHeaderFont(vcl::TFont* AValue) { FHeaderFont->Assign(AValue); }
+    // 1..50; other values are ignored.
+    int GetColumnsCount() const { return FColumnsCount; }
+    void SetColumnsCount(int AValue);
+    bool GetShowSelectedItem() const { return FShowSelectedItem; }
+    void SetShowSelectedItem(bool AValue) { FShowSelectedItem = AValue; }
+    bool GetShowHints() const { return FShowHints; }
+    void SetShowHints(bool AValue) { FShowHints = AValue; }
+    bool GetButtonLeftAlignment() const { return FButtonLeftAlignment; }
+    void SetButtonLeftAlignment(bool AValue) { FButtonLeftAlignment = AValue; }
+    bool GetButtonGlyphLeftAlignment() const { return FButtonGlyphLeftAlignment; }
+    void SetButtonGlyphLeftAlignment(bool AValue) { FButtonGlyphLeftAlignment = AValue; }
+    // Set by the button that opens the menu (1.0 at 96 DPI).
+    double GetScaleFactor() const { return FScaleFactor; }
+    void SetScaleFactor(double AValue) { FScaleFactor = AValue; }
+    // The open popup; null while closed.
+    TovGalleryMenuPopupWindow* GetPopupWindow() const { return FPopupWindow; }
+
+    rtl::TNotifyEvent OnItemClick;
+    rtl::TNotifyEvent OnChange;
+    rtl::TNotifyEvent OnMenuPopup;
+    rtl::TNotifyEvent OnMenuClose;
+    // For the button that owns the menu's look: the selection changed; the popup closed.
+    rtl::TNotifyEvent OnInternalChange;
+    rtl::TNotifyEvent OnInternalMenuClose;
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+private:
+    friend class TovGalleryMenuPopupWindow;
+    void Open(const TRect& ARect, bool AExt, bool AFromTop, bool AFromRight);
+    // The popup closed: release it, then the close events and, with AProcessEvents, the item's.
+    void PopupClosed(bool AProcessEvents);
+
+    TovGalleryMenuBGStyle FBackgroundStyle = ovgmPanel;
+    vcl::TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TovGalleryMenuItems> FItems;
+    int FColumnsCount = 1;
+    std::unique_ptr<vcl::TFont> FItemFont;
+    std::unique_ptr<vcl::TFont> FHeaderFont;
+    int FHeaderHeight = 25;
+    TovMenuHeaderStyle FHeaderStyle = ovmhsDefault;
+    TovHint* FHintComponent = nullptr;
+    bool FShowHints = true;
+    bool FShowSelectedItem = true;
+    bool FButtonLeftAlignment = false;
+    bool FButtonGlyphLeftAlignment = false;
+    int FItemIndex = -1;
+    double FScaleFactor = 1.0;
+    int FOldItemIndex = -1;
+    TovGalleryMenuPopupWindow* FPopupWindow = nullptr;
+    // False once the menu is gone: event loops hold a copy, so a handler that frees the menu stops
+    // the rest.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };
@@ -887,20 +1117,7 @@ private:
     bool FDragForm = false;
     bool FDragTopForm = true;
     TovFormDragger FDragger;
-
-    // What the kept glow was built from.
-    std::string FGlowCaption;
-    TColor FGlowColor = vcl::clNone;
-    std::string FGlowFontName;
-    int FGlowFontSize = 0;
-    vcl::TFontStyles FGlowFontStyle;
-    int FGlowWidth = 0;
-    int FGlowHeight = 0;
-    TAlignment FGlowAlignment = taLeftJustify;
-    bool FGlowShowAccelChar = true;
-    TovVertAlignment FGlowVertAlignment = ovvtaTop;
-    bool FGlowWordWrap = false;
-    bool FGlowShowEllipsis = false;
+    TovTextGlowKey FGlowKey;
 };
 
 } // namespace orvanta

@@ -160,27 +160,14 @@ void TovLabel::DoDrawText(vcl::TCanvas* ACanvas, TRect& ARect, win::UINT AFlags)
 bool TovLabel::CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor) {
     std::string Caption;
     GetLabelText(Caption);
-    vcl::TFont* Font = ACanvas->GetFont();
-    const bool Result = UpdateGlowBuffer || Caption != FGlowCaption || AGlowColor != FGlowColor ||
-                        Font->GetName() != FGlowFontName || Font->GetSize() != FGlowFontSize ||
-                        Font->GetStyle() != FGlowFontStyle || GetWidth() != FGlowWidth ||
-                        GetHeight() != FGlowHeight || FAlignment != FGlowAlignment ||
-                        FShowAccelChar != FGlowShowAccelChar || FVertAlignment != FGlowVertAlignment ||
-                        FWordWrap != FGlowWordWrap || FShowEllipsis != FGlowShowEllipsis;
-    FGlowCaption = Caption;
-    FGlowColor = AGlowColor;
-    FGlowFontName = Font->GetName();
-    FGlowFontSize = Font->GetSize();
-    FGlowFontStyle = Font->GetStyle();
-    FGlowWidth = GetWidth();
-    FGlowHeight = GetHeight();
-    FGlowAlignment = FAlignment;
-    FGlowShowAccelChar = FShowAccelChar;
-    FGlowVertAlignment = FVertAlignment;
-    FGlowWordWrap = FWordWrap;
-    FGlowShowEllipsis = FShowEllipsis;
-    UpdateGlowBuffer = false;
-    return Result;
+    TovTextGlowKey Key(Caption, AGlowColor, ACanvas->GetFont(), FWordWrap);
+    Key.Width = GetWidth();
+    Key.Height = GetHeight();
+    Key.Alignment = FAlignment;
+    Key.ShowAccelChar = FShowAccelChar;
+    Key.VertAlignment = int(FVertAlignment);
+    Key.ShowEllipsis = FShowEllipsis;
+    return GlowKeyChanged(FGlowKey, std::move(Key), UpdateGlowBuffer);
 }
 
 void TovLabel::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) {

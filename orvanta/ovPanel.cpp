@@ -60,6 +60,20 @@ void TovFormDragger::MouseMove() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Caption glow keys
+
+TovTextGlowKey::TovTextGlowKey(const std::string& ACaption, TColor AGlowColor, vcl::TFont* AFont, bool AWordWrap)
+    : Caption(ACaption), GlowColor(AGlowColor), FontName(AFont->GetName()), FontSize(AFont->GetSize()),
+      FontStyle(AFont->GetStyle()), WordWrap(AWordWrap) {}
+
+bool GlowKeyChanged(TovTextGlowKey& AStored, TovTextGlowKey AKey, bool& AUpdate) {
+    const bool Result = AUpdate || !(AKey == AStored);
+    AStored = std::move(AKey);
+    AUpdate = false;
+    return Result;
+}
+
+// ---------------------------------------------------------------------------------------------
 // TovPanel
 
 RTL_DESCRIBE(TovPanel, B) {
@@ -405,18 +419,8 @@ void TovPanel::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) {
 bool TovPanel::CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor) {
     std::string Caption;
     GetCaption(Caption);
-    vcl::TFont* Font = ACanvas->GetFont();
-    const bool Result = UpdateGlowBuffer || Caption != FGlowCaption || AGlowColor != FGlowColor ||
-                        Font->GetName() != FGlowFontName || Font->GetSize() != FGlowFontSize ||
-                        Font->GetStyle() != FGlowFontStyle || FWordWrap != FGlowWordWrap;
-    FGlowCaption = Caption;
-    FGlowColor = AGlowColor;
-    FGlowFontName = Font->GetName();
-    FGlowFontSize = Font->GetSize();
-    FGlowFontStyle = Font->GetStyle();
-    FGlowWordWrap = FWordWrap;
-    UpdateGlowBuffer = false;
-    return Result;
+    return GlowKeyChanged(FGlowKey, TovTextGlowKey(Caption, AGlowColor, ACanvas->GetFont(), FWordWrap),
+                          UpdateGlowBuffer);
 }
 
 void TovPanel::DrawCaption(vcl::TCanvas* ACanvas, TRect ARect) {

@@ -10,14 +10,17 @@
 #include "orvanta/ovGPControls.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Painting.h"
+#include "platform/win/Windows.h"
 #include "platform/win/backends/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -503,6 +506,141 @@ TYPED_TEST(ButtonBehaviour, ACustomDropDownEndsWithCloseUp) {
     this->Press();
     EXPECT_EQ(DropDowns, 2);
     this->Release();
+}
+
+// A three-column gallery of AItems 16-px images (none: an empty image list and no items).
+TovGalleryMenu* NewGallery(rtl::TComponent* AOwner, int AItems) {
+    auto* Images = rtl::Create<vcl::TImageList>(AOwner);
+    Images->SetSize(16, 16);
+    auto* Menu = rtl::Create<TovGalleryMenu>(AOwner);
+    Menu->SetColumnsCount(3);
+    if (AItems == 0)
+        return Menu;
+    vcl::TBitmap Glyph;
+    Glyph.SetSize(16, 16);
+    Glyph.GetCanvas()->GetBrush()->SetColor(vcl::clRed);
+    Glyph.GetCanvas()->FillRect(vcl::Rect(0, 0, 16, 16));
+    Images->Add(&Glyph, nullptr);
+    Menu->SetImages(Images);
+    for (int I = 0; I < AItems; ++I)
+        Menu->GetItems()->Add()->SetImageIndex(0);
+    return Menu;
+}
+
+vcl::TRect WindowRect(vcl::TWinControl* AControl) {
+    win::RECT R{};
+    win::GetWindowRect(AControl->GetHandle(), &R);
+    return R;
+}
+
+TYPED_TEST(ButtonBehaviour, AGalleryOpensUnderOrAboveTheButtonAndAPickDoesNotClick) {
+    auto* B = this->NewButton(20, 120);
+    TovGalleryMenu* Menu = NewGallery(this->Form, 5);
+    B->SetGalleryMenu(Menu);
+    this->ShowForm();
+    const vcl::TRect Button = WindowRect(B);
+    for (const bool FromTop : {false, true}) {
+        SCOPED_TRACE(FromTop ? "from the top" : "below");
+        B->SetShowGalleryMenuFromTop(FromTop);
+        this->MoveTo(B, 50, 17);
+        this->Press();
+        this->Release();
+        ASSERT_NE(Menu->GetPopupWindow(), nullptr);
+        const vcl::TRect Popup = WindowRect(Menu->GetPopupWindow());
+        EXPECT_EQ(Popup.Left, Button.Left);
+        if (FromTop) {
+            EXPECT_EQ(Popup.Bottom, Button.Top);
+        } else {
+            EXPECT_EQ(Popup.Top, Button.Bottom);
+        }
+        EXPECT_EQ(B->State(), ovsPressed) << "held down while the gallery is open";
+
+        const vcl::TRect Item = Menu->GetItems()->GetItem(1)->ItemRect;
+        this->Screen().Click(Popup.Left + Item.Left + 5, Popup.Top + Item.Top + 5);
+        this->Run();
+        EXPECT_EQ(Menu->GetPopupWindow(), nullptr);
+        EXPECT_EQ(Menu->GetItemIndex(), 1);
+        EXPECT_EQ(this->Clicks(B), 0);
+        EXPECT_NE(B->State(), ovsPressed);
+    }
+}
+
+TYPED_TEST(ButtonBehaviour, AGalleryWithNothingToShowLeavesTheButtonFree) {
+    auto* B = this->NewButton(20, 120);
+    TovGalleryMenu* Menu = NewGallery(this->Form, 0);
+    B->SetGalleryMenu(Menu);
+    this->ShowForm();
+    this->MoveTo(B, 50, 17);
+    this->Press();
+    this->Release();
+    EXPECT_EQ(Menu->GetPopupWindow(), nullptr);
+    EXPECT_EQ(B->State(), ovsHot);
+
+    // The next press is not swallowed: once there is something to show, it opens.
+    TovGalleryMenu* Filled = NewGallery(this->Form, 2);
+    Menu->SetImages(Filled->GetImages());
+    Menu->GetItems()->Add()->SetImageIndex(0);
+    this->Press();
+    this->Release();
+    EXPECT_NE(Menu->GetPopupWindow(), nullptr);
+    Menu->Hide();
+    this->Run();
+}
+
+TYPED_TEST(ButtonBehaviour, WithAPopupMenuAndAGalleryThePopupMenuComesFirst) {
+    auto* B = this->NewButton(20, 120);
+    auto* Popup = rtl::Create<TRecordingPopup>(this->Form);
+    TovGalleryMenu* Gallery = NewGallery(this->Form, 3);
+    B->SetDropDownMenu(Popup);
+    B->SetGalleryMenu(Gallery);
+    this->ShowForm();
+    B->SetFocus();
+    this->Run();
+    const struct {
+        const char* Input;
+        std::function<void()> Do;
+        bool GalleryOpens;
+        int Clicks;
+    } Cases[] = {
+        {"left press",
+         [this, B] {
+             this->MoveTo(B, 50, 17);
+             this->Press();
+             this->Release();
+             this->Away();
+         },
+         false, 0},
+        {"arrow down", [this] { this->Tap(win::VK_DOWN); }, true, 0},
+        {"space", [this] { this->Tap(win::VK_SPACE, ' '); }, false, 1},
+        {"enter", [this] { this->Tap(win::VK_RETURN, '\r'); }, false, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Input);
+        Popup->Calls.clear();
+        this->Log.Clicks.clear();
+        C.Do();
+        EXPECT_EQ(Popup->Calls.size(), 1u);
+        EXPECT_EQ(Gallery->GetPopupWindow() != nullptr, C.GalleryOpens);
+        EXPECT_EQ(this->Clicks(B), C.Clicks);
+        Gallery->Hide();
+        this->Clock.Advance(60);
+        this->Run();
+        B->SetFocus();
+        this->Run();
+    }
+}
+
+TYPED_TEST(ButtonBehaviour, AFreedGalleryIsForgottenAndAFreedButtonIsNotCalledBack) {
+    auto* B = this->NewButton(20, 120);
+    auto* Other = this->NewButton(20, 200);
+    TovGalleryMenu* Menu = NewGallery(this->Form, 3);
+    B->SetGalleryMenu(Menu);
+    this->ShowForm();
+    B->Free();
+    Menu->SetItemIndex(2); // would reach the freed button
+    Other->SetGalleryMenu(Menu);
+    Menu->Free();
+    EXPECT_EQ(Other->GetGalleryMenu(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

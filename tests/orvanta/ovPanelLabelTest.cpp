@@ -230,6 +230,31 @@ TEST_F(PanelAndLabel, ASolidWallpaperReplacesTheBackgroundAndOthersLieUnderTheBo
     EXPECT_EQ(Panel->GetWallpapers(), nullptr);
 }
 
+TEST_F(PanelAndLabel, DraggingByThePanelMovesTheFormUnlessItIsMaximized) {
+    auto* Panel = Add<TovPanel>(10, 10, 100, 60);
+    Panel->SetDragForm(true);
+    ShowForm();
+    auto* Screen = win::GetHeadlessBackend();
+    for (const bool Maximized : {false, true}) {
+        SCOPED_TRACE(Maximized ? "maximized" : "normal");
+        Form->SetWindowState(Maximized ? vcl::wsMaximized : vcl::wsNormal);
+        Pump();
+        const vcl::TRect Before = Form->GetBoundsRect();
+        const vcl::TPoint Start = Panel->ClientToScreen(vcl::Point(20, 20));
+        Screen->MoveMouse(Start.X, Start.Y);
+        Screen->PressButton();
+        Pump();
+        Screen->MoveMouse(Start.X + 20, Start.Y + 15);
+        Pump();
+        Screen->ReleaseButton();
+        Pump();
+        const vcl::TRect After = Form->GetBoundsRect();
+        EXPECT_EQ(After.Left - Before.Left, Maximized ? 0 : 20);
+        EXPECT_EQ(After.Top - Before.Top, Maximized ? 0 : 15);
+        EXPECT_EQ(After.Width(), Before.Width());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Label
 
