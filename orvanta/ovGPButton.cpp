@@ -33,6 +33,7 @@ RTL_DESCRIBE(TovGPButton, B) {
         .Published("FluentLightEffect", &T::GetFluentLightEffect, &T::SetFluentLightEffect)
         .Published("FocusedImageIndex", &T::GetFocusedImageIndex, &T::SetFocusedImageIndex)
         .Publish("Font")
+        .Publish("GalleryMenu")
         .Publish("GlowEffect")
         .Publish("GroupIndex")
         .Publish("AllowAllUp")
@@ -358,6 +359,17 @@ TovGPButtonPaintParams TovGPButton::PaintParams(TovsCtrlState AState) {
     P.HotImageIndex = FHotImageIndex;
     P.PressedImageIndex = FPressedImageIndex;
     P.FocusedImageIndex = FFocusedImageIndex;
+    if (TovGalleryMenu* Gallery = GetGalleryMenu()) {
+        if (TovGalleryMenuItem* Item = Gallery->GetSelectedItem()) {
+            if (FUseGalleryMenuCaption && FShowCaption)
+                P.Caption = Item->GetCaption();
+            if (FUseGalleryMenuImage && Gallery->GetImages()) {
+                P.Images = Gallery->GetImages();
+                P.ImageIndex = P.HotImageIndex = P.PressedImageIndex = P.FocusedImageIndex =
+                    Item->GetImageIndex();
+            }
+        }
+    }
     P.Layout = GetLayout();
     P.Margin = GetMargin();
     P.Spacing = GetSpacing();

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/GdiPlus.h"
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImageLists.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Input.h"
 #include "support/Pixels.h"
@@ -749,6 +750,56 @@ TEST_F(GPButton, ToggleWithPressedHotColorsShowsHotWhileHovered) {
     Pump();
     EXPECT_FALSE(B->GetDown());
     EXPECT_EQ(B->Clicks, 2);
+}
+
+// The gallery's chosen item lends its caption and glyph when the button asks for them.
+TEST_F(GPButton, GalleryItemLendsCaptionAndGlyphWhenAsked) {
+    TProbeButton* B = Add(10, 10, 160, 35);
+    B->SetDrawTextMode(ovdtmGDIPlus);
+    B->SetCaption("Own");
+    auto* Images = rtl::Create<vcl::TImageList>(Host.Form());
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+    for (const vcl::TColor Color : {vcl::clLime, vcl::clFuchsia}) {
+        vcl::TBitmap Glyph;
+        Glyph.SetPixelFormat(vcl::pf24bit);
+        Glyph.SetSize(16, 16);
+        Glyph.GetCanvas()->GetBrush()->SetColor(Color);
+        Glyph.GetCanvas()->FillRect(vcl::Rect(0, 0, 16, 16));
+        Images->Add(&Glyph, nullptr);
+    }
+    auto* Gallery = rtl::Create<TovGalleryMenu>(Host.Form());
+    Gallery->SetImages(Images);
+    for (const char* Caption : {"First", "Second"}) {
+        TovGalleryMenuItem* Item = Gallery->GetItems()->Add();
+        Item->SetCaption(Caption);
+        Item->SetImageIndex(1);
+    }
+    Gallery->SetItemIndex(1);
+    B->SetGalleryMenu(Gallery);
+    struct {
+        bool UseCaption, UseImage;
+        const char* Caption;
+        bool Glyph;
+    } const Cases[] = {
+        {false, false, "Own", false}, {true, false, "Second", false}, {false, true, "Own", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "caption " << C.UseCaption << ", image " << C.UseImage);
+        B->SetUseGalleryMenuCaption(C.UseCaption);
+        B->SetUseGalleryMenuImage(C.UseImage);
+        B->FaceChanged(); // the caption is drawn with the face: have it drawn for the log
+        gdip::TGPCallRecorder Recorder;
+        const auto Shot = demotest::Capture(B);
+        const auto Texts = Recorder.Find(TGPOp::DrawString);
+        ASSERT_FALSE(Texts.empty()) << Recorder.Dump();
+        for (const gdip::TGPCall* Text : Texts)
+            EXPECT_EQ(Text->Text, C.Caption);
+        bool Fuchsia = false;
+        for (int Y = 0; Y < 35; ++Y)
+            for (int X = 0; X < 160; ++X)
+                Fuchsia = Fuchsia || demotest::Rgb(Shot.get(), X, Y) == 0xFF00FFu;
+        EXPECT_EQ(Fuchsia, C.Glyph);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
