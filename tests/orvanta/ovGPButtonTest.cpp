@@ -864,7 +864,12 @@ TEST_F(GPButton, FaceLayersPaintAsTheDirectDrawing) {
     ASSERT_TRUE(B->GetRippleRunning());
     EXPECT_LE(FaceAgainstDirect(), 1) << "a ripple frame";
     Input().ReleaseButton();
+    MoveTo(Host.Form(), 300, 180);
+    B->SetFocus();
     Pump();
+    EXPECT_LE(FaceAgainstDirect(), 1) << "focused";
+    B->SetEnabled(false);
+    EXPECT_LE(FaceAgainstDirect(), 1) << "disabled";
 }
 
 // A button freed while its ripple runs leaves no timer behind.
