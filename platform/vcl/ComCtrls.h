@@ -69,6 +69,114 @@ public:
     explicit TUpDown(rtl::TComponent* AOwner) : TCustomUpDown(AOwner) {}
 };
 
+// Status bar.
+
+class TCustomStatusBar;
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+RTL_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+RTL_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
+
+// One part of a status bar; any change updates the bar's window.
+class TStatusPanel : public rtl::TCollectionItem {
+    RTL_CLASS(TStatusPanel, rtl::TCollectionItem)
+public:
+    explicit TStatusPanel(rtl::TCollection* ACollection);
+    void Assign(rtl::TPersistent* ASource) override;
+
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetWidth() const { return FWidth; }
+    void SetWidth(int AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TStatusPanelStyle GetStyle() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle AValue);
+    TStatusPanelBevel GetBevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel AValue);
+
+private:
+    std::string FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    TStatusPanelStyle FStyle = psText;
+    TStatusPanelBevel FBevel = pbLowered;
+};
+
+class TStatusPanels : public rtl::TCollection {
+    RTL_CLASS(TStatusPanels, rtl::TCollection)
+public:
+    explicit TStatusPanels(TCustomStatusBar* AStatusBar);
+
+    TStatusPanel* Add() { return static_cast<TStatusPanel*>(inherited::Add()); }
+    TStatusPanel* GetItem(int AIndex) const { return static_cast<TStatusPanel*>(inherited::GetItem(AIndex)); }
+    TStatusPanel* Items(int AIndex) const { return GetItem(AIndex); }
+    rtl::TPersistent* GetOwner() const override;
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCustomStatusBar* FStatusBar;
+};
+
+using TDrawPanelEvent = rtl::TEvent<void(TCustomStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// A status bar over the platform's status window, aligned to the bottom, 19 high. Panels become
+// the window's parts (a panel's alignment as leading tabs, an owner-drawn panel drawn through
+// OnDrawPanel on Canvas); SimplePanel shows SimpleText across the bar instead. UseSystemFont takes
+// the screen's hint font; ChangeScale scales neither the panel widths nor that font.
+class TCustomStatusBar : public TWinControl {
+    RTL_CLASS(TCustomStatusBar, TWinControl)
+public:
+    explicit TCustomStatusBar(rtl::TComponent* AOwner);
+    ~TCustomStatusBar() override;
+
+    TStatusPanels* GetPanels() const { return FPanels.get(); }
+    void SetPanels(TStatusPanels* AValue) { FPanels->Assign(AValue); }
+    bool GetSimplePanel() const { return FSimplePanel; }
+    void SetSimplePanel(bool AValue);
+    const std::string& GetSimpleText() const { return FSimpleText; }
+    void SetSimpleText(const std::string& AValue);
+    bool GetSizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool AValue);
+    bool GetUseSystemFont() const { return FUseSystemFont; }
+    void SetUseSystemFont(bool AValue);
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+    TDrawPanelEvent OnDrawPanel;
+
+    // Sends the panels to the window (parts, texts); the panels' collection calls it on changes.
+    void UpdatePanels();
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    virtual void DrawPanel(TStatusPanel* APanel, const TRect& ARect);
+
+private:
+    void UpdateSimpleText();
+    void ApplySystemFont();
+
+    std::unique_ptr<TStatusPanels> FPanels;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    bool FSimplePanel = false;
+    std::string FSimpleText;
+    bool FSizeGrip = true;
+    bool FUseSystemFont = true;
+};
+
+class TStatusBar : public TCustomStatusBar {
+    RTL_CLASS(TStatusBar, TCustomStatusBar)
+public:
+    explicit TStatusBar(rtl::TComponent* AOwner) : TCustomStatusBar(AOwner) {}
+};
+
 // --- end of bars and spin -------------------------------------------------------------------------
 
 } // namespace vcl

@@ -42,18 +42,6 @@ struct TStatus {
     HFONT Font = nullptr;
 };
 
-// WM_DRAWITEM's record, laid out as the owner-draw record every control sends.
-struct TDrawItem {
-    UINT CtlType = 0;
-    UINT CtlID = 0;
-    UINT itemID = 0;
-    UINT itemAction = 0;
-    UINT itemState = 0;
-    HWND hwndItem = nullptr;
-    HDC hDC = nullptr;
-    RECT rcItem{};
-    ULONG_PTR itemData = 0;
-};
 constexpr UINT OdaDrawEntire = 0x0001;
 
 std::map<HWND, std::unique_ptr<TStatus>>& Statuses() {
@@ -116,7 +104,7 @@ void DrawPart(HWND Wnd, HDC DC, const TPart& APart, int AIndex, RECT R, bool ASt
         const HWND Parent = GetParent(Wnd);
         if (!Parent)
             return;
-        TDrawItem Item;
+        DRAWITEMSTRUCT Item;
         Item.CtlID = UINT(GetWindowLongPtr(Wnd, GWLP_ID));
         Item.itemID = UINT(AIndex);
         Item.itemAction = OdaDrawEntire;

@@ -9,6 +9,7 @@
 // centred and a right piece. An SBT_OWNERDRAW part keeps the lParam it was given instead of a text
 // and is drawn by the parent on WM_DRAWITEM (itemID the part, itemData that lParam).
 #pragma once
+#include "platform/vcl/CommCtrl.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
@@ -17,16 +18,6 @@ namespace vcl {
 // Styles.
 constexpr win::DWORD SBARS_SIZEGRIP = 0x0100;
 constexpr win::DWORD SBARS_TOOLTIPS = 0x0800;
-
-// Common-control styles the bars share.
-constexpr win::DWORD CCS_TOP = 0x0001;
-constexpr win::DWORD CCS_NOMOVEY = 0x0002;
-constexpr win::DWORD CCS_BOTTOM = 0x0003;
-constexpr win::DWORD CCS_NORESIZE = 0x0004;
-constexpr win::DWORD CCS_NOPARENTALIGN = 0x0008;
-constexpr win::DWORD CCS_ADJUSTABLE = 0x0020;
-constexpr win::DWORD CCS_NODIVIDER = 0x0040;
-constexpr win::DWORD CCS_VERT = 0x0080;
 
 // Messages.
 constexpr win::UINT SB_SETTEXTA = win::WM_USER + 1;
@@ -60,6 +51,19 @@ constexpr win::UINT SB_SIMPLEID = 0x00FF;
 constexpr int StatusBorderX = 0;
 constexpr int StatusBorderY = 2;
 constexpr int StatusGap = 2;
+
+// WM_DRAWITEM's record for an owner-drawn part (CtlType 0, itemAction ODA_DRAWENTIRE).
+struct DRAWITEMSTRUCT {
+    win::UINT CtlType = 0;
+    win::UINT CtlID = 0;
+    win::UINT itemID = 0;
+    win::UINT itemAction = 0;
+    win::UINT itemState = 0;
+    win::HWND hwndItem = nullptr;
+    win::HDC hDC = nullptr;
+    win::RECT rcItem{};
+    win::ULONG_PTR itemData = 0;
+};
 
 constexpr const char* StatusClassName = "msctls_statusbar32";
 

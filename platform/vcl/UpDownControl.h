@@ -10,6 +10,7 @@
 // with SB_THUMBPOSITION and the new position to the parent, lParam the control. At a limit nothing
 // happens unless UDS_WRAP, which goes round to the other end.
 #pragma once
+#include "platform/vcl/CommCtrl.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
@@ -41,10 +42,6 @@ constexpr win::UINT UDM_SETRANGE32 = win::WM_USER + 111;
 constexpr win::UINT UDM_GETRANGE32 = win::WM_USER + 112;
 constexpr win::UINT UDM_SETPOS32 = win::WM_USER + 113;
 constexpr win::UINT UDM_GETPOS32 = win::WM_USER + 114;
-
-// Notices.
-constexpr win::UINT UDN_FIRST = win::UINT(-721);
-constexpr win::UINT UDN_DELTAPOS = UDN_FIRST - 1;
 
 struct NMUPDOWN {
     win::NMHDR hdr;
