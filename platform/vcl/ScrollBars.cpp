@@ -148,6 +148,12 @@ void TScrollBar::DoScroll(TMessage& Message) {
 
 void TScrollBar::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    // The window paints itself, background included.
+    case win::WM_PAINT:
+    case win::WM_PRINTCLIENT:
+    case win::WM_ERASEBKGND:
+        DefaultHandler(Message);
+        return;
     case win::CN_HSCROLL:
     case win::CN_VSCROLL:
         DoScroll(Message);

@@ -5,6 +5,7 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
@@ -130,8 +131,7 @@ void Paint(HWND Wnd, HDC ADC) {
         gdi::FillRect(DC, &C, gdi::GetSysColorBrush(COLOR_BTNFACE));
     if (S) {
         const int Saved = gdi::SaveDC(DC);
-        if (S->Font)
-            gdi::SelectObject(DC, S->Font);
+        gdi::SelectObject(DC, S->Font ? gdi::HGDIOBJ(S->Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
         gdi::SetTextColor(DC, Styled ? ColorToRGB(Style->GetStyleFontColor(sfStatusPanelTextNormal))
                                      : GetSysColor(COLOR_BTNTEXT));

@@ -218,6 +218,12 @@ void TCustomStatusBar::DrawPanel(TStatusPanel* APanel, const TRect& ARect) {
 
 void TCustomStatusBar::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    // The window paints itself, background included.
+    case win::WM_PAINT:
+    case win::WM_PRINTCLIENT:
+    case win::WM_ERASEBKGND:
+        DefaultHandler(Message);
+        return;
     case win::CN_DRAWITEM: {
         const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
         auto* Panel = reinterpret_cast<TStatusPanel*>(Item->itemData);

@@ -112,6 +112,12 @@ void TCustomUpDown::Click(TUDBtnType AButton) {
 
 void TCustomUpDown::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    // The window paints itself, background included.
+    case win::WM_PAINT:
+    case win::WM_PRINTCLIENT:
+    case win::WM_ERASEBKGND:
+        DefaultHandler(Message);
+        return;
     case win::CN_NOTIFY: {
         auto* N = reinterpret_cast<NMUPDOWN*>(Message.LParam);
         if (N->hdr.code != UDN_DELTAPOS) {
