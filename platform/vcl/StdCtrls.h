@@ -4,6 +4,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ScrollBox.h"
 
 namespace vcl {
 
@@ -141,9 +142,6 @@ public:
 };
 
 // --- scroll bar ---------------------------------------------------------------------------------
-
-enum TScrollBarKind { sbHorizontal, sbVertical };
-RTL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
 
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 RTL_ENUM(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom,
