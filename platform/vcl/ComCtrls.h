@@ -195,6 +195,35 @@ RTL_ENUM(TEdgeStyle, esNone, esRaised, esLowered)
 enum class TTBDrawingStyle { dsNormal, dsGradient };
 RTL_ENUM(TTBDrawingStyle, dsNormal, dsGradient)
 
+// A bar that frames itself: EdgeBorders sides get the EdgeOuter and EdgeInner edges (1 px each)
+// outside BorderWidth, all in the non-client area.
+class TToolWindow : public TWinControl {
+    RTL_CLASS(TToolWindow, TWinControl)
+public:
+    explicit TToolWindow(rtl::TComponent* AOwner);
+
+    TEdgeBorders GetEdgeBorders() const { return FEdgeBorders; }
+    void SetEdgeBorders(TEdgeBorders AValue);
+    TEdgeStyle GetEdgeInner() const { return FEdgeInner; }
+    void SetEdgeInner(TEdgeStyle AValue);
+    TEdgeStyle GetEdgeOuter() const { return FEdgeOuter; }
+    void SetEdgeOuter(TEdgeStyle AValue);
+    int GetBorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int AValue);
+
+protected:
+    void Dispatch(TMessage& Message) override;
+
+private:
+    int FrameInset(TEdgeBorder ASide) const;
+    void FrameChanged();
+
+    TEdgeBorders FEdgeBorders = TEdgeBorders{ebTop};
+    TEdgeStyle FEdgeInner = esRaised;
+    TEdgeStyle FEdgeOuter = esLowered;
+    int FBorderWidth = 0;
+};
+
 // A button of a TToolBar: the bar's window draws and works it; the control only keeps its place
 // (the window's button rectangle) and its properties. Its command id is its index on the bar.
 class TToolButton : public TGraphicControl {
@@ -240,11 +269,10 @@ private:
 };
 
 // A tool bar over the platform's tool bar window, aligned to the top. Its buttons are the
-// TToolButton children in their order; the window gets them again after every change. It frames
-// itself by EdgeBorders (EdgeInner / EdgeOuter, 1 px each) outside BorderWidth, and pops a drop-down
-// button's DropdownMenu below it, modally, from the window's TBN_DROPDOWN.
-class TToolBar : public TWinControl {
-    RTL_CLASS(TToolBar, TWinControl)
+// TToolButton children in their order; the window gets them again after every change. It pops a
+// drop-down button's DropdownMenu below it, modally, from the window's TBN_DROPDOWN.
+class TToolBar : public TToolWindow {
+    RTL_CLASS(TToolBar, TToolWindow)
 public:
     explicit TToolBar(rtl::TComponent* AOwner);
     ~TToolBar() override;
@@ -269,14 +297,6 @@ public:
     void SetList(bool AValue);
     TTBDrawingStyle GetDrawingStyle() const { return FDrawingStyle; }
     void SetDrawingStyle(TTBDrawingStyle AValue);
-    TEdgeBorders GetEdgeBorders() const { return FEdgeBorders; }
-    void SetEdgeBorders(TEdgeBorders AValue);
-    TEdgeStyle GetEdgeInner() const { return FEdgeInner; }
-    void SetEdgeInner(TEdgeStyle AValue);
-    TEdgeStyle GetEdgeOuter() const { return FEdgeOuter; }
-    void SetEdgeOuter(TEdgeStyle AValue);
-    int GetBorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int AValue);
     int GetButtonWidth() const { return FButtonWidth; }
     void SetButtonWidth(int AValue);
     int GetButtonHeight() const { return FButtonHeight; }
@@ -303,7 +323,6 @@ private:
     void SendImageLists();
     void ImageListChange(rtl::TObject* Sender);
     void SetImageList(TCustomImageList*& ASlot, TCustomImageList* AValue);
-    int FrameInset(TEdgeBorder ASide) const;
 
     std::vector<TToolButton*> FButtons;
     TCustomImageList* FImages = nullptr;
@@ -315,10 +334,6 @@ private:
     bool FWrapable = true;
     bool FList = false;
     TTBDrawingStyle FDrawingStyle = TTBDrawingStyle::dsNormal;
-    TEdgeBorders FEdgeBorders = TEdgeBorders{ebTop};
-    TEdgeStyle FEdgeInner = esRaised;
-    TEdgeStyle FEdgeOuter = esLowered;
-    int FBorderWidth = 0;
     int FButtonWidth = 23;
     int FButtonHeight = 22;
     int FIndent = 0;

@@ -152,14 +152,14 @@ void TToolButton::Dispatch(TMessage& Message) {
 
 RTL_DESCRIBE(TToolBar, B) {
     B.Published("AllowTextButtons", &TToolBar::GetAllowTextButtons, &TToolBar::SetAllowTextButtons)
-        .Published("BorderWidth", &TToolBar::GetBorderWidth, &TToolBar::SetBorderWidth)
+        .Publish("BorderWidth")
         .Published("ButtonHeight", &TToolBar::GetButtonHeight, &TToolBar::SetButtonHeight)
         .Published("ButtonWidth", &TToolBar::GetButtonWidth, &TToolBar::SetButtonWidth)
         .Published("DisabledImages", &TToolBar::GetDisabledImages, &TToolBar::SetDisabledImages)
         .Published("DrawingStyle", &TToolBar::GetDrawingStyle, &TToolBar::SetDrawingStyle)
-        .Published("EdgeBorders", &TToolBar::GetEdgeBorders, &TToolBar::SetEdgeBorders)
-        .Published("EdgeInner", &TToolBar::GetEdgeInner, &TToolBar::SetEdgeInner)
-        .Published("EdgeOuter", &TToolBar::GetEdgeOuter, &TToolBar::SetEdgeOuter)
+        .Publish("EdgeBorders")
+        .Publish("EdgeInner")
+        .Publish("EdgeOuter")
         .Published("Flat", &TToolBar::GetFlat, &TToolBar::SetFlat)
         .Published("HotImages", &TToolBar::GetHotImages, &TToolBar::SetHotImages)
         .Published("Images", &TToolBar::GetImages, &TToolBar::SetImages)
@@ -176,7 +176,7 @@ RTL_DESCRIBE(TToolBar, B) {
         .Publish("Visible");
 }
 
-TToolBar::TToolBar(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+TToolBar::TToolBar(rtl::TComponent* AOwner) : TToolWindow(AOwner) {
     FControlStyle.Include(csAcceptsControls);
     FControlStyle.Include(csOpaque);
     FControlStyle.Exclude(csSetCaption);
@@ -289,35 +289,6 @@ void TToolBar::SetDrawingStyle(TTBDrawingStyle AValue) {
     Invalidate();
 }
 
-// The frame changes the client area, which only a new non-client calculation tells the window.
-void TToolBar::SetEdgeBorders(TEdgeBorders AValue) {
-    if (FEdgeBorders == AValue)
-        return;
-    FEdgeBorders = AValue;
-    RecreateWnd();
-}
-
-void TToolBar::SetEdgeInner(TEdgeStyle AValue) {
-    if (FEdgeInner == AValue)
-        return;
-    FEdgeInner = AValue;
-    RecreateWnd();
-}
-
-void TToolBar::SetEdgeOuter(TEdgeStyle AValue) {
-    if (FEdgeOuter == AValue)
-        return;
-    FEdgeOuter = AValue;
-    RecreateWnd();
-}
-
-void TToolBar::SetBorderWidth(int AValue) {
-    if (FBorderWidth == AValue || AValue < 0)
-        return;
-    FBorderWidth = AValue;
-    RecreateWnd();
-}
-
 void TToolBar::SetButtonWidth(int AValue) {
     if (FButtonWidth == AValue || AValue <= 0)
         return;
@@ -404,13 +375,6 @@ void TToolBar::UpdateButtons() {
     Invalidate();
 }
 
-int TToolBar::FrameInset(TEdgeBorder ASide) const {
-    int Inset = FBorderWidth;
-    if (FEdgeBorders.Contains(ASide))
-        Inset += (FEdgeInner != esNone ? 1 : 0) + (FEdgeOuter != esNone ? 1 : 0);
-    return Inset;
-}
-
 void TToolBar::CreateParams(TCreateParams& AParams) {
     inherited::CreateParams(AParams);
     RegisterToolBarClass();
@@ -465,52 +429,6 @@ void TToolBar::Dispatch(TMessage& Message) {
     case win::WM_ERASEBKGND:
         DefaultHandler(Message);
         return;
-    case win::WM_NCCALCSIZE: {
-        DefaultHandler(Message);
-        win::RECT* R = Message.WParam ? &reinterpret_cast<win::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                      : reinterpret_cast<win::RECT*>(Message.LParam);
-        if (!R)
-            return;
-        R->left += FrameInset(ebLeft);
-        R->top += FrameInset(ebTop);
-        R->right = std::max(R->left, R->right - FrameInset(ebRight));
-        R->bottom = std::max(R->top, R->bottom - FrameInset(ebBottom));
-        return;
-    }
-    case win::WM_NCPAINT: {
-        DefaultHandler(Message);
-        const win::HDC DC = win::GetWindowDC(GetHandle());
-        if (!DC)
-            return;
-        win::RECT Whole{0, 0, GetWidth(), GetHeight()};
-        const TRect Client = GetClientRect();
-        const TPoint Origin = ClientToScreen(TPoint(0, 0));
-        win::RECT Window;
-        win::GetWindowRect(GetHandle(), &Window);
-        const int DX = Origin.X - Window.left, DY = Origin.Y - Window.top;
-        const int Saved = gdi::SaveDC(DC);
-        gdi::ExcludeClipRect(DC, DX, DY, DX + Client.Width(), DY + Client.Height());
-        gdi::FillRect(DC, &Whole, gdi::GetSysColorBrush(win::COLOR_BTNFACE));
-        win::UINT Sides = 0;
-        if (FEdgeBorders.Contains(ebLeft))
-            Sides |= gdi::BF_LEFT;
-        if (FEdgeBorders.Contains(ebTop))
-            Sides |= gdi::BF_TOP;
-        if (FEdgeBorders.Contains(ebRight))
-            Sides |= gdi::BF_RIGHT;
-        if (FEdgeBorders.Contains(ebBottom))
-            Sides |= gdi::BF_BOTTOM;
-        win::UINT Edge = 0;
-        if (FEdgeOuter != esNone)
-            Edge |= FEdgeOuter == esRaised ? gdi::BDR_RAISEDOUTER : gdi::BDR_SUNKENOUTER;
-        if (FEdgeInner != esNone)
-            Edge |= FEdgeInner == esRaised ? gdi::BDR_RAISEDINNER : gdi::BDR_SUNKENINNER;
-        if (Sides && Edge)
-            gdi::DrawEdge(DC, &Whole, Edge, Sides);
-        gdi::RestoreDC(DC, Saved);
-        win::ReleaseDC(GetHandle(), DC);
-        return;
-    }
     case win::WM_SIZE:
         inherited::Dispatch(Message);
         UpdateButtons();
