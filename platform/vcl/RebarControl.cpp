@@ -52,7 +52,7 @@ struct TRebar {
     gdi::HIMAGELIST Images = nullptr;
     HFONT Font = nullptr;
     std::vector<int> RowHeights;
-    int Thickness = -1; // the rows' total at the last notice
+    int Thickness = 0; // the rows' total at the last notice
     int Dragged = -1;   // the band whose gripper is held
     int GrabOffset = 0;
 };
