@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Objects.h"
+#include "platform/vcl/ListViewControl.h"
 #include "platform/vcl/TreeViewControl.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ LRESULT TNoticeParent::WndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 
 TNoticeParent::TNoticeParent() {
     vcl::RegisterTreeViewClass();
+    vcl::RegisterListViewClass();
     WNDCLASS Existing;
     if (!GetClassInfo(nullptr, ParentClass, &Existing)) {
         WNDCLASS Class;
