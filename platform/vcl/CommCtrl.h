@@ -123,4 +123,34 @@ constexpr int I_IMAGECALLBACK = -1;
 constexpr int I_IMAGENONE = -2;
 constexpr int I_CHILDRENCALLBACK = -1;
 
+// --- bars and spin -------------------------------------------------------------------------------
+
+// Placement styles the status, tool and cool bars share.
+constexpr win::DWORD CCS_TOP = 0x0001;
+constexpr win::DWORD CCS_NOMOVEY = 0x0002;
+constexpr win::DWORD CCS_BOTTOM = 0x0003;
+constexpr win::DWORD CCS_NORESIZE = 0x0004;
+constexpr win::DWORD CCS_NOPARENTALIGN = 0x0008;
+constexpr win::DWORD CCS_ADJUSTABLE = 0x0020;
+constexpr win::DWORD CCS_NODIVIDER = 0x0040;
+constexpr win::DWORD CCS_VERT = 0x0080;
+
+// Tool bar notices.
+constexpr win::UINT TBN_GETBUTTONINFOW = TBN_FIRST - 20;
+constexpr win::UINT TBN_DROPDOWN = TBN_FIRST - 10;
+constexpr win::UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
+
+// Up-down notices.
+constexpr win::UINT UDN_DELTAPOS = UDN_FIRST - 1;
+
+// Cool bar (rebar) notices.
+constexpr win::UINT RBN_HEIGHTCHANGE = RBN_FIRST - 0;
+constexpr win::UINT RBN_BEGINDRAG = RBN_FIRST - 4;
+constexpr win::UINT RBN_ENDDRAG = RBN_FIRST - 5;
+
+// Status bar notices.
+constexpr win::UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
+
+// --- end of bars and spin ------------------------------------------------------------------------
+
 } // namespace vcl
