@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/TreeViewControl.h"
 
 namespace vcl {
 
@@ -462,5 +463,296 @@ private:
 };
 
 // --- end of bars and spin -------------------------------------------------------------------------
+
+// --- views: tree view, list view, rich edit -------------------------------------------------------
+
+// Custom drawing: the stage a handler is called at, and the item's state (bit for bit CDIS_*).
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+RTL_ENUM(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase)
+
+enum TCustomDrawStateItem {
+    cdsSelected,
+    cdsGrayed,
+    cdsDisabled,
+    cdsChecked,
+    cdsFocused,
+    cdsDefault,
+    cdsHot,
+    cdsMarked,
+    cdsIndeterminate,
+    cdsShowKeyboardCues,
+    cdsNearHot,
+    cdsOtherSideHot,
+    cdsDropHilited
+};
+RTL_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot,
+         cdsMarked, cdsIndeterminate, cdsShowKeyboardCues, cdsNearHot, cdsOtherSideHot, cdsDropHilited)
+using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
+
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
+
+// --- tree view
+
+class TTreeNode;
+class TTreeNodes;
+class TCustomTreeView;
+
+using TTVChangingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+using TTVChangedEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node)>;
+using TTVExpandingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+using TTVCollapsingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
+using TTVExpandedEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node)>;
+using TTVCustomDrawEvent = rtl::TEvent<void(TCustomTreeView* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TTVCustomDrawItemEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw)>;
+using TTVAdvancedCustomDrawEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TTVAdvancedCustomDrawItemEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, TCustomDrawStage Stage,
+                     bool& PaintImages, bool& DefaultDraw)>;
+
+// One item of a tree view. While the window exists it holds the node's expansion, selection and
+// state image; the node keeps them over recreation. Nodes are owned by their TTreeNodes.
+class TTreeNode : public rtl::TPersistent {
+    RTL_CLASS(TTreeNode, rtl::TPersistent)
+public:
+    explicit TTreeNode(TTreeNodes* AOwner);
+    ~TTreeNode() override;
+
+    TTreeNodes* GetNodes() const { return FOwner; }
+    TCustomTreeView* GetTreeView() const;
+    // The window's handle of the item, null while there is no window.
+    HTREEITEM GetItemId() const { return FItemId; }
+    TTreeNode* GetParent() const { return FParent; }
+    int GetLevel() const;
+    std::string GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    int GetSelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int AValue);
+    int GetExpandedImageIndex() const { return FExpandedImageIndex; }
+    void SetExpandedImageIndex(int AValue);
+    // The state image (1 unchecked, 2 checked with check boxes), -1 for none; written through.
+    int GetStateIndex() const;
+    void SetStateIndex(int AValue);
+    void* GetData() const { return FData; }
+    void SetData(void* AValue) { FData = AValue; }
+    bool GetExpanded() const;
+    void SetExpanded(bool AValue);
+    bool GetSelected() const;
+    void SetSelected(bool AValue);
+    bool GetFocused() const { return GetSelected(); }
+    bool GetHasChildren() const { return !FChildren.empty() || FHasChildren; }
+    void SetHasChildren(bool AValue);
+
+    int GetCount() const { return int(FChildren.size()); }
+    TTreeNode* GetItem(int AIndex) const;
+    int GetIndex() const;
+    int GetAbsoluteIndex() const;
+    TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
+    TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back().get(); }
+    TTreeNode* GetNextSibling() const;
+    TTreeNode* GetPrevSibling() const;
+    // Depth first over the whole tree.
+    TTreeNode* GetNext() const;
+    TTreeNode* GetPrev() const;
+    TTreeNode* GetNextVisible() const;
+    TTreeNode* GetPrevVisible() const;
+    bool HasAsParent(const TTreeNode* AValue) const;
+    bool IsVisible() const;
+
+    void Expand(bool ARecurse);
+    void Collapse(bool ARecurse);
+    void MakeVisible();
+    // The text box (ATextOnly) or the whole row, in client coordinates; empty when hidden.
+    TRect DisplayRect(bool ATextOnly) const;
+    void Delete();
+    void DeleteChildren();
+
+private:
+    friend class TTreeNodes;
+    friend class TCustomTreeView;
+    win::HWND Window() const;
+    void UpdateItem(win::UINT AMask);
+    std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+
+    TTreeNodes* FOwner;
+    TTreeNode* FParent = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    std::string FText;
+    int FImageIndex = 0;
+    int FSelectedIndex = 0;
+    int FExpandedImageIndex = -1;
+    int FStateIndex = -1;
+    void* FData = nullptr;
+    bool FExpanded = false;
+    bool FHasChildren = false;
+    bool FDeleting = false;
+    HTREEITEM FItemId = nullptr;
+};
+
+// The nodes of a tree view, in the window's order.
+class TTreeNodes : public rtl::TPersistent {
+    RTL_CLASS(TTreeNodes, rtl::TPersistent)
+public:
+    explicit TTreeNodes(TCustomTreeView* AOwner) : FOwner(AOwner) {}
+    ~TTreeNodes() override;
+
+    TCustomTreeView* GetTreeView() const { return FOwner; }
+    // Total number of nodes.
+    int GetCount() const { return FCount; }
+    // By absolute (depth-first) index; EListError out of range.
+    TTreeNode* GetItem(int AIndex) const;
+    TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
+    // The node of a window item, nullptr for an unknown one.
+    TTreeNode* GetNode(HTREEITEM AItem) const;
+
+    // Last sibling of ASibling (a root without it).
+    TTreeNode* Add(TTreeNode* ASibling, const std::string& AText);
+    TTreeNode* AddObject(TTreeNode* ASibling, const std::string& AText, void* AData);
+    TTreeNode* AddFirst(TTreeNode* ASibling, const std::string& AText);
+    TTreeNode* AddChild(TTreeNode* AParent, const std::string& AText);
+    TTreeNode* AddChildObject(TTreeNode* AParent, const std::string& AText, void* AData);
+    TTreeNode* AddChildFirst(TTreeNode* AParent, const std::string& AText);
+    // Before ASibling.
+    TTreeNode* Insert(TTreeNode* ASibling, const std::string& AText);
+    void Delete(TTreeNode* ANode);
+    void Clear();
+    // Redrawing stops until the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    friend class TTreeNode;
+    friend class TCustomTreeView;
+    TTreeNode* InsertNode(TTreeNode* AParent, int AIndex, const std::string& AText, void* AData);
+    void CreateItem(TTreeNode* ANode, HTREEITEM AAfter);
+    void CreateAllItems();
+    void ForgetItems();
+    std::vector<std::unique_ptr<TTreeNode>>& ChildrenOf(TTreeNode* AParent) { return AParent ? AParent->FChildren : FRoots; }
+
+    TCustomTreeView* FOwner;
+    std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    int FCount = 0;
+    int FUpdateCount = 0;
+};
+
+enum THitTest { htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+                htOnStateIcon, htToLeft, htToRight };
+RTL_ENUM(THitTest, htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+         htOnStateIcon, htToLeft, htToRight)
+using THitTests = rtl::TSet<THitTest>;
+
+// A tree view over the platform's tree view window.
+class TCustomTreeView : public TWinControl {
+    RTL_CLASS(TCustomTreeView, TWinControl)
+public:
+    explicit TCustomTreeView(rtl::TComponent* AOwner);
+    ~TCustomTreeView() override;
+
+    TTreeNodes* GetItems() const { return FNodes.get(); }
+    TTreeNode* GetSelected() const;
+    void SetSelected(TTreeNode* AValue);
+    TTreeNode* GetTopItem() const;
+    void SetTopItem(TTreeNode* AValue);
+    int GetIndent() const;
+    void SetIndent(int AValue);
+    bool GetShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    bool GetShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool AValue);
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    bool GetRowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool AValue);
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+    bool GetRightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool AValue) { FRightClickSelect = AValue; }
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle AValue);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    TCustomImageList* GetStateImages() const { return FStateImages; }
+    void SetStateImages(TCustomImageList* AValue);
+    // The custom-draw DC while a custom-draw event runs.
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+    void FullExpand();
+    void FullCollapse();
+    TTreeNode* GetNodeAt(int X, int Y) const;
+    THitTests GetHitTestInfoAt(int X, int Y) const;
+    void AlphaSort(bool ARecurse = true);
+    bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) const;
+
+    TTVChangedEvent OnChange;
+    TTVChangingEvent OnChanging;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVExpandedEvent OnDeletion;
+    TTVCustomDrawEvent OnCustomDraw;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
+    TTVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TTVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual bool CanChange(TTreeNode* ANode);
+    virtual void Change(TTreeNode* ANode);
+    virtual bool CanExpand(TTreeNode* ANode);
+    virtual void Expand(TTreeNode* ANode);
+    virtual bool CanCollapse(TTreeNode* ANode);
+    virtual void Collapse(TTreeNode* ANode);
+    virtual void Delete(TTreeNode* ANode);
+    virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage AStage);
+    virtual bool CustomDrawItem(TTreeNode* ANode, TCustomDrawState AState, TCustomDrawStage AStage, bool& APaintImages);
+    // WM_NOTIFY from the window, as CN_NOTIFY.
+    virtual void CNNotify(TMessage& Message);
+
+private:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    // The window, for callers that made sure it exists.
+    win::HWND Wnd() const { return const_cast<TCustomTreeView*>(this)->GetHandle(); }
+    win::LRESULT CustomDrawNotice(void* ADraw);
+    void SetStyleBit(win::DWORD ABit, bool AOn);
+    void ApplyImages();
+
+    std::unique_ptr<TTreeNodes> FNodes;
+    std::unique_ptr<TCanvas> FCanvas;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FStateImages = nullptr;
+    int FIndent = 19;
+    bool FShowButtons = true;
+    bool FShowLines = true;
+    bool FShowRoot = true;
+    bool FHideSelection = true;
+    bool FRowSelect = false;
+    bool FReadOnly = false;
+    bool FRightClickSelect = false;
+    TFormBorderStyle FBorderStyle = bsSingle;
+    // Kept over recreation.
+    TTreeNode* FSavedSelected = nullptr;
+    TTreeNode* FSavedTop = nullptr;
+    bool FRestoring = false;
+};
+
+class TTreeView : public TCustomTreeView {
+    RTL_CLASS(TTreeView, TCustomTreeView)
+public:
+    explicit TTreeView(rtl::TComponent* AOwner) : TCustomTreeView(AOwner) {}
+};
+
+// --- end of views ---------------------------------------------------------------------------------
 
 } // namespace vcl
