@@ -202,6 +202,8 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsDrawOnTheBoundCanvasEvenWhenTheHandlerThro
 }
 
 TEST_F(StatusBarTest, ScalingLeavesPanelWidthsAndTheSystemFontAlone) {
+    EXPECT_EQ(Bar->GetFont()->GetName(), Screen()->GetHintFont()->GetName());
+    EXPECT_EQ(Bar->GetFont()->GetHeight(), Screen()->GetHintFont()->GetHeight());
     Bar->SetParentFont(false);
     Form->ScaleForPPI(144);
     EXPECT_EQ(Bar->GetPanels()->Items(0)->GetWidth(), 100);
