@@ -733,6 +733,8 @@ private:
     bool IsControlMouseMsg(TMessage& Message);
     void TrackMouse(TMessage& Message);
     void ReflectToChild(TMessage& Message, win::HWND AChild);
+    // A WM_DRAWITEM / WM_MEASUREITEM this control's window sent itself.
+    bool IsOwnNotice(const TMessage& Message) const;
     void SetCursorFor(TMessage& Message);
     void ClientFrameInsets(int& ALeft, int& ATop, int& ARight, int& ABottom);
     void AnchorChildren(int ADeltaWidth, int ADeltaHeight);
