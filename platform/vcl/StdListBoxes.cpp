@@ -149,7 +149,8 @@ void TItemStrings::SetSorted(bool AValue) {
     if (FSorted == AValue)
         return;
     FSorted = AValue;
-    if (FSorted && !Windowed())
+    // Sorting from now on: what is held (no window, or saved for the next one) is sorted too.
+    if (FSorted)
         std::stable_sort(FHeld.begin(), FHeld.end(),
                          [](const auto& A, const auto& B) { return rtl::CompareText(A.first, B.first) < 0; });
 }
@@ -178,6 +179,9 @@ void TItemStrings::RestoreToWindow() {
     if (!Windowed())
         return;
     const win::HWND W = Wnd();
+    if (FSorted)
+        std::stable_sort(FHeld.begin(), FHeld.end(),
+                         [](const auto& A, const auto& B) { return rtl::CompareText(A.first, B.first) < 0; });
     win::SendMessage(W, win::WM_SETREDRAW, 0, 0);
     win::SendMessage(W, FMessages.Reset, 0, 0);
     for (const auto& [Text, Object] : FHeld) {
@@ -310,8 +314,6 @@ void TCustomListBox::SetExtendedSelect(bool AValue) {
 void TCustomListBox::SetSorted(bool AValue) {
     if (GetSorted() == AValue)
         return;
-    if (HandleAllocated())
-        FItems->SaveFromWindow();
     FItems->SetSorted(AValue);
     RecreateWnd();
 }
