@@ -499,13 +499,16 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
+    const std::weak_ptr<char> Alive = FAlive;
+    // The window's own handling may notify a handler that frees the control.
     DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     TShiftState Shift = KeysToShiftState(Message.WParam);
     if (ADouble) {
         Shift.Include(ssDouble);
         if (AButton == mbLeft && FControlStyle.Contains(csClickEvents)) {
-            const std::weak_ptr<char> Alive = FAlive;
             DblClick();
             if (Alive.expired())
                 return;
@@ -515,8 +518,10 @@ void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADo
 }
 
 void TControl::MouseButtonUp(TMessage& Message, TMouseButton AButton) {
-    DefaultHandler(Message);
     const std::weak_ptr<char> Alive = FAlive;
+    DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     if (AButton == mbLeft) {
         if (FControlStyle.Contains(csCaptureMouse))
