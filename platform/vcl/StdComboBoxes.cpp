@@ -136,7 +136,7 @@ void TCustomComboBox::CreateParams(TCreateParams& AParams) {
     inherited::CreateParams(AParams);
     RegisterComboBoxClass();
     AParams.Caption.clear();
-    AParams.Style |= win::WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL;
+    AParams.Style |= CBS_HASSTRINGS | CBS_AUTOHSCROLL;
     static constexpr win::DWORD Kinds[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
                                            CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
                                            CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};

@@ -38,10 +38,19 @@ TRecordingForm::TRecordingForm(rtl::TComponent* AOwner) : TForm(AOwner) {
     SetBounds(100, 100, 400, 300);
 }
 
-std::vector<std::string> TRecordingForm::Names() const {
+std::vector<std::string> TRecordingForm::Names(const std::string& APrefix) const {
     std::vector<std::string> Result;
     for (const TNotice& N : Notices)
-        Result.push_back(N.Name);
+        if (N.Name.compare(0, APrefix.size(), APrefix) == 0)
+            Result.push_back(N.Name);
+    return Result;
+}
+
+std::vector<TNotice> TRecordingForm::Only(const std::string& APrefix) const {
+    std::vector<TNotice> Result;
+    for (const TNotice& N : Notices)
+        if (N.Name.compare(0, APrefix.size(), APrefix) == 0)
+            Result.push_back(N);
     return Result;
 }
 

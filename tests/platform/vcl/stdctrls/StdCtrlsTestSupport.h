@@ -38,7 +38,9 @@ public:
     explicit TRecordingForm(rtl::TComponent* AOwner);
 
     std::vector<TNotice> Notices;
-    std::vector<std::string> Names() const;
+    // The notices' names, those starting with APrefix.
+    std::vector<std::string> Names(const std::string& APrefix = "") const;
+    std::vector<TNotice> Only(const std::string& APrefix) const;
     // Called with every notice as it comes (a test may destroy the sender there).
     std::function<void(const TNotice&, win::HWND)> OnNotice;
 
