@@ -455,6 +455,9 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
+    // Expires with the control: a handler that may free it checks this afterwards.
+    std::weak_ptr<char> AliveToken() const { return FAlive; }
+
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
     virtual void Dispatch(TMessage& Message);
 

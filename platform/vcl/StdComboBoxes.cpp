@@ -310,7 +310,7 @@ void FinalizeUnit() {
     rtl::UnRegisterClass(TComboBox::StaticClassInfo());
 }
 
-const rtl::TUnitRegistration Registration("StdComboBoxes", {"StdCtrls"}, InitializeUnit, FinalizeUnit);
+const rtl::TUnitRegistration Registration("StdComboBoxes", {"ComboBoxControl", "StdListBoxes"}, InitializeUnit, FinalizeUnit);
 
 } // namespace
 

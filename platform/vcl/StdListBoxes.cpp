@@ -541,7 +541,7 @@ void FinalizeUnit() {
     rtl::UnRegisterClass(TListBox::StaticClassInfo());
 }
 
-const rtl::TUnitRegistration Registration("StdListBoxes", {"StdCtrls"}, InitializeUnit, FinalizeUnit);
+const rtl::TUnitRegistration Registration("StdListBoxes", {"ListBoxControl"}, InitializeUnit, FinalizeUnit);
 
 } // namespace
 
