@@ -135,6 +135,11 @@ win::HeadlessBackend& Headless() {
     return *win::GetHeadlessBackend();
 }
 
+uint32_t Rgb(TColor AColor) {
+    const win::COLORREF C = win::COLORREF(ColorToRGB(AColor));
+    return (uint32_t(win::GetRValue(C)) << 16) | (uint32_t(win::GetGValue(C)) << 8) | win::GetBValue(C);
+}
+
 win::POINT ScreenPoint(TWinControl* AControl, int X, int Y) {
     win::POINT P{X, Y};
     win::ClientToScreen(AControl->GetHandle(), &P);

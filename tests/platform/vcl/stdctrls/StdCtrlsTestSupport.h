@@ -63,6 +63,8 @@ private:
 };
 
 win::HeadlessBackend& Headless();
+// 0x00RRGGBB of a system or plain colour, as screen pixels hold it.
+uint32_t Rgb(vcl::TColor AColor);
 
 // Screen point of a control's client point.
 win::POINT ScreenPoint(vcl::TWinControl* AControl, int X, int Y);
