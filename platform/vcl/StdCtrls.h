@@ -378,4 +378,64 @@ public:
     explicit TComboBox(rtl::TComponent* AOwner) : TCustomComboBox(AOwner) {}
 };
 
+// --- scroll bar ---------------------------------------------------------------------------------
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+RTL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+RTL_ENUM(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom,
+         scEndScroll)
+
+using TScrollEvent = rtl::TEvent<void(rtl::TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// A standalone bar over the platform's "SCROLLBAR" window. Position stays in Min..Max; the window
+// gets nPage = PageSize, so with a page the thumb's last place is Max - PageSize + 1.
+class TScrollBar : public TWinControl {
+    RTL_CLASS(TScrollBar, TWinControl)
+public:
+    explicit TScrollBar(rtl::TComponent* AOwner);
+
+    TScrollBarKind GetKind() const { return FKind; }
+    // Swaps width and height when the orientation changes.
+    void SetKind(TScrollBarKind AValue);
+    int GetMin() const { return FMin; }
+    void SetMin(int AValue) { SetParams(FPosition, AValue, FMax); }
+    int GetMax() const { return FMax; }
+    void SetMax(int AValue) { SetParams(FPosition, FMin, AValue); }
+    int GetPosition() const { return FPosition; }
+    void SetPosition(int AValue) { SetParams(AValue, FMin, FMax); }
+    int GetPageSize() const { return FPageSize; }
+    void SetPageSize(int AValue);
+    int GetSmallChange() const { return FSmallChange; }
+    void SetSmallChange(int AValue) { FSmallChange = AValue; }
+    int GetLargeChange() const { return FLargeChange; }
+    void SetLargeChange(int AValue) { FLargeChange = AValue; }
+    // Raises EInvalidOperation "Scroll bar property out of range" when AMax < AMin; clamps the
+    // position; OnChange when it moved.
+    void SetParams(int APosition, int AMin, int AMax);
+
+    rtl::TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    virtual void Change();
+    virtual void Scroll(TScrollCode AScrollCode, int& AScrollPos);
+
+private:
+    void DoScroll(TMessage& Message);
+    void UpdateWindowInfo();
+
+    TScrollBarKind FKind = sbHorizontal;
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    int FPageSize = 0;
+    int FSmallChange = 1;
+    int FLargeChange = 1;
+};
+
 } // namespace vcl

@@ -12,8 +12,6 @@ using namespace vcl;
 
 namespace {
 
-double* GClock = nullptr;
-
 std::string CommandName(TWinControl* ASender, win::WORD ACode) {
     static const std::map<win::WORD, std::string> ListNames = {
         {LBN_SELCHANGE, "LBN_SELCHANGE"}, {LBN_DBLCLK, "LBN_DBLCLK"},   {LBN_SELCANCEL, "LBN_SELCANCEL"},
@@ -104,40 +102,6 @@ void TRecordingForm::WndProc(TMessage& Message) {
             OnNotice(Notice, Sender);
     }
     inherited::WndProc(Message);
-}
-
-void Pump() {
-    win::MSG Msg;
-    for (int I = 0; I < 10000 && win::PeekMessage(&Msg, nullptr, 0, 0, win::PM_REMOVE); ++I) {
-        if (Msg.message == win::WM_QUIT)
-            break;
-        win::TranslateMessage(&Msg);
-        win::DispatchMessage(&Msg);
-    }
-    win::PresentWindows();
-}
-
-TFakeClock::TFakeClock() {
-    GClock = &FNow;
-    rtl::SetMonotonicClock([] { return *GClock; });
-}
-
-TFakeClock::~TFakeClock() {
-    rtl::SetMonotonicClock(nullptr);
-    GClock = nullptr;
-}
-
-void TFakeClock::Advance(double AMilliseconds) {
-    FNow += AMilliseconds / 1000.0;
-}
-
-win::HeadlessBackend& Headless() {
-    return *win::GetHeadlessBackend();
-}
-
-uint32_t Rgb(TColor AColor) {
-    const win::COLORREF C = win::COLORREF(ColorToRGB(AColor));
-    return (uint32_t(win::GetRValue(C)) << 16) | (uint32_t(win::GetGValue(C)) << 8) | win::GetBValue(C);
 }
 
 win::POINT ScreenPoint(TWinControl* AControl, int X, int Y) {

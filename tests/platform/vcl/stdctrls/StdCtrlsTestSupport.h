@@ -12,6 +12,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/backends/HeadlessBackend.h"
+#include "platform/vcl/VclTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,23 +49,11 @@ protected:
     void WndProc(vcl::TMessage& Message) override;
 };
 
-// Runs the message loop until nothing is left (timers only when due), then presents.
-void Pump();
-
-// Replaces the clock while alive; Advance moves it.
-class TFakeClock {
-public:
-    TFakeClock();
-    ~TFakeClock();
-    void Advance(double AMilliseconds);
-
-private:
-    double FNow = 1000.0;
-};
-
-win::HeadlessBackend& Headless();
-// 0x00RRGGBB of a system or plain colour, as screen pixels hold it.
-uint32_t Rgb(vcl::TColor AColor);
+// The control-model tests' helpers: the message pump, the fake clock, the headless screen.
+using vcltest::Headless;
+using vcltest::Pump;
+using vcltest::Rgb;
+using vcltest::TFakeClock;
 
 // Screen point of a control's client point.
 win::POINT ScreenPoint(vcl::TWinControl* AControl, int X, int Y);

@@ -1,0 +1,182 @@
+// platform/vcl/ComCtrls.h
+// The common controls' vcl classes over the platform's control windows.
+#pragma once
+#include "platform/rtl/Collection.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ImageLists.h"
+#include "platform/vcl/Menus.h"
+
+namespace vcl {
+
+// --- bars and spin: up-down, status bar, tool bar, cool bar ---------------------------------------
+
+enum TUDOrientation { udHorizontal, udVertical };
+RTL_ENUM(TUDOrientation, udHorizontal, udVertical)
+
+enum TUDBtnType { btNext, btPrev };
+RTL_ENUM(TUDBtnType, btNext, btPrev)
+
+using TUDClickEvent = rtl::TEvent<void(rtl::TObject* Sender, TUDBtnType Button)>;
+using TUDChangingEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& AllowChange)>;
+
+// A spin over the platform's up-down window. Each step of the window moves Position by Increment
+// (OnChanging may refuse it), then OnClick tells which half stepped.
+class TCustomUpDown : public TWinControl {
+    RTL_CLASS(TCustomUpDown, TWinControl)
+public:
+    explicit TCustomUpDown(rtl::TComponent* AOwner);
+
+    int GetMin() const { return FMin; }
+    void SetMin(int AValue);
+    int GetMax() const { return FMax; }
+    void SetMax(int AValue);
+    // The window's position while it exists.
+    int GetPosition();
+    void SetPosition(int AValue);
+    int GetIncrement() const { return FIncrement; }
+    void SetIncrement(int AValue) { FIncrement = AValue; }
+    TUDOrientation GetOrientation() const { return FOrientation; }
+    // Swaps width and height when the orientation changes.
+    void SetOrientation(TUDOrientation AValue);
+    bool GetWrap() const { return FWrap; }
+    void SetWrap(bool AValue);
+    bool GetArrowKeys() const { return FArrowKeys; }
+    void SetArrowKeys(bool AValue);
+
+    TUDClickEvent OnClick;
+    TUDChangingEvent OnChanging;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    virtual bool CanChange();
+    virtual void Click(TUDBtnType AButton);
+
+private:
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    int FIncrement = 1;
+    TUDOrientation FOrientation = udVertical;
+    bool FWrap = false;
+    bool FArrowKeys = true;
+};
+
+class TUpDown : public TCustomUpDown {
+    RTL_CLASS(TUpDown, TCustomUpDown)
+public:
+    explicit TUpDown(rtl::TComponent* AOwner) : TCustomUpDown(AOwner) {}
+};
+
+// Status bar.
+
+class TCustomStatusBar;
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+RTL_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+RTL_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
+
+// One part of a status bar; any change updates the bar's window.
+class TStatusPanel : public rtl::TCollectionItem {
+    RTL_CLASS(TStatusPanel, rtl::TCollectionItem)
+public:
+    explicit TStatusPanel(rtl::TCollection* ACollection);
+    void Assign(rtl::TPersistent* ASource) override;
+
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetWidth() const { return FWidth; }
+    void SetWidth(int AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TStatusPanelStyle GetStyle() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle AValue);
+    TStatusPanelBevel GetBevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel AValue);
+
+private:
+    std::string FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    TStatusPanelStyle FStyle = psText;
+    TStatusPanelBevel FBevel = pbLowered;
+};
+
+class TStatusPanels : public rtl::TCollection {
+    RTL_CLASS(TStatusPanels, rtl::TCollection)
+public:
+    explicit TStatusPanels(TCustomStatusBar* AStatusBar);
+
+    TStatusPanel* Add() { return static_cast<TStatusPanel*>(inherited::Add()); }
+    TStatusPanel* GetItem(int AIndex) const { return static_cast<TStatusPanel*>(inherited::GetItem(AIndex)); }
+    TStatusPanel* Items(int AIndex) const { return GetItem(AIndex); }
+    rtl::TPersistent* GetOwner() const override;
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCustomStatusBar* FStatusBar;
+};
+
+using TDrawPanelEvent = rtl::TEvent<void(TCustomStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// A status bar over the platform's status window, aligned to the bottom, 19 high. Panels become
+// the window's parts (a panel's alignment as leading tabs, an owner-drawn panel drawn through
+// OnDrawPanel on Canvas); SimplePanel shows SimpleText across the bar instead. UseSystemFont takes
+// the screen's hint font; ChangeScale scales neither the panel widths nor that font.
+class TCustomStatusBar : public TWinControl {
+    RTL_CLASS(TCustomStatusBar, TWinControl)
+public:
+    explicit TCustomStatusBar(rtl::TComponent* AOwner);
+    ~TCustomStatusBar() override;
+
+    TStatusPanels* GetPanels() const { return FPanels.get(); }
+    void SetPanels(TStatusPanels* AValue) { FPanels->Assign(AValue); }
+    bool GetSimplePanel() const { return FSimplePanel; }
+    void SetSimplePanel(bool AValue);
+    const std::string& GetSimpleText() const { return FSimpleText; }
+    void SetSimpleText(const std::string& AValue);
+    bool GetSizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool AValue);
+    bool GetUseSystemFont() const { return FUseSystemFont; }
+    void SetUseSystemFont(bool AValue);
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+    TDrawPanelEvent OnDrawPanel;
+
+    // Sends the panels to the window (parts, texts); the panels' collection calls it on changes.
+    void UpdatePanels();
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    virtual void DrawPanel(TStatusPanel* APanel, const TRect& ARect);
+
+private:
+    void UpdateSimpleText();
+    void ApplySystemFont();
+
+    std::unique_ptr<TStatusPanels> FPanels;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    bool FSimplePanel = false;
+    std::string FSimpleText;
+    bool FSizeGrip = true;
+    bool FUseSystemFont = true;
+};
+
+class TStatusBar : public TCustomStatusBar {
+    RTL_CLASS(TStatusBar, TCustomStatusBar)
+public:
+    explicit TStatusBar(rtl::TComponent* AOwner) : TCustomStatusBar(AOwner) {}
+};
+
+// --- end of bars and spin -------------------------------------------------------------------------
+
+} // namespace vcl
