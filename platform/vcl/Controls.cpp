@@ -499,8 +499,8 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
+    // The window's own handling may free the control (a tool bar's drop-down menu can).
     const std::weak_ptr<char> Alive = FAlive;
-    // The window's own handling may notify a handler that frees the control.
     DefaultHandler(Message);
     if (Alive.expired())
         return;

@@ -5,6 +5,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListBoxControl.h"
+#include "platform/vcl/ScrollBox.h"
 
 #include <memory>
 #include <utility>
@@ -379,9 +380,6 @@ public:
 };
 
 // --- scroll bar ---------------------------------------------------------------------------------
-
-enum TScrollBarKind { sbHorizontal, sbVertical };
-RTL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
 
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 RTL_ENUM(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom,
