@@ -1,6 +1,7 @@
 // tests/platform/vcl/stdctrls/StdCtrlsTestSupport.cpp
 #include "StdCtrlsTestSupport.h"
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComboBoxControl.h"
 #include "platform/vcl/ListBoxControl.h"
 
@@ -21,7 +22,8 @@ std::string CommandName(TWinControl* ASender, win::WORD ACode) {
         {CBN_KILLFOCUS, "CBN_KILLFOCUS"},   {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"},
         {CBN_DROPDOWN, "CBN_DROPDOWN"},     {CBN_CLOSEUP, "CBN_CLOSEUP"},     {CBN_SELENDOK, "CBN_SELENDOK"},
         {CBN_SELENDCANCEL, "CBN_SELENDCANCEL"}};
-    const auto& Names = dynamic_cast<TCustomComboBox*>(ASender) ? ComboNames : ListNames;
+    const bool Combo = dynamic_cast<TCustomComboBox*>(ASender) || dynamic_cast<TCustomComboBoxEx*>(ASender);
+    const auto& Names = Combo ? ComboNames : ListNames;
     const auto It = Names.find(ACode);
     return It == Names.end() ? "WM_COMMAND " + std::to_string(ACode) : It->second;
 }
@@ -60,7 +62,7 @@ void TRecordingForm::WndProc(TMessage& Message) {
         Sender = reinterpret_cast<win::HWND>(Message.LParam);
         TWinControl* Control = TWinControl::FindControl(Sender);
         Notice.Name = CommandName(Control, win::HIWORD(Message.WParam));
-        if (dynamic_cast<TCustomComboBox*>(Control)) {
+        if (dynamic_cast<TCustomComboBox*>(Control) || dynamic_cast<TCustomComboBoxEx*>(Control)) {
             Notice.CurSel = int(win::SendMessage(Sender, CB_GETCURSEL, 0, 0));
             COMBOBOXINFO Info;
             win::SendMessage(Sender, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<win::LPARAM>(&Info));
