@@ -149,7 +149,9 @@ void TCheckListBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState ASt
 
     // The check area keeps the list's colour whether the item is selected or not.
     const TColor Selection = Canvas->GetBrush()->GetColor();
-    Canvas->GetBrush()->SetColor(StyleServices(this)->GetSystemColor(GetColor()));
+    TColor TextColor, Back;
+    ItemColorsOf(this, scListBox, sfListItemTextNormal, false, TextColor, Back);
+    Canvas->GetBrush()->SetColor(Back);
     Canvas->FillRect(Area);
     Canvas->GetBrush()->SetColor(Selection);
     const int Size = 13;

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemColors.h"
@@ -427,13 +428,22 @@ void TComboWindow::Paint(HDC DC) {
     TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(FWnd));
     const bool Enabled = IsWindowEnabled(FWnd);
     const TThemedComboBox Border = !Enabled ? tcBorderDisabled : (FFocused ? tcBorderFocused : tcBorderNormal);
-    const RECT Face{0, 0, C.right, Simple() ? FaceWindowHeight() : C.bottom};
+    RECT Face{0, 0, C.right, Simple() ? FaceWindowHeight() : C.bottom};
     gdi::FillRect(DC, &Face, gdi::GetSysColorBrush(COLOR_WINDOW));
-    Style->DrawElement(DC, Border, TRect(Face));
-    if (!Simple()) {
-        const TThemedComboBox Button =
-            !Enabled ? tcDropDownButtonDisabled : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal);
-        Style->DrawElement(DC, Button, TRect(ButtonRect()));
+    RECT Button = ButtonRect();
+    if (Style->Enabled()) {
+        Style->DrawElement(DC, Border, TRect(Face));
+        if (!Simple())
+            Style->DrawElement(DC, !Enabled ? tcDropDownButtonDisabled
+                                            : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal),
+                               TRect(Button));
+    } else {
+        // Classic: a sunken well with a push button for the arrow.
+        gdi::DrawEdge(DC, &Face, gdi::EDGE_SUNKEN, gdi::BF_RECT);
+        if (!Simple())
+            gdi::DrawFrameControl(DC, &Button, gdi::DFC_SCROLL,
+                                  gdi::DFCS_SCROLLCOMBOBOX | (FDropped ? gdi::DFCS_PUSHED | gdi::DFCS_FLAT : 0) |
+                                      (Enabled ? 0 : gdi::DFCS_INACTIVE));
     }
     if (!FEdit)
         PaintItem(DC);

@@ -221,7 +221,18 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
     const bool Face = D.itemState & ODS_COMBOBOXEDIT;
     const bool Selected = D.itemState & ODS_SELECTED;
     const bool Enabled = !(D.itemState & ODS_DISABLED);
-    gdi::FillRect(DC, &R, gdi::GetSysColorBrush(Selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    // Plain items take the colours the outer window's parent gives, as a list's do.
+    HBRUSH Brush = gdi::GetSysColorBrush(COLOR_HIGHLIGHT);
+    gdi::SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
+    if (!Selected) {
+        const HWND Parent = GetParent(FWnd);
+        Brush = Parent ? reinterpret_cast<HBRUSH>(SendMessage(Parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC),
+                                                              reinterpret_cast<LPARAM>(FWnd)))
+                       : nullptr;
+        if (!Brush)
+            Brush = gdi::GetSysColorBrush(COLOR_WINDOW);
+    }
+    gdi::FillRect(DC, &R, Brush);
     const int Index = int(D.itemID);
     if (Valid(Index)) {
         const TItem& Item = FItems[size_t(Index)];
@@ -236,7 +247,8 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
             X += W + 5;
         }
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
-        gdi::SetTextColor(DC, GetSysColor(!Enabled ? COLOR_GRAYTEXT : (Selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)));
+        if (!Enabled || Selected)
+            gdi::SetTextColor(DC, GetSysColor(!Enabled ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT));
         const HGDIOBJ Old = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         RECT T{X, R.top, R.right, R.bottom};
         gdi::DrawText(DC, Item.Text.data(), int(Item.Text.size()), &T,

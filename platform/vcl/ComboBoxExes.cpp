@@ -2,6 +2,7 @@
 // TComboExItem(s) and TCustomComboBoxEx: the image combo box over the extended combo window.
 #include "platform/rtl/Units.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ComboBoxExControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -257,6 +258,16 @@ void TCustomComboBoxEx::Dispatch(TMessage& Message) {
     case win::WM_PRINTCLIENT:
     case win::WM_ERASEBKGND:
         DefaultHandler(Message);
+        return;
+    case win::CN_CTLCOLORMSGBOX:
+    case win::CN_CTLCOLOREDIT:
+    case win::CN_CTLCOLORLISTBOX:
+    case win::CN_CTLCOLORBTN:
+    case win::CN_CTLCOLORDLG:
+    case win::CN_CTLCOLORSCROLLBAR:
+    case win::CN_CTLCOLORSTATIC:
+        Message.Result = reinterpret_cast<win::LRESULT>(
+            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
     case win::CN_COMMAND:
         switch (win::HIWORD(Message.WParam)) {

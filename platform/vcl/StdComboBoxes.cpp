@@ -238,14 +238,10 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORBTN:
     case win::CN_CTLCOLORDLG:
     case win::CN_CTLCOLORSCROLLBAR:
-    case win::CN_CTLCOLORSTATIC: {
-        const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
-        TCustomStyleServices* Style = StyleServices(this);
-        gdi::SetTextColor(DC, ColorToRGB(Style->GetSystemColor(GetFont()->GetColor())));
-        gdi::SetBkColor(DC, ColorToRGB(Style->GetSystemColor(GetColor())));
-        Message.Result = reinterpret_cast<win::LRESULT>(GetBrush()->GetHandle());
+    case win::CN_CTLCOLORSTATIC:
+        Message.Result = reinterpret_cast<win::LRESULT>(
+            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
-    }
     case win::CN_DRAWITEM: {
         const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
         Message.Result = 1;
@@ -254,12 +250,11 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
         TOwnerDrawState State = TOwnerDrawState::FromMask(Draw->itemState);
         detail::TCanvasOnDC OnDC(FCanvas.get(), Draw->hDC);
         FCanvas->SetFont(GetFont());
-        FCanvas->GetBrush()->Assign(GetBrush());
+        TColor Text, Back;
+        ItemColorsOf(this, scComboBox, sfComboBoxItemNormal, State.Contains(odSelected), Text, Back);
+        FCanvas->GetBrush()->SetColor(Back);
+        FCanvas->GetFont()->SetColor(Text);
         const TRect R(Draw->rcItem);
-        if (State.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
         const int Index = int(Draw->itemID);
         if (Index >= 0 && Index < FItems->GetCount())
             DrawItem(Index, R, State);

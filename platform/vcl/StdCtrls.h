@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListBoxControl.h"
 #include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/Styles.h"
 
 #include <memory>
 #include <utility>
@@ -180,6 +181,14 @@ RTL_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
 using TDrawItemEvent =
     rtl::TEvent<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = rtl::TEvent<void(TWinControl* Control, int Index, int& Height)>;
+
+// The answer of a list or combo box to WM_CTLCOLOR*: text and background colour set on DC, the
+// brush returned. Its Font.Color and Color; under a custom style the style's item colours
+// (AItems, AText) where the control keeps the default ones, else its colours through the style.
+win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText);
+// The colours that answer gives, for items drawn on a canvas; ASelected gives the highlight's.
+void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
+                  TColor& ABackColor);
 
 // The items of a list or combo box: the window's while it exists, else held by the control, so
 // items can be filled before there is a window and survive its recreation.

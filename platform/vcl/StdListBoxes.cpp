@@ -2,6 +2,8 @@
 // TItemStrings and TCustomListBox: the list box control over the platform's list box window.
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Objects.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -15,6 +17,35 @@
 RTL_KEEP_UNIT;
 
 namespace vcl {
+
+void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
+                  TColor& ABackColor) {
+    TCustomStyleServices* Style = StyleServices(AControl);
+    const bool Custom = Style && !Style->IsSystemStyle();
+    if (ASelected) {
+        ATextColor = Custom ? Style->GetSystemColor(clHighlightText) : clHighlightText;
+        ABackColor = Custom ? Style->GetSystemColor(clHighlight) : clHighlight;
+        return;
+    }
+    ABackColor = AControl->GetColor();
+    ATextColor = AControl->GetFont()->GetColor();
+    if (!Custom)
+        return;
+    const TStyleElements Elements = AControl->GetStyleElements();
+    ABackColor = Elements.Contains(seClient) && ABackColor == clWindow ? Style->GetStyleColor(AItems)
+                                                                        : Style->GetSystemColor(ABackColor);
+    ATextColor = Elements.Contains(seFont) && ATextColor == clWindowText ? Style->GetStyleFontColor(AText)
+                                                                          : Style->GetSystemColor(ATextColor);
+}
+
+win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText) {
+    TColor Text, Back;
+    ItemColorsOf(AControl, AItems, AText, false, Text, Back);
+    gdi::SetTextColor(DC, ColorToRGB(Text));
+    gdi::SetBkColor(DC, ColorToRGB(Back));
+    gdi::SetDCBrushColor(DC, ColorToRGB(Back));
+    return reinterpret_cast<win::HBRUSH>(gdi::GetStockObject(gdi::DC_BRUSH));
+}
 
 // --- TItemStrings -----------------------------------------------------------------------------
 
@@ -465,12 +496,11 @@ void TCustomListBox::DrawItemMessage(const DRAWITEMSTRUCT& ADraw) {
     const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
     detail::TCanvasOnDC OnDC(FCanvas.get(), ADraw.hDC);
     FCanvas->SetFont(GetFont());
-    FCanvas->GetBrush()->Assign(GetBrush());
+    TColor Text, Back;
+    ItemColorsOf(this, scListBox, sfListItemTextNormal, State.Contains(odSelected), Text, Back);
+    FCanvas->GetBrush()->SetColor(Back);
+    FCanvas->GetFont()->SetColor(Text);
     const TRect R(ADraw.rcItem);
-    if (State.Contains(odSelected)) {
-        FCanvas->GetBrush()->SetColor(clHighlight);
-        FCanvas->GetFont()->SetColor(clHighlightText);
-    }
     const int Index = int(ADraw.itemID);
     if (Index >= 0 && Index < GetCount())
         DrawItem(Index, R, State);
@@ -512,14 +542,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
         default: break;
         }
         return;
-    case win::CN_CTLCOLORLISTBOX: {
-        const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
-        TCustomStyleServices* Style = StyleServices(this);
-        gdi::SetTextColor(DC, ColorToRGB(Style->GetSystemColor(GetFont()->GetColor())));
-        gdi::SetBkColor(DC, ColorToRGB(Style->GetSystemColor(GetColor())));
-        Message.Result = reinterpret_cast<win::LRESULT>(GetBrush()->GetHandle());
+    case win::CN_CTLCOLORLISTBOX:
+        Message.Result = reinterpret_cast<win::LRESULT>(
+            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scListBox, sfListItemTextNormal));
         return;
-    }
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
             win::SendMessage(GetHandle(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
