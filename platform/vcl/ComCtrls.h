@@ -215,6 +215,8 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
+    // The frame outside the client area; DC's origin is the window's top-left.
+    void PaintFrame(win::HDC DC);
 
 private:
     int FrameInset(TEdgeBorder ASide) const;
@@ -754,5 +756,115 @@ public:
 };
 
 // --- end of views ---------------------------------------------------------------------------------
+
+// --- extended combo box ---------------------------------------------------------------------------
+
+enum TComboBoxExStyle { csExDropDown, csExSimple, csExDropDownList };
+RTL_ENUM(TComboBoxExStyle, csExDropDown, csExSimple, csExDropDownList)
+
+class TCustomComboBoxEx;
+
+// One item of an extended combo box; any change updates the combo's window.
+class TComboExItem : public rtl::TCollectionItem {
+    RTL_CLASS(TComboExItem, rtl::TCollectionItem)
+public:
+    explicit TComboExItem(rtl::TCollection* ACollection) : rtl::TCollectionItem(ACollection) {}
+    void Assign(rtl::TPersistent* ASource) override;
+
+    const std::string& GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    int GetSelectedImageIndex() const { return FSelectedImageIndex; }
+    void SetSelectedImageIndex(int AValue);
+    int GetOverlayImageIndex() const { return FOverlayImageIndex; }
+    void SetOverlayImageIndex(int AValue);
+    int GetIndent() const { return FIndent; }
+    void SetIndent(int AValue);
+    void* GetData() const { return FData; }
+    void SetData(void* AValue) { FData = AValue; }
+
+private:
+    std::string FCaption;
+    int FImageIndex = -1;
+    int FSelectedImageIndex = -1;
+    int FOverlayImageIndex = -1;
+    int FIndent = -1;
+    void* FData = nullptr;
+};
+
+class TComboExItems : public rtl::TCollection {
+    RTL_CLASS(TComboExItems, rtl::TCollection)
+public:
+    explicit TComboExItems(TCustomComboBoxEx* AComboBox);
+
+    TComboExItem* Add() { return static_cast<TComboExItem*>(inherited::Add()); }
+    TComboExItem* AddItem(const std::string& ACaption, int AImageIndex, int ASelectedImageIndex,
+                          int AOverlayImageIndex, int AIndent, void* AData);
+    TComboExItem* GetItem(int AIndex) const { return static_cast<TComboExItem*>(inherited::GetItem(AIndex)); }
+    TComboExItem* Items(int AIndex) const { return GetItem(AIndex); }
+    rtl::TPersistent* GetOwner() const override;
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCustomComboBoxEx* FComboBox;
+};
+
+// An image combo box over the platform's extended combo window (an outer window around an inner
+// owner-drawn combo, CBEM_GETCOMBOCONTROL). Items come from ItemsEx, images from Images.
+class TCustomComboBoxEx : public TWinControl {
+    RTL_CLASS(TCustomComboBoxEx, TWinControl)
+public:
+    explicit TCustomComboBoxEx(rtl::TComponent* AOwner);
+    ~TCustomComboBoxEx() override;
+
+    TComboExItems* GetItemsEx() const { return FItemsEx.get(); }
+    void SetItemsEx(TComboExItems* AValue) { FItemsEx->Assign(AValue); }
+    TComboBoxExStyle GetStyle() const { return FStyle; }
+    void SetStyle(TComboBoxExStyle AValue);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    int GetItemIndex();
+    void SetItemIndex(int AValue);
+    bool GetDroppedDown();
+    void SetDroppedDown(bool AValue);
+    std::string GetText();
+    // The inner combo box window (null without a window).
+    win::HWND GetComboHandle();
+
+    rtl::TNotifyEvent OnChange;
+    rtl::TNotifyEvent OnSelect;
+    rtl::TNotifyEvent OnDropDown;
+    rtl::TNotifyEvent OnCloseUp;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual void Change();
+    virtual void Select();
+
+private:
+    friend class TComboExItems;
+    // Gives the window the items again (ItemsEx changed), keeping the selection.
+    void UpdateItems();
+
+    std::unique_ptr<TComboExItems> FItemsEx;
+    TComboBoxExStyle FStyle = csExDropDown;
+    TCustomImageList* FImages = nullptr;
+    int FHeldItemIndex = -1;
+};
+
+class TComboBoxEx : public TCustomComboBoxEx {
+    RTL_CLASS(TComboBoxEx, TCustomComboBoxEx)
+public:
+    explicit TComboBoxEx(rtl::TComponent* AOwner) : TCustomComboBoxEx(AOwner) {}
+};
+
+// --- end of extended combo box --------------------------------------------------------------------
 
 } // namespace vcl

@@ -366,12 +366,18 @@ void Paint(HWND Wnd, HDC ADC) {
     const TRebar* R = StateOf(Wnd);
     RECT C;
     GetClientRect(Wnd, &C);
-    gdi::FillRect(DC, &C, gdi::GetSysColorBrush(COLOR_BTNFACE));
+    // The active look's face and text colours (the system ones unless a custom style is active).
+    TCustomStyleServices* Style = StyleServices();
+    const COLORREF Face = COLORREF(ColorToRGB(Style ? Style->GetSystemColor(clBtnFace) : clBtnFace));
+    const COLORREF Text = COLORREF(ColorToRGB(Style ? Style->GetSystemColor(clBtnText) : clBtnText));
+    const HBRUSH Brush = gdi::CreateSolidBrush(Face);
+    gdi::FillRect(DC, &C, Brush);
+    gdi::DeleteObject(Brush);
     if (R) {
         const int Saved = gdi::SaveDC(DC);
         gdi::SelectObject(DC, R->Font ? gdi::HGDIOBJ(R->Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
-        gdi::SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
+        gdi::SetTextColor(DC, Text);
         const bool Borders = (GetWindowLong(Wnd, GWL_STYLE) & RBS_BANDBORDERS) != 0;
         for (const TBand& B : R->Bands)
             if (Visible(B))

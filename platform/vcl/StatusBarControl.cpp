@@ -43,8 +43,6 @@ struct TStatus {
     HFONT Font = nullptr;
 };
 
-constexpr UINT OdaDrawEntire = 0x0001;
-
 std::map<HWND, std::unique_ptr<TStatus>>& Statuses() {
     static std::map<HWND, std::unique_ptr<TStatus>> Map;
     return Map;
@@ -108,7 +106,7 @@ void DrawPart(HWND Wnd, HDC DC, const TPart& APart, int AIndex, RECT R, bool ASt
         DRAWITEMSTRUCT Item;
         Item.CtlID = UINT(GetWindowLongPtr(Wnd, GWLP_ID));
         Item.itemID = UINT(AIndex);
-        Item.itemAction = OdaDrawEntire;
+        Item.itemAction = ODA_DRAWENTIRE;
         Item.hwndItem = Wnd;
         Item.hDC = DC;
         Item.rcItem = R;
@@ -139,11 +137,15 @@ void Paint(HWND Wnd, HDC ADC) {
             RECT R{StatusBorderX, StatusBorderY, C.right, C.bottom};
             DrawPart(Wnd, DC, S->Simple, SB_SIMPLEID, R, Styled);
         } else {
+            const bool Grip = (GetWindowLong(Wnd, GWL_STYLE) & SBARS_SIZEGRIP) != 0;
             // A part's owner may destroy the bar from WM_DRAWITEM.
             for (int I = 0; I < int(S->Parts.size()); ++I) {
                 RECT R;
                 if (!PartRect(Wnd, *S, I, R) || R.right <= R.left)
                     continue;
+                // The grip covers the end of the bar: text there would be hidden under it.
+                if (Grip)
+                    R.right = std::min<LONG>(R.right, C.right - GetSystemMetrics(SM_CXVSCROLL));
                 const TPart Part = S->Parts[I];
                 DrawPart(Wnd, DC, Part, I, R, Styled);
                 S = StateOf(Wnd);

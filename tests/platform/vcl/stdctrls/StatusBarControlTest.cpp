@@ -126,6 +126,11 @@ std::pair<int, int> InkSpan(win::HWND Status, const std::vector<win::COLORREF>& 
 TEST(StatusBarControl, TabsPlaceTheTextLeftCentredOrRight) {
     TRecordingParent Parent;
     const win::HWND Status = MakeStatus(Parent, {-1});
+    // With the grip, right-aligned text ends before it.
+    const win::HWND Gripped = MakeStatus(Parent, {-1}, SBARS_SIZEGRIP);
+    const std::vector<win::COLORREF> GrippedEmpty = Snapshot(Gripped);
+    win::SendMessage(Gripped, SB_SETTEXTW, 0, reinterpret_cast<win::LPARAM>("\t\tWWW"));
+    EXPECT_LT(InkSpan(Gripped, GrippedEmpty).second, 400 - 17);
     struct Case {
         const char* Text;
         int Low, High; // where the ink must start and end
