@@ -9,6 +9,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,14 +56,13 @@ struct TRebar {
     int GrabOffset = 0;
 };
 
-std::map<HWND, std::unique_ptr<TRebar>>& Rebars() {
-    static std::map<HWND, std::unique_ptr<TRebar>> Map;
-    return Map;
+detail::TWindowStates<TRebar>& Rebars() {
+    static detail::TWindowStates<TRebar> States;
+    return States;
 }
 
 TRebar* StateOf(HWND Wnd) {
-    const auto It = Rebars().find(Wnd);
-    return It == Rebars().end() ? nullptr : It->second.get();
+    return Rebars().Find(Wnd);
 }
 
 bool IsVertical(HWND Wnd) {
@@ -539,31 +537,11 @@ const rtl::TUnitRegistration Registration("RebarControl", {}, InitializeUnit, nu
 } // namespace
 
 LRESULT RebarWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Rebars();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_unique<TRebar>()).first;
-    }
-    if (AMsg == WM_NCDESTROY) {
-        std::unique_ptr<TRebar> Dying = std::move(It->second);
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Handle(Wnd, *It->second, AMsg, W, L);
+    return Rebars().Dispatch(Wnd, AMsg, W, L, Handle);
 }
 
 void RegisterRebarClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, RebarClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = RebarWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = RebarClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(RebarClassName, RebarWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

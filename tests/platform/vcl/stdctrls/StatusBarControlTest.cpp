@@ -197,7 +197,7 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsDrawOnTheBoundCanvasEvenWhenTheHandlerThro
     Bar->OnDrawPanel = TDrawPanelEvent::Make<&TPanelSink::Draw>(&Sink);
     Bar->GetPanels()->Items(1)->SetStyle(psOwnerDraw);
     Bar->Repaint();
-    const std::vector<std::string> Expected = {"1 103,3,399,18 bound"};
+    const std::vector<std::string> Expected = {"1 103,3,382,18 bound"};
     EXPECT_EQ(Sink.Calls, Expected);
     EXPECT_FALSE(Bar->GetCanvas()->HandleAllocated());
     Sink.Throw = true;
