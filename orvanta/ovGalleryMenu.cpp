@@ -135,7 +135,8 @@ RTL_DESCRIBE(TovGalleryMenu, B) {
         .Published("ShowSelectedItem", &M::GetShowSelectedItem, &M::SetShowSelectedItem)
         .Published("ShowHints", &M::GetShowHints, &M::SetShowHints)
         .Published("ButtonLeftAlignment", &M::GetButtonLeftAlignment, &M::SetButtonLeftAlignment)
-        .Published("ButtonGlyphLeftAlignment", &M::GetButtonGlyphLeftAlignment, &M::SetButtonGlyphLeftAlignment)
+        .Published("ButtonGlyphLeftAlignment", &M::GetButtonGlyphLeftAlignment,
+                   &M::SetButtonGlyphLeftAlignment)
         .Published("OnItemClick", &M::OnItemClick, &M::OnItemClick)
         .Published("OnChange", &M::OnChange, &M::OnChange)
         .Published("OnMenuPopup", &M::OnMenuPopup, &M::OnMenuPopup)
@@ -636,7 +637,8 @@ void TovGalleryMenuPopupWindow::DrawItem(TCanvas* ACanvas, int AIndex, int ASele
         DrawImageItem(ACanvas, Item, State);
 }
 
-void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState) {
+void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem,
+                                              TovsCtrlState AState) {
     const TRect& R = AItem->ItemRect;
     if (AState == ovsPressed || AState == ovsHot)
         DrawToolButtonFrame(ACanvas, R, AState);
@@ -653,7 +655,8 @@ void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuIt
         Images->Draw(ACanvas, X, Y, AItem->GetImageIndex(), false);
 }
 
-void TovGalleryMenuPopupWindow::DrawButtonItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState) {
+void TovGalleryMenuPopupWindow::DrawButtonItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem,
+                                               TovsCtrlState AState) {
     const TRect& Cell = AItem->ItemRect;
     TColor TextColor = GetStyledSystemColor(clBtnText);
     if (AState != ovsNormal) {
@@ -695,8 +698,9 @@ void TovGalleryMenuPopupWindow::DrawHeaderItem(TCanvas* ACanvas, TovGalleryMenuI
         Font->SetColor(GetHeaderTextColor(ovsNormal));
     } else {
         const bool Custom = IsCustomStyle();
-        const TColor Line = Custom ? MixColors(GetStyledSystemColor(clBtnText), GetStyledSystemColor(clBtnFace))
-                                   : MixColors(clBtnText, clBtnFace);
+        const TColor Line = Custom
+                                ? MixColors(GetStyledSystemColor(clBtnText), GetStyledSystemColor(clBtnFace))
+                                : MixColors(clBtnText, clBtnFace);
         if (Custom)
             Font->SetColor(Line);
         ACanvas->GetPen()->SetStyle(psSolid);
