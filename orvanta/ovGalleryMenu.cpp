@@ -54,12 +54,6 @@ bool ClosesPopup(win::UINT AMsg) {
     }
 }
 
-// Image lists of this kind draw their disabled images themselves only badly: those are blended.
-bool IsVirtualImageList(TCustomImageList* AImages) {
-    const rtl::TClass Virtual = rtl::GetClass("TVirtualImageList");
-    return Virtual && AImages->InheritsFrom(Virtual);
-}
-
 TFont* ScaledFont(TCanvas* ACanvas, TFont* AFont, double AScale) {
     TFont* F = ACanvas->GetFont();
     F->Assign(AFont);
@@ -647,9 +641,10 @@ void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuIt
         return;
     const int X = R.Left + (R.Width() - Images->GetWidth()) / 2;
     const int Y = R.Top + (R.Height() - Images->GetHeight()) / 2;
+    // A virtual image list's disabled images are faded to alpha 100, like the rest of the pack's.
     if (AItem->GetEnabled())
         Images->Draw(ACanvas, X, Y, AItem->GetImageIndex(), true);
-    else if (IsVirtualImageList(Images))
+    else if (Images->Is<TVirtualImageList>())
         DrawImageListImageAlpha(ACanvas, X, Y, Images, AItem->GetImageIndex(), 100);
     else
         Images->Draw(ACanvas, X, Y, AItem->GetImageIndex(), false);
