@@ -31,6 +31,8 @@ enum TovFacePart { ovfpUnder, ovfpDynamic, ovfpOver };
 
 // Not empty and nothing but decimal digits.
 bool IsDigitsOnly(std::string_view AText);
+// Layered windows are usable: Windows 10 from build 17134 on.
+bool FluentUISupported();
 
 class TovCustomControl : public vcl::TCustomControl {
     RTL_CLASS(TovCustomControl, vcl::TCustomControl)
@@ -306,6 +308,8 @@ protected:
     void CreateScrollWindows();
     void UpdateScroll();
     void ResetScrollStates();
+    // SetWindowPos with SWP_FRAMECHANGED and nothing else: the frame is laid out and painted again.
+    void RefreshFrame();
 
     float FListPos = 0;
     float FScrollPos = 0;
@@ -327,7 +331,6 @@ private:
     vcl::TRect OverlayRect(bool AVertical);
     void PlaceOverlay(TovScrollWindow* AWnd, const vcl::TRect& ARect, win::UINT AFlags);
     void DrawScroll(win::HDC ADC, bool AVertical);
-    void RefreshFrame();
     void FreeScrollWindows();
     void NCMouseMove(vcl::TMessage& Message);
     void NCButtonDown(vcl::TMessage& Message);

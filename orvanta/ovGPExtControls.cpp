@@ -3,6 +3,7 @@
 #include "orvanta/ovGPExtControls.h"
 
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
@@ -709,6 +710,12 @@ void TovGPMemo::CaptureParentBackground() {
     ParentBGBuffer->SetPixelFormat(vcl::pf32bit);
     ParentBGBuffer->SetSize(GetWidth(), GetHeight());
     auto* Parent = GetParent();
+    auto* Box = dynamic_cast<TovCustomScrollBox*>(Parent);
+    if (vcl::TBitmap* BoxBuffer = Box ? Box->GetClientSizedPaintBuffer() : nullptr) {
+        ParentBGBuffer->GetCanvas()->CopyRect(TRect(0, 0, GetWidth(), GetHeight()), BoxBuffer->GetCanvas(),
+                                              GetBoundsRect());
+        return;
+    }
     auto* Pack = dynamic_cast<TovCustomControl*>(Parent);
     vcl::TBitmap* Kept = Pack ? Pack->GetPaintBuffer() : nullptr;
     if (Pack && Pack->GetStorePaintBuffer() && Kept && Kept->GetWidth() == Parent->GetWidth() &&
