@@ -1,6 +1,7 @@
 // tests/orvanta/ovScrollingHookTest.cpp
 // The scrolling style hook: overlays over the system bars, the thumb geometry on the hook's own
 // metrics, the thumb drag, arrow states, and painting into a foreign DC.
+#include "DrawTestSupport.h"
 #include "PumpSupport.h"
 #include "support/Golden.h"
 
@@ -32,7 +33,8 @@ public:
     explicit TScrolledBox(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {}
     bool Horizontal = false;
     bool ToolWindow = false;
-    std::vector<std::string> Log;
+    std::vector<std::string> Log;   // scroll requests
+    std::vector<std::string> Frame; // frame messages and WM_CLOSE
 
 protected:
     void CreateParams(vcl::TCreateParams& AParams) override {
@@ -41,6 +43,12 @@ protected:
         AParams.ExStyle |= win::WS_EX_CLIENTEDGE | (ToolWindow ? win::WS_EX_TOOLWINDOW : 0);
     }
     void WndProc(vcl::TMessage& Message) override {
+        if (Message.Msg == win::WM_NCPAINT)
+            Frame.push_back("NCPAINT");
+        if (Message.Msg == win::WM_NCCALCSIZE)
+            Frame.push_back("NCCALCSIZE");
+        if (Message.Msg == win::WM_CLOSE)
+            Frame.push_back("CLOSE");
         if (Message.Msg == win::WM_VSCROLL || Message.Msg == win::WM_HSCROLL)
             Log.push_back(std::string(Message.Msg == win::WM_VSCROLL ? "V " : "H ") +
                           std::to_string(win::LOWORD(Message.WParam)) + " " +
@@ -317,6 +325,36 @@ TEST_F(ScrollingHook, CaptureAnswerPaintsTheFrameAndTheBarsAsTheScreenShowsThem)
         SCOPED_TRACE(P.What);
         EXPECT_NE(Rgb(ShotAt(P.X, P.Y)), 0xFF00FFu) << "painted";
         EXPECT_EQ(Rgb(ShotAt(P.X, P.Y)), ScreenAt(P.X, P.Y)) << "as on the screen";
+    }
+}
+
+TEST_F(ScrollingHook, FirstVisitToAnOverlayRefreshesTheFrameTheWayTheSystemNeeds) {
+    struct Case {
+        const char* Name;
+        win::TOSIdentity Identity;
+        std::vector<std::string> Seen; // by the control
+    };
+    const Case Cases[] = {
+        // The older system paints its own frame once (the control's default painting), then the hook.
+        {"5.1", drawtest::OS(5, 1, 2600), {"NCPAINT"}},
+        {"10.0", drawtest::OS(10, 0, 19045), {"NCCALCSIZE"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        drawtest::TScopedOS System(C.Identity);
+        TScrolledBox* B = MakeBox();
+        const win::HWND V = Hook(B)->GetVertScrollWnd()->Handle();
+        const win::POINT Over = OnScreen(B, 189, 60);
+        B->Frame.clear();
+        win::SendMessage(V, win::WM_NCHITTEST, 0, ScreenParam(Over));
+        EXPECT_EQ(B->Frame, C.Seen);
+        B->Frame.clear();
+        win::SendMessage(V, win::WM_NCHITTEST, 0, ScreenParam(Over));
+        EXPECT_TRUE(B->Frame.empty()) << "only the first visit";
+        win::SendMessage(B->Handle(), win::WM_CLOSE, 0, 0);
+        EXPECT_TRUE(B->Frame.empty()) << "closing is swallowed";
+        B->Free();
+        Pump();
     }
 }
 
