@@ -55,6 +55,7 @@ struct TGPMemoSetup {
         O->SetShapeCornerRadius(10);
         TovGPControlScrollBarOptions* B = Memo->GetScrollBarOptions();
         B->SetBorderWidth(2);
+        B->SetFillColor(vcl::clNone);
         B->SetThumbColor(vcl::clWindowText);
         B->SetThumbColorAlpha(50);
         B->SetThumbRounded(true);
