@@ -5,7 +5,6 @@
 #include "peers/QtPlainTextPeers.h"
 
 #include "orvanta/ovGPExtControls.h"
-#include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
@@ -118,13 +117,5 @@ BENCHMARK(qtpeers::PlainTextPageScrollFullRepaint)->Name("Qt/PlainTextPageScroll
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt's widgets need their application class; the platform's Qt start-up then uses it.
-    qtpeers::EnsureApplication();
-    win::SetBackend(win::CreateHeadlessBackend());
-    rtl::InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rtl::FinalizeUnits();
-    return 0;
+    return qtpeers::RunBesidePeers(argc, argv);
 }

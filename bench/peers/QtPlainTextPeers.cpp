@@ -2,6 +2,8 @@
 #include "QtPlainTextPeers.h"
 
 #include "platform/gdi/QtRuntime.h"
+#include "platform/rtl/Units.h"
+#include "platform/win/Backend.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,6 +42,18 @@ void EnsureApplication() {
     static char* Argv[] = {Arg0, Arg1, Arg2, nullptr};
     new QApplication(Argc, Argv);
     gdi::EnsureQtRuntime();
+}
+
+int RunBesidePeers(int argc, char** argv) {
+    // Qt's widgets need their application class; the platform's Qt start-up then uses it.
+    EnsureApplication();
+    win::SetBackend(win::CreateBackend("headless"));
+    rtl::InitializeUnits();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rtl::FinalizeUnits();
+    return 0;
 }
 
 namespace {

@@ -16,6 +16,9 @@ int NextRandomLine(unsigned& ASeed);
 // A QApplication on the offscreen platform, made before the platform starts Qt (which then uses
 // it); the platform's fonts are registered with it.
 void EnsureApplication();
+// The main of a program measuring the platform's controls beside their Qt peers: the application,
+// the in-memory screen, the units started, the benchmarks run.
+int RunBesidePeers(int argc, char** argv);
 
 // 400 x 300, Tahoma 11 px, no wrap, the cursor in line 5,000; each step then paints what it
 // invalidated.

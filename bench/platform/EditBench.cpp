@@ -4,7 +4,6 @@
 // scrolling by line, page and thumb, and loading, each with the paint it causes.
 #include "peers/QtPlainTextPeers.h"
 
-#include "platform/rtl/Units.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -136,13 +135,5 @@ BENCHMARK(qtpeers::PlainTextLoad10k)->Name("Qt/PlainTextLoad10k")->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt's widgets need their application class; the platform's Qt start-up then uses it.
-    qtpeers::EnsureApplication();
-    win::SetBackend(win::CreateHeadlessBackend());
-    rtl::InitializeUnits();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rtl::FinalizeUnits();
-    return 0;
+    return qtpeers::RunBesidePeers(argc, argv);
 }
