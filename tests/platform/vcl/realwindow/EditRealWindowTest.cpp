@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,19 @@ TEST(EditRealWindow, TypingClipboardMouseAndWheelReachTheMemo) {
     X.Tap(XK_Down);
     EXPECT_TRUE(Await([&] { return win::SendMessage(Wnd, EM_LINEFROMCHAR, win::WPARAM(-1), 0) == 2; }))
         << "caret line " << win::SendMessage(Wnd, EM_LINEFROMCHAR, win::WPARAM(-1), 0);
+
+    // An input method's commit types its text where the caret is; it asks first whether text is taken.
+    QWindow* Native = QGuiApplication::focusWindow();
+    ASSERT_NE(Native, nullptr);
+    QInputMethodQueryEvent Query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(Native, &Query);
+    EXPECT_TRUE(Query.value(Qt::ImEnabled).toBool()) << "a caret exists";
+    const std::string Before = Line(Memo, 2);
+    QInputMethodEvent Commit;
+    Commit.setCommitString(QString::fromUtf8("ü€"));
+    QCoreApplication::sendEvent(Native, &Commit);
+    EXPECT_TRUE(Await([&] { return Line(Memo, 2).find("ü€") != std::string::npos; }))
+        << "line 2: " << Before << " -> " << Line(Memo, 2);
 
     // What the X server shows of the window.
     Settle();
