@@ -1,6 +1,7 @@
 // tests/orvanta/ovScrollBoxTest.cpp
 // The pack's scroll box: which background path paints, when scrolling locks redrawing, the wheel
 // step, scrolling into view, the kept buffer children copy from, and the style hook's plain look.
+#include "DrawTestSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovExtControls.h"
@@ -61,6 +62,8 @@ protected:
             Log().push_back("REDRAW " + std::to_string(Message.WParam));
         if (Message.Msg == win::WM_NCCALCSIZE)
             Log().push_back("NCCALCSIZE");
+        if (Message.Msg == win::WM_NCPAINT)
+            Log().push_back("NCPAINT");
         inherited::WndProc(Message);
     }
 };
@@ -192,7 +195,8 @@ TEST_F(ScrollBox, ScrollMessagesLockRedrawingOnlyWhenAFullUpdateIsWanted) {
         {"no auto-scroll, but ignored", true, false, true, true, true},
         {"hidden", true, true, false, false, false},
     };
-    const std::vector<std::string> Pair{"REDRAW 0", "REDRAW 1"};
+    // Unlocking redraws everything, the frame last.
+    const std::vector<std::string> Pair{"REDRAW 0", "REDRAW 1", "NCPAINT"};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         Box->SetAutoScroll(true);
@@ -248,7 +252,7 @@ TEST_F(ScrollBox, WheelStepsOneIncrementOnTheBarItPicks) {
         EXPECT_EQ(Box->GetHorzScrollBar()->GetPosition(), C.Horz);
         EXPECT_EQ(Box->GetVertScrollBar()->GetPosition(), C.Vert);
         if (C.Support) {
-            EXPECT_EQ(Log(), (std::vector<std::string>{"REDRAW 0", "REDRAW 1"})) << "one locked step";
+            EXPECT_EQ(Log(), (std::vector<std::string>{"REDRAW 0", "REDRAW 1", "NCPAINT"})) << "one locked step";
         }
         Child->Free();
         Box->GetHorzScrollBar()->SetPosition(0);
@@ -279,7 +283,8 @@ TEST_F(ScrollBox, ScrollingIntoViewLocksOnlyBeyondTheGrace) {
         Pump();
         Log().clear();
         Box->ScrollInView(Child);
-        EXPECT_EQ(Log(), C.Locked ? (std::vector<std::string>{"REDRAW 0", "REDRAW 1"}) : std::vector<std::string>{});
+        EXPECT_EQ(Log(), C.Locked ? (std::vector<std::string>{"REDRAW 0", "REDRAW 1", "NCPAINT"})
+                                  : std::vector<std::string>{});
         EXPECT_LE(Child->GetTop() + Child->GetHeight(), ClientBottom) << "brought in either way";
     }
 }
@@ -328,6 +333,32 @@ TEST_F(ScrollBox, UnderACustomStyleTheHookPaintsThePanelColourAndRefreshesTheFra
     EXPECT_NE(std::find(Log().begin(), Log().end(), "NCCALCSIZE"), Log().end()) << "the frame laid out again";
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
     vcl::TStyleManager::Engine().UnRegisterStyleHook<TovScrollBox, TovScrollBoxStyleHook>();
+}
+
+TEST_F(ScrollBox, RescalingAndALayeredWindowEachEndInOneFullRedraw) {
+    pumpsupport::TFakeClock Clock;
+    Log().clear();
+    Box->ScaleForPPI(144);
+    Pump();
+    Log().clear();
+    Pump();
+    EXPECT_TRUE(Log().empty()) << "nothing before the timer";
+    Clock.Advance(10);
+    Pump();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "NCPAINT"), 1) << "the full redraw ends in the frame";
+    Clock.Advance(100);
+    Pump();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "NCPAINT"), 1) << "one shot";
+
+    for (const win::DWORD Build : {17133u, 17134u}) {
+        SCOPED_TRACE(Build);
+        drawtest::TScopedOS System(drawtest::OS(10, 0, Build));
+        Box->SetFluentUIOpaque(false);
+        Box->SetFluentUIOpaque(true);
+        Box->HandleNeeded();
+        const bool Layered = win::GetWindowLong(Box->Handle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED;
+        EXPECT_EQ(Layered, Build >= 17134);
+    }
 }
 
 } // namespace
