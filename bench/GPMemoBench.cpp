@@ -110,9 +110,13 @@ void BM_GPMemoPageScroll(benchmark::State& AState) {
 }
 
 BENCHMARK(BM_GPMemoTypeChar)->Unit(benchmark::kMillisecond);
-BENCHMARK(qtpeers::PlainTextTypeCharFullRepaint)->Name("Qt/PlainTextTypeCharFullRepaint")->Unit(benchmark::kMillisecond);
+BENCHMARK(qtpeers::PlainTextTypeCharFullRepaint)
+    ->Name("Qt/PlainTextTypeCharFullRepaint")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GPMemoPageScroll)->Unit(benchmark::kMillisecond);
-BENCHMARK(qtpeers::PlainTextPageScrollFullRepaint)->Name("Qt/PlainTextPageScrollFullRepaint")->Unit(benchmark::kMillisecond);
+BENCHMARK(qtpeers::PlainTextPageScrollFullRepaint)
+    ->Name("Qt/PlainTextPageScrollFullRepaint")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,7 +98,8 @@ void TovCustomScrollBox::SetFluentUIOpaque(bool AValue) {
     if (FFluentUIOpaque == AValue)
         return;
     FFluentUIOpaque = AValue;
-    if (StateHas(this, rtl::csDesigning) || StateHas(this, rtl::csLoading) || StateHas(this, rtl::csDestroying))
+    if (StateHas(this, rtl::csDesigning) || StateHas(this, rtl::csLoading) ||
+        StateHas(this, rtl::csDestroying))
         return;
     if (FluentUISupported())
         Perform(win::CM_RECREATEWND, 0, 0);
@@ -179,7 +180,8 @@ bool TovCustomScrollBox::IsOutOfView(vcl::TControl* AControl) {
     const TRect Client = AControl->GetClientRect();
     const vcl::TPoint BottomRight{TopLeft.X + Client.Width(), TopLeft.Y + Client.Height()};
     const TRect R = GetClientRect();
-    const TRect Grown{R.Left - InViewGrace, R.Top - InViewGrace, R.Right + InViewGrace, R.Bottom + InViewGrace};
+    const TRect Grown{R.Left - InViewGrace, R.Top - InViewGrace, R.Right + InViewGrace,
+                      R.Bottom + InViewGrace};
     const auto Inside = [&](vcl::TPoint P) {
         return P.X >= Grown.Left && P.X <= Grown.Right && P.Y >= Grown.Top && P.Y <= Grown.Bottom;
     };
@@ -227,7 +229,8 @@ void TovCustomScrollBox::DrawBackgroundStyle(vcl::TCanvas* ACanvas, const TRect&
         DrawFormBackground(ACanvas, ARect);
         break;
     case ovsbsTabSheet:
-        DrawTabPaneBackground(ACanvas, TRect{ARect.Left - 4, ARect.Top - 4, ARect.Right + 4, ARect.Bottom + 4});
+        DrawTabPaneBackground(ACanvas,
+                              TRect{ARect.Left - 4, ARect.Top - 4, ARect.Right + 4, ARect.Bottom + 4});
         break;
     case ovsbsPanel:
         ACanvas->GetBrush()->SetStyle(vcl::bsSolid);
@@ -250,7 +253,8 @@ void TovCustomScrollBox::EraseBackground(win::HDC DC) {
             FCustomImages->Draw(&Canvas, R, FCustomBackgroundImageIndex, Scale);
         return;
     }
-    if (R.IsEmpty() || FFullUpdate || FStorePaintBuffer || (FBackgroundStyle != ovsbsPanel && GetAutoScroll())) {
+    if (R.IsEmpty() || FFullUpdate || FStorePaintBuffer ||
+        (FBackgroundStyle != ovsbsPanel && GetAutoScroll())) {
         if (R.IsEmpty())
             return;
         std::unique_ptr<vcl::TBitmap> Temporary;
@@ -369,8 +373,8 @@ void TovCustomScrollBox::WndProc(vcl::TMessage& Message) {
             if (IsFluentUIOpaque()) {
                 win::KillTimer(GetHandle(), FluentUITimerId);
                 win::RedrawWindow(GetHandle(), nullptr, nullptr,
-                                  win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
-                                      win::RDW_UPDATENOW);
+                                  win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME |
+                                      win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
             }
             Message.Result = 0;
             return;

@@ -1,4 +1,5 @@
-// orvanta/ovScrollingStyleHook.cpp: the style hook that paints a control's system scroll bars in the custom style
+// orvanta/ovScrollingStyleHook.cpp: the style hook that paints a control's system scroll bars in the custom
+// style
 #include "orvanta/ovControls.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
@@ -97,7 +98,8 @@ void TovScrollWindow::WndProc(vcl::TMessage& Message) {
     case win::WM_PAINT: {
         win::PAINTSTRUCT PS;
         const win::HWND Wnd = GetHandle();
-        const win::HDC DC = Message.WParam ? reinterpret_cast<win::HDC>(Message.WParam) : win::BeginPaint(Wnd, &PS);
+        const win::HDC DC =
+            Message.WParam ? reinterpret_cast<win::HDC>(Message.WParam) : win::BeginPaint(Wnd, &PS);
         if (FStyleHook) {
             const TRect R = FVertical ? FStyleHook->GetVertScrollRect() : FStyleHook->GetHorzScrollRect();
             const int Saved = gdi::SaveDC(DC);
@@ -120,7 +122,8 @@ void TovScrollWindow::WndProc(vcl::TMessage& Message) {
 
 RTL_DESCRIBE(TovScrollingStyleHook, B) {}
 
-TovScrollingStyleHook::TovScrollingStyleHook(vcl::TWinControl* AControl) : vcl::TMouseTrackControlStyleHook(AControl) {
+TovScrollingStyleHook::TovScrollingStyleHook(vcl::TWinControl* AControl)
+    : vcl::TMouseTrackControlStyleHook(AControl) {
     OverridePaintNC = true;
 }
 
@@ -188,7 +191,8 @@ TRect TovScrollingStyleHook::ScrollRect(bool AVertical) {
     if (!win::GetScrollBarInfo(H, AVertical ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, &Info) ||
         (Info.rgstate[0] & win::STATE_SYSTEM_INVISIBLE))
         return {};
-    const TRect Bar = TRect{Info.rcScrollBar.left, Info.rcScrollBar.top, Info.rcScrollBar.right, Info.rcScrollBar.bottom};
+    const TRect Bar =
+        TRect{Info.rcScrollBar.left, Info.rcScrollBar.top, Info.rcScrollBar.right, Info.rcScrollBar.bottom};
     const TPoint TopLeft = ToControl(TPoint{Bar.Left, Bar.Top});
     if (AVertical)
         return vcl::Bounds(TopLeft.X, TopLeft.Y, GetSystemMetrics(win::SM_CXVSCROLL), Bar.Height());
@@ -207,14 +211,16 @@ TRect TovScrollingStyleHook::GetVertUpButtonRect() {
     const TRect R = GetVertScrollRect();
     if (R.IsEmpty())
         return {};
-    return TRect{R.Left, R.Top, R.Right, R.Top + std::min(GetSystemMetrics(win::SM_CYVTHUMB), R.Height() / 2)};
+    return TRect{R.Left, R.Top, R.Right,
+                 R.Top + std::min(GetSystemMetrics(win::SM_CYVTHUMB), R.Height() / 2)};
 }
 
 TRect TovScrollingStyleHook::GetVertDownButtonRect() {
     const TRect R = GetVertScrollRect();
     if (R.IsEmpty())
         return {};
-    return TRect{R.Left, R.Bottom - std::min(GetSystemMetrics(win::SM_CYVTHUMB), R.Height() / 2), R.Right, R.Bottom};
+    return TRect{R.Left, R.Bottom - std::min(GetSystemMetrics(win::SM_CYVTHUMB), R.Height() / 2), R.Right,
+                 R.Bottom};
 }
 
 TRect TovScrollingStyleHook::GetVertTrackRect() {
@@ -228,14 +234,16 @@ TRect TovScrollingStyleHook::GetHorzUpButtonRect() {
     const TRect R = GetHorzScrollRect();
     if (R.IsEmpty())
         return {};
-    return TRect{R.Left, R.Top, R.Left + std::min(GetSystemMetrics(win::SM_CXHTHUMB), R.Width() / 2), R.Bottom};
+    return TRect{R.Left, R.Top, R.Left + std::min(GetSystemMetrics(win::SM_CXHTHUMB), R.Width() / 2),
+                 R.Bottom};
 }
 
 TRect TovScrollingStyleHook::GetHorzDownButtonRect() {
     const TRect R = GetHorzScrollRect();
     if (R.IsEmpty())
         return {};
-    return TRect{R.Right - std::min(GetSystemMetrics(win::SM_CXHTHUMB), R.Width() / 2), R.Top, R.Right, R.Bottom};
+    return TRect{R.Right - std::min(GetSystemMetrics(win::SM_CXHTHUMB), R.Width() / 2), R.Top, R.Right,
+                 R.Bottom};
 }
 
 TRect TovScrollingStyleHook::GetHorzTrackRect() {
@@ -326,8 +334,8 @@ void TovScrollingStyleHook::PlaceOverlay(TovScrollWindow* AWnd, const TRect& ARe
                           ARect.Width(), ARect.Height(), AFlags);
     } else {
         vcl::TWinControl* C = GetControl();
-        win::SetWindowPos(AWnd->GetHandle(), win::HWND_TOP, C->GetLeft() + ARect.Left, C->GetTop() + ARect.Top,
-                          ARect.Width(), ARect.Height(), AFlags);
+        win::SetWindowPos(AWnd->GetHandle(), win::HWND_TOP, C->GetLeft() + ARect.Left,
+                          C->GetTop() + ARect.Top, ARect.Width(), ARect.Height(), AFlags);
     }
 }
 
@@ -413,7 +421,9 @@ void TovScrollingStyleHook::DrawScroll(win::HDC ADC, bool AVertical) {
     Buffer.SetPixelFormat(vcl::pf32bit);
     Buffer.SetSize(R.Width(), R.Height());
     const win::HDC BDC = Buffer.GetCanvas()->GetHandle();
-    const auto Local = [&](TRect X) { return TRect{X.Left - R.Left, X.Top - R.Top, X.Right - R.Left, X.Bottom - R.Top}; };
+    const auto Local = [&](TRect X) {
+        return TRect{X.Left - R.Left, X.Top - R.Top, X.Right - R.Left, X.Bottom - R.Top};
+    };
     vcl::TCustomStyleServices* Styles = StyleServices();
     if (Styles->Available()) {
         const TRect Up = AVertical ? GetVertUpButtonRect() : GetHorzUpButtonRect();
@@ -427,9 +437,9 @@ void TovScrollingStyleHook::DrawScroll(win::HDC ADC, bool AVertical) {
         if (!Slider.IsEmpty())
             Styles->DrawElement(BDC, AVertical ? FVertSliderState : FHorzSliderState, Local(Slider));
         const bool NoThumb = Slider.IsEmpty();
-        const vcl::TThemedScrollBar UpState =
-            AVertical ? (NoThumb ? vcl::tsArrowBtnUpDisabled : FVertUpState)
-                      : (NoThumb ? vcl::tsArrowBtnLeftDisabled : FHorzUpState);
+        const vcl::TThemedScrollBar UpState = AVertical
+                                                  ? (NoThumb ? vcl::tsArrowBtnUpDisabled : FVertUpState)
+                                                  : (NoThumb ? vcl::tsArrowBtnLeftDisabled : FHorzUpState);
         const vcl::TThemedScrollBar DownState =
             AVertical ? (NoThumb ? vcl::tsArrowBtnDownDisabled : FVertDownState)
                       : (NoThumb ? vcl::tsArrowBtnRightDisabled : FHorzDownState);
@@ -456,7 +466,8 @@ void TovScrollingStyleHook::PaintBorderToDC(win::HDC ADC) {
         StyleServices()->DrawElement(ADC, vcl::teEditTextNormal, R);
         R = TRect{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2};
     } else if (Style & win::WS_BORDER) {
-        const win::HBRUSH Brush = gdi::CreateSolidBrush(vcl::ColorToRGB(GetStyledSystemColor(vcl::clWindowFrame)));
+        const win::HBRUSH Brush =
+            gdi::CreateSolidBrush(vcl::ColorToRGB(GetStyledSystemColor(vcl::clWindowFrame)));
         const win::RECT Frame{R.Left, R.Top, R.Right, R.Bottom};
         gdi::FrameRect(ADC, &Frame, Brush);
         gdi::DeleteObject(Brush);
@@ -465,7 +476,8 @@ void TovScrollingStyleHook::PaintBorderToDC(win::HDC ADC) {
         const int W = GetSystemMetrics(win::SM_CXVSCROLL);
         const int Ht = GetSystemMetrics(win::SM_CYHSCROLL);
         const int Left = (ExStyle & win::WS_EX_LEFTSCROLLBAR) ? R.Left : R.Right - W;
-        FillWithColor(ADC, TRect{Left, R.Bottom - Ht, Left + W, R.Bottom}, GetStyledSystemColor(vcl::clBtnFace));
+        FillWithColor(ADC, TRect{Left, R.Bottom - Ht, Left + W, R.Bottom},
+                      GetStyledSystemColor(vcl::clBtnFace));
     }
 }
 
@@ -495,7 +507,8 @@ void TovScrollingStyleHook::NCMouseMove(vcl::TMessage& Message) {
     const bool VertThumb = !GetVertSliderRect().IsEmpty();
     const bool HorzThumb = !GetHorzSliderRect().IsEmpty();
     bool Changed = false;
-    const auto Follow = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal, const TRect& ARect) {
+    const auto Follow = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal,
+                            const TRect& ARect) {
         const vcl::TThemedScrollBar Hot = vcl::TThemedScrollBar(ANormal + 1);
         const bool Inside = ARect.Contains(P);
         if (AState == ANormal && Inside) {
@@ -634,7 +647,8 @@ void TovScrollingStyleHook::MouseMove(vcl::TMessage& Message) {
 
 bool TovScrollingStyleHook::ReleaseArrows(TPoint P) {
     bool Changed = false;
-    const auto Release = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal, const TRect& ARect) {
+    const auto Release = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal,
+                             const TRect& ARect) {
         if (AState != vcl::TThemedScrollBar(ANormal + 2))
             return;
         AState = ARect.Contains(P) ? vcl::TThemedScrollBar(ANormal + 1) : ANormal;
@@ -662,8 +676,9 @@ void TovScrollingStyleHook::ButtonUp(vcl::TMessage& Message) {
         const win::UINT Msg = Vertical ? win::WM_VSCROLL : win::WM_HSCROLL;
         win::PostMessage(H, Msg, win::MAKEWPARAM(win::SB_THUMBPOSITION, RoundPos(FScrollPos)), 0);
         FLeftButtonDown = false;
-        State = (Vertical ? GetVertSliderRect() : GetHorzSliderRect()).Contains(P) ? vcl::TThemedScrollBar(Normal + 1)
-                                                                                    : Normal;
+        State = (Vertical ? GetVertSliderRect() : GetHorzSliderRect()).Contains(P)
+                    ? vcl::TThemedScrollBar(Normal + 1)
+                    : Normal;
         PaintScroll();
         Message.Result = 0;
         Handled = true;
@@ -690,7 +705,8 @@ void TovScrollingStyleHook::NCButtonUp(vcl::TMessage& Message) {
         const TPoint P = ToControl(ScreenPoint(Message.LParam));
         const bool VertThumb = !GetVertSliderRect().IsEmpty();
         const bool HorzThumb = !GetHorzSliderRect().IsEmpty();
-        const auto Follow = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal, const TRect& ARect) {
+        const auto Follow = [&](vcl::TThemedScrollBar& AState, vcl::TThemedScrollBar ANormal,
+                                const TRect& ARect) {
             AState = ARect.Contains(P) ? vcl::TThemedScrollBar(ANormal + 1) : ANormal;
         };
         if (VertThumb) {
@@ -767,8 +783,9 @@ void TovScrollingStyleHook::WndProc(vcl::TMessage& Message) {
         CallDefaultProc(Message);
         for (const bool Vertical : {true, false})
             if (TovScrollWindow* W = Vertical ? FVertScrollWnd : FHorzScrollWnd; W && W->HandleAllocated())
-                win::ShowWindow(W->GetHandle(),
-                                Message.WParam && !OverlayRect(Vertical).IsEmpty() ? win::SW_SHOWNA : win::SW_HIDE);
+                win::ShowWindow(W->GetHandle(), Message.WParam && !OverlayRect(Vertical).IsEmpty()
+                                                    ? win::SW_SHOWNA
+                                                    : win::SW_HIDE);
         Handled = true;
         return;
     case win::WM_WINDOWPOSCHANGED: {
@@ -788,9 +805,10 @@ void TovScrollingStyleHook::WndProc(vcl::TMessage& Message) {
         if (GetControl()->HandleAllocated()) {
             const bool Shown = GetControl()->GetVisible();
             for (const bool Vertical : {true, false})
-                if (TovScrollWindow* W = Vertical ? FVertScrollWnd : FHorzScrollWnd; W && W->HandleAllocated())
-                    win::ShowWindow(W->GetHandle(),
-                                    Shown && !OverlayRect(Vertical).IsEmpty() ? win::SW_SHOWNA : win::SW_HIDE);
+                if (TovScrollWindow* W = Vertical ? FVertScrollWnd : FHorzScrollWnd;
+                    W && W->HandleAllocated())
+                    win::ShowWindow(W->GetHandle(), Shown && !OverlayRect(Vertical).IsEmpty() ? win::SW_SHOWNA
+                                                                                              : win::SW_HIDE);
         }
         break;
     case win::WM_MOVE:

@@ -9,8 +9,12 @@ BENCHMARK(qtpeers::PlainTextLineScroll10k)->Name("Qt/PlainTextLineScroll10k")->U
 BENCHMARK(qtpeers::PlainTextPageDown10k)->Name("Qt/PlainTextPageDown10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(qtpeers::PlainTextThumbTrack10k)->Name("Qt/PlainTextThumbTrack10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(qtpeers::PlainTextLoad10k)->Name("Qt/PlainTextLoad10k")->Unit(benchmark::kMillisecond);
-BENCHMARK(qtpeers::PlainTextTypeCharFullRepaint)->Name("Qt/PlainTextTypeCharFullRepaint")->Unit(benchmark::kMillisecond);
-BENCHMARK(qtpeers::PlainTextPageScrollFullRepaint)->Name("Qt/PlainTextPageScrollFullRepaint")->Unit(benchmark::kMillisecond);
+BENCHMARK(qtpeers::PlainTextTypeCharFullRepaint)
+    ->Name("Qt/PlainTextTypeCharFullRepaint")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(qtpeers::PlainTextPageScrollFullRepaint)
+    ->Name("Qt/PlainTextPageScrollFullRepaint")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qtpeers::EnsureApplication();

@@ -110,8 +110,9 @@ protected:
         B->GetCanvas()->GetBrush()->SetColor(vcl::clFuchsia);
         B->GetCanvas()->FillRect(TRect(0, 0, B->GetWidth(), B->GetHeight()));
         GErasingDC = B->GetCanvas()->GetHandle();
-        EXPECT_EQ(win::SendMessage(Box->Handle(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(GErasingDC), 0),
-                  1);
+        EXPECT_EQ(
+            win::SendMessage(Box->Handle(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(GErasingDC), 0),
+            1);
         GErasingDC = nullptr;
         return B;
     }
@@ -130,16 +131,51 @@ TEST_F(ScrollBox, BackgroundTakesTheWallpaperStraightABufferOrTheStyleAlone) {
         bool Kept;
     };
     const Case Cases[] = {
-        {"solid wallpaper, nothing kept: straight onto the DC", false, true, true, true, ovsbsFormBackground, false,
-         {"wallpaper direct", "custom direct"}, false},
-        {"kept buffer, even under a solid wallpaper", true, true, false, false, ovsbsPanel, false,
-         {"custom buffered", "wallpaper buffered"}, true},
-        {"full update: a passing buffer", false, false, true, false, ovsbsPanel, false,
-         {"custom buffered", "wallpaper buffered"}, false},
-        {"auto-scrolling form background: a passing buffer", false, false, false, true, ovsbsFormBackground,
-         false, {"custom buffered", "wallpaper buffered"}, false},
+        {"solid wallpaper, nothing kept: straight onto the DC",
+         false,
+         true,
+         true,
+         true,
+         ovsbsFormBackground,
+         false,
+         {"wallpaper direct", "custom direct"},
+         false},
+        {"kept buffer, even under a solid wallpaper",
+         true,
+         true,
+         false,
+         false,
+         ovsbsPanel,
+         false,
+         {"custom buffered", "wallpaper buffered"},
+         true},
+        {"full update: a passing buffer",
+         false,
+         false,
+         true,
+         false,
+         ovsbsPanel,
+         false,
+         {"custom buffered", "wallpaper buffered"},
+         false},
+        {"auto-scrolling form background: a passing buffer",
+         false,
+         false,
+         false,
+         true,
+         ovsbsFormBackground,
+         false,
+         {"custom buffered", "wallpaper buffered"},
+         false},
         {"auto-scrolling panel: the style alone", false, false, false, true, ovsbsPanel, false, {}, false},
-        {"tab pane without auto-scroll: the style alone", false, false, false, false, ovsbsTabSheet, false, {},
+        {"tab pane without auto-scroll: the style alone",
+         false,
+         false,
+         false,
+         false,
+         ovsbsTabSheet,
+         false,
+         {},
          false},
         {"no client area: nothing", false, false, true, true, ovsbsPanel, true, {}, false},
     };
@@ -252,7 +288,8 @@ TEST_F(ScrollBox, WheelStepsOneIncrementOnTheBarItPicks) {
         EXPECT_EQ(Box->GetHorzScrollBar()->GetPosition(), C.Horz);
         EXPECT_EQ(Box->GetVertScrollBar()->GetPosition(), C.Vert);
         if (C.Support) {
-            EXPECT_EQ(Log(), (std::vector<std::string>{"REDRAW 0", "REDRAW 1", "NCPAINT"})) << "one locked step";
+            EXPECT_EQ(Log(), (std::vector<std::string>{"REDRAW 0", "REDRAW 1", "NCPAINT"}))
+                << "one locked step";
         }
         Child->Free();
         Box->GetHorzScrollBar()->SetPosition(0);

@@ -113,7 +113,8 @@ protected:
         SI.nPage = win::UINT(APage);
         SI.nPos = APos;
         win::SetScrollInfo(B->Handle(), ABar, &SI, win::TRUE);
-        win::RedrawWindow(B->Handle(), nullptr, nullptr, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+        win::RedrawWindow(B->Handle(), nullptr, nullptr,
+                          win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
     }
     static TovScrollingStyleHook* Hook(TScrolledBox* B) {
         return dynamic_cast<TovScrollingStyleHook*>(vcl::TCustomStyleEngine::GetHook(B));
@@ -163,8 +164,9 @@ TEST_F(ScrollingHook, OverlaysLieExactlyOverTheShownSystemBars) {
         const bool Topmost = win::GetWindowLong(V, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST;
         EXPECT_EQ(Topmost, C.ToolWindow);
         EXPECT_EQ(win::GetParent(V), C.ToolWindow ? nullptr : Form->Handle());
-        EXPECT_EQ(win::SendMessage(V, win::WM_NCHITTEST, 0, ScreenParam(win::POINT{TopLeft.x + 3, TopLeft.y + 3})),
-                  win::HTTRANSPARENT);
+        EXPECT_EQ(
+            win::SendMessage(V, win::WM_NCHITTEST, 0, ScreenParam(win::POINT{TopLeft.x + 3, TopLeft.y + 3})),
+            win::HTTRANSPARENT);
         // The pointer over the overlay reaches the control, whose bar answers.
         const win::POINT Over{TopLeft.x + 8, TopLeft.y + 60};
         EXPECT_EQ(win::WindowFromPoint(Over), B->Handle());
@@ -234,7 +236,8 @@ TEST_F(ScrollingHook, ThumbDragScrollsByTheTrackAndWaitsOutsideIt) {
         SCOPED_TRACE(C.Name);
         TScrolledBox* B = MakeBox();
         TovScrollingStyleHook* H = Hook(B);
-        win::SendMessage(B->Handle(), win::WM_NCLBUTTONDOWN, win::HTVSCROLL, ScreenParam(OnScreen(B, 185, 59)));
+        win::SendMessage(B->Handle(), win::WM_NCLBUTTONDOWN, win::HTVSCROLL,
+                         ScreenParam(OnScreen(B, 185, 59)));
         EXPECT_EQ(H->GetVertSliderState(), vcl::tsThumbBtnVertPressed);
         EXPECT_EQ(win::GetCapture(), B->Handle()) << "the hook drags, not the system tracker";
         Pump();
@@ -242,13 +245,15 @@ TEST_F(ScrollingHook, ThumbDragScrollsByTheTrackAndWaitsOutsideIt) {
         for (const Step& S : C.Moves) {
             SCOPED_TRACE(S.Y);
             B->Log.clear();
-            win::SendMessage(B->Handle(), win::WM_MOUSEMOVE, win::MK_LBUTTON, ClientParam(B, OnScreen(B, 185, S.Y)));
+            win::SendMessage(B->Handle(), win::WM_MOUSEMOVE, win::MK_LBUTTON,
+                             ClientParam(B, OnScreen(B, 185, S.Y)));
             Pump();
             EXPECT_EQ(B->Log, S.Posted);
         }
         B->Log.clear();
         const int Last = win::GetScrollPos(B->Handle(), win::SB_VERT);
-        win::SendMessage(B->Handle(), win::WM_LBUTTONUP, 0, ClientParam(B, OnScreen(B, 185, C.Moves.back().Y)));
+        win::SendMessage(B->Handle(), win::WM_LBUTTONUP, 0,
+                         ClientParam(B, OnScreen(B, 185, C.Moves.back().Y)));
         Pump();
         EXPECT_EQ(B->Log, (std::vector<std::string>{"V 4 " + std::to_string(Last), "V 8 0"}));
         EXPECT_EQ(win::GetCapture(), nullptr);
@@ -286,7 +291,8 @@ TEST_F(ScrollingHook, ArrowsTurnHotAndPressedOnlyOnABarWithAThumbAndTheSystemScr
         EXPECT_EQ(win::GetCapture(), Scrollable ? B->Handle() : nullptr);
         Input->ReleaseButton();
         Pump();
-        EXPECT_EQ(B->Log, Scrollable ? (std::vector<std::string>{"V 1 0", "V 8 0"}) : std::vector<std::string>{});
+        EXPECT_EQ(B->Log,
+                  Scrollable ? (std::vector<std::string>{"V 1 0", "V 8 0"}) : std::vector<std::string>{});
         EXPECT_EQ(win::GetCapture(), nullptr);
         EXPECT_EQ(H->GetVertDownState(), Scrollable ? vcl::tsArrowBtnDownHot : vcl::tsArrowBtnDownNormal)
             << "released under the pointer";
@@ -310,15 +316,19 @@ TEST_F(ScrollingHook, CaptureAnswerPaintsTheFrameAndTheBarsAsTheScreenShowsThem)
     const win::TPixelImage Screen = win::GetHeadlessBackend()->GrabScreen();
     const win::POINT Origin = OnScreen(B, 0, 0);
     const auto ScreenAt = [&](int X, int Y) { return Screen.Rgb(Origin.x + X, Origin.y + Y); };
-    const auto ShotAt = [&](int X, int Y) { return uint32_t(vcl::ColorToRGB(Shot.GetCanvas()->GetPixels(X, Y))); };
-    const auto Rgb = [](uint32_t BGR) { return ((BGR & 0xFF) << 16) | (BGR & 0xFF00) | ((BGR >> 16) & 0xFF); };
+    const auto ShotAt = [&](int X, int Y) {
+        return uint32_t(vcl::ColorToRGB(Shot.GetCanvas()->GetPixels(X, Y)));
+    };
+    const auto Rgb = [](uint32_t BGR) {
+        return ((BGR & 0xFF) << 16) | (BGR & 0xFF00) | ((BGR >> 16) & 0xFF);
+    };
     struct Probe {
         const char* What;
         int X, Y;
     };
     const Probe Probes[] = {
-        {"frame, left", 0, 60},   {"frame, top", 100, 1},   {"vertical up arrow", 189, 8},
-        {"vertical thumb", 186, 59}, {"vertical track", 189, 30}, {"horizontal left arrow", 8, 109},
+        {"frame, left", 0, 60},         {"frame, top", 100, 1},      {"vertical up arrow", 189, 8},
+        {"vertical thumb", 186, 59},    {"vertical track", 189, 30}, {"horizontal left arrow", 8, 109},
         {"horizontal track", 120, 109}, {"corner", 189, 109},
     };
     for (const Probe& P : Probes) {
@@ -389,7 +399,8 @@ TEST_F(ScrollingHook, StyledMemoMatchesItsGoldenPicture) {
             Row[X] = 0xFF000000u | Screen.Rgb(R.Left + X, R.Top + Y);
     }
     // Text and frame come from the rasteriser: two levels of slack, a few pixels beyond.
-    EXPECT_TRUE(testsupport::MatchesGolden(&Shot, "scrolling_hook_dark.png", {.MaxLevel = 2, .Fraction = 0.001}));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden(&Shot, "scrolling_hook_dark.png", {.MaxLevel = 2, .Fraction = 0.001}));
 }
 
 } // namespace

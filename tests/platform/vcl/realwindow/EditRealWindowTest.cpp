@@ -140,7 +140,8 @@ void Settle() {
 
 std::pair<int, int> Selection(win::HWND Wnd) {
     win::DWORD Start = 0, End = 0;
-    win::SendMessage(Wnd, EM_GETSEL, reinterpret_cast<win::WPARAM>(&Start), reinterpret_cast<win::LPARAM>(&End));
+    win::SendMessage(Wnd, EM_GETSEL, reinterpret_cast<win::WPARAM>(&Start),
+                     reinterpret_cast<win::LPARAM>(&End));
     return {int(Start), int(End)};
 }
 
@@ -153,7 +154,8 @@ TEST(EditRealWindow, TypingClipboardMouseAndWheelReachTheMemo) {
     if (!Qt)
         GTEST_SKIP() << "no display to open a window on: DISPLAY is unset and xvfb-run is not installed";
     if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "XTest drives an X server; Qt runs on " << QGuiApplication::platformName().toStdString();
+        GTEST_SKIP() << "XTest drives an X server; Qt runs on "
+                     << QGuiApplication::platformName().toStdString();
     TXInput X;
     if (!X)
         GTEST_SKIP() << "the X server has no XTest extension";
@@ -187,7 +189,8 @@ TEST(EditRealWindow, TypingClipboardMouseAndWheelReachTheMemo) {
     X.Button(1, false);
     ASSERT_TRUE(Await([&] { return Memo->Focused(); })) << "the click did not focus the memo";
     // Keys reach Qt's window once the server has given it the input focus.
-    ASSERT_TRUE(Await([] { return QGuiApplication::focusWindow() != nullptr; })) << "the window never got the focus";
+    ASSERT_TRUE(Await([] { return QGuiApplication::focusWindow() != nullptr; }))
+        << "the window never got the focus";
     win::SendMessage(Wnd, EM_SETSEL, 0, 0);
 
     // "Hello wörld": ö has no virtual key and arrives as a packet.
@@ -221,7 +224,8 @@ TEST(EditRealWindow, TypingClipboardMouseAndWheelReachTheMemo) {
     EXPECT_TRUE(Await([&] {
         const auto [Start, End] = Selection(Wnd);
         return Start == Line1 && End > Line1 && End <= Line1 + 6;
-    })) << "selection " << Selection(Wnd).first << ".." << Selection(Wnd).second;
+    })) << "selection "
+        << Selection(Wnd).first << ".." << Selection(Wnd).second;
 
     // One notch down scrolls three lines; the down arrow leaves the drag's line.
     X.Button(5, true);
