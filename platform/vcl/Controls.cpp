@@ -434,7 +434,10 @@ void TControl::Dispatch(TMessage& Message) {
         MouseButtonUp(Message, mbMiddle);
         return;
     case win::WM_MOUSEMOVE: {
+        const std::weak_ptr<char> Alive = FAlive;
         DefaultHandler(Message);
+        if (Alive.expired())
+            return;
         const TPoint P = MessagePoint(Message);
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
         return;
@@ -525,13 +528,16 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
+    // The window's own handling may send notices whose handlers free the control.
+    const std::weak_ptr<char> Alive = FAlive;
     DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     TShiftState Shift = KeysToShiftState(Message.WParam);
     if (ADouble) {
         Shift.Include(ssDouble);
         if (AButton == mbLeft && FControlStyle.Contains(csClickEvents)) {
-            const std::weak_ptr<char> Alive = FAlive;
             DblClick();
             if (Alive.expired())
                 return;
@@ -541,8 +547,10 @@ void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADo
 }
 
 void TControl::MouseButtonUp(TMessage& Message, TMouseButton AButton) {
-    DefaultHandler(Message);
     const std::weak_ptr<char> Alive = FAlive;
+    DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     if (AButton == mbLeft) {
         if (FControlStyle.Contains(csCaptureMouse))
