@@ -1121,6 +1121,8 @@ private:
     bool FDragTopForm = true;
     TovFormDragger FDragger;
     TovTextGlowKey FGlowKey;
+};
+
 // --- The scrolling style hook
 
 class TovScrollingStyleHook;
