@@ -54,7 +54,9 @@ int CompareNoCase(const std::string& A, const std::string& B) {
 
 class TListBoxWindow {
 public:
-    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate) : FWnd(Wnd) {
+    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate) : FWnd(Wnd), FStyle(DWORD(GetWindowLong(Wnd, GWL_STYLE))) {
+        if (ACreate)
+            FStyle = DWORD(ACreate->style);
         if (ACreate && (ACreate->style & LBS_COMBOBOX))
             FCombo = static_cast<HWND>(ACreate->lpCreateParams);
         FWantsVBar = ACreate && (ACreate->style & WS_VSCROLL);
@@ -78,7 +80,8 @@ private:
     };
 
     // --- styles and geometry
-    DWORD Style() const { return DWORD(GetWindowLong(FWnd, GWL_STYLE)); }
+    // Read at every item and message: kept here, refreshed when the window's style changes.
+    DWORD Style() const { return FStyle; }
     bool OwnerDraw() const { return Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
     bool Variable() const { return Style() & LBS_OWNERDRAWVARIABLE; }
     bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
@@ -152,6 +155,7 @@ private:
     void SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AAction, UINT AState);
 
     HWND FWnd;
+    DWORD FStyle = 0;
     HWND FCombo = nullptr;
     bool FWantsVBar = false;
     std::vector<TItem> FItems;
@@ -933,6 +937,10 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ENABLE:
         InvalidateRect(FWnd, nullptr, TRUE);
         return 0;
+    case WM_STYLECHANGED:
+        if (int(W) == GWL_STYLE && L)
+            FStyle = reinterpret_cast<const STYLESTRUCT*>(L)->styleNew;
+        return DefWindowProc(FWnd, AMsg, W, L);
     case WM_SETFOCUS:
         FFocused = true;
         if (!Valid(FCaret) && Count())

@@ -167,7 +167,7 @@ void TCustomComboBox::CreateWnd() {
 }
 
 void TCustomComboBox::DestroyWnd() {
-    if (HandleAllocated()) {
+    if (HandleAllocated() && !GetComponentState().Contains(rtl::csDestroying)) {
         FHeldItemIndex = GetItemIndex();
         FHeldText = GetText();
         FItems->SaveFromWindow();
@@ -218,6 +218,11 @@ void TCustomComboBox::CloseUp() {
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
+    // The combo's own messages are the window's business alone: straight to it.
+    if (Message.Msg >= CB_GETEDITSEL && Message.Msg <= CB_GETCOMBOBOXINFO) {
+        DefaultHandler(Message);
+        return;
+    }
     switch (Message.Msg) {
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
@@ -249,11 +254,9 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
             return;
         TOwnerDrawState State = TOwnerDrawState::FromMask(Draw->itemState);
         detail::TCanvasOnDC OnDC(FCanvas.get(), Draw->hDC);
-        FCanvas->SetFont(GetFont());
         TColor Text, Back;
         ItemColorsOf(this, scComboBox, sfComboBoxItemNormal, State.Contains(odSelected), Text, Back);
-        FCanvas->GetBrush()->SetColor(Back);
-        FCanvas->GetFont()->SetColor(Text);
+        PrepareItemCanvas(FCanvas.get(), GetFont(), Text, Back);
         const TRect R(Draw->rcItem);
         const int Index = int(Draw->itemID);
         if (Index >= 0 && Index < FItems->GetCount())

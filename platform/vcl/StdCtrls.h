@@ -190,6 +190,9 @@ win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AIt
 void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
                   TColor& ABackColor);
 
+// Readies a canvas for an owner-drawn item: the control's font in ATextColor, a solid ABackColor brush.
+void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor ABackColor);
+
 // The items of a list or combo box: the window's while it exists, else held by the control, so
 // items can be filled before there is a window and survive its recreation.
 class TItemStrings : public rtl::TStrings {

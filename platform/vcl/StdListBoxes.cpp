@@ -38,6 +38,20 @@ void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, b
                                                                           : Style->GetSystemColor(ATextColor);
 }
 
+void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor ABackColor) {
+    TFont* F = ACanvas->GetFont();
+    // A font that changes makes its handle again: items drawn in a row keep the one they share.
+    const bool Same = F->GetName() == AFont->GetName() && F->GetHeight() == AFont->GetHeight() &&
+                      F->GetStyle() == AFont->GetStyle() && F->GetCharset() == AFont->GetCharset() &&
+                      F->GetPitch() == AFont->GetPitch() && F->GetQuality() == AFont->GetQuality() &&
+                      F->GetOrientation() == AFont->GetOrientation();
+    if (!Same)
+        F->Assign(AFont);
+    F->SetColor(ATextColor);
+    ACanvas->GetBrush()->SetColor(ABackColor);
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+}
+
 win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText) {
     TColor Text, Back;
     ItemColorsOf(AControl, AItems, AText, false, Text, Back);
@@ -463,7 +477,8 @@ void TCustomListBox::CreateWnd() {
 }
 
 void TCustomListBox::DestroyWnd() {
-    if (HandleAllocated()) {
+    // A control going for good has no later window to give the items to.
+    if (HandleAllocated() && !GetComponentState().Contains(rtl::csDestroying)) {
         const win::HWND W = GetHandle();
         FHeldItemIndex = GetItemIndex();
         FHeldTopIndex = int(win::SendMessage(W, LB_GETTOPINDEX, 0, 0));
@@ -495,11 +510,9 @@ void TCustomListBox::MeasureItem(int AIndex, int& AHeight) {
 void TCustomListBox::DrawItemMessage(const DRAWITEMSTRUCT& ADraw) {
     const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
     detail::TCanvasOnDC OnDC(FCanvas.get(), ADraw.hDC);
-    FCanvas->SetFont(GetFont());
     TColor Text, Back;
     ItemColorsOf(this, scListBox, sfListItemTextNormal, State.Contains(odSelected), Text, Back);
-    FCanvas->GetBrush()->SetColor(Back);
-    FCanvas->GetFont()->SetColor(Text);
+    PrepareItemCanvas(FCanvas.get(), GetFont(), Text, Back);
     const TRect R(ADraw.rcItem);
     const int Index = int(ADraw.itemID);
     if (Index >= 0 && Index < GetCount())
@@ -511,6 +524,11 @@ void TCustomListBox::DrawItemMessage(const DRAWITEMSTRUCT& ADraw) {
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
+    // The list's own messages are the window's business alone: straight to it.
+    if (Message.Msg >= LB_ADDSTRING && Message.Msg <= LB_ITEMFROMPOINT) {
+        DefaultHandler(Message);
+        return;
+    }
     switch (Message.Msg) {
     // The list window paints itself and asks for its colours.
     case win::WM_PAINT:
