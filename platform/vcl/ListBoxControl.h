@@ -130,7 +130,7 @@ constexpr const char* ListBoxClassName = "LISTBOX";
 constexpr const char* ComboListBoxClassName = "ComboLBox";
 
 // Timers on the list window: the drag auto-scroll. Clear of the pack's and the hooks' ids.
-constexpr win::UINT_PTR ListBoxAutoScrollTimer = 0x7E03;
+constexpr win::UINT_PTR ListBoxAutoScrollTimer = 0x7E0C;
 
 // The list box window's procedure; windows of other classes may use it as their default procedure
 // (the vcl list boxes do). A list created with LBS_COMBOBOX takes its combo box from
