@@ -582,7 +582,10 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         if (!Buffer || W == 0)
             return 0;
         const std::string Text = ItemText(FCurSel);
-        const size_t Count = std::min(Text.size(), size_t(W) - 1);
+        // W counts the zero too; a cut never splits a code point.
+        size_t Count = std::min(Text.size(), size_t(W) - 1);
+        while (Count > 0 && Count < Text.size() && (static_cast<unsigned char>(Text[Count]) & 0xC0) == 0x80)
+            --Count;
         std::copy_n(Text.data(), Count, Buffer);
         Buffer[Count] = 0;
         return LRESULT(Count);

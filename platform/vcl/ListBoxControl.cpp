@@ -659,6 +659,15 @@ void TListBoxWindow::MouseDown(int X, int Y, bool ADouble) {
             SendMessage(FCombo, detail::ComboListCaptureLost, 0, 0);
             return;
         }
+        const RECT C = Client();
+        if (X < 0 || X >= C.right || Y < 0 || Y >= C.bottom) {
+            // The capture turns a press on the frame into a client one: the bar still gets it.
+            const LPARAM Screen = MAKELPARAM(P.x, P.y);
+            const LRESULT Hit = SendMessage(Wnd, WM_NCHITTEST, 0, Screen);
+            if (Hit == HTVSCROLL && Alive(Wnd))
+                SendMessage(Wnd, WM_NCLBUTTONDOWN, WPARAM(Hit), Screen);
+            return;
+        }
         FDownInList = !Outside;
         if (!Outside)
             SelectOnly(Index);
@@ -760,8 +769,7 @@ void TListBoxWindow::AutoScrollTick() {
         DragTo(FTop);
     } else if (P.y >= C.bottom) {
         SetTop(FTop + 1);
-        bool Outside = false;
-        DragTo(ItemAt(0, C.bottom - 1, Outside));
+        DragTo(std::min(Count() - 1, FTop + WholeRows() - 1));
     } else {
         KillTimer(FWnd, ListBoxAutoScrollTimer);
     }

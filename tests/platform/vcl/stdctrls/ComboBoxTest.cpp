@@ -346,3 +346,40 @@ TEST_F(TComboTest, AHookSeesTheChildrenAnnouncedAndKeepsTheListItTakes) {
 }
 
 } // namespace stdtest
+
+namespace stdtest {
+
+TEST_F(TComboTest, ThePressOnTheOpenListsBarScrollsAndTheListKeepsTheMouse) {
+    TComboBox* Combo = MakeCombo(20);
+    Open(Combo);
+    const win::HWND List = Info(Combo).hwndList;
+    ASSERT_EQ(win::GetCapture(), List);
+    const win::RECT R = WindowRect(List);
+    // The bar's down arrow: the last 17 px of the bar, inside the 1-px border.
+    Headless().Click(R.right - 9, R.bottom - 6);
+    Pump();
+    EXPECT_TRUE(Combo->GetDroppedDown()) << "the tracker's capture is not a cancel";
+    EXPECT_EQ(win::SendMessage(List, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(win::GetCapture(), List) << "the list takes the mouse back";
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(Combo->GetDroppedDown());
+}
+
+TEST_F(TComboTest, TextOfADropDownListIsItsItemCutWhole) {
+    TComboBox* Combo = MakeCombo(0);
+    Combo->GetItems()->Add("a\xC3\xA9z"); // a, e acute (2 bytes), z
+    Combo->SetItemIndex(0);
+    struct TCase {
+        int Size;
+        const char* Expected;
+    };
+    const TCase Cases[] = {{5, "a\xC3\xA9z"}, {4, "a\xC3\xA9"}, {3, "a"}, {2, "a"}, {1, ""}};
+    for (const TCase& C : Cases) {
+        char Buffer[8] = "#######";
+        win::SendMessage(Combo->GetHandle(), win::WM_GETTEXT, win::WPARAM(C.Size), reinterpret_cast<win::LPARAM>(Buffer));
+        EXPECT_STREQ(Buffer, C.Expected) << "size " << C.Size;
+    }
+    EXPECT_EQ(Combo->GetText(), "a\xC3\xA9z");
+}
+
+} // namespace stdtest

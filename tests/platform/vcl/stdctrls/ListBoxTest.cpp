@@ -281,3 +281,31 @@ TEST_F(TListBoxTest, DestroyedInItsOwnSelChangeHandler) {
 }
 
 } // namespace stdtest
+
+namespace stdtest {
+
+TEST_F(TListBoxTest, ADragBelowTheItemsScrollsAndSelectsAsItGoes) {
+    TListBox* List = MakeList(30);
+    const win::POINT Start = ScreenPoint(List, 10, 6);
+    Headless().MoveMouse(Start.x, Start.y);
+    Headless().PressButton();
+    Pump();
+    ASSERT_EQ(List->GetItemIndex(), 0);
+    const win::POINT Below = ScreenPoint(List, 10, 120);
+    Headless().MoveMouse(Below.x, Below.y);
+    Pump();
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        Clock.Advance(60);
+        Pump();
+    }
+    EXPECT_EQ(List->GetTopIndex(), 3);
+    EXPECT_EQ(List->GetItemIndex(), 9) << "the last whole row follows the pointer";
+    Headless().ReleaseButton();
+    Pump();
+    EXPECT_EQ(win::GetCapture(), nullptr);
+    Clock.Advance(200);
+    Pump();
+    EXPECT_EQ(List->GetTopIndex(), 3) << "the release stops the scrolling";
+}
+
+} // namespace stdtest
