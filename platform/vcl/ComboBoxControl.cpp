@@ -13,6 +13,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Styles.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -117,13 +118,13 @@ private:
     bool FResizing = false;
 };
 
-std::map<HWND, std::shared_ptr<TComboWindow>>& Combos() {
-    static std::map<HWND, std::shared_ptr<TComboWindow>> Map;
-    return Map;
+TWindowStates<TComboWindow>& Combos() {
+    static TWindowStates<TComboWindow> States;
+    return States;
 }
 
 bool TComboWindow::Alive() const {
-    return IsWindow(FWnd) && Combos().count(FWnd);
+    return IsWindow(FWnd) && Combos().Contains(FWnd);
 }
 
 void TComboWindow::SetFont(HFONT AFont) {
@@ -226,7 +227,7 @@ bool TComboWindow::Notify(WORD ACode) {
     const HWND Wnd = FWnd;
     if (const HWND P = Parent())
         SendMessage(P, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), ACode), reinterpret_cast<LPARAM>(Wnd));
-    return IsWindow(Wnd) && Combos().count(Wnd);
+    return IsWindow(Wnd) && Combos().Contains(Wnd);
 }
 
 std::string TComboWindow::ItemText(int AIndex) const {
@@ -783,23 +784,12 @@ const rtl::TUnitRegistration Registration("ComboBoxControl", {}, InitializeUnit,
 } // namespace
 
 LRESULT ComboBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Combos();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        DWORD Style = DWORD(GetWindowLong(Wnd, GWL_STYLE));
-        if ((AMsg == WM_NCCREATE || AMsg == WM_CREATE) && L)
-            Style = DWORD(reinterpret_cast<const CREATESTRUCT*>(L)->style);
-        It = Map.emplace(Wnd, std::make_shared<TComboWindow>(Wnd, Style)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TComboWindow> Combo = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Combo->Handle(AMsg, W, L);
+    return Combos().Deliver(Wnd, AMsg, W, L, [](HWND AWnd, UINT AFirst, LPARAM AParam) {
+        DWORD Style = DWORD(GetWindowLong(AWnd, GWL_STYLE));
+        if ((AFirst == WM_NCCREATE || AFirst == WM_CREATE) && AParam)
+            Style = DWORD(reinterpret_cast<const CREATESTRUCT*>(AParam)->style);
+        return std::make_shared<TComboWindow>(AWnd, Style);
+    });
 }
 
 void RegisterComboBoxClass() {

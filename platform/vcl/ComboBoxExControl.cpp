@@ -10,6 +10,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -74,13 +75,13 @@ private:
     bool FFitting = false;
 };
 
-std::map<HWND, std::shared_ptr<TComboExWindow>>& ComboExes() {
-    static std::map<HWND, std::shared_ptr<TComboExWindow>> Map;
-    return Map;
+TWindowStates<TComboExWindow>& ComboExes() {
+    static TWindowStates<TComboExWindow> States;
+    return States;
 }
 
 bool TComboExWindow::Alive() const {
-    return IsWindow(FWnd) && ComboExes().count(FWnd);
+    return IsWindow(FWnd) && ComboExes().Contains(FWnd);
 }
 
 void TComboExWindow::SetFont(HFONT AFont) {
@@ -398,20 +399,8 @@ const rtl::TUnitRegistration Registration("ComboBoxExControl", {"ComboBoxControl
 } // namespace
 
 LRESULT ComboBoxExWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = ComboExes();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_shared<TComboExWindow>(Wnd)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TComboExWindow> Combo = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Combo->Handle(AMsg, W, L);
+    return ComboExes().Deliver(Wnd, AMsg, W, L,
+                               [](HWND AWnd, UINT, LPARAM) { return std::make_shared<TComboExWindow>(AWnd); });
 }
 
 void RegisterComboBoxExClass() {

@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/WindowStates.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -59,7 +60,7 @@ public:
             FStyle = DWORD(ACreate->style);
         if (ACreate && (ACreate->style & LBS_COMBOBOX))
             FCombo = static_cast<HWND>(ACreate->lpCreateParams);
-        FWantsVBar = ACreate && (ACreate->style & WS_VSCROLL);
+        FWantsVBar = FStyle & WS_VSCROLL;
         FMeasureDC = gdi::CreateCompatibleDC(nullptr);
         SetFont(nullptr);
     }
@@ -184,15 +185,13 @@ private:
     bool FMeasured = false;
 };
 
-using TListMap = std::map<HWND, std::shared_ptr<TListBoxWindow>>;
-
-TListMap& Lists() {
-    static TListMap Map;
-    return Map;
+TWindowStates<TListBoxWindow>& Lists() {
+    static TWindowStates<TListBoxWindow> States;
+    return States;
 }
 
 bool Alive(HWND Wnd) {
-    return IsWindow(Wnd) && Lists().count(Wnd);
+    return IsWindow(Wnd) && Lists().Contains(Wnd);
 }
 
 // --- geometry -------------------------------------------------------------------------------
@@ -1254,28 +1253,13 @@ const rtl::TUnitRegistration Registration("ListBoxControl", {}, InitializeUnit, 
 } // namespace
 
 LRESULT ListBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Lists();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        const CREATESTRUCT* Create = AMsg == WM_NCCREATE || AMsg == WM_CREATE ? reinterpret_cast<const CREATESTRUCT*>(L) : nullptr;
-        CREATESTRUCT Now;
-        if (!Create) {
-            Now.style = GetWindowLong(Wnd, GWL_STYLE);
-            Create = &Now;
-        }
-        It = Map.emplace(Wnd, std::make_shared<TListBoxWindow>(Wnd, Create)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TListBoxWindow> List = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        if (GetCapture() == Wnd)
-            ReleaseCapture();
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return List->Handle(AMsg, W, L);
+    // The capture goes while the state is still there to hear of it.
+    if (AMsg == WM_NCDESTROY && GetCapture() == Wnd)
+        ReleaseCapture();
+    return Lists().Deliver(Wnd, AMsg, W, L, [](HWND AWnd, UINT AFirst, LPARAM AParam) {
+        const bool Creating = AFirst == WM_NCCREATE || AFirst == WM_CREATE;
+        return std::make_shared<TListBoxWindow>(AWnd, Creating ? reinterpret_cast<const CREATESTRUCT*>(AParam) : nullptr);
+    });
 }
 
 void RegisterListBoxClass() {
@@ -1293,13 +1277,13 @@ void RegisterListBoxClass() {
 }
 
 TListBoxWork GetListBoxWork(HWND Wnd) {
-    const auto It = Lists().find(Wnd);
-    return It == Lists().end() ? TListBoxWork() : It->second->Work;
+    const TListBoxWindow* List = Lists().Find(Wnd);
+    return List ? List->Work : TListBoxWork();
 }
 
 void ResetListBoxWork(HWND Wnd) {
-    if (const auto It = Lists().find(Wnd); It != Lists().end())
-        It->second->Work = TListBoxWork();
+    if (TListBoxWindow* List = Lists().Find(Wnd))
+        List->Work = TListBoxWork();
 }
 
 } // namespace vcl

@@ -247,26 +247,14 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
         Message.Result = reinterpret_cast<win::LRESULT>(
             AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
-    case win::CN_DRAWITEM: {
-        const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    case win::CN_DRAWITEM:
+        if (const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam))
+            PaintOwnerDrawnItem(this, FCanvas.get(), *Draw, FItems->GetCount(), scComboBox, sfComboBoxItemNormal,
+                                [this](int AIndex, const TRect& ARect, TOwnerDrawState AState) {
+                                    DrawItem(AIndex, ARect, AState);
+                                });
         Message.Result = 1;
-        if (!Draw)
-            return;
-        TOwnerDrawState State = TOwnerDrawState::FromMask(Draw->itemState);
-        detail::TCanvasOnDC OnDC(FCanvas.get(), Draw->hDC);
-        TColor Text, Back;
-        ItemColorsOf(this, scComboBox, sfComboBoxItemNormal, State.Contains(odSelected), Text, Back);
-        PrepareItemCanvas(FCanvas.get(), GetFont(), Text, Back);
-        const TRect R(Draw->rcItem);
-        const int Index = int(Draw->itemID);
-        if (Index >= 0 && Index < FItems->GetCount())
-            DrawItem(Index, R, State);
-        else
-            FCanvas->FillRect(R);
-        if (State.Contains(odFocused))
-            FCanvas->DrawFocusRect(R);
         return;
-    }
     case win::CN_MEASUREITEM: {
         auto* Measure = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
         if (!Measure)

@@ -8,6 +8,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Styles.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -190,8 +191,12 @@ win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AIt
 void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
                   TColor& ABackColor);
 
-// Readies a canvas for an owner-drawn item: the control's font in ATextColor, a solid ABackColor brush.
-void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor ABackColor);
+// Paints an owner-drawn item of a list or combo box from its WM_DRAWITEM: ACanvas on the notice's
+// DC with the control's font in the item's colours, then ADrawItem for an item below ACount (a
+// plain fill for any other), then the focus rectangle where the item has the focus.
+void PaintOwnerDrawnItem(TWinControl* AControl, TControlCanvas* ACanvas, const DRAWITEMSTRUCT& ADraw, int ACount,
+                         TStyleColor AItems, TStyleFont AText,
+                         const std::function<void(int, const TRect&, TOwnerDrawState)>& ADrawItem);
 
 // The items of a list or combo box: the window's while it exists, else held by the control, so
 // items can be filled before there is a window and survive its recreation.

@@ -38,6 +38,8 @@ void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, b
                                                                           : Style->GetSystemColor(ATextColor);
 }
 
+namespace {
+
 void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor ABackColor) {
     TFont* F = ACanvas->GetFont();
     // A font that changes makes its handle again: items drawn in a row keep the one they share.
@@ -50,6 +52,26 @@ void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor
     F->SetColor(ATextColor);
     ACanvas->GetBrush()->SetColor(ABackColor);
     ACanvas->GetBrush()->SetStyle(bsSolid);
+}
+
+} // namespace
+
+void PaintOwnerDrawnItem(TWinControl* AControl, TControlCanvas* ACanvas, const DRAWITEMSTRUCT& ADraw, int ACount,
+                         TStyleColor AItems, TStyleFont AText,
+                         const std::function<void(int, const TRect&, TOwnerDrawState)>& ADrawItem) {
+    const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
+    detail::TCanvasOnDC OnDC(ACanvas, ADraw.hDC);
+    TColor Text, Back;
+    ItemColorsOf(AControl, AItems, AText, State.Contains(odSelected), Text, Back);
+    PrepareItemCanvas(ACanvas, AControl->GetFont(), Text, Back);
+    const TRect R(ADraw.rcItem);
+    const int Index = int(ADraw.itemID);
+    if (Index >= 0 && Index < ACount)
+        ADrawItem(Index, R, State);
+    else
+        ACanvas->FillRect(R);
+    if (State.Contains(odFocused))
+        ACanvas->DrawFocusRect(R);
 }
 
 win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText) {
@@ -508,19 +530,8 @@ void TCustomListBox::MeasureItem(int AIndex, int& AHeight) {
 }
 
 void TCustomListBox::DrawItemMessage(const DRAWITEMSTRUCT& ADraw) {
-    const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
-    detail::TCanvasOnDC OnDC(FCanvas.get(), ADraw.hDC);
-    TColor Text, Back;
-    ItemColorsOf(this, scListBox, sfListItemTextNormal, State.Contains(odSelected), Text, Back);
-    PrepareItemCanvas(FCanvas.get(), GetFont(), Text, Back);
-    const TRect R(ADraw.rcItem);
-    const int Index = int(ADraw.itemID);
-    if (Index >= 0 && Index < GetCount())
-        DrawItem(Index, R, State);
-    else
-        FCanvas->FillRect(R);
-    if (State.Contains(odFocused))
-        FCanvas->DrawFocusRect(R);
+    PaintOwnerDrawnItem(this, FCanvas.get(), ADraw, GetCount(), scListBox, sfListItemTextNormal,
+                        [this](int AIndex, const TRect& ARect, TOwnerDrawState AState) { DrawItem(AIndex, ARect, AState); });
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
