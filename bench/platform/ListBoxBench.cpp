@@ -65,7 +65,10 @@ public:
         Form->Free();
         vcl::Application()->ProcessMessages();
     }
-    void Paint() { win::RedrawWindow(List->GetHandle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW); }
+    void Paint() {
+        win::RedrawWindow(List->GetHandle(), nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW);
+    }
 
     vcl::TForm* Form = nullptr;
     vcl::TListBox* List = nullptr;
@@ -146,16 +149,20 @@ void BM_ListBoxAdd100k(benchmark::State& AState) {
 class TQtDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override {
         const QRect R = AOption.rect;
         APainter->fillRect(R, AOption.palette.base());
         APainter->setPen(Qt::black);
         APainter->drawRect(R.left() + 2, R.top() + 2, 12, 12);
-        APainter->fillRect(QRect(R.left() + 18, R.top() + 1, 16, 16), AIndex.row() % 2 ? Qt::darkCyan : Qt::darkRed);
+        APainter->fillRect(QRect(R.left() + 18, R.top() + 1, 16, 16),
+                           AIndex.row() % 2 ? Qt::darkCyan : Qt::darkRed);
         APainter->drawText(QRect(R.left() + 38, R.top(), R.width() - 38, R.height()), Qt::AlignVCenter,
                            AIndex.data().toString());
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(Width, RowHeight); }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(Width, RowHeight);
+    }
 };
 
 QStringList QtItems(int ACount) {

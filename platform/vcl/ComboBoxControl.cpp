@@ -172,11 +172,12 @@ void TComboWindow::CreateList() {
     }
     ListStyle |= WS_POPUP;
     ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    FList = CreateWindowEx(ExStyle, ComboListBoxClassName, "", ListStyle, 0, 0, C.right, FFontHeight + 2, FWnd,
-                           nullptr, nullptr, FWnd);
+    FList = CreateWindowEx(ExStyle, ComboListBoxClassName, "", ListStyle, 0, 0, C.right, FFontHeight + 2,
+                           FWnd, nullptr, nullptr, FWnd);
     // A popup is nobody's child, so no notice went out: the combo tells itself.
     if (FList && Alive())
-        SendMessage(FWnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, ComboListId), reinterpret_cast<LPARAM>(FList));
+        SendMessage(FWnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, ComboListId),
+                    reinterpret_cast<LPARAM>(FList));
 }
 
 void TComboWindow::CreateEdit() {
@@ -219,8 +220,8 @@ void TComboWindow::Relayout() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Simple() && FList)
-        SetWindowPos(FList, nullptr, 0, FaceWindowHeight(), C.right, std::max<int>(0, C.bottom - FaceWindowHeight()),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(FList, nullptr, 0, FaceWindowHeight(), C.right,
+                     std::max<int>(0, C.bottom - FaceWindowHeight()), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TComboWindow::Notify(WORD ACode) {
@@ -336,9 +337,13 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
     const bool Alt = GetKeyState(VK_MENU) < 0;
     if (FDropped) {
         switch (AKey) {
-        case VK_ESCAPE: Close(false); return;
+        case VK_ESCAPE:
+            Close(false);
+            return;
         case VK_RETURN:
-        case VK_F4: Close(true); return;
+        case VK_F4:
+            Close(true);
+            return;
         case VK_UP:
         case VK_DOWN:
             if (Alt) {
@@ -355,7 +360,8 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
                 MovedInList(int(Target));
             return;
         }
-        default: return;
+        default:
+            return;
         }
     }
     if (AKey == VK_F4 || (Alt && (AKey == VK_DOWN || AKey == VK_UP))) {
@@ -366,13 +372,26 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
         return;
     int Target = FCurSel;
     switch (AKey) {
-    case VK_UP: Target = FCurSel < 0 ? 0 : FCurSel - 1; break;
-    case VK_DOWN: Target = FCurSel + 1; break;
-    case VK_PRIOR: Target = FCurSel - (MaxDroppedRows - 1); break;
-    case VK_NEXT: Target = FCurSel + (MaxDroppedRows - 1); break;
-    case VK_HOME: Target = 0; break;
-    case VK_END: Target = Count() - 1; break;
-    default: return;
+    case VK_UP:
+        Target = FCurSel < 0 ? 0 : FCurSel - 1;
+        break;
+    case VK_DOWN:
+        Target = FCurSel + 1;
+        break;
+    case VK_PRIOR:
+        Target = FCurSel - (MaxDroppedRows - 1);
+        break;
+    case VK_NEXT:
+        Target = FCurSel + (MaxDroppedRows - 1);
+        break;
+    case VK_HOME:
+        Target = 0;
+        break;
+    case VK_END:
+        Target = Count() - 1;
+        break;
+    default:
+        return;
     }
     Target = std::clamp(Target, 0, Count() - 1);
     if (Target == FCurSel)
@@ -393,7 +412,8 @@ void TComboWindow::PaintItem(HDC DC) {
         D.CtlID = UINT(GetDlgCtrlID(FWnd));
         D.itemID = UINT(FCurSel);
         D.itemAction = ODA_DRAWENTIRE;
-        D.itemState = ODS_COMBOBOXEDIT | (Shown ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
+        D.itemState =
+            ODS_COMBOBOXEDIT | (Shown ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
         D.hwndItem = FWnd;
         D.hDC = DC;
         D.rcItem = R;
@@ -405,8 +425,8 @@ void TComboWindow::PaintItem(HDC DC) {
     }
     gdi::SetTextColor(DC, GetSysColor(Enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     gdi::SetBkColor(DC, GetSysColor(COLOR_WINDOW));
-    HBRUSH Brush = reinterpret_cast<HBRUSH>(
-        SendMessage(Parent(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
+    HBRUSH Brush = reinterpret_cast<HBRUSH>(SendMessage(
+        Parent(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
     if (!Alive())
         return;
     if (!Brush)
@@ -416,9 +436,11 @@ void TComboWindow::PaintItem(HDC DC) {
         gdi::SetTextColor(DC, GetSysColor(COLOR_HIGHLIGHTTEXT));
     const std::string Text = ItemText(FCurSel);
     RECT T{R.left + 2, R.top, R.right - 2, R.bottom};
-    const HGDIOBJ Old = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    const HGDIOBJ Old =
+        gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     gdi::SetBkMode(DC, gdi::TRANSPARENT);
-    gdi::DrawText(DC, Text.data(), int(Text.size()), &T, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    gdi::DrawText(DC, Text.data(), int(Text.size()), &T,
+                  gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
     gdi::SelectObject(DC, Old);
     if (Shown)
         gdi::DrawFocusRect(DC, &R);
@@ -428,22 +450,25 @@ void TComboWindow::Paint(HDC DC) {
     const RECT C = Client();
     TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(FWnd));
     const bool Enabled = IsWindowEnabled(FWnd);
-    const TThemedComboBox Border = !Enabled ? tcBorderDisabled : (FFocused ? tcBorderFocused : tcBorderNormal);
+    const TThemedComboBox Border =
+        !Enabled ? tcBorderDisabled : (FFocused ? tcBorderFocused : tcBorderNormal);
     RECT Face{0, 0, C.right, Simple() ? FaceWindowHeight() : C.bottom};
     gdi::FillRect(DC, &Face, gdi::GetSysColorBrush(COLOR_WINDOW));
     RECT Button = ButtonRect();
     if (Style->Enabled()) {
         Style->DrawElement(DC, Border, TRect(Face));
         if (!Simple())
-            Style->DrawElement(DC, !Enabled ? tcDropDownButtonDisabled
-                                            : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal),
+            Style->DrawElement(DC,
+                               !Enabled ? tcDropDownButtonDisabled
+                                        : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal),
                                TRect(Button));
     } else {
         // Classic: a sunken well with a push button for the arrow.
         gdi::DrawEdge(DC, &Face, gdi::EDGE_SUNKEN, gdi::BF_RECT);
         if (!Simple())
             gdi::DrawFrameControl(DC, &Button, gdi::DFC_SCROLL,
-                                  gdi::DFCS_SCROLLCOMBOBOX | (FDropped ? gdi::DFCS_PUSHED | gdi::DFCS_FLAT : 0) |
+                                  gdi::DFCS_SCROLLCOMBOBOX |
+                                      (FDropped ? gdi::DFCS_PUSHED | gdi::DFCS_FLAT : 0) |
                                       (Enabled ? 0 : gdi::DFCS_INACTIVE));
     }
     if (!FEdit)
@@ -597,8 +622,12 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const HWND From = reinterpret_cast<HWND>(L);
         if (From && From == FEdit) {
             switch (HIWORD(W)) {
-            case EN_CHANGE: Notify(CBN_EDITCHANGE); break;
-            case EN_UPDATE: Notify(CBN_EDITUPDATE); break;
+            case EN_CHANGE:
+                Notify(CBN_EDITCHANGE);
+                break;
+            case EN_UPDATE:
+                Notify(CBN_EDITUPDATE);
+                break;
             case EN_SETFOCUS:
                 FFocused = true;
                 Notify(CBN_SETFOCUS);
@@ -613,7 +642,8 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
                     Notify(CBN_KILLFOCUS);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             return 0;
         }
@@ -756,8 +786,9 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case CB_GETEDITSEL:
         return FEdit ? SendMessage(FEdit, EM_GETSEL, W, L) : CB_ERR;
     case CB_SETEDITSEL:
-        return FEdit ? (SendMessage(FEdit, EM_SETSEL, WPARAM(SHORT(LOWORD(L))), LPARAM(SHORT(HIWORD(L)))), TRUE)
-                     : CB_ERR;
+        return FEdit
+                   ? (SendMessage(FEdit, EM_SETSEL, WPARAM(SHORT(LOWORD(L))), LPARAM(SHORT(HIWORD(L)))), TRUE)
+                   : CB_ERR;
     case CB_GETCOMBOBOXINFO: {
         auto* Info = reinterpret_cast<COMBOBOXINFO*>(L);
         if (!Info)

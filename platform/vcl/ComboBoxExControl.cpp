@@ -109,8 +109,8 @@ void TComboExWindow::Create(const CREATESTRUCT* ACreate) {
     FInner = CreateWindowEx(WS_EX_NOPARENTNOTIFY, ComboBoxClassName, "",
                             WS_CHILD | WS_VISIBLE | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_AUTOHSCROLL |
                                 (Kind ? Kind : CBS_DROPDOWNLIST),
-                            0, 0, Client.right, Client.bottom, FWnd, reinterpret_cast<HMENU>(intptr_t(InnerComboId)),
-                            nullptr, nullptr);
+                            0, 0, Client.right, Client.bottom, FWnd,
+                            reinterpret_cast<HMENU>(intptr_t(InnerComboId)), nullptr, nullptr);
     FitToInner();
 }
 
@@ -154,7 +154,8 @@ LRESULT TComboExWindow::InsertItem(const COMBOBOXEXITEMW* AItem) {
     if (AItem->mask & CBEIF_LPARAM)
         Item.Data = AItem->lParam;
     FItems.insert(FItems.begin() + Index, Item);
-    SendMessage(FInner, CB_INSERTSTRING, WPARAM(Index), reinterpret_cast<LPARAM>(FItems[size_t(Index)].Text.c_str()));
+    SendMessage(FInner, CB_INSERTSTRING, WPARAM(Index),
+                reinterpret_cast<LPARAM>(FItems[size_t(Index)].Text.c_str()));
     return Index;
 }
 
@@ -190,14 +191,16 @@ LRESULT TComboExWindow::SetItem(const COMBOBOXEXITEMW* AItem) {
 LRESULT TComboExWindow::GetItem(COMBOBOXEXITEMW* AItem) const {
     if (!AItem)
         return FALSE;
-    const int Index = int(AItem->iItem) == -1 ? int(SendMessage(FInner, CB_GETCURSEL, 0, 0)) : int(AItem->iItem);
+    const int Index =
+        int(AItem->iItem) == -1 ? int(SendMessage(FInner, CB_GETCURSEL, 0, 0)) : int(AItem->iItem);
     if (!Valid(Index))
         return FALSE;
     const TItem& Item = FItems[size_t(Index)];
     if ((AItem->mask & CBEIF_TEXT) && AItem->pszText && AItem->cchTextMax > 0) {
         // Whole code points only, and the zero.
         size_t Count = std::min(Item.Text.size(), size_t(AItem->cchTextMax - 1));
-        while (Count > 0 && Count < Item.Text.size() && (static_cast<unsigned char>(Item.Text[Count]) & 0xC0) == 0x80)
+        while (Count > 0 && Count < Item.Text.size() &&
+               (static_cast<unsigned char>(Item.Text[Count]) & 0xC0) == 0x80)
             --Count;
         std::memcpy(AItem->pszText, Item.Text.data(), Count);
         AItem->pszText[Count] = 0;
@@ -227,7 +230,8 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
     gdi::SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
     if (!Selected) {
         const HWND Parent = GetParent(FWnd);
-        Brush = Parent ? reinterpret_cast<HBRUSH>(SendMessage(Parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC),
+        Brush = Parent ? reinterpret_cast<HBRUSH>(SendMessage(Parent, WM_CTLCOLORLISTBOX,
+                                                              reinterpret_cast<WPARAM>(DC),
                                                               reinterpret_cast<LPARAM>(FWnd)))
                        : nullptr;
         if (!Brush)
@@ -243,14 +247,15 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
             gdi::ImageList_GetIconSize(FImages, &W, &H);
             const int Image = Selected && Item.SelectedImage >= 0 ? Item.SelectedImage : Item.Image;
             if (Image >= 0 && Image < gdi::ImageList_GetImageCount(FImages))
-                gdi::ImageList_Draw(FImages, Image, DC, X, R.top + std::max(0, (int(R.bottom - R.top) - H) / 2),
-                                    gdi::ILD_NORMAL);
+                gdi::ImageList_Draw(FImages, Image, DC, X,
+                                    R.top + std::max(0, (int(R.bottom - R.top) - H) / 2), gdi::ILD_NORMAL);
             X += W + 5;
         }
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
         if (!Enabled || Selected)
             gdi::SetTextColor(DC, GetSysColor(!Enabled ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT));
-        const HGDIOBJ Old = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+        const HGDIOBJ Old =
+            gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         RECT T{X, R.top, R.right, R.bottom};
         gdi::DrawText(DC, Item.Text.data(), int(Item.Text.size()), &T,
                       gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
@@ -308,7 +313,8 @@ LRESULT TComboExWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         if (reinterpret_cast<HWND>(L) == FInner && FInner) {
             const HWND Wnd = FWnd;
             if (const HWND Parent = GetParent(Wnd))
-                SendMessage(Parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), HIWORD(W)), reinterpret_cast<LPARAM>(Wnd));
+                SendMessage(Parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), HIWORD(W)),
+                            reinterpret_cast<LPARAM>(Wnd));
         }
         return 0;
     case WM_DRAWITEM:
@@ -399,8 +405,8 @@ const rtl::TUnitRegistration Registration("ComboBoxExControl", {"ComboBoxControl
 } // namespace
 
 LRESULT ComboBoxExWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    return ComboExes().Deliver(Wnd, AMsg, W, L,
-                               [](HWND AWnd, UINT, LPARAM) { return std::make_shared<TComboExWindow>(AWnd); });
+    return ComboExes().Deliver(
+        Wnd, AMsg, W, L, [](HWND AWnd, UINT, LPARAM) { return std::make_shared<TComboExWindow>(AWnd); });
 }
 
 void RegisterComboBoxExClass() {

@@ -5,9 +5,9 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemColors.h"
-#include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
@@ -55,7 +55,8 @@ int CompareNoCase(const std::string& A, const std::string& B) {
 
 class TListBoxWindow {
 public:
-    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate) : FWnd(Wnd), FStyle(DWORD(GetWindowLong(Wnd, GWL_STYLE))) {
+    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate)
+        : FWnd(Wnd), FStyle(DWORD(GetWindowLong(Wnd, GWL_STYLE))) {
         if (ACreate)
             FStyle = DWORD(ACreate->style);
         if (ACreate && (ACreate->style & LBS_COMBOBOX))
@@ -93,7 +94,8 @@ private:
     int Count() const { return int(FItems.size()); }
     bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < Count(); }
     int ItemHeight(int AIndex) const {
-        return Variable() && Valid(AIndex) ? std::max(1, FItems[size_t(AIndex)].Height) : std::max(1, FItemHeight);
+        return Variable() && Valid(AIndex) ? std::max(1, FItems[size_t(AIndex)].Height)
+                                           : std::max(1, FItemHeight);
     }
     RECT Client() const {
         RECT R;
@@ -380,15 +382,30 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
     const int Thumb = Info.nMax <= 0xFFFF ? int(HIWORD(W)) : (Tracking ? Info.nTrackPos : Info.nPos);
     int Target = FTop;
     switch (LOWORD(W)) {
-    case SB_LINEUP: Target -= 1; break;
-    case SB_LINEDOWN: Target += 1; break;
-    case SB_PAGEUP: Target -= std::max(1, WholeRows() - 1); break;
-    case SB_PAGEDOWN: Target += std::max(1, WholeRows() - 1); break;
-    case SB_TOP: Target = 0; break;
-    case SB_BOTTOM: Target = MaxTop(); break;
+    case SB_LINEUP:
+        Target -= 1;
+        break;
+    case SB_LINEDOWN:
+        Target += 1;
+        break;
+    case SB_PAGEUP:
+        Target -= std::max(1, WholeRows() - 1);
+        break;
+    case SB_PAGEDOWN:
+        Target += std::max(1, WholeRows() - 1);
+        break;
+    case SB_TOP:
+        Target = 0;
+        break;
+    case SB_BOTTOM:
+        Target = MaxTop();
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: Target = Thumb; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        Target = Thumb;
+        break;
+    default:
+        return;
     }
     SetTop(Target);
 }
@@ -397,9 +414,9 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
 
 int TListBoxWindow::SortedPosition(const std::string& AText) const {
     // After equal items, so sorting is stable.
-    const auto It = std::upper_bound(FItems.begin(), FItems.end(), AText, [](const std::string& T, const TItem& I) {
-        return CompareNoCase(T, I.Text) < 0;
-    });
+    const auto It =
+        std::upper_bound(FItems.begin(), FItems.end(), AText,
+                         [](const std::string& T, const TItem& I) { return CompareNoCase(T, I.Text) < 0; });
     return int(It - FItems.begin());
 }
 
@@ -545,7 +562,8 @@ void TListBoxWindow::SelectRange(int AFrom, int ATo, bool AValue, bool AClearOth
 bool TListBoxWindow::Notify(WORD ACode) {
     const HWND Wnd = FWnd;
     if (const HWND Target = NotifyTarget())
-        SendMessage(Target, WM_COMMAND, MAKEWPARAM(ControlId(), ACode), reinterpret_cast<LPARAM>(FCombo ? FCombo : Wnd));
+        SendMessage(Target, WM_COMMAND, MAKEWPARAM(ControlId(), ACode),
+                    reinterpret_cast<LPARAM>(FCombo ? FCombo : Wnd));
     return Alive(Wnd);
 }
 
@@ -597,12 +615,24 @@ void TListBoxWindow::KeyDownMessage(WPARAM AKey) {
     const int From = Valid(FCaret) ? FCaret : (Valid(FCurSel) ? FCurSel : -1);
     const int Page = std::max(1, WholeRows() - 1);
     switch (AKey) {
-    case VK_UP: MoveByKey(From < 0 ? 0 : From - 1); break;
-    case VK_DOWN: MoveByKey(From + 1); break;
-    case VK_PRIOR: MoveByKey(From < 0 ? 0 : From - Page); break;
-    case VK_NEXT: MoveByKey(From < 0 ? Page : From + Page); break;
-    case VK_HOME: MoveByKey(0); break;
-    case VK_END: MoveByKey(Count() - 1); break;
+    case VK_UP:
+        MoveByKey(From < 0 ? 0 : From - 1);
+        break;
+    case VK_DOWN:
+        MoveByKey(From + 1);
+        break;
+    case VK_PRIOR:
+        MoveByKey(From < 0 ? 0 : From - Page);
+        break;
+    case VK_NEXT:
+        MoveByKey(From < 0 ? Page : From + Page);
+        break;
+    case VK_HOME:
+        MoveByKey(0);
+        break;
+    case VK_END:
+        MoveByKey(Count() - 1);
+        break;
     case VK_SPACE:
         if (MultiSelect() && Valid(FCaret)) {
             TItem& Item = FItems[size_t(FCaret)];
@@ -653,7 +683,8 @@ void TListBoxWindow::MouseDown(int X, int Y, bool ADouble) {
         GetWindowRect(Wnd, &Window);
         POINT P{X, Y};
         ClientToScreen(Wnd, &P);
-        const bool InWindow = P.x >= Window.left && P.x < Window.right && P.y >= Window.top && P.y < Window.bottom;
+        const bool InWindow =
+            P.x >= Window.left && P.x < Window.right && P.y >= Window.top && P.y < Window.bottom;
         if (!InWindow) {
             SendMessage(FCombo, detail::ComboListCaptureLost, 0, 0);
             return;
@@ -799,8 +830,8 @@ HBRUSH TListBoxWindow::AskColors(HDC DC) {
     gdi::SetBkColor(DC, GetSysColor(COLOR_WINDOW));
     HBRUSH Brush = nullptr;
     if (const HWND Target = NotifyTarget())
-        Brush = reinterpret_cast<HBRUSH>(
-            SendMessage(Target, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
+        Brush = reinterpret_cast<HBRUSH>(SendMessage(Target, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC),
+                                                     reinterpret_cast<LPARAM>(FWnd)));
     return Brush ? Brush : gdi::GetSysColorBrush(COLOR_WINDOW);
 }
 
@@ -868,7 +899,8 @@ void TListBoxWindow::Paint(HDC DC) {
         return;
     }
     HBRUSH Brush = nullptr;
-    const HGDIOBJ OldFont = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    const HGDIOBJ OldFont =
+        gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     if (!Owner) {
         Brush = AskColors(DC);
         if (!Alive(Wnd))
@@ -1224,13 +1256,26 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const int Page = std::max(1, WholeRows() - 1);
         int Target = From;
         switch (W) {
-        case VK_UP: Target = From < 0 ? 0 : From - 1; break;
-        case VK_DOWN: Target = From + 1; break;
-        case VK_PRIOR: Target = From - Page; break;
-        case VK_NEXT: Target = From < 0 ? Page : From + Page; break;
-        case VK_HOME: Target = 0; break;
-        case VK_END: Target = Count() - 1; break;
-        default: break;
+        case VK_UP:
+            Target = From < 0 ? 0 : From - 1;
+            break;
+        case VK_DOWN:
+            Target = From + 1;
+            break;
+        case VK_PRIOR:
+            Target = From - Page;
+            break;
+        case VK_NEXT:
+            Target = From < 0 ? Page : From + Page;
+            break;
+        case VK_HOME:
+            Target = 0;
+            break;
+        case VK_END:
+            Target = Count() - 1;
+            break;
+        default:
+            break;
         }
         if (Count() == 0)
             return LB_ERR;
@@ -1258,7 +1303,8 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
         ReleaseCapture();
     return Lists().Deliver(Wnd, AMsg, W, L, [](HWND AWnd, UINT AFirst, LPARAM AParam) {
         const bool Creating = AFirst == WM_NCCREATE || AFirst == WM_CREATE;
-        return std::make_shared<TListBoxWindow>(AWnd, Creating ? reinterpret_cast<const CREATESTRUCT*>(AParam) : nullptr);
+        return std::make_shared<TListBoxWindow>(AWnd, Creating ? reinterpret_cast<const CREATESTRUCT*>(AParam)
+                                                               : nullptr);
     });
 }
 

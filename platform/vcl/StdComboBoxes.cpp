@@ -49,9 +49,9 @@ RTL_DESCRIBE(TComboBox, B) {
 
 namespace {
 
-const TItemStrings::TMessages ComboBoxMessages{CB_ADDSTRING,   CB_INSERTSTRING, CB_DELETESTRING,
-                                               CB_RESETCONTENT, CB_GETCOUNT,    CB_GETLBTEXT,
-                                               CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA};
+const TItemStrings::TMessages ComboBoxMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,
+                                               CB_RESETCONTENT, CB_GETCOUNT,     CB_GETLBTEXT,
+                                               CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA};
 
 } // namespace
 
@@ -244,12 +244,13 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORDLG:
     case win::CN_CTLCOLORSCROLLBAR:
     case win::CN_CTLCOLORSTATIC:
-        Message.Result = reinterpret_cast<win::LRESULT>(
-            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
+        Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
+            this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam))
-            PaintOwnerDrawnItem(this, FCanvas.get(), *Draw, FItems->GetCount(), scComboBox, sfComboBoxItemNormal,
+            PaintOwnerDrawnItem(this, FCanvas.get(), *Draw, FItems->GetCount(), scComboBox,
+                                sfComboBoxItemNormal,
                                 [this](int AIndex, const TRect& ARect, TOwnerDrawState AState) {
                                     DrawItem(AIndex, ARect, AState);
                                 });
@@ -268,16 +269,26 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     case win::CN_COMMAND:
         switch (win::HIWORD(Message.WParam)) {
-        case CBN_SELCHANGE: Select(); break;
-        case CBN_EDITCHANGE: Change(); break;
-        case CBN_DROPDOWN: DropDown(); break;
-        case CBN_CLOSEUP: CloseUp(); break;
-        default: break;
+        case CBN_SELCHANGE:
+            Select();
+            break;
+        case CBN_EDITCHANGE:
+            Change();
+            break;
+        case CBN_DROPDOWN:
+            DropDown();
+            break;
+        case CBN_CLOSEUP:
+            CloseUp();
+            break;
+        default:
+            break;
         }
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
-            win::SendMessage(GetHandle(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+            win::SendMessage(GetHandle(), win::WM_SETFONT,
+                             reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
         inherited::Dispatch(Message);
         return;
     default:
@@ -296,7 +307,8 @@ void FinalizeUnit() {
     rtl::UnRegisterClass(TComboBox::StaticClassInfo());
 }
 
-const rtl::TUnitRegistration Registration("StdComboBoxes", {"ComboBoxControl", "StdListBoxes"}, InitializeUnit, FinalizeUnit);
+const rtl::TUnitRegistration Registration("StdComboBoxes", {"ComboBoxControl", "StdListBoxes"},
+                                          InitializeUnit, FinalizeUnit);
 
 } // namespace
 

@@ -82,7 +82,8 @@ TEST_F(TListBoxTest, ItemFromPointGivesTheNearestItem) {
     TListBox* List = MakeList(3);
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "y " << C.Y);
-        EXPECT_EQ(win::SendMessage(List->GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(C.X, C.Y)), C.Expected);
+        EXPECT_EQ(win::SendMessage(List->GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(C.X, C.Y)),
+                  C.Expected);
     }
     EXPECT_EQ(List->ItemAtPos(TPoint(5, 60), true), -1);
     EXPECT_EQ(List->ItemAtPos(TPoint(5, 60), false), 2);
@@ -100,8 +101,8 @@ TEST_F(TListBoxTest, OwnerDrawPaintsEachVisibleItemOnceAfterTheErase) {
     Form->Notices.clear();
     win::InvalidateRect(List->GetHandle(), nullptr, win::TRUE);
     win::UpdateWindow(List->GetHandle());
-    ASSERT_EQ(Form->Names(), (std::vector<std::string>{"WM_CTLCOLORLISTBOX", "WM_DRAWITEM", "WM_DRAWITEM",
-                                                        "WM_DRAWITEM"}));
+    ASSERT_EQ(Form->Names(),
+              (std::vector<std::string>{"WM_CTLCOLORLISTBOX", "WM_DRAWITEM", "WM_DRAWITEM", "WM_DRAWITEM"}));
     const std::vector<TNotice>& N = Form->Notices;
     EXPECT_EQ(N[1].Item, 0);
     EXPECT_EQ(N[1].State, 0u);

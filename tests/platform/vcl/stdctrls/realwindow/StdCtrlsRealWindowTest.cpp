@@ -88,7 +88,8 @@ TEST(StdCtrlsRealWindow, ComboAndListBoxFollowMouseAndKeys) {
     if (!Qt)
         GTEST_SKIP() << "no display to open a window on: DISPLAY is unset and xvfb-run is not installed";
     if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "XTest drives an X server; Qt runs on " << QGuiApplication::platformName().toStdString();
+        GTEST_SKIP() << "XTest drives an X server; Qt runs on "
+                     << QGuiApplication::platformName().toStdString();
     TXInput X;
     if (!X)
         GTEST_SKIP() << "the X server has no XTest extension";
