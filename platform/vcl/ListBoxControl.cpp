@@ -855,9 +855,8 @@ void TListBoxWindow::SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AActio
     D.hDC = DC;
     D.rcItem = R;
     D.itemData = Valid(AIndex) ? FItems[size_t(AIndex)].Data : 0;
-    const int Saved = gdi::SaveDC(DC);
+    // The owner leaves the DC as it found it (a vcl canvas deselects what it selected).
     SendMessage(NotifyTarget(), WM_DRAWITEM, WPARAM(D.CtlID), reinterpret_cast<LPARAM>(&D));
-    gdi::RestoreDC(DC, Saved);
 }
 
 void TListBoxWindow::PaintPlainItem(HDC DC, int AIndex, const RECT& R, HBRUSH ABrush) {
