@@ -3,8 +3,10 @@
 #pragma once
 #include "platform/rtl/Collection.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/TreeViewControl.h"
 
 namespace vcl {
 
@@ -213,6 +215,8 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
+    // The frame outside the client area; DC's origin is the window's top-left.
+    void PaintFrame(win::HDC DC);
 
 private:
     int FrameInset(TEdgeBorder ASide) const;
@@ -340,7 +344,418 @@ private:
     bool FUpdating = false;
 };
 
+// Cool bar.
+
+class TCoolBar;
+
+// One band of a TCoolBar: a header (gripper, image, text) and the control beside it, which must be
+// a child of the bar.
+class TCoolBand : public rtl::TCollectionItem {
+    RTL_CLASS(TCoolBand, rtl::TCollectionItem)
+public:
+    explicit TCoolBand(rtl::TCollection* ACollection);
+    ~TCoolBand() override;
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TWinControl* GetControl() const { return FControl; }
+    // Makes the control a child of the bar.
+    void SetControl(TWinControl* AValue);
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    // The control's height across the band.
+    int GetMinHeight() const { return FMinHeight; }
+    void SetMinHeight(int AValue);
+    int GetMinWidth() const { return FMinWidth; }
+    void SetMinWidth(int AValue);
+    // The band's width as the window has it now.
+    int GetWidth() const;
+    void SetWidth(int AValue);
+    bool GetBreak() const { return FBreak; }
+    void SetBreak(bool AValue);
+    bool GetFixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool AValue);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool AValue);
+    TCoolBar* GetCoolBar() const;
+
+private:
+    friend class TCoolBar;
+    TWinControl* FControl = nullptr;
+    std::string FText;
+    int FImageIndex = -1;
+    int FMinHeight = 25;
+    int FMinWidth = 0;
+    int FWidth = 0;
+    bool FBreak = true;
+    bool FFixedSize = false;
+    bool FVisible = true;
+};
+
+class TCoolBands : public rtl::TCollection {
+    RTL_CLASS(TCoolBands, rtl::TCollection)
+public:
+    explicit TCoolBands(TCoolBar* ACoolBar);
+
+    TCoolBand* Add() { return static_cast<TCoolBand*>(inherited::Add()); }
+    TCoolBand* GetItem(int AIndex) const { return static_cast<TCoolBand*>(inherited::GetItem(AIndex)); }
+    TCoolBand* Items(int AIndex) const { return GetItem(AIndex); }
+    // The band holding AControl, or null.
+    TCoolBand* FindBand(const TControl* AControl) const;
+    rtl::TPersistent* GetOwner() const override;
+    TCoolBar* GetCoolBar() const { return FCoolBar; }
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCoolBar* FCoolBar;
+};
+
+// A cool bar over the platform's cool bar window, aligned to the top. Its bands are sent to the
+// window again after every change; with AutoSize the bar takes the height its rows need.
+class TCoolBar : public TToolWindow {
+    RTL_CLASS(TCoolBar, TToolWindow)
+public:
+    explicit TCoolBar(rtl::TComponent* AOwner);
+    ~TCoolBar() override;
+
+    TCoolBands* GetBands() const { return FBands.get(); }
+    void SetBands(TCoolBands* AValue) { FBands->Assign(AValue); }
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    bool GetVertical() const { return FVertical; }
+    void SetVertical(bool AValue);
+    // bsSingle draws etched lines between the bands.
+    TFormBorderStyle GetBandBorderStyle() const { return FBandBorderStyle; }
+    void SetBandBorderStyle(TFormBorderStyle AValue);
+    bool GetFixedOrder() const { return FFixedOrder; }
+    void SetFixedOrder(bool AValue);
+    bool GetFixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool AValue);
+    bool GetShowText() const { return FShowText; }
+    void SetShowText(bool AValue);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+
+    // Gives the window the bands as they are now.
+    void UpdateBands();
+
+    rtl::TNotifyEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+private:
+    void AdjustSize();
+
+    std::unique_ptr<TCoolBands> FBands;
+    TCustomImageList* FImages = nullptr;
+    bool FVertical = false;
+    TFormBorderStyle FBandBorderStyle = bsSingle;
+    bool FFixedOrder = false;
+    bool FFixedSize = false;
+    bool FShowText = true;
+    bool FAutoSize = false;
+    bool FUpdating = false;
+};
+
 // --- end of bars and spin -------------------------------------------------------------------------
+
+// --- views: tree view, list view, rich edit -------------------------------------------------------
+
+// Custom drawing: the stage a handler is called at, and the item's state (bit for bit CDIS_*).
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+RTL_ENUM(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase)
+
+enum TCustomDrawStateItem {
+    cdsSelected,
+    cdsGrayed,
+    cdsDisabled,
+    cdsChecked,
+    cdsFocused,
+    cdsDefault,
+    cdsHot,
+    cdsMarked,
+    cdsIndeterminate,
+    cdsShowKeyboardCues,
+    cdsNearHot,
+    cdsOtherSideHot,
+    cdsDropHilited
+};
+RTL_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot,
+         cdsMarked, cdsIndeterminate, cdsShowKeyboardCues, cdsNearHot, cdsOtherSideHot, cdsDropHilited)
+using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
+
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
+
+// --- tree view
+
+class TTreeNode;
+class TTreeNodes;
+class TCustomTreeView;
+
+using TTVChangingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
+using TTVChangedEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node)>;
+using TTVExpandingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+using TTVCollapsingEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
+using TTVExpandedEvent = rtl::TEvent<void(rtl::TObject* Sender, TTreeNode* Node)>;
+using TTVCustomDrawEvent = rtl::TEvent<void(TCustomTreeView* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TTVCustomDrawItemEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, bool& DefaultDraw)>;
+using TTVAdvancedCustomDrawEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TTVAdvancedCustomDrawItemEvent =
+    rtl::TEvent<void(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State, TCustomDrawStage Stage,
+                     bool& PaintImages, bool& DefaultDraw)>;
+
+// One item of a tree view. While the window exists it holds the node's expansion, selection and
+// state image; the node keeps them over recreation. Nodes are owned by their TTreeNodes.
+class TTreeNode : public rtl::TPersistent {
+    RTL_CLASS(TTreeNode, rtl::TPersistent)
+public:
+    explicit TTreeNode(TTreeNodes* AOwner);
+    ~TTreeNode() override;
+
+    TTreeNodes* GetNodes() const { return FOwner; }
+    TCustomTreeView* GetTreeView() const;
+    // The window's handle of the item, null while there is no window.
+    HTREEITEM GetItemId() const { return FItemId; }
+    TTreeNode* GetParent() const { return FParent; }
+    int GetLevel() const;
+    std::string GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    int GetSelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int AValue);
+    int GetExpandedImageIndex() const { return FExpandedImageIndex; }
+    void SetExpandedImageIndex(int AValue);
+    // The state image (1 unchecked, 2 checked with check boxes), -1 for none; written through.
+    int GetStateIndex() const;
+    void SetStateIndex(int AValue);
+    void* GetData() const { return FData; }
+    void SetData(void* AValue) { FData = AValue; }
+    bool GetExpanded() const;
+    void SetExpanded(bool AValue);
+    bool GetSelected() const;
+    void SetSelected(bool AValue);
+    bool GetFocused() const { return GetSelected(); }
+    bool GetHasChildren() const { return !FChildren.empty() || FHasChildren; }
+    void SetHasChildren(bool AValue);
+
+    int GetCount() const { return int(FChildren.size()); }
+    TTreeNode* GetItem(int AIndex) const;
+    int GetIndex() const;
+    int GetAbsoluteIndex() const;
+    TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
+    TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back().get(); }
+    TTreeNode* GetNextSibling() const;
+    TTreeNode* GetPrevSibling() const;
+    // Depth first over the whole tree.
+    TTreeNode* GetNext() const;
+    TTreeNode* GetPrev() const;
+    TTreeNode* GetNextVisible() const;
+    TTreeNode* GetPrevVisible() const;
+    bool HasAsParent(const TTreeNode* AValue) const;
+    bool IsVisible() const;
+
+    void Expand(bool ARecurse);
+    void Collapse(bool ARecurse);
+    void MakeVisible();
+    // The text box (ATextOnly) or the whole row, in client coordinates; empty when hidden.
+    TRect DisplayRect(bool ATextOnly) const;
+    void Delete();
+    void DeleteChildren();
+
+private:
+    friend class TTreeNodes;
+    friend class TCustomTreeView;
+    win::HWND Window() const;
+    void UpdateItem(win::UINT AMask);
+    std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+
+    TTreeNodes* FOwner;
+    TTreeNode* FParent = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    std::string FText;
+    int FImageIndex = 0;
+    int FSelectedIndex = 0;
+    int FExpandedImageIndex = -1;
+    int FStateIndex = -1;
+    void* FData = nullptr;
+    bool FExpanded = false;
+    bool FHasChildren = false;
+    bool FDeleting = false;
+    HTREEITEM FItemId = nullptr;
+};
+
+// The nodes of a tree view, in the window's order.
+class TTreeNodes : public rtl::TPersistent {
+    RTL_CLASS(TTreeNodes, rtl::TPersistent)
+public:
+    explicit TTreeNodes(TCustomTreeView* AOwner) : FOwner(AOwner) {}
+    ~TTreeNodes() override;
+
+    TCustomTreeView* GetTreeView() const { return FOwner; }
+    // Total number of nodes.
+    int GetCount() const { return FCount; }
+    // By absolute (depth-first) index; EListError out of range.
+    TTreeNode* GetItem(int AIndex) const;
+    TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
+    // The node of a window item, nullptr for an unknown one.
+    TTreeNode* GetNode(HTREEITEM AItem) const;
+
+    // Last sibling of ASibling (a root without it).
+    TTreeNode* Add(TTreeNode* ASibling, const std::string& AText);
+    TTreeNode* AddObject(TTreeNode* ASibling, const std::string& AText, void* AData);
+    TTreeNode* AddFirst(TTreeNode* ASibling, const std::string& AText);
+    TTreeNode* AddChild(TTreeNode* AParent, const std::string& AText);
+    TTreeNode* AddChildObject(TTreeNode* AParent, const std::string& AText, void* AData);
+    TTreeNode* AddChildFirst(TTreeNode* AParent, const std::string& AText);
+    // Before ASibling.
+    TTreeNode* Insert(TTreeNode* ASibling, const std::string& AText);
+    void Delete(TTreeNode* ANode);
+    void Clear();
+    // Redrawing stops until the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    friend class TTreeNode;
+    friend class TCustomTreeView;
+    TTreeNode* InsertNode(TTreeNode* AParent, int AIndex, const std::string& AText, void* AData);
+    void CreateItem(TTreeNode* ANode, HTREEITEM AAfter);
+    void CreateAllItems();
+    void ForgetItems();
+    std::vector<std::unique_ptr<TTreeNode>>& ChildrenOf(TTreeNode* AParent) { return AParent ? AParent->FChildren : FRoots; }
+
+    TCustomTreeView* FOwner;
+    std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    int FCount = 0;
+    int FUpdateCount = 0;
+};
+
+enum THitTest { htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+                htOnStateIcon, htToLeft, htToRight };
+RTL_ENUM(THitTest, htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+         htOnStateIcon, htToLeft, htToRight)
+using THitTests = rtl::TSet<THitTest>;
+
+// A tree view over the platform's tree view window.
+class TCustomTreeView : public TWinControl {
+    RTL_CLASS(TCustomTreeView, TWinControl)
+public:
+    explicit TCustomTreeView(rtl::TComponent* AOwner);
+    ~TCustomTreeView() override;
+
+    TTreeNodes* GetItems() const { return FNodes.get(); }
+    TTreeNode* GetSelected() const;
+    void SetSelected(TTreeNode* AValue);
+    TTreeNode* GetTopItem() const;
+    void SetTopItem(TTreeNode* AValue);
+    int GetIndent() const;
+    void SetIndent(int AValue);
+    bool GetShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    bool GetShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool AValue);
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    bool GetRowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool AValue);
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+    bool GetRightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool AValue) { FRightClickSelect = AValue; }
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle AValue);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    TCustomImageList* GetStateImages() const { return FStateImages; }
+    void SetStateImages(TCustomImageList* AValue);
+    // The custom-draw DC while a custom-draw event runs.
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+    void FullExpand();
+    void FullCollapse();
+    TTreeNode* GetNodeAt(int X, int Y) const;
+    THitTests GetHitTestInfoAt(int X, int Y) const;
+    void AlphaSort(bool ARecurse = true);
+    bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) const;
+
+    TTVChangedEvent OnChange;
+    TTVChangingEvent OnChanging;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVExpandedEvent OnDeletion;
+    TTVCustomDrawEvent OnCustomDraw;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
+    TTVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TTVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual bool CanChange(TTreeNode* ANode);
+    virtual void Change(TTreeNode* ANode);
+    virtual bool CanExpand(TTreeNode* ANode);
+    virtual void Expand(TTreeNode* ANode);
+    virtual bool CanCollapse(TTreeNode* ANode);
+    virtual void Collapse(TTreeNode* ANode);
+    virtual void Delete(TTreeNode* ANode);
+    virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage AStage);
+    virtual bool CustomDrawItem(TTreeNode* ANode, TCustomDrawState AState, TCustomDrawStage AStage, bool& APaintImages);
+    // WM_NOTIFY from the window, as CN_NOTIFY.
+    virtual void CNNotify(TMessage& Message);
+
+private:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    // The window, for callers that made sure it exists.
+    win::HWND Wnd() const { return const_cast<TCustomTreeView*>(this)->GetHandle(); }
+    win::LRESULT CustomDrawNotice(void* ADraw);
+    void SetStyleBit(win::DWORD ABit, bool AOn);
+    void ApplyImages();
+
+    std::unique_ptr<TTreeNodes> FNodes;
+    std::unique_ptr<TCanvas> FCanvas;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FStateImages = nullptr;
+    int FIndent = 19;
+    bool FShowButtons = true;
+    bool FShowLines = true;
+    bool FShowRoot = true;
+    bool FHideSelection = true;
+    bool FRowSelect = false;
+    bool FReadOnly = false;
+    bool FRightClickSelect = false;
+    TFormBorderStyle FBorderStyle = bsSingle;
+    // Kept over recreation.
+    TTreeNode* FSavedSelected = nullptr;
+    TTreeNode* FSavedTop = nullptr;
+    bool FRestoring = false;
+};
+
+class TTreeView : public TCustomTreeView {
+    RTL_CLASS(TTreeView, TCustomTreeView)
+public:
+    explicit TTreeView(rtl::TComponent* AOwner) : TCustomTreeView(AOwner) {}
+};
+
+// --- end of views ---------------------------------------------------------------------------------
 
 // --- extended combo box ---------------------------------------------------------------------------
 

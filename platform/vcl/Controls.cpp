@@ -408,7 +408,10 @@ void TControl::Dispatch(TMessage& Message) {
         MouseButtonUp(Message, mbMiddle);
         return;
     case win::WM_MOUSEMOVE: {
+        const std::weak_ptr<char> Alive = FAlive;
         DefaultHandler(Message);
+        if (Alive.expired())
+            return;
         const TPoint P = MessagePoint(Message);
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
         return;
@@ -499,7 +502,7 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
-    // The window's own handling may free the control (a tool bar's drop-down menu can).
+    // The window's own handling may send notices whose handlers free the control.
     const std::weak_ptr<char> Alive = FAlive;
     DefaultHandler(Message);
     if (Alive.expired())

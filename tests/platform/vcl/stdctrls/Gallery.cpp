@@ -16,6 +16,7 @@ TGalleryForm::TGalleryForm(rtl::TComponent* AOwner) : TForm(AOwner) {
     GetFont()->SetHeight(-11);
     AddImages();
     AddListControls();
+    AddBarControls();
 }
 
 std::vector<TWinControl*> TGalleryForm::Controls() const {
@@ -80,6 +81,59 @@ void TGalleryForm::AddListControls() {
     ColorBox = Place<TColorBox>(8, 304, 208, 22);
     ColorBox->SetStyle({cbStandardColors, cbPrettyNames});
     ColorBox->SetSelected(clNavy);
+}
+
+// --- bars and spin ---------------------------------------------------------------------------
+
+void TGalleryForm::AddBarControls() {
+    // Placed by hand: aligned bars would push the other families around.
+    ToolBar = Place<TToolBar>(424, 280, 208, 26);
+    ToolBar->SetAlign(alNone);
+    ToolBar->SetBounds(424, 280, 208, 26);
+    ToolBar->SetImages(Images);
+    const TToolButtonStyle Styles[] = {tbsButton, tbsCheck, tbsSeparator, tbsDropDown, tbsButton};
+    for (int I = 0; I < 5; ++I) {
+        auto* Button = rtl::Create<TToolButton>(this);
+        Button->SetStyle(Styles[I]);
+        Button->SetImageIndex(I == 2 ? -1 : I % 4);
+        Button->SetParent(ToolBar);
+    }
+    ToolBar->GetButton(1)->SetDown(true);
+    ToolBar->GetButton(4)->SetEnabled(false);
+
+    CoolBar = Place<TCoolBar>(424, 310, 208, 58);
+    CoolBar->SetAlign(alNone);
+    CoolBar->SetBounds(424, 310, 208, 58);
+    CoolBar->SetEdgeBorders(TEdgeBorders{});
+    CoolBar->SetImages(Images);
+    auto* Find = rtl::Create<TEdit>(this);
+    Find->SetText("find");
+    TCoolBand* First = CoolBar->GetBands()->Add();
+    First->SetControl(Find);
+    First->SetText("Find");
+    First->SetMinHeight(21);
+    auto* Spin = rtl::Create<TEdit>(this);
+    Spin->SetText("42");
+    TCoolBand* Second = CoolBar->GetBands()->Add();
+    Second->SetControl(Spin);
+    Second->SetImageIndex(1);
+    Second->SetMinHeight(21);
+
+    ScrollBar = Place<TScrollBar>(424, 374, 175, 17);
+    ScrollBar->SetParams(30, 0, 100);
+    ScrollBar->SetPageSize(20);
+
+    UpDown = Place<TUpDown>(607, 372, 17, 21);
+    UpDown->SetPosition(5);
+
+    StatusBar = Place<TStatusBar>(424, 399, 208, 19);
+    StatusBar->SetAlign(alNone);
+    StatusBar->SetBounds(424, 399, 208, 19);
+    StatusBar->GetPanels()->Add()->SetText("Ready");
+    StatusBar->GetPanels()->Items(0)->SetWidth(80);
+    TStatusPanel* Right = StatusBar->GetPanels()->Add();
+    Right->SetText("Ln 1");
+    Right->SetAlignment(taRightJustify);
 }
 
 } // namespace stdgallery

@@ -29,12 +29,20 @@ public:
     vcl::TColorBox* ColorBox = nullptr;
     vcl::TComboBoxEx* ComboBoxEx = nullptr;
 
+    // --- bars and spin (right column, x 424..632, y 280..418)
+    vcl::TToolBar* ToolBar = nullptr;
+    vcl::TCoolBar* CoolBar = nullptr;
+    vcl::TScrollBar* ScrollBar = nullptr;
+    vcl::TUpDown* UpDown = nullptr;
+    vcl::TStatusBar* StatusBar = nullptr;
+
     // Every windowed standard control on the form.
     std::vector<vcl::TWinControl*> Controls() const;
 
 private:
     void AddImages();
     void AddListControls();
+    void AddBarControls();
     template <class T> T* Place(int X, int Y, int W, int H) {
         T* Control = rtl::Create<T>(this);
         Control->SetBounds(X, Y, W, H);
