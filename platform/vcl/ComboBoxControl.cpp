@@ -13,7 +13,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Styles.h"
-#include "platform/vcl/WindowStates.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -118,8 +118,8 @@ private:
     bool FResizing = false;
 };
 
-TWindowStates<TComboWindow>& Combos() {
-    static TWindowStates<TComboWindow> States;
+detail::TWindowStates<TComboWindow>& Combos() {
+    static detail::TWindowStates<TComboWindow> States;
     return States;
 }
 
@@ -824,15 +824,7 @@ LRESULT ComboBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterComboBoxClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ComboBoxClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = ComboBoxWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ComboBoxClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ComboBoxClassName, ComboBoxWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

@@ -10,7 +10,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
-#include "platform/vcl/WindowStates.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -75,8 +75,8 @@ private:
     bool FFitting = false;
 };
 
-TWindowStates<TComboExWindow>& ComboExes() {
-    static TWindowStates<TComboExWindow> States;
+detail::TWindowStates<TComboExWindow>& ComboExes() {
+    static detail::TWindowStates<TComboExWindow> States;
     return States;
 }
 
@@ -410,14 +410,7 @@ LRESULT ComboBoxExWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterComboBoxExClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ComboBoxExClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.lpfnWndProc = ComboBoxExWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ComboBoxExClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ComboBoxExClassName, ComboBoxExWndProc, 0);
 }
 
 } // namespace vcl

@@ -13,7 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
-#include "platform/vcl/WindowStates.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -187,8 +187,8 @@ private:
     bool FMeasured = false;
 };
 
-TWindowStates<TListBoxWindow>& Lists() {
-    static TWindowStates<TListBoxWindow> States;
+detail::TWindowStates<TListBoxWindow>& Lists() {
+    static detail::TWindowStates<TListBoxWindow> States;
     return States;
 }
 
@@ -1308,17 +1308,8 @@ LRESULT ListBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterListBoxClass() {
-    for (const char* Name : {ListBoxClassName, ComboListBoxClassName}) {
-        WNDCLASS Existing;
-        if (GetClassInfo(nullptr, Name, &Existing))
-            continue;
-        WNDCLASS Class;
-        Class.style = CS_DBLCLKS;
-        Class.lpfnWndProc = ListBoxWndProc;
-        Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        Class.lpszClassName = Name;
-        RegisterClass(&Class);
-    }
+    detail::RegisterControlClass(ListBoxClassName, ListBoxWndProc, CS_DBLCLKS);
+    detail::RegisterControlClass(ComboListBoxClassName, ListBoxWndProc, CS_DBLCLKS);
 }
 
 TListBoxWork GetListBoxWork(HWND Wnd) {
