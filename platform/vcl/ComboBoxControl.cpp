@@ -10,10 +10,10 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Styles.h"
-#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -370,30 +370,9 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
     }
     if (Count() == 0)
         return;
-    int Target = FCurSel;
-    switch (AKey) {
-    case VK_UP:
-        Target = FCurSel < 0 ? 0 : FCurSel - 1;
-        break;
-    case VK_DOWN:
-        Target = FCurSel + 1;
-        break;
-    case VK_PRIOR:
-        Target = FCurSel - (MaxDroppedRows - 1);
-        break;
-    case VK_NEXT:
-        Target = FCurSel + (MaxDroppedRows - 1);
-        break;
-    case VK_HOME:
-        Target = 0;
-        break;
-    case VK_END:
-        Target = Count() - 1;
-        break;
-    default:
+    const int Target = detail::KeyTarget(AKey, FCurSel, MaxDroppedRows - 1, Count());
+    if (Target < 0)
         return;
-    }
-    Target = std::clamp(Target, 0, Count() - 1);
     if (Target == FCurSel)
         return;
     SetCurSel(Target);

@@ -39,7 +39,8 @@ public:
     // the state with AMake(Wnd, Msg, L) (L is the CREATESTRUCT of WM_NCCREATE and WM_CREATE), and
     // the state lives until the message returns even when its handling destroyed the window, so
     // Handle may go on after a notice as long as it touches no window (Contains tells).
-    template <class F> win::LRESULT Deliver(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L, F AMake) {
+    template <class F>
+    win::LRESULT Deliver(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L, F AMake) {
         auto It = FStates.find(Wnd);
         if (It == FStates.end()) {
             if (AMsg == win::WM_NCDESTROY || !win::IsWindow(Wnd))

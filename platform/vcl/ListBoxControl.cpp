@@ -12,8 +12,8 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
-#include "platform/vcl/EditBuffer.h"
 #include "platform/vcl/ControlWindows.h"
+#include "platform/vcl/EditBuffer.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -613,26 +613,12 @@ void TListBoxWindow::KeyDownMessage(WPARAM AKey) {
     if (Count() == 0)
         return;
     const int From = Valid(FCaret) ? FCaret : (Valid(FCurSel) ? FCurSel : -1);
-    const int Page = std::max(1, WholeRows() - 1);
+    const int Target = detail::KeyTarget(AKey, From, std::max(1, WholeRows() - 1), Count());
+    if (Target >= 0) {
+        MoveByKey(Target);
+        return;
+    }
     switch (AKey) {
-    case VK_UP:
-        MoveByKey(From < 0 ? 0 : From - 1);
-        break;
-    case VK_DOWN:
-        MoveByKey(From + 1);
-        break;
-    case VK_PRIOR:
-        MoveByKey(From < 0 ? 0 : From - Page);
-        break;
-    case VK_NEXT:
-        MoveByKey(From < 0 ? Page : From + Page);
-        break;
-    case VK_HOME:
-        MoveByKey(0);
-        break;
-    case VK_END:
-        MoveByKey(Count() - 1);
-        break;
     case VK_SPACE:
         if (MultiSelect() && Valid(FCaret)) {
             TItem& Item = FItems[size_t(FCaret)];
@@ -1251,34 +1237,10 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         FBarTracking = false;
         return 0;
     case detail::ComboListKey: {
-        const int From = Valid(FCurSel) ? FCurSel : -1;
-        const int Page = std::max(1, WholeRows() - 1);
-        int Target = From;
-        switch (W) {
-        case VK_UP:
-            Target = From < 0 ? 0 : From - 1;
-            break;
-        case VK_DOWN:
-            Target = From + 1;
-            break;
-        case VK_PRIOR:
-            Target = From - Page;
-            break;
-        case VK_NEXT:
-            Target = From < 0 ? Page : From + Page;
-            break;
-        case VK_HOME:
-            Target = 0;
-            break;
-        case VK_END:
-            Target = Count() - 1;
-            break;
-        default:
-            break;
-        }
-        if (Count() == 0)
+        const int Target =
+            detail::KeyTarget(W, Valid(FCurSel) ? FCurSel : -1, std::max(1, WholeRows() - 1), Count());
+        if (Target < 0)
             return LB_ERR;
-        Target = std::clamp(Target, 0, Count() - 1);
         SelectOnly(Target);
         EnsureVisible(Target);
         return Target;
@@ -1291,6 +1253,39 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
 void InitializeUnit() {
     RegisterListBoxClass();
 }
+
+} // namespace
+
+int detail::KeyTarget(WPARAM AKey, int AFrom, int APage, int ACount) {
+    if (ACount <= 0)
+        return -1;
+    int Target;
+    switch (AKey) {
+    case VK_UP:
+        Target = AFrom < 0 ? 0 : AFrom - 1;
+        break;
+    case VK_DOWN:
+        Target = AFrom + 1;
+        break;
+    case VK_PRIOR:
+        Target = AFrom < 0 ? 0 : AFrom - APage;
+        break;
+    case VK_NEXT:
+        Target = AFrom < 0 ? APage : AFrom + APage;
+        break;
+    case VK_HOME:
+        Target = 0;
+        break;
+    case VK_END:
+        Target = ACount - 1;
+        break;
+    default:
+        return -1;
+    }
+    return std::clamp(Target, 0, ACount - 1);
+}
+
+namespace {
 
 const rtl::TUnitRegistration Registration("ListBoxControl", {}, InitializeUnit, nullptr);
 
