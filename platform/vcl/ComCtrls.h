@@ -8,6 +8,8 @@
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/ListViewControl.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/RichEditControl.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TreeViewControl.h"
 
 namespace vcl {
@@ -787,6 +789,72 @@ class TListView : public TCustomListView {
     RTL_CLASS(TListView, TCustomListView)
 public:
     explicit TListView(rtl::TComponent* AOwner) : TCustomListView(AOwner) {}
+};
+
+// --- rich edit
+
+class TCustomRichEdit;
+
+enum TAttributeType { atSelected, atDefaultText };
+RTL_ENUM(TAttributeType, atSelected, atDefaultText)
+
+// The character format of the selection (atSelected) or of new text (atDefaultText), read from
+// and written to the window.
+class TTextAttributes : public rtl::TPersistent {
+    RTL_CLASS(TTextAttributes, rtl::TPersistent)
+public:
+    TTextAttributes(TCustomRichEdit* AEdit, TAttributeType AType) : FEdit(AEdit), FType(AType) {}
+
+    TColor GetColor() const;
+    void SetColor(TColor AValue);
+    TFontStyles GetStyle() const;
+    void SetStyle(TFontStyles AValue);
+    std::string GetName() const;
+    void SetName(const std::string& AValue);
+    // Points.
+    int GetSize() const;
+    void SetSize(int AValue);
+    // The mask bits the format holds (a mixed selection clears those that differ).
+    win::DWORD GetConsistentAttributes() const;
+    void Assign(rtl::TPersistent* ASource) override;
+
+private:
+    CHARFORMAT2W Get() const;
+    void Set(CHARFORMAT2W& AFormat) const;
+
+    TCustomRichEdit* FEdit;
+    TAttributeType FType;
+};
+
+// A memo over the platform's rich edit window: formats per character, its own background.
+class TCustomRichEdit : public TCustomMemo {
+    RTL_CLASS(TCustomRichEdit, TCustomMemo)
+public:
+    explicit TCustomRichEdit(rtl::TComponent* AOwner);
+    ~TCustomRichEdit() override;
+
+    TTextAttributes* GetSelAttributes() const { return FSelAttributes.get(); }
+    void SetSelAttributes(TTextAttributes* AValue) { FSelAttributes->Assign(AValue); }
+    TTextAttributes* GetDefAttributes() const { return FDefAttributes.get(); }
+    void SetDefAttributes(TTextAttributes* AValue) { FDefAttributes->Assign(AValue); }
+
+    rtl::TNotifyEvent OnSelectionChange;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    virtual void SelectionChange();
+
+private:
+    std::unique_ptr<TTextAttributes> FSelAttributes;
+    std::unique_ptr<TTextAttributes> FDefAttributes;
+};
+
+class TRichEdit : public TCustomRichEdit {
+    RTL_CLASS(TRichEdit, TCustomRichEdit)
+public:
+    explicit TRichEdit(rtl::TComponent* AOwner) : TCustomRichEdit(AOwner) {}
 };
 
 // --- end of views ---------------------------------------------------------------------------------
