@@ -213,6 +213,11 @@ using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
 enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
 RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
 
+// A view's background and text colours as its window should paint them: under a custom style the
+// style's versions, for the elements the control lets the style decide.
+win::COLORREF ViewBackColor(const TControl* AControl, TColor AColor);
+win::COLORREF ViewTextColor(const TControl* AControl, TColor AColor);
+
 // --- tree view
 
 class TTreeNode;
@@ -448,6 +453,7 @@ private:
     win::LRESULT CustomDrawNotice(void* ADraw);
     void SetStyleBit(win::DWORD ABit, bool AOn);
     void ApplyImages();
+    void ApplyColors();
 
     std::unique_ptr<TTreeNodes> FNodes;
     std::unique_ptr<TCanvas> FCanvas;
@@ -759,6 +765,7 @@ private:
     friend class TIconOptions;
     win::HWND Wnd() const { return const_cast<TCustomListView*>(this)->GetHandle(); }
     win::LRESULT CustomDrawNotice(void* ADraw);
+    void ApplyColors();
     void ApplyExStyle();
     void ApplyImages();
     void ApplyColumns();

@@ -390,7 +390,7 @@ void THeaderWindow::DrawSection(HDC DC, const RECT& ARect, int AIndex) {
         TRect TR(Text.left, Text.top, Text.right, Text.bottom);
         Style->DrawText(DC, GetElementDetails(thHeaderItemNormal), S.Text, TR, Flags);
     } else {
-        gdi::SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
+        gdi::SetTextColor(DC, ViewSysColor(FWnd, COLOR_BTNTEXT));
         gdi::DrawText(DC, S.Text.c_str(), int(S.Text.size()), &Text, Flags);
     }
 }

@@ -145,11 +145,11 @@ private:
     void DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd);
     void DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText);
     void DrawCheck(HDC DC, const RECT& ACell, bool AChecked);
-    COLORREF BkColor() const { return FBkColor != DefaultColor ? FBkColor : GetSysColor(COLOR_WINDOW); }
+    COLORREF BkColor() const { return FBkColor != DefaultColor ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW); }
     COLORREF TextColor() const {
         if (!IsWindowEnabled(FWnd))
-            return GetSysColor(COLOR_GRAYTEXT);
-        return FTextColor != DefaultColor ? FTextColor : GetSysColor(COLOR_WINDOWTEXT);
+            return ViewSysColor(FWnd, COLOR_GRAYTEXT);
+        return FTextColor != DefaultColor ? FTextColor : ViewSysColor(FWnd, COLOR_WINDOWTEXT);
     }
 
     std::vector<TItem> FItems;
@@ -1144,10 +1144,9 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
             Fill.left = LabelRect(AIndex).left;
         if (View() == LVS_ICON)
             Fill = LabelRect(AIndex);
-        const HBRUSH Brush = gdi::GetSysColorBrush(FFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-        gdi::FillRect(DC, &Fill, Brush);
+        FillSolid(DC, Fill, ViewSysColor(FWnd, FFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         if (FFocused)
-            Text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            Text = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
     } else if (ACd.clrTextBk != BkColor() && ACd.clrTextBk != DefaultColor) {
         const RECT L = LabelRect(AIndex);
         const HBRUSH Brush = gdi::CreateSolidBrush(ACd.clrTextBk);
@@ -1201,13 +1200,11 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
         }
     }
     if (Report() && HasEx(LVS_EX_GRIDLINES)) {
-        const HBRUSH Grid = gdi::GetSysColorBrush(COLOR_BTNFACE);
-        const RECT Bottom{B.left, B.bottom - 1, B.right, B.bottom};
-        gdi::FillRect(DC, &Bottom, Grid);
+        const COLORREF Grid = ViewSysColor(FWnd, COLOR_BTNFACE);
+        FillSolid(DC, RECT{B.left, B.bottom - 1, B.right, B.bottom}, Grid);
         for (int C = 0; C < int(FColumns.size()); ++C) {
             const RECT Cell = SubItemRect(AIndex, C);
-            const RECT Line{Cell.right - 1, B.top, Cell.right, B.bottom};
-            gdi::FillRect(DC, &Line, Grid);
+            FillSolid(DC, RECT{Cell.right - 1, B.top, Cell.right, B.bottom}, Grid);
         }
     }
     if (FFocused && AIndex == FFocus) {

@@ -533,6 +533,15 @@ void TCustomListView::ApplyExStyle() {
                      win::LPARAM(Ex));
 }
 
+void TCustomListView::ApplyColors() {
+    if (!HandleAllocated())
+        return;
+    const win::COLORREF Back = ViewBackColor(this, GetColor());
+    win::SendMessage(Wnd(), LVM_SETBKCOLOR, 0, win::LPARAM(Back));
+    win::SendMessage(Wnd(), LVM_SETTEXTBKCOLOR, 0, win::LPARAM(Back));
+    win::SendMessage(Wnd(), LVM_SETTEXTCOLOR, 0, win::LPARAM(ViewTextColor(this, GetFont()->GetColor())));
+}
+
 void TCustomListView::ApplyImages() {
     if (!HandleAllocated())
         return;
@@ -573,6 +582,7 @@ void TCustomListView::CreateWnd() {
     win::SendMessage(Wnd, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 0);
     ApplyExStyle();
     ApplyImages();
+    ApplyColors();
     if (FGroupView)
         win::SendMessage(Wnd, LVM_ENABLEGROUPVIEW, win::TRUE, 0);
     ApplyColumns();
@@ -1028,13 +1038,12 @@ void TCustomListView::Dispatch(TMessage& Message) {
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
             win::SendMessage(Wnd(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     case win::CM_COLORCHANGED:
-        if (HandleAllocated()) {
-            win::SendMessage(Wnd(), LVM_SETBKCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
-            win::SendMessage(Wnd(), LVM_SETTEXTBKCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
-        }
+    case win::CM_STYLECHANGED:
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     default:

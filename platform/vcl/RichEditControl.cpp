@@ -268,7 +268,7 @@ HFONT TRichWindow::FontFor(int AFormat, HFONT ABase) {
 void TRichWindow::Paint(HDC DC) {
     RECT Client;
     GetClientRect(FWnd, &Client);
-    const COLORREF Bk = FBkColor != COLORREF(-1) ? FBkColor : GetSysColor(COLOR_WINDOW);
+    const COLORREF Bk = FBkColor != COLORREF(-1) ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW);
     const HBRUSH Brush = gdi::CreateSolidBrush(Bk);
     gdi::FillRect(DC, &Client, Brush);
     gdi::DeleteObject(Brush);
@@ -313,12 +313,12 @@ void TRichWindow::Paint(HDC DC) {
             const TFormat& F = FTable[size_t(Fmt)];
             const int Right = J < Length || Row + 1 >= Lines ? X[size_t(J)] : X[size_t(J)];
             RECT Back{X[size_t(I)], Top, std::max(Right, X[size_t(I)] + 1), Top + LineHeight};
-            COLORREF Ink = (F.Effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : F.Color;
+            COLORREF Ink = (F.Effects & CFE_AUTOCOLOR) ? ViewSysColor(FWnd, COLOR_WINDOWTEXT) : F.Color;
             if (!Enabled)
-                Ink = GetSysColor(COLOR_GRAYTEXT);
+                Ink = ViewSysColor(FWnd, COLOR_GRAYTEXT);
             if (Selected) {
-                gdi::FillRect(DC, &Back, gdi::GetSysColorBrush(COLOR_HIGHLIGHT));
-                Ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
+                FillSolid(DC, Back, ViewSysColor(FWnd, COLOR_HIGHLIGHT));
+                Ink = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
             } else if (!(F.Effects & CFE_AUTOBACKCOLOR)) {
                 const HBRUSH Fill = gdi::CreateSolidBrush(F.Back);
                 gdi::FillRect(DC, &Back, Fill);
@@ -369,7 +369,7 @@ LRESULT TRichWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case EM_GETCHARFORMAT:
         return GetCharFormat(W, reinterpret_cast<CHARFORMATW*>(L));
     case EM_SETBKGNDCOLOR: {
-        const COLORREF Old = FBkColor != COLORREF(-1) ? FBkColor : GetSysColor(COLOR_WINDOW);
+        const COLORREF Old = FBkColor != COLORREF(-1) ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW);
         FBkColor = W ? COLORREF(-1) : COLORREF(L);
         InvalidateRect(FWnd, nullptr, FALSE);
         return LRESULT(Old);

@@ -857,13 +857,13 @@ void TTreeWindow::CharTyped(char32_t AChar) {
 // --- painting -----------------------------------------------------------------------------------
 
 COLORREF TTreeWindow::BkColor() const {
-    return FBkColor != DefaultColor ? FBkColor : GetSysColor(COLOR_WINDOW);
+    return FBkColor != DefaultColor ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW);
 }
 
 COLORREF TTreeWindow::TextColor() const {
     if (!IsWindowEnabled(FWnd))
-        return GetSysColor(COLOR_GRAYTEXT);
-    return FTextColor != DefaultColor ? FTextColor : GetSysColor(COLOR_WINDOWTEXT);
+        return ViewSysColor(FWnd, COLOR_GRAYTEXT);
+    return FTextColor != DefaultColor ? FTextColor : ViewSysColor(FWnd, COLOR_WINDOWTEXT);
 }
 
 void TTreeWindow::Paint(HDC DC) {
@@ -897,10 +897,10 @@ void TTreeWindow::Paint(HDC DC) {
         const bool Selected = Item == FSelected;
         COLORREF Text = TextColor(), TextBk = BkColor();
         if (Selected && FFocused) {
-            Text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-            TextBk = GetSysColor(COLOR_HIGHLIGHT);
+            Text = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
+            TextBk = ViewSysColor(FWnd, COLOR_HIGHLIGHT);
         } else if (Selected && Has(TVS_SHOWSELALWAYS)) {
-            TextBk = GetSysColor(COLOR_BTNFACE);
+            TextBk = ViewSysColor(FWnd, COLOR_BTNFACE);
         }
         LRESULT ItemAnswer = CDRF_DODEFAULT;
         if (Answer & CDRF_NOTIFYITEMDRAW) {
@@ -953,7 +953,7 @@ void TTreeWindow::Paint(HDC DC) {
 }
 
 void TTreeWindow::DrawLines(HDC DC, HTREEITEM AItem, int ARow) {
-    const COLORREF Color = FLineColor != DefaultColor ? FLineColor : GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF Color = FLineColor != DefaultColor ? FLineColor : ViewSysColor(FWnd, COLOR_GRAYTEXT);
     const int Top = (ARow - FTop) * FRowHeight, Bottom = Top + FRowHeight, Mid = Top + FRowHeight / 2;
     const bool Rooted = Has(TVS_LINESATROOT);
     auto Column = [&](HTREEITEM AOf) { return ItemX0(AOf) - FIndent + FIndent / 2; };
@@ -988,14 +988,14 @@ void TTreeWindow::DrawButton(HDC DC, HTREEITEM AItem, int ARow) {
     const HBRUSH Face = gdi::CreateSolidBrush(BkColor());
     gdi::FillRect(DC, &Box, Face);
     gdi::DeleteObject(Face);
-    gdi::FrameRect(DC, &Box, gdi::GetSysColorBrush(COLOR_GRAYTEXT));
-    const HBRUSH Glyph = gdi::GetSysColorBrush(COLOR_WINDOWTEXT);
-    const RECT Minus{CX - 2, CY, CX + 3, CY + 1};
-    gdi::FillRect(DC, &Minus, Glyph);
-    if (!Expanded(AItem)) {
-        const RECT Plus{CX, CY - 2, CX + 1, CY + 3};
-        gdi::FillRect(DC, &Plus, Glyph);
-    }
+    const COLORREF Frame = ViewSysColor(FWnd, COLOR_GRAYTEXT), Glyph = ViewSysColor(FWnd, COLOR_WINDOWTEXT);
+    FillSolid(DC, RECT{Box.left, Box.top, Box.right, Box.top + 1}, Frame);
+    FillSolid(DC, RECT{Box.left, Box.bottom - 1, Box.right, Box.bottom}, Frame);
+    FillSolid(DC, RECT{Box.left, Box.top, Box.left + 1, Box.bottom}, Frame);
+    FillSolid(DC, RECT{Box.right - 1, Box.top, Box.right, Box.bottom}, Frame);
+    FillSolid(DC, RECT{CX - 2, CY, CX + 3, CY + 1}, Glyph);
+    if (!Expanded(AItem))
+        FillSolid(DC, RECT{CX, CY - 2, CX + 1, CY + 3}, Glyph);
 }
 
 void TTreeWindow::DrawRow(HDC DC, HTREEITEM AItem, int ARow, COLORREF AText, COLORREF ATextBk) {

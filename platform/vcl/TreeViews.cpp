@@ -5,6 +5,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Windows.h"
@@ -531,12 +532,20 @@ void TCustomTreeView::ApplyImages() {
                      reinterpret_cast<win::LPARAM>(FStateImages ? FStateImages->GetHandle() : nullptr));
 }
 
+void TCustomTreeView::ApplyColors() {
+    if (!HandleAllocated())
+        return;
+    win::SendMessage(Wnd(), TVM_SETBKCOLOR, 0, win::LPARAM(ViewBackColor(this, GetColor())));
+    win::SendMessage(Wnd(), TVM_SETTEXTCOLOR, 0, win::LPARAM(ViewTextColor(this, GetFont()->GetColor())));
+}
+
 void TCustomTreeView::CreateWnd() {
     inherited::CreateWnd();
     const win::HWND Wnd = GetHandle();
     win::SendMessage(Wnd, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 0);
     win::SendMessage(Wnd, TVM_SETINDENT, win::WPARAM(FIndent), 0);
     ApplyImages();
+    ApplyColors();
     // A recreated window gets its items back without telling anyone: nothing changed.
     FRestoring = true;
     win::SendMessage(Wnd, win::WM_SETREDRAW, win::FALSE, 0);
@@ -921,11 +930,12 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
             win::SendMessage(Wnd(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     case win::CM_COLORCHANGED:
-        if (HandleAllocated())
-            win::SendMessage(Wnd(), TVM_SETBKCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
+    case win::CM_STYLECHANGED:
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     default:

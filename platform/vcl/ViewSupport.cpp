@@ -5,7 +5,12 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Windows.h"
@@ -95,6 +100,30 @@ int TTypeAhead::Find(char32_t AChar, int ACaret, int ACount, const std::function
             return Index;
     }
     return -1;
+}
+
+COLORREF ViewSysColor(HWND Wnd, int AIndex) {
+    TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(Wnd));
+    const TColor System = detail::SystemColor(AIndex);
+    return COLORREF(ColorToRGB(Style ? Style->GetSystemColor(System) : System));
+}
+
+void FillSolid(HDC DC, const RECT& ARect, COLORREF AColor) {
+    const HBRUSH Brush = gdi::CreateSolidBrush(AColor);
+    gdi::FillRect(DC, &ARect, Brush);
+    gdi::DeleteObject(Brush);
+}
+
+COLORREF ViewBackColor(const TControl* AControl, TColor AColor) {
+    if (TStyleManager::IsCustomStyleActive() && AControl->GetStyleElements().Contains(seClient))
+        AColor = StyleServices(AControl)->GetSystemColor(AColor);
+    return COLORREF(ColorToRGB(AColor));
+}
+
+COLORREF ViewTextColor(const TControl* AControl, TColor AColor) {
+    if (TStyleManager::IsCustomStyleActive() && AControl->GetStyleElements().Contains(seFont))
+        AColor = StyleServices(AControl)->GetSystemColor(AColor);
+    return COLORREF(ColorToRGB(AColor));
 }
 
 int ScaledStateIconSize(double AScale) {

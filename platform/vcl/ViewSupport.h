@@ -97,6 +97,12 @@ private:
     std::vector<std::unique_ptr<T>> FGrave;
 };
 
+// A system colour (COLOR_*) as the window's look has it: the custom style's when one is active.
+win::COLORREF ViewSysColor(win::HWND Wnd, int AIndex);
+
+// Fills ARect with a solid colour.
+void FillSolid(win::HDC DC, const win::RECT& ARect, win::COLORREF AColor);
+
 // Round(16 * scale): the state icon's side in the views.
 int ScaledStateIconSize(double AScale);
 
