@@ -458,6 +458,9 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
+    // Expires with the control: a handler that may free it checks this afterwards.
+    std::weak_ptr<char> AliveToken() const { return FAlive; }
+
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
     virtual void Dispatch(TMessage& Message);
 
@@ -736,6 +739,8 @@ private:
     bool IsControlMouseMsg(TMessage& Message);
     void TrackMouse(TMessage& Message);
     void ReflectToChild(TMessage& Message, win::HWND AChild);
+    // A WM_DRAWITEM / WM_MEASUREITEM this control's window sent itself.
+    bool IsOwnNotice(const TMessage& Message) const;
     void SetCursorFor(TMessage& Message);
     void ClientFrameInsets(int& ALeft, int& ATop, int& ARight, int& ABottom);
     void AnchorChildren(int ADeltaWidth, int ADeltaHeight);

@@ -53,17 +53,7 @@ constexpr int StatusBorderY = 2;
 constexpr int StatusGap = 2;
 
 // WM_DRAWITEM's record for an owner-drawn part (CtlType 0, itemAction ODA_DRAWENTIRE).
-struct DRAWITEMSTRUCT {
-    win::UINT CtlType = 0;
-    win::UINT CtlID = 0;
-    win::UINT itemID = 0;
-    win::UINT itemAction = 0;
-    win::UINT itemState = 0;
-    win::HWND hwndItem = nullptr;
-    win::HDC hDC = nullptr;
-    win::RECT rcItem{};
-    win::ULONG_PTR itemData = 0;
-};
+using win::DRAWITEMSTRUCT;
 
 constexpr const char* StatusClassName = "msctls_statusbar32";
 

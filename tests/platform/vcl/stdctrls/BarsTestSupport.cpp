@@ -5,6 +5,7 @@
 #include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/ScrollBarControl.h"
 #include "platform/vcl/StatusBarControl.h"
+#include "platform/vcl/ToolBarControl.h"
 #include "platform/vcl/UpDownControl.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Painting.h"
@@ -26,6 +27,7 @@ public:
         vcl::RegisterScrollBarClass();
         vcl::RegisterUpDownClass();
         vcl::RegisterStatusBarClass();
+        vcl::RegisterToolBarClass();
     }
 };
 
@@ -51,6 +53,10 @@ std::string DescribeNotify(const win::NMHDR& H) {
     if (H.code == vcl::UDN_DELTAPOS) {
         const auto& N = reinterpret_cast<const vcl::NMUPDOWN&>(H);
         return S + "UDN_DELTAPOS " + std::to_string(N.iPos) + " " + std::to_string(N.iDelta);
+    }
+    if (H.code == vcl::TBN_DROPDOWN) {
+        const auto& N = reinterpret_cast<const vcl::NMTOOLBAR&>(H);
+        return S + "TBN_DROPDOWN " + std::to_string(N.iItem);
     }
     if (H.code == vcl::RBN_HEIGHTCHANGE)
         return S + "RBN_HEIGHTCHANGE";
