@@ -154,7 +154,7 @@ void TCustomRichEdit::CreateWnd() {
     inherited::CreateWnd();
     const win::HWND Wnd = GetHandle();
     win::SendMessage(Wnd, EM_SETEVENTMASK, 0, win::LPARAM(ENM_CHANGE | ENM_SELCHANGE));
-    win::SendMessage(Wnd, EM_SETBKGNDCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
+    win::SendMessage(Wnd, EM_SETBKGNDCOLOR, 0, win::LPARAM(ViewBackColor(this, GetColor())));
 }
 
 void TCustomRichEdit::SelectionChange() {
@@ -171,8 +171,9 @@ void TCustomRichEdit::Dispatch(TMessage& Message) {
         return;
     }
     case win::CM_COLORCHANGED:
+    case win::CM_STYLECHANGED:
         if (HandleAllocated())
-            win::SendMessage(GetHandle(), EM_SETBKGNDCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
+            win::SendMessage(GetHandle(), EM_SETBKGNDCOLOR, 0, win::LPARAM(ViewBackColor(this, GetColor())));
         inherited::Dispatch(Message);
         return;
     case win::WM_ERASEBKGND:

@@ -29,12 +29,18 @@ public:
     vcl::TColorBox* ColorBox = nullptr;
     vcl::TComboBoxEx* ComboBoxEx = nullptr;
 
+    // --- tree view, list view, rich edit (middle column, x 224..432)
+    vcl::TTreeView* TreeView = nullptr;
+    vcl::TListView* ListView = nullptr;
+    vcl::TRichEdit* RichEdit = nullptr;
+
     // Every windowed standard control on the form.
     std::vector<vcl::TWinControl*> Controls() const;
 
 private:
     void AddImages();
     void AddListControls();
+    void AddViewControls();
     template <class T> T* Place(int X, int Y, int W, int H) {
         T* Control = rtl::Create<T>(this);
         Control->SetBounds(X, Y, W, H);
