@@ -376,11 +376,6 @@ using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
 enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
 RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
 
-// A view's background and text colours as its window should paint them: under a custom style the
-// style's versions, for the elements the control lets the style decide.
-win::COLORREF ViewBackColor(const TControl* AControl, TColor AColor);
-win::COLORREF ViewTextColor(const TControl* AControl, TColor AColor);
-
 // --- tree view
 
 class TTreeNode;

@@ -59,7 +59,6 @@ struct TColumn {
 class TListWindow : public TViewState {
 public:
     explicit TListWindow(HWND Wnd);
-    ~TListWindow() override;
 
     LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L) override;
 
@@ -72,7 +71,7 @@ private:
     bool HasEx(DWORD AStyle) const { return (FExStyle & AStyle) != 0; }
     int Count() const { return int(FItems.size()); }
     bool ValidIndex(int I) const { return I >= 0 && I < Count(); }
-    double Scale() const;
+    double Scale() const { return ViewScale(FWnd); }
 
     // --- layout
     void SetFont(HFONT AFont);
@@ -141,7 +140,7 @@ private:
     LRESULT HeaderNotice(NMHDR* AHeader);
 
     // --- painting
-    void Paint(HDC DC);
+    void Paint(HDC DC) override;
     void DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd);
     void DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText);
     void DrawCheck(HDC DC, const RECT& ACell, bool AChecked);
@@ -156,7 +155,7 @@ private:
     std::vector<TColumn> FColumns;
     HWND FHeader = nullptr;
     DWORD FExStyle = 0;
-    HDC FMeasureDC = nullptr;
+    TTextMeasure FMeasure;
     HFONT FFont = nullptr;
     int FFontHeight = 13;
     int FRowHeight = 17;
@@ -186,28 +185,14 @@ TViewStates<TListWindow>& Lists() {
 }
 
 TListWindow::TListWindow(HWND Wnd) : TViewState(Wnd) {
-    FMeasureDC = gdi::CreateCompatibleDC(nullptr);
     SetFont(nullptr);
-}
-
-TListWindow::~TListWindow() {
-    if (FMeasureDC)
-        gdi::DeleteDC(FMeasureDC);
-}
-
-double TListWindow::Scale() const {
-    const TWinControl* Control = TWinControl::FindControl(FWnd);
-    return Control ? Control->GetScaleFactor() : 1.0;
 }
 
 // --- layout -------------------------------------------------------------------------------------
 
 void TListWindow::SetFont(HFONT AFont) {
     FFont = AFont;
-    gdi::SelectObject(FMeasureDC, AFont ? HGDIOBJ(AFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::TEXTMETRIC Metrics;
-    gdi::GetTextMetrics(FMeasureDC, &Metrics);
-    FFontHeight = std::max(1, int(Metrics.tmHeight));
+    FFontHeight = FMeasure.SetFont(AFont);
     for (TItem& Item : FItems)
         Item.TextWidth = -1;
     FMaxTextWidth = 0;
@@ -252,10 +237,8 @@ int TListWindow::ColumnLeft(int AColumn) const {
 int TListWindow::TextWidth(int AIndex) {
     TItem& Item = FItems[size_t(AIndex)];
     if (Item.TextWidth < 0) {
-        SIZE Size{0, 0};
-        gdi::GetTextExtentPoint32(FMeasureDC, Item.Text.data(), int(Item.Text.size()), &Size);
-        Item.TextWidth = Size.cx;
-        FMaxTextWidth = std::max(FMaxTextWidth, int(Size.cx));
+        Item.TextWidth = FMeasure.Width(Item.Text);
+        FMaxTextWidth = std::max(FMaxTextWidth, Item.TextWidth);
     }
     return Item.TextWidth;
 }
@@ -700,19 +683,13 @@ bool TListWindow::SetColumnWidth(int AColumn, int AWidth) {
     if (AWidth == LVSCW_AUTOSIZE || AWidth == LVSCW_AUTOSIZE_USEHEADER) {
         Width = 0;
         for (int I = 0; I < Count(); ++I) {
-            const std::string Text = SubText(I, AColumn);
-            SIZE Size{0, 0};
-            gdi::GetTextExtentPoint32(FMeasureDC, Text.data(), int(Text.size()), &Size);
-            Width = std::max(Width, int(Size.cx));
+            Width = std::max(Width, FMeasure.Width(SubText(I, AColumn)));
         }
         if (AColumn == 0)
             Width += 2 + StateIconWidth() + int(ImageSize(LVSIL_SMALL).cx) + 2;
         Width += 12;
         if (AWidth == LVSCW_AUTOSIZE_USEHEADER) {
-            SIZE Size{0, 0};
-            const std::string& Caption = FColumns[size_t(AColumn)].Text;
-            gdi::GetTextExtentPoint32(FMeasureDC, Caption.data(), int(Caption.size()), &Size);
-            Width = std::max(Width, int(Size.cx) + 12);
+            Width = std::max(Width, FMeasure.Width(FColumns[size_t(AColumn)].Text) + 12);
         }
     }
     FColumns[size_t(AColumn)].Width = std::max(0, Width);
@@ -1398,20 +1375,8 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        if (W) {
-            Paint(reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT P;
-            const HDC DC = BeginPaint(FWnd, &P);
-            if (DC)
-                Paint(DC);
-            if (Alive())
-                EndPaint(FWnd, &P);
-        }
-        return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
-        return 0;
+        return PaintMessage(AMsg, W);
 
     case LVM_GETITEMCOUNT:
         return Count();
@@ -1558,9 +1523,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const char* Text = reinterpret_cast<const char*>(L);
         if (!Text)
             return 0;
-        SIZE Size{0, 0};
-        gdi::GetTextExtentPoint32(FMeasureDC, Text, int(std::strlen(Text)), &Size);
-        return Size.cx;
+        return FMeasure.Width(Text);
     }
     case LVM_FINDITEMW:
         return L ? Find(int(W), *reinterpret_cast<const LVFINDINFOW*>(L)) : -1;

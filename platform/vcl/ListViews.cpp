@@ -2,6 +2,8 @@
 // TListColumn(s), TListItem(s) and TCustomListView over the platform's list view window.
 #include "platform/vcl/ComCtrls.h"
 
+#include "platform/vcl/ViewSupport.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/HeaderControl.h"
 #include "platform/win/MessageQueue.h"
@@ -902,12 +904,6 @@ win::LRESULT TCustomListView::CustomDrawNotice(void* ADraw) {
     auto* Cd = static_cast<NMLVCUSTOMDRAW*>(ADraw);
     const win::DWORD Stage = Cd->nmcd.dwDrawStage;
     const TCustomDrawStage Step = (Stage & 0xFFFF) == CDDS_POSTPAINT ? cdPostPaint : cdPrePaint;
-    // The canvas draws on the window's DC only while a handler runs.
-    struct TCanvasOnDC {
-        TCanvas* Canvas;
-        TCanvasOnDC(TCanvas* ACanvas, win::HDC DC) : Canvas(ACanvas) { Canvas->SetHandle(DC); }
-        ~TCanvasOnDC() { Canvas->SetHandle(nullptr); }
-    };
     const TRect R(Cd->nmcd.rc.left, Cd->nmcd.rc.top, Cd->nmcd.rc.right, Cd->nmcd.rc.bottom);
     if (!(Stage & CDDS_ITEM)) {
         if (Step == cdPostPaint) {

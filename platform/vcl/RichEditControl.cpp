@@ -68,7 +68,7 @@ private:
     void NotifySelection(std::pair<int, int> AOld);
     HFONT FontFor(int AFormat, HFONT ABase);
     void FreeFonts();
-    void Paint(HDC DC);
+    void Paint(HDC DC) override;
 
     std::vector<TFormat> FTable;  // distinct formats; 0 is the default
     std::vector<int> FChars;      // the format of every code point of the text
@@ -401,19 +401,8 @@ LRESULT TRichWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        if (W) {
-            Paint(reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT P;
-            const HDC DC = BeginPaint(FWnd, &P);
-            if (DC)
-                Paint(DC);
-            EndPaint(FWnd, &P);
-        }
-        return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
-        return 0;
+        return PaintMessage(AMsg, W);
     case WM_NCDESTROY:
         return Edit(AMsg, W, L);
     default:

@@ -2,6 +2,8 @@
 // TTreeNode, TTreeNodes and TCustomTreeView over the platform's tree view window.
 #include "platform/vcl/ComCtrls.h"
 
+#include "platform/vcl/ViewSupport.h"
+
 #include "platform/gdi/Objects.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
@@ -808,12 +810,6 @@ win::LRESULT TCustomTreeView::CustomDrawNotice(void* ADraw) {
     auto* Cd = static_cast<NMTVCUSTOMDRAW*>(ADraw);
     const TCustomDrawStage Stage = (Cd->nmcd.dwDrawStage & 0xFFFF) == CDDS_POSTPAINT ? cdPostPaint : cdPrePaint;
     const bool ItemStage = Cd->nmcd.dwDrawStage & CDDS_ITEM;
-    // The canvas draws on the window's DC only while a handler runs.
-    struct TCanvasOnDC {
-        TCanvas* Canvas;
-        TCanvasOnDC(TCanvas* ACanvas, win::HDC DC) : Canvas(ACanvas) { Canvas->SetHandle(DC); }
-        ~TCanvasOnDC() { Canvas->SetHandle(nullptr); }
-    };
     if (!ItemStage) {
         if (Stage == cdPrePaint) {
             win::LRESULT Result = CDRF_DODEFAULT;
