@@ -15,6 +15,7 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/HeaderControl.h"
+#include "platform/vcl/ListBoxControl.h"
 #include "platform/vcl/Styles.h"
 #include "platform/vcl/ViewSupport.h"
 #include "platform/win/Input.h"
@@ -141,6 +142,7 @@ private:
 
     // --- painting
     void Paint(HDC DC) override;
+    void DrawOwnerRow(HDC DC, int AIndex);
     void DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd);
     void DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText);
     void DrawCheck(HDC DC, const RECT& ACell, bool AChecked);
@@ -1194,6 +1196,23 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
     }
 }
 
+// An owner-drawn report: the parent draws each whole row.
+void TListWindow::DrawOwnerRow(HDC DC, int AIndex) {
+    const TItem& Item = FItems[size_t(AIndex)];
+    DRAWITEMSTRUCT Draw;
+    Draw.CtlType = ODT_LISTVIEW;
+    Draw.CtlID = UINT(GetDlgCtrlID(FWnd));
+    Draw.itemID = UINT(AIndex);
+    Draw.itemAction = ODA_DRAWENTIRE;
+    Draw.itemState = ((Item.State & LVIS_SELECTED) ? ODS_SELECTED : 0) | (FFocused && AIndex == FFocus ? ODS_FOCUS : 0);
+    Draw.hwndItem = FWnd;
+    Draw.hDC = DC;
+    Draw.rcItem = Bounds(AIndex);
+    Draw.itemData = ULONG_PTR(Item.Param);
+    if (const HWND Parent = GetParent(FWnd))
+        SendMessage(Parent, WM_DRAWITEM, WPARAM(Draw.CtlID), reinterpret_cast<LPARAM>(&Draw));
+}
+
 void TListWindow::Paint(HDC DC) {
     RECT Clip;
     gdi::GetClipBox(DC, &Clip);
@@ -1240,7 +1259,10 @@ void TListWindow::Paint(HDC DC) {
         }
         if (!(ItemAnswer & CDRF_SKIPDEFAULT)) {
             ++Work.PaintedRows;
-            DrawItem(DC, I, ItemAnswer, ItemCd);
+            if (Report() && (Style() & LVS_OWNERDRAWFIXED))
+                DrawOwnerRow(DC, I);
+            else
+                DrawItem(DC, I, ItemAnswer, ItemCd);
             if (!Alive())
                 return;
         }
