@@ -219,6 +219,8 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
+    // The frame outside the client area; DC's origin is the window's top-left.
+    void PaintFrame(win::HDC DC);
 
 private:
     int FrameInset(TEdgeBorder ASide) const;
@@ -343,6 +345,126 @@ private:
     int FButtonWidth = 23;
     int FButtonHeight = 22;
     int FIndent = 0;
+    bool FUpdating = false;
+};
+
+// Cool bar.
+
+class TCoolBar;
+
+// One band of a TCoolBar: a header (gripper, image, text) and the control beside it, which must be
+// a child of the bar.
+class TCoolBand : public rtl::TCollectionItem {
+    RTL_CLASS(TCoolBand, rtl::TCollectionItem)
+public:
+    explicit TCoolBand(rtl::TCollection* ACollection);
+    ~TCoolBand() override;
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TWinControl* GetControl() const { return FControl; }
+    // Makes the control a child of the bar.
+    void SetControl(TWinControl* AValue);
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    // The control's height across the band.
+    int GetMinHeight() const { return FMinHeight; }
+    void SetMinHeight(int AValue);
+    int GetMinWidth() const { return FMinWidth; }
+    void SetMinWidth(int AValue);
+    // The band's width as the window has it now.
+    int GetWidth() const;
+    void SetWidth(int AValue);
+    bool GetBreak() const { return FBreak; }
+    void SetBreak(bool AValue);
+    bool GetFixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool AValue);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool AValue);
+    TCoolBar* GetCoolBar() const;
+
+private:
+    friend class TCoolBar;
+    TWinControl* FControl = nullptr;
+    std::string FText;
+    int FImageIndex = -1;
+    int FMinHeight = 25;
+    int FMinWidth = 0;
+    int FWidth = 0;
+    bool FBreak = true;
+    bool FFixedSize = false;
+    bool FVisible = true;
+};
+
+class TCoolBands : public rtl::TCollection {
+    RTL_CLASS(TCoolBands, rtl::TCollection)
+public:
+    explicit TCoolBands(TCoolBar* ACoolBar);
+
+    TCoolBand* Add() { return static_cast<TCoolBand*>(inherited::Add()); }
+    TCoolBand* GetItem(int AIndex) const { return static_cast<TCoolBand*>(inherited::GetItem(AIndex)); }
+    TCoolBand* Items(int AIndex) const { return GetItem(AIndex); }
+    // The band holding AControl, or null.
+    TCoolBand* FindBand(const TControl* AControl) const;
+    rtl::TPersistent* GetOwner() const override;
+    TCoolBar* GetCoolBar() const { return FCoolBar; }
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCoolBar* FCoolBar;
+};
+
+// A cool bar over the platform's cool bar window, aligned to the top. Its bands are sent to the
+// window again after every change; with AutoSize the bar takes the height its rows need.
+class TCoolBar : public TToolWindow {
+    RTL_CLASS(TCoolBar, TToolWindow)
+public:
+    explicit TCoolBar(rtl::TComponent* AOwner);
+    ~TCoolBar() override;
+
+    TCoolBands* GetBands() const { return FBands.get(); }
+    void SetBands(TCoolBands* AValue) { FBands->Assign(AValue); }
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    bool GetVertical() const { return FVertical; }
+    void SetVertical(bool AValue);
+    // bsSingle draws etched lines between the bands.
+    TFormBorderStyle GetBandBorderStyle() const { return FBandBorderStyle; }
+    void SetBandBorderStyle(TFormBorderStyle AValue);
+    bool GetFixedOrder() const { return FFixedOrder; }
+    void SetFixedOrder(bool AValue);
+    bool GetFixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool AValue);
+    bool GetShowText() const { return FShowText; }
+    void SetShowText(bool AValue);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+
+    // Gives the window the bands as they are now.
+    void UpdateBands();
+
+    rtl::TNotifyEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+private:
+    void AdjustSize();
+
+    std::unique_ptr<TCoolBands> FBands;
+    TCustomImageList* FImages = nullptr;
+    bool FVertical = false;
+    TFormBorderStyle FBandBorderStyle = bsSingle;
+    bool FFixedOrder = false;
+    bool FFixedSize = false;
+    bool FShowText = true;
+    bool FAutoSize = false;
     bool FUpdating = false;
 };
 

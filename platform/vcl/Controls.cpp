@@ -502,7 +502,7 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
-    // The window's own handling may free the control (a notice's handler, a tool bar's menu).
+    // The window's own handling may send notices whose handlers free the control.
     const std::weak_ptr<char> Alive = FAlive;
     DefaultHandler(Message);
     if (Alive.expired())

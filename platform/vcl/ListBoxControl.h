@@ -105,7 +105,17 @@ constexpr win::UINT ODS_NOACCEL = 0x0100;
 constexpr win::UINT ODS_NOFOCUSRECT = 0x0200;
 constexpr win::UINT ODS_COMBOBOXEDIT = 0x1000;
 
-using win::DRAWITEMSTRUCT;
+struct DRAWITEMSTRUCT {
+    win::UINT CtlType = 0;
+    win::UINT CtlID = 0;
+    win::UINT itemID = 0;
+    win::UINT itemAction = 0;
+    win::UINT itemState = 0;
+    win::HWND hwndItem = nullptr;
+    win::HDC hDC = nullptr;
+    win::RECT rcItem{};
+    win::ULONG_PTR itemData = 0;
+};
 
 struct MEASUREITEMSTRUCT {
     win::UINT CtlType = 0;

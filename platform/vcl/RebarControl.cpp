@@ -9,6 +9,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,19 +51,18 @@ struct TRebar {
     gdi::HIMAGELIST Images = nullptr;
     HFONT Font = nullptr;
     std::vector<int> RowHeights;
-    int Thickness = -1; // the rows' total at the last notice
+    int Thickness = 0; // the rows' total at the last notice
     int Dragged = -1;   // the band whose gripper is held
     int GrabOffset = 0;
 };
 
-std::map<HWND, std::unique_ptr<TRebar>>& Rebars() {
-    static std::map<HWND, std::unique_ptr<TRebar>> Map;
-    return Map;
+detail::TWindowStates<TRebar>& Rebars() {
+    static detail::TWindowStates<TRebar> States;
+    return States;
 }
 
 TRebar* StateOf(HWND Wnd) {
-    const auto It = Rebars().find(Wnd);
-    return It == Rebars().end() ? nullptr : It->second.get();
+    return Rebars().Find(Wnd);
 }
 
 bool IsVertical(HWND Wnd) {
@@ -366,12 +364,18 @@ void Paint(HWND Wnd, HDC ADC) {
     const TRebar* R = StateOf(Wnd);
     RECT C;
     GetClientRect(Wnd, &C);
-    gdi::FillRect(DC, &C, gdi::GetSysColorBrush(COLOR_BTNFACE));
+    // The active look's face and text colours (the system ones unless a custom style is active).
+    TCustomStyleServices* Style = StyleServices();
+    const COLORREF Face = COLORREF(ColorToRGB(Style ? Style->GetSystemColor(clBtnFace) : clBtnFace));
+    const COLORREF Text = COLORREF(ColorToRGB(Style ? Style->GetSystemColor(clBtnText) : clBtnText));
+    const HBRUSH Brush = gdi::CreateSolidBrush(Face);
+    gdi::FillRect(DC, &C, Brush);
+    gdi::DeleteObject(Brush);
     if (R) {
         const int Saved = gdi::SaveDC(DC);
         gdi::SelectObject(DC, R->Font ? gdi::HGDIOBJ(R->Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
-        gdi::SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
+        gdi::SetTextColor(DC, Text);
         const bool Borders = (GetWindowLong(Wnd, GWL_STYLE) & RBS_BANDBORDERS) != 0;
         for (const TBand& B : R->Bands)
             if (Visible(B))
@@ -533,31 +537,11 @@ const rtl::TUnitRegistration Registration("RebarControl", {}, InitializeUnit, nu
 } // namespace
 
 LRESULT RebarWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Rebars();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_unique<TRebar>()).first;
-    }
-    if (AMsg == WM_NCDESTROY) {
-        std::unique_ptr<TRebar> Dying = std::move(It->second);
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Handle(Wnd, *It->second, AMsg, W, L);
+    return Rebars().Dispatch(Wnd, AMsg, W, L, Handle);
 }
 
 void RegisterRebarClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, RebarClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = RebarWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = RebarClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(RebarClassName, RebarWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -142,15 +143,7 @@ LRESULT ScrollBarWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterScrollBarClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ScrollBarClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    Class.lpfnWndProc = ScrollBarWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ScrollBarClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ScrollBarClassName, ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace vcl

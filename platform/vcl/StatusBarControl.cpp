@@ -9,6 +9,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -18,8 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,16 +42,13 @@ struct TStatus {
     HFONT Font = nullptr;
 };
 
-constexpr UINT OdaDrawEntire = 0x0001;
-
-std::map<HWND, std::unique_ptr<TStatus>>& Statuses() {
-    static std::map<HWND, std::unique_ptr<TStatus>> Map;
-    return Map;
+detail::TWindowStates<TStatus>& Statuses() {
+    static detail::TWindowStates<TStatus> States;
+    return States;
 }
 
 TStatus* StateOf(HWND Wnd) {
-    const auto It = Statuses().find(Wnd);
-    return It == Statuses().end() ? nullptr : It->second.get();
+    return Statuses().Find(Wnd);
 }
 
 RECT ClientOf(HWND Wnd) {
@@ -108,7 +104,7 @@ void DrawPart(HWND Wnd, HDC DC, const TPart& APart, int AIndex, RECT R, bool ASt
         DRAWITEMSTRUCT Item;
         Item.CtlID = UINT(GetWindowLongPtr(Wnd, GWLP_ID));
         Item.itemID = UINT(AIndex);
-        Item.itemAction = OdaDrawEntire;
+        Item.itemAction = ODA_DRAWENTIRE;
         Item.hwndItem = Wnd;
         Item.hDC = DC;
         Item.rcItem = R;
@@ -139,11 +135,15 @@ void Paint(HWND Wnd, HDC ADC) {
             RECT R{StatusBorderX, StatusBorderY, C.right, C.bottom};
             DrawPart(Wnd, DC, S->Simple, SB_SIMPLEID, R, Styled);
         } else {
+            const bool Grip = (GetWindowLong(Wnd, GWL_STYLE) & SBARS_SIZEGRIP) != 0;
             // A part's owner may destroy the bar from WM_DRAWITEM.
             for (int I = 0; I < int(S->Parts.size()); ++I) {
                 RECT R;
                 if (!PartRect(Wnd, *S, I, R) || R.right <= R.left)
                     continue;
+                // The grip covers the end of the bar: text there would be hidden under it.
+                if (Grip)
+                    R.right = std::min<LONG>(R.right, C.right - GetSystemMetrics(SM_CXVSCROLL));
                 const TPart Part = S->Parts[I];
                 DrawPart(Wnd, DC, Part, I, R, Styled);
                 S = StateOf(Wnd);
@@ -282,31 +282,11 @@ const rtl::TUnitRegistration Registration("StatusBarControl", {}, InitializeUnit
 } // namespace
 
 LRESULT StatusBarWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Statuses();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_unique<TStatus>()).first;
-    }
-    if (AMsg == WM_NCDESTROY) {
-        std::unique_ptr<TStatus> Dying = std::move(It->second);
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Handle(Wnd, *It->second, AMsg, W, L);
+    return Statuses().Dispatch(Wnd, AMsg, W, L, Handle);
 }
 
 void RegisterStatusBarClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, StatusClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    Class.lpfnWndProc = StatusBarWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = StatusClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(StatusClassName, StatusBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace vcl

@@ -7,9 +7,11 @@
 // last part. Texts are UTF-8 also in the "W" messages; SB_GETTEXT* answer MAKELONG(length in bytes,
 // SBT_* type) and copy the text with its terminating zero. A text's tabs split it into a left, a
 // centred and a right piece. An SBT_OWNERDRAW part keeps the lParam it was given instead of a text
-// and is drawn by the parent on WM_DRAWITEM (itemID the part, itemData that lParam).
+// and is drawn by the parent on WM_DRAWITEM (DRAWITEMSTRUCT: CtlType 0, ODA_DRAWENTIRE, itemID the
+// part, itemData that lParam).
 #pragma once
 #include "platform/vcl/CommCtrl.h"
+#include "platform/vcl/ListBoxControl.h" // the owner-draw record
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
@@ -51,9 +53,6 @@ constexpr win::UINT SB_SIMPLEID = 0x00FF;
 constexpr int StatusBorderX = 0;
 constexpr int StatusBorderY = 2;
 constexpr int StatusGap = 2;
-
-// WM_DRAWITEM's record for an owner-drawn part (CtlType 0, itemAction ODA_DRAWENTIRE).
-using win::DRAWITEMSTRUCT;
 
 constexpr const char* StatusClassName = "msctls_statusbar32";
 

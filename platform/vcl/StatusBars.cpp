@@ -141,12 +141,9 @@ void TCustomStatusBar::SetUseSystemFont(bool AValue) {
     ApplySystemFont();
 }
 
-// The hint font of the screen: Tahoma -11 at the screen's pixels per inch.
 void TCustomStatusBar::ApplySystemFont() {
-    if (!FUseSystemFont)
-        return;
-    GetFont()->SetName("Tahoma");
-    GetFont()->SetHeight(-11);
+    if (FUseSystemFont)
+        GetFont()->Assign(Screen()->GetHintFont());
 }
 
 void TCustomStatusBar::UpdateSimpleText() {

@@ -9,6 +9,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,14 +54,13 @@ struct TToolBar {
     bool Tracking = false;  // TME_LEAVE asked for
 };
 
-std::map<HWND, std::unique_ptr<TToolBar>>& ToolBars() {
-    static std::map<HWND, std::unique_ptr<TToolBar>> Map;
-    return Map;
+detail::TWindowStates<TToolBar>& ToolBars() {
+    static detail::TWindowStates<TToolBar> States;
+    return States;
 }
 
 TToolBar* StateOf(HWND Wnd) {
-    const auto It = ToolBars().find(Wnd);
-    return It == ToolBars().end() ? nullptr : It->second.get();
+    return ToolBars().Find(Wnd);
 }
 
 DWORD StyleOf(HWND Wnd) {
@@ -657,34 +655,15 @@ const rtl::TUnitRegistration Registration("ToolBarControl", {}, InitializeUnit, 
 } // namespace
 
 LRESULT ToolBarWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = ToolBars();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_unique<TToolBar>()).first;
-    }
-    if (AMsg == WM_NCDESTROY) {
-        std::unique_ptr<TToolBar> Dying = std::move(It->second);
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
     // A notice may destroy the bar while its state is in use further up the stack.
     if (AMsg == WM_DESTROY)
-        It->second->Pressed = -1;
-    return Handle(Wnd, *It->second, AMsg, W, L);
+        if (TToolBar* T = StateOf(Wnd))
+            T->Pressed = -1;
+    return ToolBars().Dispatch(Wnd, AMsg, W, L, Handle);
 }
 
 void RegisterToolBarClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ToolBarClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = ToolBarWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ToolBarClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ToolBarClassName, ToolBarWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

@@ -63,6 +63,32 @@ int TToolWindow::FrameInset(TEdgeBorder ASide) const {
     return Inset;
 }
 
+void TToolWindow::PaintFrame(win::HDC DC) {
+    win::RECT Whole{0, 0, GetWidth(), GetHeight()};
+    const TRect Client = GetClientRect();
+    const int Left = FrameInset(ebLeft), Top = FrameInset(ebTop);
+    const int Saved = gdi::SaveDC(DC);
+    gdi::ExcludeClipRect(DC, Left, Top, Left + Client.Width(), Top + Client.Height());
+    gdi::FillRect(DC, &Whole, gdi::GetSysColorBrush(win::COLOR_BTNFACE));
+    win::UINT Sides = 0;
+    if (FEdgeBorders.Contains(ebLeft))
+        Sides |= gdi::BF_LEFT;
+    if (FEdgeBorders.Contains(ebTop))
+        Sides |= gdi::BF_TOP;
+    if (FEdgeBorders.Contains(ebRight))
+        Sides |= gdi::BF_RIGHT;
+    if (FEdgeBorders.Contains(ebBottom))
+        Sides |= gdi::BF_BOTTOM;
+    win::UINT Edge = 0;
+    if (FEdgeOuter != esNone)
+        Edge |= FEdgeOuter == esRaised ? gdi::BDR_RAISEDOUTER : gdi::BDR_SUNKENOUTER;
+    if (FEdgeInner != esNone)
+        Edge |= FEdgeInner == esRaised ? gdi::BDR_RAISEDINNER : gdi::BDR_SUNKENINNER;
+    if (Sides && Edge)
+        gdi::DrawEdge(DC, &Whole, Edge, Sides);
+    gdi::RestoreDC(DC, Saved);
+}
+
 void TToolWindow::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_NCCALCSIZE: {
@@ -79,35 +105,19 @@ void TToolWindow::Dispatch(TMessage& Message) {
     }
     case win::WM_NCPAINT: {
         DefaultHandler(Message);
-        const win::HDC DC = win::GetWindowDC(GetHandle());
-        if (!DC)
-            return;
-        win::RECT Whole{0, 0, GetWidth(), GetHeight()};
-        const TRect Client = GetClientRect();
-        const int Left = FrameInset(ebLeft), Top = FrameInset(ebTop);
-        const int Saved = gdi::SaveDC(DC);
-        gdi::ExcludeClipRect(DC, Left, Top, Left + Client.Width(), Top + Client.Height());
-        gdi::FillRect(DC, &Whole, gdi::GetSysColorBrush(win::COLOR_BTNFACE));
-        win::UINT Sides = 0;
-        if (FEdgeBorders.Contains(ebLeft))
-            Sides |= gdi::BF_LEFT;
-        if (FEdgeBorders.Contains(ebTop))
-            Sides |= gdi::BF_TOP;
-        if (FEdgeBorders.Contains(ebRight))
-            Sides |= gdi::BF_RIGHT;
-        if (FEdgeBorders.Contains(ebBottom))
-            Sides |= gdi::BF_BOTTOM;
-        win::UINT Edge = 0;
-        if (FEdgeOuter != esNone)
-            Edge |= FEdgeOuter == esRaised ? gdi::BDR_RAISEDOUTER : gdi::BDR_SUNKENOUTER;
-        if (FEdgeInner != esNone)
-            Edge |= FEdgeInner == esRaised ? gdi::BDR_RAISEDINNER : gdi::BDR_SUNKENINNER;
-        if (Sides && Edge)
-            gdi::DrawEdge(DC, &Whole, Edge, Sides);
-        gdi::RestoreDC(DC, Saved);
-        win::ReleaseDC(GetHandle(), DC);
+        if (const win::HDC DC = win::GetWindowDC(GetHandle())) {
+            PaintFrame(DC);
+            win::ReleaseDC(GetHandle(), DC);
+        }
         return;
     }
+    case win::WM_PRINT:
+        // The frame is this control's own: the default print draws only the standard frames (none
+        // here), and still has to pass PRF_NONCLIENT on to the children.
+        if (Message.LParam & win::PRF_NONCLIENT)
+            PaintFrame(reinterpret_cast<win::HDC>(Message.WParam));
+        DefaultHandler(Message);
+        return;
     default:
         inherited::Dispatch(Message);
     }

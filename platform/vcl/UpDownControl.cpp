@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -14,8 +15,6 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Windows.h"
 
-#include <map>
-#include <memory>
 
 namespace vcl {
 
@@ -35,14 +34,13 @@ struct TUpDown {
     bool Repeating = false;
 };
 
-std::map<HWND, std::unique_ptr<TUpDown>>& UpDowns() {
-    static std::map<HWND, std::unique_ptr<TUpDown>> Map;
-    return Map;
+detail::TWindowStates<TUpDown>& UpDowns() {
+    static detail::TWindowStates<TUpDown> States;
+    return States;
 }
 
 TUpDown* StateOf(HWND Wnd) {
-    const auto It = UpDowns().find(Wnd);
-    return It == UpDowns().end() ? nullptr : It->second.get();
+    return UpDowns().Find(Wnd);
 }
 
 bool IsHorizontal(HWND Wnd) {
@@ -285,32 +283,13 @@ const rtl::TUnitRegistration Registration("UpDownControl", {}, InitializeUnit, n
 } // namespace
 
 LRESULT UpDownWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = UpDowns();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_unique<TUpDown>()).first;
-    }
-    if (AMsg == WM_NCDESTROY) {
-        std::unique_ptr<TUpDown> Dying = std::move(It->second);
-        Map.erase(It);
+    if (AMsg == WM_NCDESTROY)
         KillTimer(Wnd, UpDownRepeatTimer);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Handle(Wnd, *It->second, AMsg, W, L);
+    return UpDowns().Dispatch(Wnd, AMsg, W, L, Handle);
 }
 
 void RegisterUpDownClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, UpDownClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    Class.lpfnWndProc = UpDownWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = UpDownClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(UpDownClassName, UpDownWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace vcl

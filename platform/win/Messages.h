@@ -439,19 +439,6 @@ struct STYLESTRUCT {
     DWORD styleNew = 0;
 };
 
-// WM_DRAWITEM's record: what to draw (an item of a control, an owner-drawn part) and where.
-struct DRAWITEMSTRUCT {
-    UINT CtlType = 0;
-    UINT CtlID = 0;
-    UINT itemID = 0;
-    UINT itemAction = 0;
-    UINT itemState = 0;
-    HWND hwndItem = nullptr;
-    HDC hDC = nullptr;
-    RECT rcItem{};
-    ULONG_PTR itemData = 0;
-};
-
 // WM_NOTIFY's lParam starts with this header.
 struct NMHDR {
     HWND hwndFrom = nullptr;

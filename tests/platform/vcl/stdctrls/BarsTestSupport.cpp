@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/CommCtrl.h"
+#include "platform/vcl/RebarControl.h"
 #include "platform/vcl/ScrollBarControl.h"
 #include "platform/vcl/StatusBarControl.h"
 #include "platform/vcl/ToolBarControl.h"
@@ -28,6 +29,7 @@ public:
         vcl::RegisterUpDownClass();
         vcl::RegisterStatusBarClass();
         vcl::RegisterToolBarClass();
+        vcl::RegisterRebarClass();
     }
 };
 

@@ -20,6 +20,7 @@ TGalleryForm::TGalleryForm(rtl::TComponent* AOwner) : TForm(AOwner) {
     AddImages();
     AddListControls();
     AddViewControls();
+    AddBarControls();
 }
 
 std::vector<TWinControl*> TGalleryForm::Controls() const {
@@ -89,7 +90,7 @@ void TGalleryForm::AddListControls() {
 // --- tree view, list view, rich edit ---------------------------------------------------------
 
 void TGalleryForm::AddViewControls() {
-    TreeView = Place<TTreeView>(224, 8, 208, 150);
+    TreeView = Place<TTreeView>(224, 8, 192, 150);
     TreeView->SetImages(Images);
     TreeView->SetHideSelection(false);
     TTreeNodes* Nodes = TreeView->GetItems();
@@ -104,7 +105,7 @@ void TGalleryForm::AddViewControls() {
     Fruit->Expand(false);
     TreeView->SetSelected(Fruit->GetItem(1));
 
-    ListView = Place<TListView>(224, 166, 208, 150);
+    ListView = Place<TListView>(224, 166, 192, 150);
     ListView->SetViewStyle(vsReport);
     ListView->SetCheckboxes(true);
     ListView->SetRowSelect(true);
@@ -135,7 +136,7 @@ void TGalleryForm::AddViewControls() {
     Section.fmt |= HDF_SORTUP;
     win::SendMessage(Header, HDM_SETITEMW, 0, reinterpret_cast<win::LPARAM>(&Section));
 
-    RichEdit = Place<TRichEdit>(224, 324, 208, 80);
+    RichEdit = Place<TRichEdit>(224, 324, 192, 80);
     RichEdit->SetText("Plain, bold and red text\r\nin a rich edit.");
     RichEdit->SetSelStart(7);
     RichEdit->SetSelLength(4);
@@ -144,6 +145,59 @@ void TGalleryForm::AddViewControls() {
     RichEdit->SetSelLength(3);
     RichEdit->GetSelAttributes()->SetColor(clRed);
     RichEdit->SetSelStart(0);
+}
+
+// --- bars and spin ---------------------------------------------------------------------------
+
+void TGalleryForm::AddBarControls() {
+    // Placed by hand: aligned bars would push the other families around.
+    ToolBar = Place<TToolBar>(424, 280, 208, 26);
+    ToolBar->SetAlign(alNone);
+    ToolBar->SetBounds(424, 280, 208, 26);
+    ToolBar->SetImages(Images);
+    const TToolButtonStyle Styles[] = {tbsButton, tbsCheck, tbsSeparator, tbsDropDown, tbsButton};
+    for (int I = 0; I < 5; ++I) {
+        auto* Button = rtl::Create<TToolButton>(this);
+        Button->SetStyle(Styles[I]);
+        Button->SetImageIndex(I == 2 ? -1 : I % 4);
+        Button->SetParent(ToolBar);
+    }
+    ToolBar->GetButton(1)->SetDown(true);
+    ToolBar->GetButton(4)->SetEnabled(false);
+
+    CoolBar = Place<TCoolBar>(424, 310, 208, 58);
+    CoolBar->SetAlign(alNone);
+    CoolBar->SetBounds(424, 310, 208, 58);
+    CoolBar->SetEdgeBorders(TEdgeBorders{});
+    CoolBar->SetImages(Images);
+    auto* Find = rtl::Create<TEdit>(this);
+    Find->SetText("find");
+    TCoolBand* First = CoolBar->GetBands()->Add();
+    First->SetControl(Find);
+    First->SetText("Find");
+    First->SetMinHeight(21);
+    auto* Spin = rtl::Create<TEdit>(this);
+    Spin->SetText("42");
+    TCoolBand* Second = CoolBar->GetBands()->Add();
+    Second->SetControl(Spin);
+    Second->SetImageIndex(1);
+    Second->SetMinHeight(21);
+
+    ScrollBar = Place<TScrollBar>(424, 374, 175, 17);
+    ScrollBar->SetParams(30, 0, 100);
+    ScrollBar->SetPageSize(20);
+
+    UpDown = Place<TUpDown>(607, 372, 17, 21);
+    UpDown->SetPosition(5);
+
+    StatusBar = Place<TStatusBar>(424, 399, 208, 19);
+    StatusBar->SetAlign(alNone);
+    StatusBar->SetBounds(424, 399, 208, 19);
+    StatusBar->GetPanels()->Add()->SetText("Ready");
+    StatusBar->GetPanels()->Items(0)->SetWidth(80);
+    TStatusPanel* Right = StatusBar->GetPanels()->Add();
+    Right->SetText("Ln 1");
+    Right->SetAlignment(taRightJustify);
 }
 
 } // namespace stdgallery

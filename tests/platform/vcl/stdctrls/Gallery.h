@@ -29,10 +29,17 @@ public:
     vcl::TColorBox* ColorBox = nullptr;
     vcl::TComboBoxEx* ComboBoxEx = nullptr;
 
-    // --- tree view, list view, rich edit (middle column, x 224..432)
+    // --- tree view, list view, rich edit (middle column, x 224..416)
     vcl::TTreeView* TreeView = nullptr;
     vcl::TListView* ListView = nullptr;
     vcl::TRichEdit* RichEdit = nullptr;
+
+    // --- bars and spin (right column, x 424..632, y 280..418)
+    vcl::TToolBar* ToolBar = nullptr;
+    vcl::TCoolBar* CoolBar = nullptr;
+    vcl::TScrollBar* ScrollBar = nullptr;
+    vcl::TUpDown* UpDown = nullptr;
+    vcl::TStatusBar* StatusBar = nullptr;
 
     // Every windowed standard control on the form.
     std::vector<vcl::TWinControl*> Controls() const;
@@ -41,6 +48,7 @@ private:
     void AddImages();
     void AddListControls();
     void AddViewControls();
+    void AddBarControls();
     template <class T> T* Place(int X, int Y, int W, int H) {
         T* Control = rtl::Create<T>(this);
         Control->SetBounds(X, Y, W, H);

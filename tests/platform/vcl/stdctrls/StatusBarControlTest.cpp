@@ -126,6 +126,11 @@ std::pair<int, int> InkSpan(win::HWND Status, const std::vector<win::COLORREF>& 
 TEST(StatusBarControl, TabsPlaceTheTextLeftCentredOrRight) {
     TRecordingParent Parent;
     const win::HWND Status = MakeStatus(Parent, {-1});
+    // With the grip, right-aligned text ends before it.
+    const win::HWND Gripped = MakeStatus(Parent, {-1}, SBARS_SIZEGRIP);
+    const std::vector<win::COLORREF> GrippedEmpty = Snapshot(Gripped);
+    win::SendMessage(Gripped, SB_SETTEXTW, 0, reinterpret_cast<win::LPARAM>("\t\tWWW"));
+    EXPECT_LT(InkSpan(Gripped, GrippedEmpty).second, 400 - 17);
     struct Case {
         const char* Text;
         int Low, High; // where the ink must start and end
@@ -192,7 +197,7 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsDrawOnTheBoundCanvasEvenWhenTheHandlerThro
     Bar->OnDrawPanel = TDrawPanelEvent::Make<&TPanelSink::Draw>(&Sink);
     Bar->GetPanels()->Items(1)->SetStyle(psOwnerDraw);
     Bar->Repaint();
-    const std::vector<std::string> Expected = {"1 103,3,399,18 bound"};
+    const std::vector<std::string> Expected = {"1 103,3,382,18 bound"};
     EXPECT_EQ(Sink.Calls, Expected);
     EXPECT_FALSE(Bar->GetCanvas()->HandleAllocated());
     Sink.Throw = true;
@@ -202,6 +207,8 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsDrawOnTheBoundCanvasEvenWhenTheHandlerThro
 }
 
 TEST_F(StatusBarTest, ScalingLeavesPanelWidthsAndTheSystemFontAlone) {
+    EXPECT_EQ(Bar->GetFont()->GetName(), Screen()->GetHintFont()->GetName());
+    EXPECT_EQ(Bar->GetFont()->GetHeight(), Screen()->GetHintFont()->GetHeight());
     Bar->SetParentFont(false);
     Form->ScaleForPPI(144);
     EXPECT_EQ(Bar->GetPanels()->Items(0)->GetWidth(), 100);
