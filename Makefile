@@ -56,7 +56,8 @@ bench:
 	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	@set -e; for b in build/bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  case "$$b" in *bench_demo) LP_NUM_THREADS=2 "$$b";; *) "$$b";; esac; done
 	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
 	@if [ -x build/bench/bench_page_flip ]; then \
 	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
