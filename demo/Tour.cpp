@@ -126,7 +126,7 @@ private:
         const vcl::TPoint Centre =
             AControl->ClientToScreen(vcl::TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
         auto* Screen = win::GetHeadlessBackend();
-        Screen->Click(Centre.x, Centre.y);
+        Screen->Click(Centre.X, Centre.Y);
         Screen->MoveMouse(0, 0);
         return true;
     }

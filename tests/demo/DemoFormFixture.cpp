@@ -2,6 +2,7 @@
 #include "DemoFormFixture.h"
 
 #include "platform/rtl/Collection.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,11 +19,6 @@
 namespace demotest {
 
 namespace {
-
-void Pump() {
-    vcl::Application()->ProcessMessages();
-    win::PresentWindows();
-}
 
 std::string OrdinalText(const rtl::TTypeInfo* AType, int64_t AValue) {
     switch (AType->Kind) {
@@ -66,6 +62,11 @@ void TPaintSpy::Spy(vcl::TMessage& Message) {
     FOld(Message);
 }
 
+void DemoForm::Pump() {
+    vcl::Application()->ProcessMessages();
+    win::PresentWindows();
+}
+
 void DemoForm::SetUp() {
     rtl::SetRandSeed(1);
     auto E = zephra::TZPAnimationThread::CreateManual([this] { return Now; });
@@ -106,7 +107,7 @@ void DemoForm::Steps(int ACount) {
 void DemoForm::Click(vcl::TControl* AControl) {
     const vcl::TPoint Centre =
         AControl->ClientToScreen(vcl::TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
-    win::GetHeadlessBackend()->Click(Centre.x, Centre.y);
+    win::GetHeadlessBackend()->Click(Centre.X, Centre.Y);
     win::GetHeadlessBackend()->MoveMouse(1900, 1000);
     Pump();
 }
@@ -165,7 +166,7 @@ std::string DemoForm::Prop(const std::string& APath) const {
             const rtl::TMethod M = P->GetMethod(Object);
             if (!M.Assigned())
                 return "nil";
-            for (const std::string& Handler :
+            for (const char* Handler :
                  {"ovGPButton5Click", "ovGPButton1Click", "ovGPButton2Click", "ZPPageView1ChangePage", "DurationChange",
                   "ovGPHVMeter1GetArrowColor", "ovGPHVMeter1GetProgressColor", "ovGPMeter1201GetArrowColor",
                   "ovButton10Click", "FormDestroy"}) {

@@ -39,6 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The queued messages, then the screen brought up to date.
+    static void Pump();
     // One engine step of kStep (or ADelta), then the messages it caused.
     void Step(double ADelta = kStep);
     void Steps(int ACount);

@@ -63,7 +63,7 @@ TEST_F(DemoForm, ResourceBuildsEveryComponentInStreamOrder) {
         auto* C = dynamic_cast<vcl::TControl*>(Form->GetComponent(int(I)));
         ASSERT_NE(C, nullptr);
         EXPECT_EQ(C->GetName(), Row.Name);
-        EXPECT_STREQ(C->ClassName(), Row.Class);
+        EXPECT_EQ(C->ClassName(), Row.Class);
         EXPECT_EQ(C->GetOwner(), Form);
         ASSERT_NE(C->GetParent(), nullptr);
         EXPECT_EQ(C->GetParent()->GetName(), Row.Parent);
@@ -187,7 +187,7 @@ TEST_F(DemoForm, StartsOnTheFirstPageWithNothingRunning) {
     EXPECT_FALSE(Form->ZPPageViewPage2->GetVisible());
     EXPECT_TRUE(Form->ZPPageViewPage1->GetVisible());
     EXPECT_EQ(TransitionViews(), 0);
-    EXPECT_EQ(Form->ActiveControl(), Form->ovGPButton5);
+    EXPECT_EQ(Form->GetActiveControl(), Form->ovGPButton5);
     EXPECT_EQ(Form->DurationLabel->GetCaption(), "Duration (500ms):");
     for (const char* Meter : {"ovGPMeter1", "ovGPMeter1201", "ovGPHVMeter1", "ovGPHVMeter2"})
         EXPECT_EQ(Prop(std::string(Meter) + ".Value"), "0") << Meter;
@@ -225,8 +225,9 @@ TEST_F(DemoForm, BrokenCopiesOfTheResourceRaiseAndLeaveNoComponent) {
         } catch (const rtl::EReadError& E) {
             EXPECT_EQ(E.Message().rfind("TFORM1(", 0), 0u) << E.Message();
             EXPECT_NE(E.Message().find(Row.Message), std::string::npos) << E.Message();
-            if (std::string(Row.From).rfind("object", 0) == 0)
+            if (std::string(Row.From).rfind("object", 0) == 0) {
                 EXPECT_EQ(E.Message().rfind("TFORM1(" + std::to_string(Line) + ")", 0), 0u) << E.Message();
+            }
         }
         EXPECT_EQ(Form->GetComponentCount(), 0);
     }
@@ -360,7 +361,7 @@ TEST_F(DemoForm, FlipPageTurnsToThePageWithOkAndBack) {
     Click(Form->ovGPButton1);
     EXPECT_EQ(Form->ZPPageView1->GetPageIndex(), 1);
     EXPECT_TRUE(Form->ZPPageViewPage2->GetVisible());
-    EXPECT_EQ(Form->ActiveControl(), Form->ovGPButton2);
+    EXPECT_EQ(Form->GetActiveControl(), Form->ovGPButton2);
     EXPECT_EQ(TransitionViews(), 1);
     Steps(33);
     for (int I = 0; I < 10 && TransitionViews(); ++I)
@@ -370,7 +371,7 @@ TEST_F(DemoForm, FlipPageTurnsToThePageWithOkAndBack) {
     Click(Form->ovGPButton2);
     EXPECT_EQ(Form->ZPPageView1->GetTransitionKind(), zephra::TZPPageViewTransitionKind::zppv3DXRotation);
     EXPECT_EQ(Form->ZPPageView1->GetPageIndex(), 0);
-    EXPECT_EQ(Form->ActiveControl(), Form->ovGPButton5);
+    EXPECT_EQ(Form->GetActiveControl(), Form->ovGPButton5);
     Steps(40);
     EXPECT_EQ(TransitionViews(), 0);
 }
@@ -382,7 +383,7 @@ TEST_F(DemoForm, TheLinkAsksTheDesktopToOpenItsAddress) {
     ASSERT_EQ(Spawns.size(), 1u);
     EXPECT_EQ(Spawns[0].Args, (std::vector<std::string>{"xdg-open", kHomeAddress}));
     EXPECT_EQ(Spawns[0].Directory, "");
-    EXPECT_EQ(Form->ActiveControl(), Form->ovGPButton2);
+    EXPECT_EQ(Form->GetActiveControl(), Form->ovGPButton2);
 }
 
 } // namespace

@@ -92,8 +92,8 @@ TEST(DemoRealWindow, TheFormShowsFlipsAndClosesInARealWindow) {
     // A real click on "Flip page", through Qt's event path, with the real animation worker.
     const vcl::TPoint At = Form->ovGPButton1->ClientToScreen(
         vcl::TPoint{Form->ovGPButton1->GetWidth() / 2, Form->ovGPButton1->GetHeight() / 2});
-    const QPointF Local = QPointF(Window->mapFromGlobal(QPoint(At.x, At.y)));
-    const QPointF Global(At.x, At.y);
+    const QPointF Local = QPointF(Window->mapFromGlobal(QPoint(At.X, At.Y)));
+    const QPointF Global(At.X, At.Y);
     QMouseEvent Press(QEvent::MouseButtonPress, Local, Global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent Release(QEvent::MouseButtonRelease, Local, Global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Window, &Press);
