@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -36,10 +37,20 @@ int main(int argc, char** argv) {
     if (Tour)
         demo::StartTour();
     vcl::TApplication* App = vcl::Application();
-    App->Initialize();
-    App->SetMainFormOnTaskbar(true);
-    App->CreateForm(demo::Form1);
-    App->Run();
+    int Result = 0;
+    try {
+        App->Initialize();
+        App->SetMainFormOnTaskbar(true);
+        App->CreateForm(demo::Form1);
+        App->Run();
+    } catch (const std::exception& E) {
+        // A form that cannot be built leaves nothing to run; the loop's own handler reports the
+        // rest while it runs.
+        App->ShowException(E);
+        Result = 1;
+    }
     rtl::FinalizeUnits();
-    return Tour ? demo::TourResult() : 0;
+    if (Result == 0 && Tour)
+        Result = demo::TourResult();
+    return Result;
 }
