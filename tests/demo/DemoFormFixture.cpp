@@ -27,8 +27,16 @@ std::string OrdinalText(const rtl::TTypeInfo* AType, int64_t AValue) {
     case rtl::tkSet:
         return rtl::SetToString(AType, uint64_t(AValue));
     default:
-        if (AType->Name == "TColor")
-            return vcl::ColorToIdent(vcl::TColor(AValue));
+        if (AType->Name == "TColor") {
+            const std::string Ident = vcl::ColorToIdent(vcl::TColor(AValue));
+            if (!Ident.empty())
+                return Ident;
+            char Hex[16];
+            std::snprintf(Hex, sizeof Hex, "$%08X", unsigned(AValue));
+            return Hex;
+        }
+        if (AType->Name == "TCursor")
+            return vcl::CursorToIdent(int(AValue));
         return std::to_string(AValue);
     }
 }

@@ -81,17 +81,28 @@ TEST_F(DemoForm, ResourceBuildsEveryComponentInStreamOrder) {
     EXPECT_EQ(Form->Duration, Form->FindComponent("Duration"));
 }
 
+// The streamed sizes were measured with other fonts and another product name; auto size must
+// give each label its own measurement of its caption, at its streamed place.
 TEST_F(DemoForm, AutoSizedLabelsMeasureThemselvesAtTheirStreamedPlace) {
+    vcl::TBitmap Scratch;
+    Scratch.SetSize(8, 8);
+    vcl::TCanvas* C = Scratch.GetCanvas();
     struct TRow {
         orvanta::TovLabel* Label;
-        int StreamedWidth, StreamedHeight;
+        int Glow; // Offset + 2 x GlowSize
     };
-    for (const TRow& Row : {TRow{Form->ovLabel28, 467, 47}, TRow{Form->ovLabel1, 472, 69},
-                            TRow{Form->ovLabel4, 47, 18}, TRow{Form->DurationLabel, 87, 13}}) {
+    for (const TRow& Row : {TRow{Form->ovLabel28, 14}, TRow{Form->ovLabel4, 0}, TRow{Form->DurationLabel, 0}}) {
         SCOPED_TRACE(Row.Label->GetName());
-        EXPECT_NEAR(Row.Label->GetWidth(), Row.StreamedWidth, Row.StreamedWidth * 0.03 + 1);
-        EXPECT_NEAR(Row.Label->GetHeight(), Row.StreamedHeight, Row.StreamedHeight * 0.03 + 1);
+        C->SetFont(Row.Label->GetFont());
+        EXPECT_EQ(Row.Label->GetWidth(), C->TextWidth(Row.Label->GetCaption()) + Row.Glow);
+        EXPECT_EQ(Row.Label->GetHeight(), C->TextHeight(Row.Label->GetCaption()) + Row.Glow);
     }
+    // The word-wrapped label keeps its width and grows to its lines.
+    EXPECT_EQ(Form->ovLabel1->GetWidth(), 472);
+    C->SetFont(Form->ovLabel1->GetFont());
+    EXPECT_GE(Form->ovLabel1->GetHeight(), 2 * C->TextHeight("Wq"));
+    EXPECT_EQ(Form->ovLabel28->GetLeft(), 85);
+    EXPECT_EQ(Form->DurationLabel->GetTop(), 15);
 }
 
 TEST_F(DemoForm, SettingsReadBackByName) {
