@@ -97,8 +97,9 @@ TEST_F(DemoForm, AutoSizedLabelsMeasureThemselvesAtTheirStreamedPlace) {
         EXPECT_EQ(Row.Label->GetWidth(), C->TextWidth(Row.Label->GetCaption()) + Row.Glow);
         EXPECT_EQ(Row.Label->GetHeight(), C->TextHeight(Row.Label->GetCaption()) + Row.Glow);
     }
-    // The word-wrapped label keeps its width and grows to its lines.
-    EXPECT_EQ(Form->ovLabel1->GetWidth(), 472);
+    // The word-wrapped label keeps to its width (its longest line) and grows to its lines.
+    EXPECT_LE(Form->ovLabel1->GetWidth(), 472);
+    EXPECT_GT(Form->ovLabel1->GetWidth(), 400);
     C->SetFont(Form->ovLabel1->GetFont());
     EXPECT_GE(Form->ovLabel1->GetHeight(), 2 * C->TextHeight("Wq"));
     EXPECT_EQ(Form->ovLabel28->GetLeft(), 85);
@@ -229,6 +230,8 @@ TEST_F(DemoForm, BrokenCopiesOfTheResourceRaiseAndLeaveNoComponent) {
         ASSERT_NE(At, std::string::npos);
         Broken.replace(At, std::strlen(Row.From), Row.To);
         const int Line = int(std::count(Broken.begin(), Broken.begin() + long(At), '\n')) + 1;
+        // The form's own components go first; its page handler would focus buttons that are gone.
+        Form->ZPPageView1->OnChangePage = nullptr;
         Form->DestroyComponents();
         try {
             vcl::ReadComponentFromText("TFORM1", Broken, Form);
