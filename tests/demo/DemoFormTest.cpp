@@ -231,7 +231,8 @@ TEST_F(DemoForm, BrokenCopiesOfTheResourceRaiseAndLeaveNoComponent) {
         Broken.replace(At, std::strlen(Row.From), Row.To);
         const int Line = int(std::count(Broken.begin(), Broken.begin() + long(At), '\n')) + 1;
         // The form's own components go first; its page handler would focus buttons that are gone.
-        Form->ZPPageView1->OnChangePage = nullptr;
+        if (Form->ZPPageView1)
+            Form->ZPPageView1->OnChangePage = nullptr;
         Form->DestroyComponents();
         try {
             vcl::ReadComponentFromText("TFORM1", Broken, Form);
