@@ -55,15 +55,21 @@ public:
 
     void Build() {
         Actions = {
+            [this] {
+                ButtonChange = Form1->ovGPButton5;
+                ButtonFlip = Form1->ovGPButton1;
+                ButtonOk = Form1->ovGPButton2;
+                return true;
+            },
             [this] { return FirstFrame(); },
             [this] { return Shot("01-start"); },
-            [this] { return Click(Form1->ovGPButton5); },
+            Click(ButtonChange),
             Steps(8), [this] { return Shot("02-change-8"); },
             Steps(8), [this] { return Shot("03-change-done"); },
-            [this] { return Click(Form1->ovGPButton1); },
+            Click(ButtonFlip),
             Steps(16), [this] { return Shot("04-flip-16"); },
             Steps(17), [] { return !HasTransitionView(); }, [this] { return Shot("05-page2"); },
-            [this] { return Click(Form1->ovGPButton2); },
+            Click(ButtonOk),
             Steps(33), [] { return !HasTransitionView(); }, [this] { return Shot("06-back"); },
             [this] { return Finish(); },
         };
@@ -87,6 +93,10 @@ public:
 
 private:
     std::vector<std::function<bool()>> Actions;
+    // The form exists only once the script runs; the clicks read their buttons from here.
+    vcl::TControl* ButtonChange = nullptr;
+    vcl::TControl* ButtonFlip = nullptr;
+    vcl::TControl* ButtonOk = nullptr;
     size_t Current = 0;
     int Waited = 0;
 
@@ -120,15 +130,28 @@ private:
         return true;
     }
 
-    // A click at the control's centre; the pointer is then parked at the screen's corner so no
-    // hover look stays in the next shots.
-    static bool Click(vcl::TControl* AControl) {
-        const vcl::TPoint Centre =
-            AControl->ClientToScreen(vcl::TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
-        auto* Screen = win::GetHeadlessBackend();
-        Screen->Click(Centre.X, Centre.Y);
-        Screen->MoveMouse(0, 0);
-        return true;
+    // A click at the control's centre in three idles, as a hand makes it: the pointer arrives (the
+    // control sees it enter), the button goes down and up, then the pointer is parked at the
+    // screen's corner so no hover look stays in the next shots.
+    std::function<bool()> Click(vcl::TControl* const& AControl) {
+        auto Phase = std::make_shared<int>(0);
+        return [&AControl, Phase] {
+            auto* Screen = win::GetHeadlessBackend();
+            const vcl::TPoint Centre =
+                AControl->ClientToScreen(vcl::TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
+            switch ((*Phase)++) {
+            case 0:
+                Screen->MoveMouse(Centre.X, Centre.Y);
+                return false;
+            case 1:
+                Screen->PressButton();
+                Screen->ReleaseButton();
+                return false;
+            default:
+                Screen->MoveMouse(0, 0);
+                return true;
+            }
+        };
     }
 
     bool Finish() {

@@ -56,6 +56,8 @@ void TPaintSpy::Attach(vcl::TControl* AControl, std::vector<TPaint>* ALog) {
     AControl->SetWindowProc(vcl::TWndMethod::Make<&TPaintSpy::Spy>(this));
 }
 
+TPaintSpy::~TPaintSpy() { Detach(); }
+
 void TPaintSpy::Detach() {
     if (FControl)
         FControl->SetWindowProc(FOld);
@@ -115,8 +117,13 @@ void DemoForm::Steps(int ACount) {
 void DemoForm::Click(vcl::TControl* AControl) {
     const vcl::TPoint Centre =
         AControl->ClientToScreen(vcl::TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
-    win::GetHeadlessBackend()->Click(Centre.X, Centre.Y);
-    win::GetHeadlessBackend()->MoveMouse(1900, 1000);
+    auto* Screen = win::GetHeadlessBackend();
+    Screen->MoveMouse(Centre.X, Centre.Y);
+    Pump();
+    Screen->PressButton();
+    Screen->ReleaseButton();
+    Pump();
+    Screen->MoveMouse(1900, 1000);
     Pump();
 }
 

@@ -22,6 +22,10 @@ public:
         std::string Control;
         double Value;
     };
+    TPaintSpy() = default;
+    TPaintSpy(const TPaintSpy&) = delete;
+    TPaintSpy& operator=(const TPaintSpy&) = delete;
+    ~TPaintSpy();
     void Attach(vcl::TControl* AControl, std::vector<TPaint>* ALog);
     void Detach();
 
