@@ -13,6 +13,7 @@
 #include "platform/win/backends/HeadlessBackend.h"
 #include "zephra/ZPControls.h"
 
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 
@@ -41,10 +42,11 @@ std::string OrdinalText(const rtl::TTypeInfo* AType, int64_t AValue) {
     }
 }
 
+// The shortest text that reads back as the same double.
 std::string FloatText(double AValue) {
-    std::ostringstream S;
-    S << AValue;
-    return S.str();
+    char Text[64];
+    const auto End = std::to_chars(Text, Text + sizeof Text, AValue).ptr;
+    return std::string(Text, End);
 }
 
 } // namespace
