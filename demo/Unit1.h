@@ -25,7 +25,7 @@ class TZPValueTween;
 namespace demo {
 
 // The address the link button shows and opens.
-inline constexpr const char* kHomeAddress = "https://zephra-orvanta.example.org/";
+inline constexpr const char* kHomeAddress = "https://zephra.dev";
 
 // Built by streaming TFORM1: no constructor body, no overrides, no OnCreate. The published fields
 // are bound by name while the resource is read; the handlers are bound by name after a signature

@@ -121,6 +121,9 @@ TEST_F(DemoForm, SettingsReadBackByName) {
         {"ovLabel28.GlowEffect.AlphaValue", "200"},
         {"ovLabel28.GlowEffect.GlowSize", "7"},
         {"ovLabel28.GlowEffect.Color", "clWhite"},
+        {"ovLabel28.Font.Style", "[fsBold]"},
+        {"ovLabel28.Font.Height", "-27"},
+        {"ovGPButton5.Font.Style", "[fsBold]"},
         {"ovLabel1.Caption",
          "Use TZPPageView control to show pages with 3D effects! You can place any controls from Orvanta VCL "
          "to the page for transition! "},
