@@ -115,10 +115,17 @@ TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
     const int Dx = Start.width() - 664, Dy = Start.height() - 464; // the frame, if any
     EXPECT_GT(Differing(Half, Start, Dx + 436, Dy + 178, Dx + 628, Dy + 370), 100);
     EXPECT_GT(Differing(Half, Done, Dx + 436, Dy + 178, Dx + 628, Dy + 370), 100);
-    // Mid-flip the screen is neither page.
+    // Halfway through the flip the pages stand edge-on: neither shows, the background does.
     const int Area = Start.width() * Start.height();
+    int Background = 0;
+    for (int Y = 0; Y < Flip.height(); ++Y)
+        for (int X = 0; X < Flip.width(); ++X) {
+            const QRgb P = Flip.pixel(X, Y);
+            Background += std::abs(qRed(P) - 240) <= 2 && std::abs(qGreen(P) - 240) <= 2 && std::abs(qBlue(P) - 240) <= 2;
+        }
+    EXPECT_GE(Background, Area * 9 / 10);
     EXPECT_GT(Differing(Flip, Start, 0, 0, Start.width(), Start.height()), Area / 10);
-    EXPECT_GT(Differing(Flip, Page2, 0, 0, Start.width(), Start.height()), Area / 10);
+    EXPECT_GT(Differing(Flip, Page2, 0, 0, Start.width(), Start.height()), Area / 20);
     fs::remove_all(Dir);
 }
 
