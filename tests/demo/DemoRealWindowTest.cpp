@@ -94,6 +94,9 @@ TEST(DemoRealWindow, TheFormShowsFlipsAndClosesInARealWindow) {
         vcl::TPoint{Form->ovGPButton1->GetWidth() / 2, Form->ovGPButton1->GetHeight() / 2});
     const QPointF Local = QPointF(Window->mapFromGlobal(QPoint(At.X, At.Y)));
     const QPointF Global(At.X, At.Y);
+    QMouseEvent Move(QEvent::MouseMove, Local, Global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window, &Move); // the pointer arrives before it presses
+    vcl::Application()->ProcessMessages();
     QMouseEvent Press(QEvent::MouseButtonPress, Local, Global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent Release(QEvent::MouseButtonRelease, Local, Global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Window, &Press);
