@@ -5,6 +5,7 @@
 #include "demo/Unit1.h"
 
 #include "orvanta/ovGPControls.h"
+#include "orvanta/ovGPMeters.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/MessageQueue.h"
