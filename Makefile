@@ -56,15 +56,19 @@ bench:
 	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	@set -e; for b in build/bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  case "$$b" in *bench_demo) LP_NUM_THREADS=2 "$$b";; *) "$$b";; esac; done
 	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
 	@if [ -x build/bench/bench_page_flip ]; then \
 	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
 	  LP_NUM_THREADS=$$(nproc) build/bench/bench_page_flip; fi
 
+# With a display the demo opens its window; without one it runs its headless tour, which writes
+# its screenshots to build/demo/tour.
 demo: build
-	@if [ -x build/demo/ValueTween ]; then build/demo/ValueTween; \
-	else echo "The demo program is not built yet; the libraries and tests were built."; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/demo/ValueTween; \
+	else build/demo/ValueTween --tour build/demo/tour && \
+	  echo "No display: the headless tour's screenshots are in build/demo/tour"; fi
 
 clean:
 	rm -rf build build-asan build-release build-tsan build-fuzz build-consumer* build-asan-consumer*

@@ -2,6 +2,7 @@
 // The demo's round meter as a program sees it, cold, moving and warm, beside plain QPainter drawing
 // the same picture in the same run, so every figure reads as a ratio to the reference; the demo
 // page's other meters and its slider measured the same ways, as ratios to the round meter.
+#include "bench/RoundMeterSweep.h"
 #include "platform/vcl/Styles.h"
 #include "tests/demo/DemoMeter.h"
 #include "zephra/ZPAnimation.h"
@@ -124,18 +125,6 @@ void BM_QPainterGaugeReference(benchmark::State& AState) {
         P.drawEllipse(QRectF(82, 82, 28, 28));
         P.end();
         benchmark::DoNotOptimize(Image.constBits());
-    }
-}
-
-// Every accepted Value change paints before the setter returns; a new value every iteration, as
-// an animation writes it.
-void BM_RoundMeterSweep(benchmark::State& AState) {
-    demotest::TMeterForm Host;
-    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
-    double Value = 0;
-    for (auto _ : AState) {
-        Value = std::fmod(Value + 37, 8000);
-        Meter->SetValue(Value);
     }
 }
 
@@ -342,7 +331,7 @@ void BM_AnimationStepDemoMeters(benchmark::State& AState) {
 
 BENCHMARK(BM_QPainterGaugeReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterColdPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcases::BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterStyleSwitch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterRepaintWarm)->Unit(benchmark::kMicrosecond);
