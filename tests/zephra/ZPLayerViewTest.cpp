@@ -89,7 +89,8 @@ TEST_F(LayerTest, EveryQuadOfABatchShowsItsOwnTexture) {
     const std::vector<uint8_t> Pixels = ReadAll(Target.get());
     for (size_t C = 0; C < Order.size(); ++C) {
         SCOPED_TRACE(testing::Message() << "cell " << C);
-        ExpectPixel(Pixels, 64, int(C) % Columns * Cell + 6, int(C) / Columns * Cell + 6, Colors[size_t(Order[C])]);
+        ExpectPixel(Pixels, 64, int(C) % Columns * Cell + 6, int(C) / Columns * Cell + 6,
+                    Colors[size_t(Order[C])]);
     }
     ReleaseLayerBatch();
 }
