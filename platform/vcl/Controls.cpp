@@ -2,6 +2,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/gdi/Shapes.h"
+#include "platform/gdi/Text.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ControlRecords.h"
@@ -110,6 +111,31 @@ TShiftState KeyboardStateToShiftState() {
     if (win::GetKeyState(win::VK_MBUTTON) < 0)
         S.Include(ssMiddle);
     return S;
+}
+
+TShiftState KeyDataToShiftState(win::LPARAM AKeyData) {
+    constexpr win::LPARAM AltMask = 0x20000000;
+    TShiftState S;
+    if (win::GetKeyState(win::VK_SHIFT) < 0)
+        S.Include(ssShift);
+    if (win::GetKeyState(win::VK_CONTROL) < 0)
+        S.Include(ssCtrl);
+    if (AKeyData & AltMask)
+        S.Include(ssAlt);
+    return S;
+}
+
+win::UINT TControl::DrawTextBiDiModeFlags(win::UINT AFlags) const {
+    if (FBiDiMode == bdLeftToRight)
+        return AFlags;
+    if (FBiDiMode != bdRightToLeftReadingOnly) {
+        const win::UINT Horizontal = AFlags & (gdi::DT_LEFT | gdi::DT_RIGHT | gdi::DT_CENTER);
+        if (Horizontal == gdi::DT_LEFT)
+            AFlags |= gdi::DT_RIGHT;
+        else if (Horizontal == gdi::DT_RIGHT)
+            AFlags &= ~gdi::DT_RIGHT;
+    }
+    return AFlags | gdi::DT_RTLREADING;
 }
 
 TControl* GetCaptureControl() {
@@ -408,7 +434,10 @@ void TControl::Dispatch(TMessage& Message) {
         MouseButtonUp(Message, mbMiddle);
         return;
     case win::WM_MOUSEMOVE: {
+        const std::weak_ptr<char> Alive = FAlive;
         DefaultHandler(Message);
+        if (Alive.expired())
+            return;
         const TPoint P = MessagePoint(Message);
         MouseMove(KeysToShiftState(Message.WParam), P.X, P.Y);
         return;
@@ -499,13 +528,16 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
+    // The window's own handling may send notices whose handlers free the control.
+    const std::weak_ptr<char> Alive = FAlive;
     DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     TShiftState Shift = KeysToShiftState(Message.WParam);
     if (ADouble) {
         Shift.Include(ssDouble);
         if (AButton == mbLeft && FControlStyle.Contains(csClickEvents)) {
-            const std::weak_ptr<char> Alive = FAlive;
             DblClick();
             if (Alive.expired())
                 return;
@@ -515,8 +547,10 @@ void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADo
 }
 
 void TControl::MouseButtonUp(TMessage& Message, TMouseButton AButton) {
-    DefaultHandler(Message);
     const std::weak_ptr<char> Alive = FAlive;
+    DefaultHandler(Message);
+    if (Alive.expired())
+        return;
     const TPoint P = MessagePoint(Message);
     if (AButton == mbLeft) {
         if (FControlStyle.Contains(csCaptureMouse))

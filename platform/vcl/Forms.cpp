@@ -6,7 +6,9 @@
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/HintWindow.h"
 #include "platform/win/Backend.h"
 #include "platform/win/GpuSurfaces.h"
 #include "platform/win/Input.h"
@@ -638,8 +640,18 @@ rtl::TObject* TApplication::CreateFormInstance(rtl::TClass AFormClass) {
 
 void TApplication::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
     inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FMainForm)
+    if (AOperation != rtl::opRemove)
+        return;
+    if (AComponent == FMainForm)
         FMainForm = nullptr;
+    if (AComponent == FHintControl)
+        CancelHint();
+    if (AComponent == FHintWindow) {
+        FHintWindow = nullptr;
+        FHintShown = false;
+    }
+    if (AComponent == FHintTimer)
+        FHintTimer = nullptr;
 }
 
 void TApplication::Run() {
@@ -673,7 +685,8 @@ bool TApplication::ProcessMessage(win::MSG& AMsg) {
     }
     bool Handled = false;
     try {
-        Handled = IsKeyMsg(AMsg);
+        HintMessage(AMsg);
+        Handled = DoMessageHook(AMsg) || IsKeyMsg(AMsg);
     } catch (...) {
         HandleException(std::current_exception());
         Handled = true;
@@ -748,6 +761,12 @@ void TApplication::ShowException(const std::exception& AException) {
 // TScreen
 
 RTL_DESCRIBE(TScreen, B) {}
+
+TScreen::TScreen(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
+    CreateHintFont();
+}
+
+TScreen::~TScreen() = default;
 
 int TScreen::GetWidth() const {
     return win::GetSystemMetrics(win::SM_CXSCREEN);

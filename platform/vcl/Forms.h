@@ -9,11 +9,14 @@
 #include "platform/vcl/Controls.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace win {
 struct MSG;
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
 }
 
 namespace vcl {
@@ -66,6 +69,13 @@ using TCloseEvent = rtl::TEvent<void(rtl::TObject* Sender, TCloseAction& Action)
 using TCloseQueryEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& CanClose)>;
 using TExceptionEvent = rtl::TEvent<void(rtl::TObject* Sender, const std::exception& E)>;
 using TIdleEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& Done)>;
+// Sees a message the loop took from the queue before anything else does; Handled drops it, and a
+// message rewritten to WM_NULL reaches nobody.
+using TMessageEvent = rtl::TEvent<void(win::MSG& Msg, bool& Handled)>;
+
+class THintWindow;
+class TTimer;
+class TMonitor;
 
 // The form designer's side of a form being designed: told of every change made to it by anything
 // other than the designer itself.
@@ -142,6 +152,9 @@ public:
     void SetKeyPreview(bool AValue) { FKeyPreview = AValue; }
     // The MDI client window; there is none.
     win::HWND GetClientHandle() const { return nullptr; }
+
+    // The display the form's window lies on most (the nearest when none).
+    TMonitor* GetMonitor();
 
     rtl::TNotifyEvent OnCreate;
     rtl::TNotifyEvent OnDestroy;
@@ -242,11 +255,50 @@ public:
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
 
+    // --- hints. Resting HintPause ms over a control with ShowHint and a Hint shows it in a window
+    // of the HintWindowClass below the pointer; it goes after HintHidePause ms, when the pointer
+    // leaves the control, on a press or a key. Negative pauses count as 0.
+    int GetHintPause() const { return FHintPause; }
+    void SetHintPause(int AValue);
+    int GetHintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int AValue);
+    // Off hides a shown hint and shows none until on again.
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool AValue);
+    // Hides the hint and forgets the control: the next pointer move over it waits HintPause again.
+    // A hint that timed out stays away until the pointer leaves its control.
+    void CancelHint();
+    // The application's hint window while one was made (for inspection), else null.
+    THintWindow* GetHintWindow() const { return FHintWindow; }
+
+    // Called for every message any loop of the application takes from the queue (modal loops and
+    // popup menus included), before keys go to their controls. Sent messages never come here.
+    TMessageEvent OnMessage;
+
 protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
 
 private:
     friend class TCustomForm;
+    friend class TPopupMenu;
+    // OnMessage; true when the message must go no further.
+    bool DoMessageHook(win::MSG& AMsg);
+    void HintMessage(const win::MSG& AMsg);
+    void HintTimerFired(rtl::TObject* Sender);
+    void ShowHintNow();
+    void StartHintTimer(int AInterval);
+    void HideHintWindow();
+
+    int FHintPause = 500;
+    int FHintHidePause = 2500;
+    bool FShowHint = true;
+    bool FHintShown = false;
+    bool FHintDone = false; // shown or cancelled over this control: wait for the pointer to leave
+    TControl* FHintControl = nullptr;
+    THintWindow* FHintWindow = nullptr;
+    rtl::TClass FHintWindowKind = nullptr; // the class FHintWindow was made of
+    TTimer* FHintTimer = nullptr;
+
     rtl::TObject* CreateFormInstance(rtl::TClass AFormClass);
     bool ProcessMessage(win::MSG& AMsg);
     bool IsKeyMsg(win::MSG& AMsg);
@@ -260,10 +312,28 @@ private:
     std::string FTitle;
 };
 
+// A display as the window system reports it now (its rectangles follow the back end's list).
+class TMonitor {
+public:
+    explicit TMonitor(win::HMONITOR AHandle) : FHandle(AHandle) {}
+    win::HMONITOR GetHandle() const { return FHandle; }
+    TRect GetBoundsRect() const;
+    TRect GetWorkareaRect() const;
+    int GetPixelsPerInch() const;
+    bool GetPrimary() const;
+
+private:
+    win::HMONITOR FHandle;
+};
+
+enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
+RTL_ENUM(TMonitorDefaultTo, mdNearest, mdNull, mdPrimary)
+
 class TScreen : public rtl::TComponent {
     RTL_CLASS(TScreen, rtl::TComponent)
 public:
-    explicit TScreen(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+    explicit TScreen(rtl::TComponent* AOwner);
+    ~TScreen() override;
 
     int GetWidth() const;
     int GetHeight() const;
@@ -276,8 +346,24 @@ public:
     TCursor GetCursor() const { return FCursor; }
     void SetCursor(TCursor AValue);
 
+    // --- displays. A TMonitor stays valid while the screen exists; null only with mdNull.
+    int GetMonitorCount() const;
+    TMonitor* GetMonitor(int AIndex);
+    TMonitor* MonitorFromPoint(const TPoint& APoint, TMonitorDefaultTo ADefault = mdNearest);
+    TMonitor* MonitorFromRect(const TRect& ARect, TMonitorDefaultTo ADefault = mdNearest);
+    TMonitor* MonitorFromWindow(win::HWND AWnd, TMonitorDefaultTo ADefault = mdNearest);
+    // The primary display's work area.
+    TRect GetWorkAreaRect() const;
+    // The font hints show in: the system's status font in clInfoText.
+    TFont* GetHintFont() const { return FHintFont.get(); }
+    void SetHintFont(TFont* AValue);
+
 private:
     friend class TCustomForm;
+    TMonitor* MonitorOf(win::HMONITOR AHandle);
+    void CreateHintFont();
+    std::vector<std::unique_ptr<TMonitor>> FMonitors; // one per handle seen, never dropped
+    std::unique_ptr<TFont> FHintFont;
     std::vector<TCustomForm*> FForms;
     TCustomForm* FActiveForm = nullptr;
     TWinControl* FActiveControl = nullptr;

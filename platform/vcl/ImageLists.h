@@ -116,4 +116,12 @@ public:
     explicit TImageList(rtl::TComponent* AOwner) : TCustomImageList(AOwner) {}
 };
 
+// An image list of its own class, so code that draws a disabled image its own way (half opacity
+// rather than grey) can tell it from the others; it stores and draws as TCustomImageList.
+class TVirtualImageList : public TCustomImageList {
+    RTL_CLASS(TVirtualImageList, TCustomImageList)
+public:
+    explicit TVirtualImageList(rtl::TComponent* AOwner) : TCustomImageList(AOwner) {}
+};
+
 } // namespace vcl

@@ -7,6 +7,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/ScopeGuards.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Input.h"
@@ -513,6 +514,8 @@ void TPopupMenu::Popup(int X, int Y) {
             }
             win::MSG Taken;
             if (!win::PeekMessage(&Taken, M.hwnd, M.message, M.message, win::PM_REMOVE))
+                continue;
+            if (Application()->DoMessageHook(Taken))
                 continue;
             HandlePopupMessage(S, Wnd, Taken);
         }

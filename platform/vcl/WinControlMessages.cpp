@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ControlRecords.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ListBoxControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
 
@@ -70,6 +71,16 @@ void TWinControl::ReflectToChild(TMessage& Message, win::HWND AChild) {
         return;
     }
     DefaultHandler(Message);
+}
+
+bool TWinControl::IsOwnNotice(const TMessage& Message) const {
+    if (!FHandle || !Message.LParam)
+        return false;
+    if (Message.Msg == win::WM_DRAWITEM)
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem == FHandle;
+    if (Message.Msg == win::WM_MEASUREITEM)
+        return Message.WParam && win::GetDlgCtrlID(FHandle) == int(Message.WParam);
+    return false;
 }
 
 void TWinControl::SetCursorFor(TMessage& Message) {
@@ -245,6 +256,12 @@ bool TWinControl::DispatchNotification(TMessage& Message) {
         // Owner-draw notices name the child by its id.
         if (Message.WParam && FHandle)
             Child = win::GetDlgItem(FHandle, int(Message.WParam));
+        // A control drawing or measuring through its own window (a combo's face, a hook painting an
+        // item) gets its notice back as if its parent had reflected it.
+        if (!Child && IsOwnNotice(Message)) {
+            Message.Result = Perform(win::CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+            return true;
+        }
         break;
     default:
         return false;

@@ -25,6 +25,9 @@ win::LRESULT TWindowBinding::InitWndProc(win::HWND Wnd, win::UINT AMsg, win::WPA
     Control->FHandle = Wnd;
     win::SetProp(Wnd, ControlProperty, Control);
     win::SetWindowLongPtr(Wnd, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(Control->FObjectInstance));
+    // Hooks attach now, so they see the window's own creation messages and its children's notices.
+    if (GHandleObserver)
+        GHandleObserver->HandleCreated(Control);
     return win::CallWindowProc(Control->FObjectInstance, Wnd, AMsg, W, L);
 }
 

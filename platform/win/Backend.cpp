@@ -17,6 +17,14 @@
 
 namespace win {
 
+std::vector<TMonitorRects> Backend::GetMonitors() {
+    const SIZE Screen = GetScreenSize();
+    TMonitorRects Whole;
+    Whole.Bounds = RECT{0, 0, Screen.cx, Screen.cy};
+    Whole.WorkArea = Whole.Bounds;
+    return {Whole};
+}
+
 namespace {
 
 std::atomic<Backend*> GActive{nullptr};

@@ -29,6 +29,14 @@ struct TPixelImage {
     bool SavePng(const std::string& APath) const;
 };
 
+// One display as a back end reports it, in screen coordinates: its whole rectangle and the part
+// left to windows (without panels and docks).
+struct TMonitorRects {
+    RECT Bounds{};
+    RECT WorkArea{};
+    int PixelsPerInch = 96;
+};
+
 // A view of a top-level window's surface memory (32-bit premultiplied BGRA, row 0 first).
 struct TSurfacePixels {
     const void* Bits = nullptr;
@@ -73,6 +81,9 @@ public:
     virtual void SetCaret(HWND ATopLevel, const RECT* ARect) = 0;
 
     virtual SIZE GetScreenSize() = 0;
+    // The displays, the primary one first; never empty. The base reports one display covering the
+    // screen, all of it work area.
+    virtual std::vector<TMonitorRects> GetMonitors();
     // The cursor shown over AWindow (a top-level window).
     virtual void SetCursorShape(HWND AWindow, const TCursorShape& AShape) = 0;
     virtual void SetCursorPos(POINT APoint) = 0;

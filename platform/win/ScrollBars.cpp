@@ -2,6 +2,7 @@
 // Standard window scroll bars: values, geometry, painting and the capture-based tracker.
 #include "platform/win/ScrollBars.h"
 
+#include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SystemColors.h"
@@ -38,6 +39,8 @@ TScrollBarData* BarOf(TWindow* W, int ABar) {
         return &W->VertBar;
     if (ABar == SB_HORZ)
         return &W->HorzBar;
+    if (ABar == SB_CTL)
+        return &W->ControlBar;
     return nullptr;
 }
 
@@ -53,6 +56,8 @@ bool IsDisabled(const TScrollBarData& B) {
 // beside the client area (a window that answers WM_NCCALCSIZE itself may keep none).
 QRect BarRect(const TWindow* W, int ABar) {
     const QRect C = W->Client;
+    if (ABar == SB_CTL)
+        return C;
     const QMargins M = FrameInsets(W->Style, W->ExStyle, W->IsChild());
     const QRect Inner = QRect(QPoint(0, 0), W->Rect.size()).marginsRemoved(M);
     QRect R;
@@ -88,6 +93,7 @@ struct TTracker {
     int Along = 0; // pointer along the bar, relative to its start
     int GrabOffset = 0;
     bool Tracking = false; // thumb drag: nTrackPos is live
+    UINT_PTR TimerId = 0;
 };
 
 TTracker& Tracker() {
@@ -97,17 +103,21 @@ TTracker& Tracker() {
 
 constexpr UINT_PTR TrackerTimerId = 0xFFF5;
 
+bool IsVerticalBar(const TWindow* W, int ABar) {
+    return ABar == SB_VERT || (ABar == SB_CTL && (W->Style & SBS_VERT));
+}
+
 TLayout Layout(const TWindow* W, int ABar) {
     TLayout L;
     L.Bar = BarRect(W, ABar);
-    L.Vertical = ABar == SB_VERT;
+    L.Vertical = IsVerticalBar(W, ABar);
     if (L.Bar.isEmpty())
         return L;
     L.Length = L.Vertical ? L.Bar.height() : L.Bar.width();
     L.Arrow = std::min(GetSystemMetrics(L.Vertical ? SM_CYVSCROLL : SM_CXHSCROLL), L.Length / 2);
     L.Track = L.Length - 2 * L.Arrow;
-    const TScrollBarData& B = L.Vertical ? W->VertBar : W->HorzBar;
-    if (IsDisabled(B))
+    const TScrollBarData& B = *BarOf(const_cast<TWindow*>(W), ABar);
+    if (IsDisabled(B) || (ABar == SB_CTL && !W->Enabled()))
         return L;
     const int ThumbMetric = GetSystemMetrics(L.Vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
     const int64_t Range = int64_t(B.Max) - B.Min;
@@ -158,11 +168,32 @@ int AlongBar(const TLayout& L, QPoint AWindowPoint) {
     return L.Vertical ? AWindowPoint.y() - L.Bar.top() : AWindowPoint.x() - L.Bar.left();
 }
 
+// A control's requests go to its parent, naming the control.
 void SendScroll(HWND Wnd, int ABar, int ACode, int APos) {
+    if (ABar == SB_CTL) {
+        const TWindow* W = Lookup(Wnd);
+        const HWND Parent = W && W->Parent ? W->Parent->Handle : nullptr;
+        if (Parent)
+            SendMessage(Parent, (W->Style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(ACode, APos),
+                        reinterpret_cast<LPARAM>(Wnd));
+        return;
+    }
     SendMessage(Wnd, ABar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(ACode, APos), 0);
 }
 
-void RedrawBars(HWND Wnd) {
+// A control repaints through its WM_PAINT, so whatever watches its messages sees the change.
+void RedrawControl(HWND Wnd) {
+    if (!IsWindowVisible(Wnd))
+        return;
+    InvalidateRect(Wnd, nullptr, FALSE);
+    UpdateWindow(Wnd);
+}
+
+void RedrawBars(HWND Wnd, int ABar) {
+    if (ABar == SB_CTL) {
+        RedrawControl(Wnd);
+        return;
+    }
     TWindow* W = Lookup(Wnd);
     if (!W || !IsWindowVisible(Wnd))
         return;
@@ -182,7 +213,7 @@ void EndTracking() {
         return;
     const TTracker Ended = T;
     T = TTracker();
-    KillTimer(Wnd, TrackerTimerId);
+    KillTimer(Wnd, Ended.TimerId);
     if (Ended.Tracking) {
         if (TScrollBarData* B = BarOf(Lookup(Wnd), Ended.Bar)) {
             const int Pos = B->TrackPos;
@@ -193,7 +224,7 @@ void EndTracking() {
         SendScroll(Wnd, Ended.Bar, SB_ENDSCROLL, 0);
     if (GetCapture() == Wnd)
         ReleaseCapture();
-    RedrawBars(Wnd);
+    RedrawBars(Wnd, Ended.Bar);
 }
 
 // Repeats the pressed arrow or page while the pointer stays on it; a page stops once the thumb
@@ -203,7 +234,7 @@ bool RepeatStep(HWND Wnd) {
     TTracker& T = Tracker();
     TWindow* W = Lookup(Wnd);
     if (!W || T.Wnd != Wnd || GetCapture() != Wnd) {
-        KillTimer(Wnd, TrackerTimerId);
+        KillTimer(Wnd, T.Wnd == Wnd ? T.TimerId : TrackerTimerId);
         if (T.Wnd == Wnd)
             T = TTracker();
         return false;
@@ -219,7 +250,7 @@ void NextRepeat(HWND Wnd, UINT, UINT_PTR, DWORD) {
 
 void FirstRepeat(HWND Wnd, UINT, UINT_PTR, DWORD) {
     if (RepeatStep(Wnd))
-        SetTimer(Wnd, TrackerTimerId, 50, NextRepeat);
+        SetTimer(Wnd, Tracker().TimerId, 50, NextRepeat);
 }
 
 void DragThumb(TWindow* W, QPoint AWindowPoint) {
@@ -236,21 +267,71 @@ void DragThumb(TWindow* W, QPoint AWindowPoint) {
     B->TrackPos = Pos;
     const HWND Wnd = W->Handle;
     SendScroll(Wnd, T.Bar, SB_THUMBTRACK, Pos);
-    RedrawBars(Wnd);
+    RedrawBars(Wnd, T.Bar);
+}
+
+// AWindowPoint in window coordinates; false when nothing there can be pressed.
+bool StartTracking(TWindow* W, int ABar, QPoint AWindowPoint) {
+    if (Tracker().Wnd)
+        return false;
+    const TLayout L = Layout(W, ABar);
+    const int Along = AlongBar(L, AWindowPoint);
+    const TPart Part = PartAt(L, Along);
+    TScrollBarData* B = BarOf(W, ABar);
+    if (Part == TPart::None || IsDisabled(*B))
+        return false;
+    const HWND Wnd = W->Handle;
+    TTracker& T = Tracker();
+    T = TTracker{Wnd,  ABar, Part, Along, Along - L.ThumbTop, Part == TPart::Thumb,
+                 ABar == SB_CTL ? ScrollBarControlTimer : TrackerTimerId};
+    B->TrackPos = B->Pos;
+    SetCapture(Wnd);
+    if (Part == TPart::Thumb) {
+        RedrawBars(Wnd, ABar);
+        return true;
+    }
+    SendScroll(Wnd, ABar, RequestOf(Part), 0);
+    if (Tracker().Wnd != Wnd)
+        return true;
+    RedrawBars(Wnd, ABar);
+    SetTimer(Wnd, Tracker().TimerId, 500, FirstRepeat);
+    return true;
+}
+
+// Captured mouse input of the tracked window, in client coordinates.
+void TrackInput(TWindow* W, UINT AMsg, LPARAM L) {
+    TTracker& T = Tracker();
+    const QPoint P = QPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L)) + W->Client.topLeft();
+    switch (AMsg) {
+    case WM_MOUSEMOVE: {
+        const TLayout Lay = Layout(W, T.Bar);
+        T.Along = AlongBar(Lay, P);
+        if (T.Tracking)
+            DragThumb(W, P);
+        else
+            RedrawBars(T.Wnd, T.Bar);
+        break;
+    }
+    case WM_LBUTTONUP:
+        EndTracking();
+        break;
+    default:
+        break;
+    }
 }
 
 void PaintBar(TWindow* W, HDC DC, int ABar) {
     const TLayout L = Layout(W, ABar);
     if (L.Bar.isEmpty())
         return;
-    const TScrollBarData& B = ABar == SB_VERT ? W->VertBar : W->HorzBar;
+    const TScrollBarData& B = *BarOf(W, ABar);
     const TTracker& T = Tracker();
     const bool Pressing = T.Wnd == W->Handle && T.Bar == ABar;
     auto Piece = [&](int AFrom, int ATo) {
         return L.Vertical ? RECT{L.Bar.left(), L.Bar.top() + AFrom, L.Bar.left() + L.Bar.width(), L.Bar.top() + ATo}
                           : RECT{L.Bar.left() + AFrom, L.Bar.top(), L.Bar.left() + ATo, L.Bar.top() + L.Bar.height()};
     };
-    const bool Off = IsDisabled(B);
+    const bool Off = IsDisabled(B) || (ABar == SB_CTL && !W->Enabled());
     auto Arrow = [&](int AFrom, int ATo, UINT AKind, TPart APart, UINT ADisabledBit) {
         RECT R = Piece(AFrom, ATo);
         UINT State = AKind;
@@ -315,35 +396,15 @@ void PaintScrollBars(TWindow* W, HDC DC) {
 }
 
 void StartScrollBarTracking(TWindow* W, LRESULT AHit, POINT AScreen) {
-    if (Tracker().Wnd || (AHit != HTVSCROLL && AHit != HTHSCROLL))
+    if (AHit != HTVSCROLL && AHit != HTHSCROLL)
         return;
-    const int Bar = AHit == HTVSCROLL ? SB_VERT : SB_HORZ;
-    const TLayout L = Layout(W, Bar);
-    const QPoint P = QPoint(AScreen.x, AScreen.y) - ScreenOrigin(W);
-    const int Along = AlongBar(L, P);
-    const TPart Part = PartAt(L, Along);
-    TScrollBarData* B = BarOf(W, Bar);
-    if (Part == TPart::None || IsDisabled(*B))
-        return;
-    const HWND Wnd = W->Handle;
-    TTracker& T = Tracker();
-    T = TTracker{Wnd, Bar, Part, Along, Along - L.ThumbTop, Part == TPart::Thumb};
-    B->TrackPos = B->Pos;
-    SetCapture(Wnd);
-    if (Part == TPart::Thumb) {
-        RedrawBars(Wnd);
-        return;
-    }
-    SendScroll(Wnd, Bar, RequestOf(Part), 0);
-    if (Tracker().Wnd != Wnd)
-        return;
-    RedrawBars(Wnd);
-    SetTimer(Wnd, TrackerTimerId, 500, FirstRepeat);
+    StartTracking(W, AHit == HTVSCROLL ? SB_VERT : SB_HORZ, QPoint(AScreen.x, AScreen.y) - ScreenOrigin(W));
 }
 
 bool ScrollTrackerTakes(const MSG& AMsg) {
     TTracker& T = Tracker();
-    if (!T.Wnd || AMsg.hwnd != T.Wnd)
+    // A scroll-bar control feeds its tracker from its own window procedure.
+    if (!T.Wnd || AMsg.hwnd != T.Wnd || T.Bar == SB_CTL)
         return false;
     const bool Mouse = (AMsg.message >= WM_MOUSEFIRST && AMsg.message <= WM_MOUSELAST) ||
                        (AMsg.message >= WM_NCMOUSEMOVE && AMsg.message <= WM_NCMBUTTONDBLCLK);
@@ -352,28 +413,11 @@ bool ScrollTrackerTakes(const MSG& AMsg) {
     TWindow* W = Lookup(T.Wnd);
     if (!W || GetCapture() != T.Wnd) {
         if (W)
-            KillTimer(T.Wnd, TrackerTimerId);
+            KillTimer(T.Wnd, T.TimerId);
         T = TTracker();
         return false;
     }
-    // Captured input arrives in client coordinates.
-    const QPoint P = QPoint(GET_X_LPARAM(AMsg.lParam), GET_Y_LPARAM(AMsg.lParam)) + W->Client.topLeft();
-    switch (AMsg.message) {
-    case WM_MOUSEMOVE: {
-        const TLayout L = Layout(W, T.Bar);
-        T.Along = AlongBar(L, P);
-        if (T.Tracking)
-            DragThumb(W, P);
-        else
-            RedrawBars(T.Wnd);
-        break;
-    }
-    case WM_LBUTTONUP:
-        EndTracking();
-        break;
-    default:
-        break;
-    }
+    TrackInput(W, AMsg.message, AMsg.lParam);
     return true;
 }
 
@@ -399,7 +443,7 @@ int SetScrollInfo(HWND Wnd, int ABar, const SCROLLINFO* AInfo, BOOL ARedraw) {
     if (!(Tracker().Tracking && Tracker().Wnd == Wnd && Tracker().Bar == ABar))
         B->TrackPos = B->Pos;
     if (ARedraw)
-        RedrawBars(Wnd);
+        RedrawBars(Wnd, ABar);
     return B->Pos;
 }
 
@@ -485,15 +529,17 @@ BOOL EnableScrollBar(HWND Wnd, UINT ABar, UINT AArrows) {
         W->VertBar.Disabled = AArrows & ESB_DISABLE_BOTH;
     if (ABar == UINT(SB_HORZ) || ABar == UINT(SB_BOTH))
         W->HorzBar.Disabled = AArrows & ESB_DISABLE_BOTH;
-    RedrawBars(Wnd);
+    if (ABar == UINT(SB_CTL))
+        W->ControlBar.Disabled = AArrows & ESB_DISABLE_BOTH;
+    RedrawBars(Wnd, ABar == UINT(SB_CTL) ? SB_CTL : SB_VERT);
     return TRUE;
 }
 
 BOOL GetScrollBarInfo(HWND Wnd, LONG AObject, SCROLLBARINFO* AInfo) {
     TWindow* W = Lookup(Wnd);
-    if (!W || !AInfo || (AObject != OBJID_VSCROLL && AObject != OBJID_HSCROLL))
+    if (!W || !AInfo || (AObject != OBJID_VSCROLL && AObject != OBJID_HSCROLL && AObject != OBJID_CLIENT))
         return FALSE;
-    const int Bar = AObject == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
+    const int Bar = AObject == OBJID_VSCROLL ? SB_VERT : AObject == OBJID_HSCROLL ? SB_HORZ : SB_CTL;
     const TLayout L = Layout(W, Bar);
     *AInfo = SCROLLBARINFO();
     if (L.Bar.isEmpty()) {
@@ -507,12 +553,57 @@ BOOL GetScrollBarInfo(HWND Wnd, LONG AObject, SCROLLBARINFO* AInfo) {
         AInfo->xyThumbTop = L.ThumbTop;
         AInfo->xyThumbBottom = L.ThumbTop + L.ThumbLength;
     }
-    if (IsDisabled(Bar == SB_VERT ? W->VertBar : W->HorzBar))
+    if (IsDisabled(*BarOf(W, Bar)))
         AInfo->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
     const TTracker& T = Tracker();
     if (T.Wnd == Wnd && T.Bar == Bar && T.Part != TPart::None)
         AInfo->rgstate[int(T.Part)] |= STATE_SYSTEM_PRESSED;
     return TRUE;
+}
+
+// --- scroll-bar controls ---------------------------------------------------------------------
+
+void PaintScrollBarControl(HWND Wnd, HDC DC) {
+    TWindow* W = Lookup(Wnd);
+    if (!W)
+        return;
+    // The bar's layout is in window coordinates; DC's origin is the client's.
+    POINT Old;
+    gdi::OffsetViewportOrgEx(DC, -W->Client.left(), -W->Client.top(), &Old);
+    PaintBar(W, DC, SB_CTL);
+    gdi::SetViewportOrgEx(DC, Old.x, Old.y, nullptr);
+}
+
+BOOL StartScrollBarControlTracking(HWND Wnd, POINT AClient) {
+    TWindow* W = Lookup(Wnd);
+    return W && StartTracking(W, SB_CTL, QPoint(AClient.x, AClient.y) + W->Client.topLeft());
+}
+
+BOOL ScrollBarControlTrackInput(HWND Wnd, UINT AMsg, LPARAM L) {
+    TWindow* W = Lookup(Wnd);
+    if (!W || !IsScrollBarControlTracking(Wnd))
+        return FALSE;
+    TrackInput(W, AMsg, L);
+    return TRUE;
+}
+
+void CancelScrollBarControlTracking(HWND Wnd, BOOL ANotify) {
+    if (!IsScrollBarControlTracking(Wnd))
+        return;
+    const TTracker Ended = Tracker();
+    Tracker() = TTracker();
+    KillTimer(Wnd, Ended.TimerId);
+    if (TScrollBarData* B = BarOf(Lookup(Wnd), SB_CTL))
+        B->TrackPos = B->Pos;
+    if (!ANotify)
+        return;
+    SendScroll(Wnd, SB_CTL, SB_ENDSCROLL, 0);
+    if (IsWindow(Wnd))
+        RedrawControl(Wnd);
+}
+
+BOOL IsScrollBarControlTracking(HWND Wnd) {
+    return Wnd && Tracker().Wnd == Wnd && Tracker().Bar == SB_CTL;
 }
 
 } // namespace win

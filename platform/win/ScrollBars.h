@@ -16,6 +16,11 @@
 // capture and takes the window's mouse input until the button is released: arrows and track
 // repeat SB_LINE* / SB_PAGE* after 500 ms and then every 50 ms, the thumb sends SB_THUMBTRACK as it
 // moves and SB_THUMBPOSITION at the release; SB_ENDSCROLL always ends it, then the capture goes.
+//
+// A scroll-bar control (SB_CTL) is the same bar filling its client area, vertical with SBS_VERT.
+// Its tracker is fed by the control's own mouse messages instead of taking them from the queue,
+// so whatever sees the control's messages first (a style hook) sees the tracking input too; its
+// requests go to the control's parent with the control in lParam.
 #pragma once
 #include "platform/win/Types.h"
 
@@ -71,6 +76,10 @@ constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
 constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x00008000;
 constexpr DWORD STATE_SYSTEM_OFFSCREEN = 0x00010000;
 
+// Scroll-bar control styles: the orientation of an SB_CTL bar.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+
 struct SCROLLINFO {
     UINT cbSize = sizeof(SCROLLINFO);
     UINT fMask = 0;
@@ -106,6 +115,24 @@ BOOL GetScrollRange(HWND Wnd, int ABar, int* AMin, int* AMax);
 // Sets or clears WS_VSCROLL / WS_HSCROLL and recomputes the frame.
 BOOL ShowScrollBar(HWND Wnd, int ABar, BOOL AShow);
 BOOL EnableScrollBar(HWND Wnd, UINT ABar, UINT AArrows);
+// OBJID_CLIENT describes a scroll-bar control.
 BOOL GetScrollBarInfo(HWND Wnd, LONG AObject, SCROLLBARINFO* AInfo);
+
+// --- scroll-bar controls (SB_CTL) ---------------------------------------------------------
+
+// The window timer the control's tracker repeats on (it has its own procedure: no WM_TIMER).
+constexpr UINT_PTR ScrollBarControlTimer = 0x7E03;
+
+// Paints the control's bar over its client area; DC's origin is the client's top-left.
+void PaintScrollBarControl(HWND Wnd, HDC DC);
+// A left press at a client point: presses the part under it, sends its first request and holds
+// the capture until the release. False when nothing there can be pressed.
+BOOL StartScrollBarControlTracking(HWND Wnd, POINT AClient);
+// The control's WM_MOUSEMOVE / WM_LBUTTONUP while its tracker runs; false when it does not.
+BOOL ScrollBarControlTrackInput(HWND Wnd, UINT AMsg, LPARAM L);
+// Ends the control's tracker after a lost capture: SB_ENDSCROLL (when ANotify), no further
+// requests.
+void CancelScrollBarControlTracking(HWND Wnd, BOOL ANotify = TRUE);
+BOOL IsScrollBarControlTracking(HWND Wnd);
 
 } // namespace win

@@ -120,9 +120,10 @@ int GetSystemMetrics(int AIndex) {
         return 75;
     case SM_MOUSEPRESENT:
     case SM_MOUSEWHEELPRESENT:
-    case SM_CMONITORS:
     case SM_SAMEDISPLAYFORMAT:
         return 1;
+    case SM_CMONITORS:
+        return int(GetBackend().GetMonitors().size());
     case SM_CMOUSEBUTTONS:
         return 3;
     default:
@@ -169,7 +170,7 @@ BOOL SystemParametersInfo(UINT AAction, UINT, void* AValue, UINT) {
     case SPI_GETCARETWIDTH:
         return Put<UINT>(AValue, 1);
     case SPI_GETWORKAREA:
-        return Put<RECT>(AValue, RECT{0, 0, Screen().cx, Screen().cy});
+        return Put<RECT>(AValue, GetBackend().GetMonitors().front().WorkArea);
     case SPI_GETICONTITLELOGFONT:
         return Put<gdi::LOGFONT>(AValue, DefaultFont(false));
     case SPI_GETHIGHCONTRAST: {

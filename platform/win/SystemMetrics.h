@@ -11,7 +11,7 @@
 //   SM_CXSMICON/SM_CYSMICON 16   SM_CXDOUBLECLK/SM_CYDOUBLECLK 4   SM_CXDRAG/SM_CYDRAG 4
 //   SM_CXMENUCHECK/.. 15   SM_CXMIN/SM_CYMIN 136/39   SM_CXMINTRACK/.. 136/39
 //   SM_CXMAXTRACK/SM_CYMAXTRACK screen + 12   SM_CXICONSPACING/.. 75
-//   SM_MOUSEPRESENT 1   SM_CMOUSEBUTTONS 3   SM_MOUSEWHEELPRESENT 1   SM_CMONITORS 1
+//   SM_MOUSEPRESENT 1   SM_CMOUSEBUTTONS 3   SM_MOUSEWHEELPRESENT 1   SM_CMONITORS the back end's
 //   SM_SAMEDISPLAYFORMAT 1   SM_SWAPBUTTON, SM_DEBUG, SM_REMOTESESSION, others 0
 #pragma once
 #include "platform/base/Types.h"
@@ -151,8 +151,8 @@ struct NONCLIENTMETRICS {
 };
 
 // Answers the SPI_GET* actions above: BOOL-valued ones write a BOOL, counts and sizes a UINT (or
-// int), SPI_GETWORKAREA a RECT (the whole screen), SPI_GETNONCLIENTMETRICS a NONCLIENTMETRICS whose
-// fonts are Tahoma -11 (bold for captions), SPI_GETICONTITLELOGFONT one such font,
+// int), SPI_GETWORKAREA a RECT (the primary display's work area), SPI_GETNONCLIENTMETRICS a
+// NONCLIENTMETRICS whose fonts are Tahoma -11 (bold for captions), SPI_GETICONTITLELOGFONT one such font,
 // SPI_GETHIGHCONTRAST a HIGHCONTRAST with the scheme off. FALSE for anything else, including
 // every SPI_SET*.
 BOOL SystemParametersInfo(UINT AAction, UINT AParam, void* AValue, UINT AWinIni);

@@ -83,6 +83,7 @@ struct TWindow {
     std::unique_ptr<TSurfaceStore> Surface; // top-level windows
     TScrollBarData HorzBar;
     TScrollBarData VertBar;
+    TScrollBarData ControlBar; // SB_CTL: a scroll-bar control's own values
 
     int Dispatching = 0;
     bool Destroying = false;

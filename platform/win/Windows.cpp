@@ -108,6 +108,13 @@ HWND CreateWindowEx(DWORD AExStyle, const char* AClassName, const char* AWindowN
     }
     if (!Ref.Alive())
         return nullptr;
+    // The parent hears of a new child once it is made, before it is sized and shown.
+    if (Parent && !(AExStyle & WS_EX_NOPARENTNOTIFY)) {
+        SendMessage(Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, int(W->Id)),
+                    reinterpret_cast<LPARAM>(Handle));
+        if (!Ref.Alive())
+            return nullptr;
+    }
     SendMessage(Handle, WM_SIZE, SizeKind(W), MAKELPARAM(W->Client.width(), W->Client.height()));
     if (!Ref.Alive())
         return nullptr;
@@ -236,6 +243,13 @@ BOOL DestroyWindow(HWND Wnd) {
         OnWindowHidden(W);
     }
     ForgetWindowInput(W);
+    // Only the parent of the window being destroyed hears of it; a parent that goes too does not.
+    if (W->IsChild() && !(W->ExStyle & WS_EX_NOPARENTNOTIFY) && !W->Parent->Destroying) {
+        SendMessage(W->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, int(W->Id)),
+                    reinterpret_cast<LPARAM>(Wnd));
+        if (!Ref.Alive())
+            return TRUE;
+    }
     SendDestroyTree(Wnd);
     FinishDestroyTree(Wnd);
     return TRUE;

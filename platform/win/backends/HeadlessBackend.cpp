@@ -32,6 +32,7 @@ struct HeadlessBackend::TImpl {
     std::vector<RECT> Presented;
     HWND Capture = nullptr;
     int CursorId = 0;
+    std::vector<TMonitorRects> Monitors; // empty: the base's one display
     HWND CaretWindow = nullptr;
     RECT Caret{};
 
@@ -150,6 +151,14 @@ void HeadlessBackend::Present(HWND Wnd, const TSurfacePixels& APixels, const std
 
 SIZE HeadlessBackend::GetScreenSize() {
     return SIZE{F->Width, F->Height};
+}
+
+std::vector<TMonitorRects> HeadlessBackend::GetMonitors() {
+    return F->Monitors.empty() ? Backend::GetMonitors() : F->Monitors;
+}
+
+void HeadlessBackend::SetMonitors(std::vector<TMonitorRects> AMonitors) {
+    F->Monitors = std::move(AMonitors);
 }
 
 void HeadlessBackend::SetCursorShape(HWND, const TCursorShape& AShape) {

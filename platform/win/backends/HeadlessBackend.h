@@ -27,6 +27,7 @@ public:
     void Present(HWND Wnd, const TSurfacePixels& APixels, const std::vector<RECT>& ADamage) override;
     void SetCaret(HWND ATopLevel, const RECT* ARect) override;
     SIZE GetScreenSize() override;
+    std::vector<TMonitorRects> GetMonitors() override;
     void SetCursorShape(HWND AWindow, const TCursorShape& AShape) override;
     void SetCursorPos(POINT APoint) override;
     void ProcessEvents() override {}
@@ -46,6 +47,10 @@ public:
     HWND NativeCapture() const;
     // The standard id of the cursor last set (0 for a custom one).
     int CursorId() const;
+
+    // The displays GetMonitors reports (the primary first); an empty list restores the default,
+    // one display covering the screen.
+    void SetMonitors(std::vector<TMonitorRects> AMonitors);
 
     // Injected input, queued like a device's.
     void MoveMouse(int X, int Y);

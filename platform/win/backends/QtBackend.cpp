@@ -557,6 +557,23 @@ public:
         return SIZE{Size.width(), Size.height()};
     }
 
+    std::vector<TMonitorRects> GetMonitors() override {
+        std::vector<TMonitorRects> Result;
+        const QScreen* Primary = QGuiApplication::primaryScreen();
+        for (const QScreen* S : QGuiApplication::screens()) {
+            const QRect G = S->geometry(), A = S->availableGeometry();
+            TMonitorRects M;
+            M.Bounds = RECT{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
+            M.WorkArea = RECT{A.left(), A.top(), A.left() + A.width(), A.top() + A.height()};
+            M.PixelsPerInch = int(std::lround(S->logicalDotsPerInch()));
+            if (S == Primary)
+                Result.insert(Result.begin(), M);
+            else
+                Result.push_back(M);
+        }
+        return Result.empty() ? Backend::GetMonitors() : Result;
+    }
+
     void SetCursorShape(HWND AWindow, const TCursorShape& AShape) override {
         if (TQtWindow* W = Find(AWindow))
             W->setCursor(CursorOf(AShape));

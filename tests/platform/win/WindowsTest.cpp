@@ -18,8 +18,9 @@ TEST_F(Windows, CreationEndsWithSizeAndMoveBeforeTheFirstPaint) {
     const HWND Child = Create({"child", Top, 10, 20, 100, 80, WS_VISIBLE | WS_BORDER});
     EXPECT_EQ(Trace(),
               (std::vector<std::string>{"child:WM_NCCREATE", "child:WM_NCCALCSIZE", "child:WM_CREATE",
-                                        "child:WM_SIZE", "child:WM_MOVE", "child:WM_SHOWWINDOW",
-                                        "child:WM_WINDOWPOSCHANGING", "child:WM_WINDOWPOSCHANGED"}));
+                                        "top:WM_PARENTNOTIFY", "child:WM_SIZE", "child:WM_MOVE",
+                                        "child:WM_SHOWWINDOW", "child:WM_WINDOWPOSCHANGING",
+                                        "child:WM_WINDOWPOSCHANGED"}));
     for (const TLogEntry& E : Log()) {
         if (E.Msg == WM_SIZE) {
             EXPECT_EQ(E.L, MAKELPARAM(98, 78)) << "client size inside the 1-pixel border";

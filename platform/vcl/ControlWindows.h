@@ -1,0 +1,45 @@
+// platform/vcl/ControlWindows.h
+// What the platform's control window classes share: their state per window, made at the window's
+// first message and freed after WM_NCDESTROY, and their class registration.
+#pragma once
+#include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
+
+#include <map>
+#include <memory>
+
+namespace vcl::detail {
+
+template <class TState> class TWindowStates {
+public:
+    TState* Find(win::HWND Wnd) const {
+        const auto It = FStates.find(Wnd);
+        return It == FStates.end() ? nullptr : It->second.get();
+    }
+
+    // Hands the message with the window's state to AHandle(Wnd, State, Msg, W, L). A handler may
+    // destroy the window: the state outlives the WM_NCDESTROY that frees it, so handlers further
+    // up the stack must look it up again (Find) after anything that may destroy the window.
+    template <class F> win::LRESULT Dispatch(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L, F AHandle) {
+        auto It = FStates.find(Wnd);
+        if (It == FStates.end()) {
+            if (AMsg == win::WM_NCDESTROY || !win::IsWindow(Wnd))
+                return win::DefWindowProc(Wnd, AMsg, W, L);
+            It = FStates.emplace(Wnd, std::make_unique<TState>()).first;
+        }
+        if (AMsg == win::WM_NCDESTROY) {
+            const std::unique_ptr<TState> Dying = std::move(It->second);
+            FStates.erase(It);
+            return win::DefWindowProc(Wnd, AMsg, W, L);
+        }
+        return AHandle(Wnd, *It->second, AMsg, W, L);
+    }
+
+private:
+    std::map<win::HWND, std::unique_ptr<TState>> FStates;
+};
+
+// Registers the class once, with the arrow cursor.
+void RegisterControlClass(const char* AName, win::WNDPROC AProc, win::UINT AStyle);
+
+} // namespace vcl::detail

@@ -1,0 +1,103 @@
+// platform/vcl/ViewSupport.h
+// What the tree view, list view and header windows share: parent notices, scroll bars that show
+// only while content overflows, the 16-bit thumb rule, type-ahead and UTF-8 text copies.
+#pragma once
+#include "platform/vcl/CommCtrl.h"
+#include "platform/win/Types.h"
+
+#include "platform/win/Windows.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+// Fills the header from Wnd and sends WM_NOTIFY to its parent; 0 without a parent.
+win::LRESULT NotifyParent(win::HWND Wnd, NMHDR& AHeader, win::UINT ACode);
+inline win::LRESULT NotifyParent(win::HWND Wnd, win::UINT ACode) {
+    NMHDR Header;
+    return NotifyParent(Wnd, Header, ACode);
+}
+
+// Sets a window bar's range, page and position; the bar shows only while the range exceeds the
+// page, or stays disabled with ADisableNoScroll.
+void SetViewScrollBar(win::HWND Wnd, int ABar, int AMax, int APage, int APos, bool ADisableNoScroll = false);
+
+// The position a WM_*SCROLL request asks for: the message's 16-bit thumb while the range fits in
+// it, else the tracking (SB_THUMBTRACK) or set position. Other requests move from APos by a line
+// (1) or a page.
+int ScrollRequestTarget(win::HWND Wnd, int ABar, win::WPARAM W, int APos, int APage, int AMax, int ALine = 1);
+
+// Copies AText into a caller's buffer of ASize bytes (zero included), cutting at a code point.
+void CopyTextOut(std::string_view AText, char* ABuffer, int ASize);
+
+// Type-ahead: characters typed within a second of each other form a prefix, matched without
+// regard to case. A single character searches from the item after the caret and wraps; a longer
+// prefix from the caret itself.
+class TTypeAhead {
+public:
+    // Index of the match, or -1; AText gives the text of item i of ACount.
+    int Find(char32_t AChar, int ACaret, int ACount, const std::function<std::string(int)>& AText);
+
+private:
+    std::string FPrefix;
+    double FLast = -1e9;
+};
+
+// The per-window state of a view class. A notice may destroy the window while a handler of the
+// state is still on the stack: the state then lives on, marked dead, until the outermost handler
+// returns, so handlers test Alive() after every notice and touch nothing once it is false.
+struct TViewState {
+    explicit TViewState(win::HWND Wnd) : FWnd(Wnd) {}
+    virtual ~TViewState() = default;
+    virtual win::LRESULT Handle(win::UINT AMsg, win::WPARAM W, win::LPARAM L) = 0;
+    bool Alive() const { return !FDead; }
+
+    win::HWND FWnd;
+    int FDepth = 0;
+    bool FDead = false;
+};
+
+template <class T> class TViewStates {
+public:
+    win::LRESULT Dispatch(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
+        auto It = FMap.find(Wnd);
+        if (It == FMap.end()) {
+            if (AMsg == win::WM_NCDESTROY || !win::IsWindow(Wnd))
+                return win::DefWindowProc(Wnd, AMsg, W, L);
+            It = FMap.emplace(Wnd, std::make_unique<T>(Wnd)).first;
+        }
+        T* State = It->second.get();
+        std::unique_ptr<T> Dying;
+        if (AMsg == win::WM_NCDESTROY) {
+            State->FDead = true;
+            Dying = std::move(It->second);
+            FMap.erase(It);
+        }
+        ++State->FDepth;
+        const win::LRESULT Result = State->Handle(AMsg, W, L);
+        --State->FDepth;
+        if (Dying && State->FDepth > 0)
+            FGrave.push_back(std::move(Dying));
+        else if (State->FDead && State->FDepth == 0 && !Dying)
+            std::erase_if(FGrave, [State](const std::unique_ptr<T>& P) { return P.get() == State; });
+        return Result;
+    }
+    T* Find(win::HWND Wnd) {
+        const auto It = FMap.find(Wnd);
+        return It == FMap.end() ? nullptr : It->second.get();
+    }
+
+private:
+    std::map<win::HWND, std::unique_ptr<T>> FMap;
+    std::vector<std::unique_ptr<T>> FGrave;
+};
+
+// Round(16 * scale): the state icon's side in the views.
+int ScaledStateIconSize(double AScale);
+
+} // namespace vcl
