@@ -147,6 +147,20 @@ void BM_RoundMeterColdPaint(benchmark::State& AState) {
                 [](orvanta::TovGPMeter* M, bool AOdd) { M->SetFrameColor(AOdd ? 0x00D56A01 : 0x00D56A00); });
 }
 
+// The same cold paint of a meter ten times taller than its 320 x 240 form: the form shows 200 x 232
+// of it, and only that part should cost anything.
+void BM_RoundMeterColdPaintMostlyHidden(benchmark::State& AState) {
+    demotest::TMeterForm Host(320, 240);
+    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
+    Meter->SetBounds(8, 8, 200, int(AState.range(0)));
+    Meter->SetValue(4000);
+    bool Odd = false;
+    for (auto _ : AState) {
+        Odd = !Odd;
+        Meter->SetFrameColor(Odd ? 0x00D56A01 : 0x00D56A00);
+    }
+}
+
 // A size change, then a repaint: the background is captured again and the face rebuilt.
 void BM_RoundMeterResize(benchmark::State& AState) {
     Alternating(AState, [](orvanta::TovGPMeter* M, bool AOdd) {
@@ -331,6 +345,7 @@ void BM_AnimationStepDemoMeters(benchmark::State& AState) {
 
 BENCHMARK(BM_QPainterGaugeReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterColdPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundMeterColdPaintMostlyHidden)->Arg(2010)->Arg(8040)->Unit(benchmark::kMicrosecond);
 BENCHMARK(benchcases::BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterStyleSwitch)->Unit(benchmark::kMicrosecond);
