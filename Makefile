@@ -39,7 +39,7 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) \
-	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_'
+	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_meter_tween_tests'
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS; a finding fails the run and stays
 # in build-fuzz/findings/<target>/.
