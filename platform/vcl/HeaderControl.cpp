@@ -10,6 +10,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Styles.h"
 #include "platform/vcl/ViewSupport.h"
@@ -574,15 +575,7 @@ LRESULT HeaderWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterHeaderClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, HeaderClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = HeaderWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = HeaderClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(HeaderClassName, HeaderWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

@@ -13,6 +13,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/HeaderControl.h"
 #include "platform/vcl/ListBoxControl.h"
@@ -1695,15 +1696,7 @@ LRESULT ListViewWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 
 void RegisterListViewClass() {
     RegisterHeaderClass();
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ListViewClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = ListViewWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ListViewClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ListViewClassName, ListViewWndProc, CS_DBLCLKS);
 }
 
 TListViewWork GetListViewWork(HWND Wnd) {

@@ -12,6 +12,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Styles.h"
 #include "platform/vcl/ViewSupport.h"
@@ -1299,15 +1300,7 @@ LRESULT TreeViewWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
 }
 
 void RegisterTreeViewClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, TreeViewClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = TreeViewWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = TreeViewClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(TreeViewClassName, TreeViewWndProc, CS_DBLCLKS);
 }
 
 TTreeViewWork GetTreeViewWork(HWND Wnd) {
