@@ -6,10 +6,12 @@
 // TovCustomActiveControl adds hot tracking and cross-faded state changes.
 #pragma once
 #include "orvanta/ovDrawUtils.h"
+#include "platform/rtl/Collection.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -17,6 +19,7 @@
 #include "platform/win/ScrollBars.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -221,6 +224,904 @@ private:
     bool FAnimation = false;
 };
 
+
+// ---------------------------------------------------------------------------------------------
+// Panel, label and push buttons
+
+class TovCustomImageCollection;
+class TovGalleryMenu;
+
+enum TovArrowPosition { ovapRight, ovapBottom };
+RTL_ENUM(TovArrowPosition, ovapRight, ovapBottom)
+enum TovArrowDirection { ovadDefault, ovadRight };
+RTL_ENUM(TovArrowDirection, ovadDefault, ovadRight)
+
+using TovButtonCloseUpEvent = rtl::TEvent<void(rtl::TObject* Sender, bool AAcceptChanges)>;
+using TovPaintButtonEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect, TovsCtrlState AState)>;
+
+// Everything a push button does besides painting: the state a painter is given, pressing by mouse
+// and keys, popup, gallery and custom drop-downs, split buttons, toggle and group buttons, repeated
+// clicks while held, actions and accelerators. Descendants paint and publish.
+//
+// The press flags form one small machine: idle -> pressed (FPressed, mouse) or held (FIsDown,
+// keys) -> click on release; or -> dropped down (FMenuTracking with FIsDown, or FMenuDroppedDown
+// in the split part) -> closed -> idle. FDown is latched and independent.
+class TovCustomButtonControl : public TovCustomActiveControl {
+    RTL_CLASS(TovCustomButtonControl, TovCustomActiveControl)
+public:
+    explicit TovCustomButtonControl(rtl::TComponent* AOwner);
+    ~TovCustomButtonControl() override;
+
+    // Ends a drop-down the application showed itself (OnDropDown), then fires OnCloseUp.
+    void CloseUp(bool AAcceptChanges);
+
+    TovArrowDirection GetArrowDirection() const { return FArrowDirection; }
+    void SetArrowDirection(TovArrowDirection AValue);
+    TovArrowPosition GetArrowPosition() const { return FArrowPosition; }
+    void SetArrowPosition(TovArrowPosition AValue);
+    bool GetCaptionCenterAlignment() const { return FCaptionCenterAlignment; }
+    void SetCaptionCenterAlignment(bool AValue);
+    // Also sets TabStop.
+    bool GetCanFocused() const { return FCanFocused; }
+    void SetCanFocused(bool AValue);
+    bool GetCustomDropDown() const { return FCustomDropDown; }
+    void SetCustomDropDown(bool AValue);
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int AValue);
+    int GetSpacing() const { return FSpacing; }
+    void SetSpacing(int AValue);
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue);
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetToggleMode() const { return FToggleMode; }
+    void SetToggleMode(bool AValue);
+    bool GetRepeatClick() const { return FRepeatClick; }
+    void SetRepeatClick(bool AValue) { FRepeatClick = AValue; }
+    int GetRepeatClickInterval() const { return FRepeatClickInterval; }
+    void SetRepeatClickInterval(int AValue) { FRepeatClickInterval = AValue; }
+    TovButtonGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovButtonGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetImageGlow() const { return FImageGlow; }
+    void SetImageGlow(bool AValue);
+    vcl::TPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(vcl::TPopupMenu* AValue);
+    TovGalleryMenu* GetGalleryMenu() const { return FGalleryMenu; }
+    void SetGalleryMenu(TovGalleryMenu* AValue);
+    bool GetShowGalleryMenuFromTop() const { return FShowGalleryMenuFromTop; }
+    void SetShowGalleryMenuFromTop(bool AValue) { FShowGalleryMenuFromTop = AValue; }
+    bool GetShowGalleryMenuFromRight() const { return FShowGalleryMenuFromRight; }
+    void SetShowGalleryMenuFromRight(bool AValue) { FShowGalleryMenuFromRight = AValue; }
+    bool GetShowMenuArrow() const { return FShowMenuArrow; }
+    void SetShowMenuArrow(bool AValue);
+    bool GetSplitButton() const { return FSplitButton; }
+    void SetSplitButton(bool AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    bool GetDown() const { return FDown; }
+    void SetDown(bool AValue);
+    int GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int AValue) { FGroupIndex = AValue; }
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetUseImagesFromAction() const { return FUseImagesFromAction; }
+    void SetUseImagesFromAction(bool AValue) { FUseImagesFromAction = AValue; }
+    bool GetUseImageIndexFromAction() const { return FUseImageIndexFromAction; }
+    void SetUseImageIndexFromAction(bool AValue) { FUseImageIndexFromAction = AValue; }
+    // The split part's width (its height with the arrow at the bottom) that presses are tested
+    // against: a descendant that paints a wider or narrower arrow part answers its painted width.
+    virtual int GetSplitWidth() const { return FSplitWidth; }
+
+    rtl::TNotifyEvent OnDropDown;
+    TovButtonCloseUpEvent OnCloseUp;
+    // The button's own click event: the platform's click on release is not used.
+    rtl::TNotifyEvent OnClick;
+
+protected:
+    // The glow of a state: false (outputs untouched) for a state outside GlowEffect's States.
+    virtual bool GetGlowParams(TovsCtrlState AState, TColor& AColor, uint8_t& AGlowSize, uint8_t& AAlphaValue);
+    // Lifts the other down buttons of the group; the descendants know their siblings.
+    virtual void ReleaseGroupButtons() {}
+    virtual void DoAccelClick() {}
+    // The one place a click is delivered.
+    virtual void ButtonClick();
+    // Whether the glow bitmaps must be built again; remembers the inputs it was given.
+    bool CheckGlowBufferParams(vcl::TCanvas* ACanvas, TColor AGlowColor, uint8_t AGlowSize, uint8_t AAlphaValue,
+                               const TRect& ARect, int AImageIndex, vcl::TCustomImageList* AImageList);
+    // The rectangle of the split part for a width (or height) of ASplitWidth.
+    TRect SplitPartRect(int ASplitWidth) const;
+    bool HasDropDown() const { return FDropDownMenu || FGalleryMenu || FCustomDropDown; }
+    bool IsSplit() const { return HasDropDown() && FSplitButton; }
+    // Repaints and remembers the state painted.
+    void StateChanged();
+
+    void DoDropDownMenu(bool AInSplitPart);
+    void DoGalleryMenuDropDown(bool AInSplitPart);
+    void DoCustomDropDown(bool AInSplitPart);
+    // Shows the popup menu below (or beside) the button and returns when it closes.
+    virtual void PopupDropDownMenu();
+    void StartRepeatClick();
+    void StopRepeatClick();
+
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    TovsCtrlState GetCtrlState() override;
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    bool CanAnimate() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Click() override {}
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void KeyDown(win::WORD& AKey, vcl::TShiftState AShift) override;
+    void ActionChange(rtl::TObject* ASender, bool ACheckDefaults) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+    TButtonLayout FLayout = blGlyphLeft;
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FRepeatClick = false;
+    int FRepeatClickInterval = 100;
+    rtl::Owned<vcl::TTimer> FRepeatClickTimer;
+    vcl::TPopupMenu* FDropDownMenu = nullptr;
+    bool FSplitButton = false;
+    bool FShowFocusRect = true;
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+    bool FMustDoUp = false;
+    std::unique_ptr<TovButtonGlowEffect> FGlowEffect;
+    bool FImageGlow = true;
+    TovGalleryMenu* FGalleryMenu = nullptr;
+    bool FShowGalleryMenuFromTop = false;
+    bool FShowGalleryMenuFromRight = false;
+    bool FShowMenuArrow = true;
+    bool FWordWrap = true;
+    bool FUseImagesFromAction = true;
+    bool FUseImageIndexFromAction = true;
+    bool FCustomDropDown = false;
+    bool FToggleMode = false;
+    bool FCaptionCenterAlignment = false;
+    bool FCanFocused = true;
+    int FMargin = -1;
+    int FSpacing = 1;
+    std::unique_ptr<vcl::TBitmap> FGlowBuffer;
+    std::unique_ptr<vcl::TBitmap> FGlowImageBuffer;
+    bool FUpdateGlowBuffer = true;
+    bool FDown = false;
+    bool FPressed = false;
+    bool FIsDown = false;
+    bool FMenuDroppedDown = false;
+    bool FMenuTracking = false;
+    bool FDisableClick = false;
+    int FSplitWidth = 19;
+    TovArrowPosition FArrowPosition = ovapRight;
+    TovArrowDirection FArrowDirection = ovadDefault;
+    // Set when a drop-down opened, cleared at every mouse press.
+    bool FDropDownCall = false;
+
+private:
+    // What the last glow was built from.
+    struct TGlowInputs {
+        std::string Caption;
+        int Width = 0, Height = 0;
+        TColor GlowColor = vcl::clNone;
+        int GlowSize = 0, GlowAlphaValue = 0;
+        TRect Rect;
+        int FontSize = 0;
+        std::string FontName;
+        vcl::TFontStyles FontStyle;
+        int ImageIndex = -1, Spacing = -1, Margin = -2;
+        TButtonLayout Layout = blGlyphLeft;
+        vcl::TCustomImageList* ImageList = nullptr;
+        int ImageListW = 0, ImageListH = 0;
+        bool WordWrap = false;
+        bool operator==(const TGlowInputs&) const = default;
+    };
+
+    // The head every drop-down shares; false when a split button was pressed outside its split part.
+    bool DropDownHead(bool AInSplitPart);
+    // The first of custom drop-down, popup menu and gallery set on a button that is not split;
+    // true when one opened.
+    bool KeyboardDropDown();
+    void ClosedDropDown();
+    void UnhookGalleryMenu();
+    void GalleryMenuChanged(rtl::TObject* Sender);
+    void GalleryMenuClosed(rtl::TObject* Sender);
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void RepeatClickFirstTick(rtl::TObject* Sender);
+    void RepeatClickTick(rtl::TObject* Sender);
+    void HandleKey(vcl::TMessage& Message);
+    bool IsDesigningOrLoading() const;
+
+    TGlowInputs FStoredGlow;
+};
+
+
+// The per-state colours of a colour button. The state getters answer for State and map system
+// colours through the active style while StyleColors is on; the property readers return what is
+// stored.
+class TovButtonColorOptions : public rtl::TPersistent {
+    RTL_CLASS(TovButtonColorOptions, rtl::TPersistent)
+public:
+    TovButtonColorOptions() = default;
+    // From another colour options object: the twenty colours, FrameWidth and StyleColors, quietly.
+    void Assign(rtl::TPersistent* ASource) override;
+
+    TovsCtrlState GetState() const { return FState; }
+    void SetState(TovsCtrlState AValue) { FState = AValue; }
+    TColor GetColor() const;
+    TColor GetFrameColor() const;
+    TColor GetFontColor() const;
+    TColor GetTitleFontColor() const;
+
+    int GetFrameWidth() const { return FFrameWidth; }
+    void SetFrameWidth(int AValue);
+    bool GetStyleColors() const { return FStyleColors; }
+    void SetStyleColors(bool AValue);
+
+    // Normal, hot, pressed, focused, disabled for each of face, frame, font and title font.
+    enum TColorKind { ckFace, ckFrame, ckFont, ckTitleFont };
+    TColor GetStored(TColorKind AKind, TovsCtrlState AState) const { return FColors[AKind][AState]; }
+    void SetStored(TColorKind AKind, TovsCtrlState AState, TColor AValue);
+
+    rtl::TNotifyEvent OnChange;
+
+protected:
+    void Changed();
+
+private:
+    TColor Styled(TColor AColor) const;
+
+    TColor FColors[4][5] = {
+        {vcl::clBtnFace, vcl::clBtnFace, vcl::clBtnShadow, vcl::clBtnFace, vcl::clBtnFace},
+        {vcl::clBtnShadow, vcl::clHighlight, vcl::clHighlight, vcl::clHighlight, vcl::clBtnShadow},
+        {vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnShadow},
+        {vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnText, vcl::clBtnShadow},
+    };
+    int FFrameWidth = 1;
+    bool FStyleColors = true;
+    TovsCtrlState FState = ovsNormal;
+};
+
+enum TovButtonStyleKind {
+    ovbsPushButton,
+    ovbsToolButton,
+    ovbsPushButtonTransparent,
+    ovbsToolButtonTransparent,
+    ovbsTransparent,
+    ovbsLink,
+    ovbsHeaderSection,
+    ovbsUpSpinButton,
+    ovbsDownSpinButton,
+    ovbsLeftSpinButton,
+    ovbsRightSpinButton,
+    ovbsDropDownButton,
+    ovbsColorButton,
+    ovbsCustomImage,
+    ovbsCustomImageOverContent,
+    ovbsTab,
+    ovbsTabTransparent,
+    ovbsSegmentedLeft,
+    ovbsSegmentedMiddle,
+    ovbsSegmentedRight,
+    ovbsSegmentedToolLeft,
+    ovbsSegmentedToolMiddle,
+    ovbsSegmentedToolRight,
+    ovbsDropDownCombo
+};
+RTL_ENUM(TovButtonStyleKind, ovbsPushButton, ovbsToolButton, ovbsPushButtonTransparent, ovbsToolButtonTransparent,
+         ovbsTransparent, ovbsLink, ovbsHeaderSection, ovbsUpSpinButton, ovbsDownSpinButton, ovbsLeftSpinButton,
+         ovbsRightSpinButton, ovbsDropDownButton, ovbsColorButton, ovbsCustomImage, ovbsCustomImageOverContent,
+         ovbsTab, ovbsTabTransparent, ovbsSegmentedLeft, ovbsSegmentedMiddle, ovbsSegmentedRight,
+         ovbsSegmentedToolLeft, ovbsSegmentedToolMiddle, ovbsSegmentedToolRight, ovbsDropDownCombo)
+
+// The classic styled button: 24 looks on the shared button behaviour, with the default, cancel and
+// modal-result roles of a dialog button, per-state images, a title line and caption-width switching.
+class TovButton : public TovCustomButtonControl {
+    RTL_CLASS(TovButton, TovCustomButtonControl)
+public:
+    explicit TovButton(rtl::TComponent* AOwner);
+    ~TovButton() override;
+
+    int GetImageMargin() const { return FImageMargin; }
+    void SetImageMargin(int AValue);
+    bool GetDefault() const { return FDefault; }
+    void SetDefault(bool AValue);
+    bool GetCancel() const { return FCancel; }
+    void SetCancel(bool AValue) { FCancel = AValue; }
+    vcl::TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(vcl::TModalResult AValue) { FModalResult = AValue; }
+    bool GetModalSetting() const { return FModalSetting; }
+    void SetModalSetting(bool AValue) { FModalSetting = AValue; }
+    TColor GetDisabledFontColor() const { return FDisabledFontColor; }
+    void SetDisabledFontColor(TColor AValue);
+    TovButtonColorOptions* GetColorOptions() const { return FColorOptions.get(); }
+    void SetColorOptions(TovButtonColorOptions* AValue) { FColorOptions->Assign(AValue); }
+    const std::string& GetTitle() const { return FTitle; }
+    void SetTitle(const std::string& AValue);
+    vcl::TFont* GetTitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(vcl::TFont* AValue);
+    int GetHotImageIndex() const { return FHotImageIndex; }
+    void SetHotImageIndex(int AValue);
+    int GetFocusedImageIndex() const { return FFocusedImageIndex; }
+    void SetFocusedImageIndex(int AValue);
+    int GetPressedImageIndex() const { return FPressedImageIndex; }
+    void SetPressedImageIndex(int AValue);
+    TovButtonStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovButtonStyleKind AValue);
+    bool GetUseGalleryMenuImage() const { return FUseGalleryMenuImage; }
+    void SetUseGalleryMenuImage(bool AValue);
+    bool GetUseGalleryMenuCaption() const { return FUseGalleryMenuCaption; }
+    void SetUseGalleryMenuCaption(bool AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomImageNormalIndex() const { return FCustomImageIndexes[ovsNormal]; }
+    void SetCustomImageNormalIndex(int AValue) { SetCustomImageIndex(ovsNormal, AValue); }
+    int GetCustomImageHotIndex() const { return FCustomImageIndexes[ovsHot]; }
+    void SetCustomImageHotIndex(int AValue) { SetCustomImageIndex(ovsHot, AValue); }
+    int GetCustomImagePressedIndex() const { return FCustomImageIndexes[ovsPressed]; }
+    void SetCustomImagePressedIndex(int AValue) { SetCustomImageIndex(ovsPressed, AValue); }
+    int GetCustomImageFocusedIndex() const { return FCustomImageIndexes[ovsFocused]; }
+    void SetCustomImageFocusedIndex(int AValue) { SetCustomImageIndex(ovsFocused, AValue); }
+    int GetCustomImageDisabledIndex() const { return FCustomImageIndexes[ovsDisabled]; }
+    void SetCustomImageDisabledIndex(int AValue) { SetCustomImageIndex(ovsDisabled, AValue); }
+    bool GetScaleMarginAndSpacing() const { return FScaleMarginAndSpacing; }
+    void SetScaleMarginAndSpacing(bool AValue) { FScaleMarginAndSpacing = AValue; }
+    int GetWidthWithCaption() const { return FWidthWithCaption; }
+    void SetWidthWithCaption(int AValue) { FWidthWithCaption = AValue; }
+    int GetWidthWithoutCaption() const { return FWidthWithoutCaption; }
+    void SetWidthWithoutCaption(int AValue) { FWidthWithoutCaption = AValue; }
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+    // This default button is the one Enter clicks.
+    bool GetActive() const { return FActive; }
+
+    TovPaintButtonEvent OnPaintContent;
+
+protected:
+    // The image of a state: hot, pressed and focused fall back to HotImageIndex, then ImageIndex.
+    int GetImageIndexForState(TovsCtrlState AState) const;
+    int GetCustomImageIndexForState(TovsCtrlState AState) const { return FCustomImageIndexes[AState]; }
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    TovsCtrlState GetCtrlState() override;
+    bool CanAnimateFocused() override { return GetCanFocused(); }
+    void ReleaseGroupButtons() override;
+    void DoAccelClick() override { ButtonClick(); }
+    void ButtonClick() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+private:
+    // The split part drawn pressed; answers the arrow's colour on it.
+    TColor DrawDroppedSplitPart(vcl::TCanvas* ACanvas, const TRect& ASplitPart, TovsCtrlState S, TColor AArrowColor);
+    void SetCustomImageIndex(TovsCtrlState AState, int AValue);
+    void ColorOptionsChanged(rtl::TObject* Sender);
+    void TitleFontChanged(rtl::TObject* Sender);
+    bool IsFocusable() { return GetCanFocused() && CanFocus(); }
+
+    std::unique_ptr<TovButtonColorOptions> FColorOptions;
+    std::string FTitle;
+    std::unique_ptr<vcl::TFont> FTitleFont;
+    int FHotImageIndex = -1;
+    int FFocusedImageIndex = -1;
+    int FPressedImageIndex = -1;
+    TovButtonStyleKind FStyleKind = ovbsPushButton;
+    bool FUseGalleryMenuImage = false;
+    bool FUseGalleryMenuCaption = false;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomImageIndexes[5] = {-1, -1, -1, -1, -1};
+    bool FScaleMarginAndSpacing = false;
+    int FWidthWithCaption = 0;
+    int FWidthWithoutCaption = 0;
+    bool FShowCaption = true;
+    bool FActive = false;
+    bool FDefault = false;
+    bool FCancel = false;
+    vcl::TModalResult FModalResult = vcl::mrNone;
+    bool FModalSetting = false;
+    int FImageMargin = 0;
+    bool FUseFontColorToStyleColor = false;
+    TColor FDisabledFontColor = vcl::clNone;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Dialog roles of the push buttons: default (Enter), cancel (Escape), modal result, groups
+
+// Whether a default button reacts to Enter after the focus moved to AFocused: not while another
+// push button of its own class has the focus (that one takes Enter itself).
+template <class TButton> bool DefaultButtonActive(const TButton* AButton, const vcl::TWinControl* AFocused) {
+    return dynamic_cast<const TButton*>(AFocused) ? AFocused == AButton : true;
+}
+
+// Whether a button answers the form's CM_DIALOGKEY: Enter while it is the active default and
+// enabled, Escape when it is the cancel button and no shift key is down. Only a button that can
+// take the focus answers, so one on a hidden page does not click.
+bool AnswersDialogKey(vcl::TWinControl* AButton, const vcl::TMessage& AMessage, bool AActiveDefault,
+                      bool ACancel);
+
+// The form of AControl takes AResult (a button with ModalSetting ends a modal form so).
+void SetParentFormModalResult(vcl::TControl* AControl, vcl::TModalResult AResult);
+
+// Lifts the down siblings of AButton's group that are of its own class, without their clicking.
+template <class TButton> void LiftGroupSiblings(TButton* AButton) {
+    vcl::TWinControl* Parent = AButton->GetParent();
+    if (!Parent)
+        return;
+    for (int I = 0; I < Parent->GetControlCount(); ++I) {
+        auto* Sibling = dynamic_cast<TButton*>(Parent->GetControl(I));
+        if (Sibling && Sibling != AButton && Sibling->GetGroupIndex() == AButton->GetGroupIndex() &&
+            Sibling->GetDown())
+            Sibling->SetDown(false);
+    }
+}
+
+// Moves a form by the cursor while the left button is held on a control.
+class TovFormDragger {
+public:
+    // A left press without a double click starts a drag of the control's form (the top form with
+    // ATopForm); a maximized form does not move.
+    void MouseDown(vcl::TControl* AControl, bool ATopForm, vcl::TMouseButton AButton, vcl::TShiftState AShift);
+    void MouseMove();
+    void MouseUp() { FDown = false; }
+    bool Dragging() const { return FDown; }
+
+private:
+    vcl::TCustomForm* FForm = nullptr;
+    bool FDown = false;
+    TPoint FLast;
+};
+
+// What a kept caption glow was built from: the glow is built again when any of it changes. The
+// panel fills the caption and font part; the label also its box and layout.
+struct TovTextGlowKey {
+    std::string Caption;
+    TColor GlowColor = vcl::clNone;
+    std::string FontName;
+    int FontSize = 0;
+    vcl::TFontStyles FontStyle;
+    bool WordWrap = false;
+    int Width = 0;
+    int Height = 0;
+    TAlignment Alignment = taLeftJustify;
+    bool ShowAccelChar = false;
+    int VertAlignment = 0;
+    bool ShowEllipsis = false;
+
+    TovTextGlowKey(const std::string& ACaption, TColor AGlowColor, vcl::TFont* AFont, bool AWordWrap);
+    TovTextGlowKey() = default;
+    bool operator==(const TovTextGlowKey&) const = default;
+};
+
+// Whether a glow must be built again (AUpdate set, or AKey differs from AStored); stores the key
+// and clears AUpdate.
+bool GlowKeyChanged(TovTextGlowKey& AStored, TovTextGlowKey AKey, bool& AUpdate);
+
+enum TovPanelStyleKind {
+    ovpsPanel,
+    ovpsToolBar,
+    ovpsHeader,
+    ovpsFormBackground,
+    ovpsTransparent,
+    ovpsEmpty,
+    ovpsEdit,
+    ovpsTabSheet
+};
+RTL_ENUM(TovPanelStyleKind, ovpsPanel, ovpsToolBar, ovpsHeader, ovpsFormBackground, ovpsTransparent, ovpsEmpty,
+         ovpsEdit, ovpsTabSheet)
+
+enum TovPanelBorderStyle {
+    ovpbsNone,
+    ovpbsFlat,
+    ovpbsRaised,
+    ovpbsLowered,
+    ovpbsLoweredBevel,
+    ovpbsRaisedBevel,
+    ovpbsTopBevel,
+    ovpbsBottomBevel,
+    ovpbsTopLightLine,
+    ovpbsTopShadowLine,
+    ovpbsBottomLightLine,
+    ovpbsBottomShadowLine,
+    ovpbsLeftBevel,
+    ovpbsRightBevel,
+    ovpbsLeftLightLine,
+    ovpbsLeftShadowLine,
+    ovpbsRightLightLine,
+    ovpbsRightShadowLine,
+    ovpbsHorzCenterBevel,
+    ovpbsVertCenterBevel
+};
+RTL_ENUM(TovPanelBorderStyle, ovpbsNone, ovpbsFlat, ovpbsRaised, ovpbsLowered, ovpbsLoweredBevel, ovpbsRaisedBevel,
+         ovpbsTopBevel, ovpbsBottomBevel, ovpbsTopLightLine, ovpbsTopShadowLine, ovpbsBottomLightLine,
+         ovpbsBottomShadowLine, ovpbsLeftBevel, ovpbsRightBevel, ovpbsLeftLightLine, ovpbsLeftShadowLine,
+         ovpbsRightLightLine, ovpbsRightShadowLine, ovpbsHorzCenterBevel, ovpbsVertCenterBevel)
+
+using TovPanelPaintEvent = rtl::TEvent<void(vcl::TCanvas* ACanvas, const TRect& ARect)>;
+
+// A container painted in one of eight looks with one of twenty borders, optional pictures from
+// image collections, a caption that may glow, and form dragging.
+class TovPanel : public TovCustomControl {
+    RTL_CLASS(TovPanel, TovCustomControl)
+public:
+    explicit TovPanel(rtl::TComponent* AOwner);
+    ~TovPanel() override;
+
+    void Paint() override;
+    void SetTransparentBackground(bool AValue) override;
+
+    TovPanelStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovPanelStyleKind AValue);
+    TovPanelBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TovPanelBorderStyle AValue);
+    TColor GetLightBorderColor() const { return FLightBorderColor; }
+    void SetLightBorderColor(TColor AValue);
+    TColor GetShadowBorderColor() const { return FShadowBorderColor; }
+    void SetShadowBorderColor(TColor AValue);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    TovGlowEffect* GetCaptionGlowEffect() const { return FCaptionGlowEffect.get(); }
+    void SetCaptionGlowEffect(TovGlowEffect* AValue) { FCaptionGlowEffect->Assign(AValue); }
+    TovCustomImageCollection* GetWallpapers() const { return FWallpapers; }
+    void SetWallpapers(TovCustomImageCollection* AValue);
+    int GetWallpaperIndex() const { return FWallpaperIndex; }
+    void SetWallpaperIndex(int AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomImageIndex() const { return FCustomImageIndex; }
+    void SetCustomImageIndex(int AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+    TovPanelPaintEvent OnPanelPaint;
+
+protected:
+    // After a resize that needed no full update of the children; empty here.
+    virtual void UpdateAfterResize() {}
+    virtual void GetCaption(std::string& ACaption);
+    virtual TColor GetTextColor();
+    // A descendant paints its content here and sets AHandled to keep the caption away.
+    virtual void DrawPanelContent(vcl::TCanvas* ACanvas, const TRect& ARect, bool& AHandled,
+                                  TovsCtrlState ACtrlState);
+    void DrawPanelBorder(vcl::TCanvas* ACanvas, const TRect& ARect);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void AdjustClientRect(TRect& ARect) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    // An empty panel paints nothing at all while this is set.
+    bool CanEmpty = true;
+    // The edit look of a drop-down window.
+    bool PopupMode = false;
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    void DrawCaption(vcl::TCanvas* ACanvas, TRect ARect);
+    // Whether the glow must be built again; remembers what it is built from.
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+    void DrawImages(vcl::TCanvas* ACanvas, const TRect& ARect, bool ABorderAfterEach);
+    TColor StyledClientColor(TColor AColor) const;
+
+    TovPanelStyleKind FStyleKind = ovpsPanel;
+    TovPanelBorderStyle FBorderStyle = ovpbsNone;
+    TColor FLightBorderColor = vcl::clBtnHighlight;
+    TColor FShadowBorderColor = vcl::clBtnShadow;
+    bool FShowCaption = false;
+    TAlignment FAlignment = taCenter;
+    bool FWordWrap = false;
+    std::unique_ptr<TovGlowEffect> FCaptionGlowEffect;
+    TovCustomImageCollection* FWallpapers = nullptr;
+    int FWallpaperIndex = -1;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomImageIndex = -1;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+    TovTextGlowKey FGlowKey;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Gallery menu: a grid of image items (with full-width header and button rows) dropped down in a
+// borderless popup, worked by mouse and keys. The popup is made for each opening and released
+// (by a posted message) when it closes; while open it holds the mouse capture and sees every
+// message the application takes from the queue.
+
+class TovHint;
+class TovGalleryMenu;
+
+enum TovGalleryMenuBGStyle { ovgmPanel, ovgmToolBar, ovgmFormBackground };
+RTL_ENUM(TovGalleryMenuBGStyle, ovgmPanel, ovgmToolBar, ovgmFormBackground)
+enum TovMenuHeaderStyle { ovmhsDefault, ovmhsBottomLine };
+RTL_ENUM(TovMenuHeaderStyle, ovmhsDefault, ovmhsBottomLine)
+
+class TovGalleryMenuItem : public rtl::TCollectionItem {
+    RTL_CLASS(TovGalleryMenuItem, rtl::TCollectionItem)
+public:
+    explicit TovGalleryMenuItem(rtl::TCollection* ACollection);
+    // Copies image index, caption, button, header and hint.
+    void Assign(rtl::TPersistent* ASource) override;
+
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue) { FImageIndex = AValue; }
+    const std::string& GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue) { FCaption = AValue; }
+    const std::string& GetHint() const { return FHint; }
+    void SetHint(const std::string& AValue) { FHint = AValue; }
+    // A full-width row with image and caption.
+    bool GetButton() const { return FButton; }
+    void SetButton(bool AValue) { FButton = AValue; }
+    // A full-width caption row, never chosen.
+    bool GetHeader() const { return FHeader; }
+    void SetHeader(bool AValue) { FHeader = AValue; }
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool AValue) { FEnabled = AValue; }
+
+    rtl::TNotifyEvent OnClick;
+    // The item's cell in the popup's client coordinates, written by the layout.
+    TRect ItemRect;
+
+private:
+    int FImageIndex = -1;
+    std::string FCaption;
+    std::string FHint;
+    bool FButton = false;
+    bool FHeader = false;
+    bool FEnabled = true;
+};
+
+class TovGalleryMenuItems : public rtl::TCollection {
+    RTL_CLASS(TovGalleryMenuItems, rtl::TCollection)
+public:
+    explicit TovGalleryMenuItems(TovGalleryMenu* AGalleryMenu);
+
+    TovGalleryMenuItem* Add() { return static_cast<TovGalleryMenuItem*>(inherited::Add()); }
+    TovGalleryMenuItem* GetItem(int AIndex) const;
+    TovGalleryMenuItem* Items(int AIndex) const { return GetItem(AIndex); }
+    void SetItem(int AIndex, TovGalleryMenuItem* AValue);
+    rtl::TPersistent* GetOwner() const override;
+
+    TovGalleryMenu* const GalleryMenu;
+};
+
+class TovGalleryMenuPopupWindow : public TovPanel {
+    RTL_CLASS(TovGalleryMenuPopupWindow, TovPanel)
+public:
+    explicit TovGalleryMenuPopupWindow(rtl::TComponent* AOwner);
+    ~TovGalleryMenuPopupWindow() override;
+
+    // Lays the items out and shows the popup under PopupRect (screen coordinates), inside the work
+    // area of the active form's display; then hooks the application's messages and takes the
+    // mouse.
+    void Show(const TRect& PopupRect);
+    // Above the rectangle (AFromTop) and/or right-aligned with it (AFromRight) where that fits.
+    void ShowExt(const TRect& PopupRect, bool AFromTop, bool AFromRight);
+    // Hides the popup, gives back the message hook and the mouse, and lets the menu close: with
+    // AProcessEvents the chosen item's events fire. The popup must not be used afterwards by the
+    // caller: the menu releases it.
+    void Hide(bool AProcessEvents);
+
+    TovGalleryMenu* GalleryMenu = nullptr;
+    // The hot item and the last one painted hot; -1: none.
+    int MouseInItem = -1;
+    int OldMouseInItem = -1;
+    // The application's message hook while this one is installed.
+    vcl::TMessageEvent OldAppMessage;
+
+protected:
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+private:
+    void AppMessage(win::MSG& Msg, bool& Handled);
+    void HandleKey(win::WORD AKey);
+    void SetHotItem(int AIndex);
+    bool Selectable(int AIndex) const;
+    int ItemAtPos(int X, int Y) const;
+    void Layout(int& AWidth, int& AHeight);
+    void Place(const TRect& ARect, bool AExt, bool AFromTop, bool AFromRight);
+    void HideItemHint();
+    void DrawItem(vcl::TCanvas* ACanvas, int AIndex, int ASelected);
+    void DrawImageItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState);
+    void DrawButtonItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState);
+    void DrawHeaderItem(vcl::TCanvas* ACanvas, TovGalleryMenuItem* AItem);
+
+    bool FDown = false;
+    bool FItemDown = false;
+    bool FShown = false;
+};
+
+class TovGalleryMenu : public rtl::TComponent {
+    RTL_CLASS(TovGalleryMenu, rtl::TComponent)
+public:
+    explicit TovGalleryMenu(rtl::TComponent* AOwner);
+    ~TovGalleryMenu() override;
+
+    // Opens the popup at a screen point or under a screen rectangle (an open one closes first,
+    // with its close events). OnMenuPopup fires; without images or items nothing opens.
+    void Popup(int X, int Y);
+    void PopupExt(int X, int Y, bool AFromTop, bool AFromRight);
+    void PopupFromRect(const TRect& R);
+    void PopupFromRectExt(const TRect& R, bool AFromTop, bool AFromRight);
+    // Closes an open popup without the item's events.
+    void Hide();
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    TovGalleryMenuItems* GetItems() const { return FItems.get(); }
+    void SetItems(TovGalleryMenuItems* AValue) { FItems->Assign(AValue); }
+    TovMenuHeaderStyle GetHeaderStyle() const { return FHeaderStyle; }
+    void SetHeaderStyle(TovMenuHeaderStyle AValue) { FHeaderStyle = AValue; }
+    // Unscaled.
+    int GetHeaderHeight() const { return FHeaderHeight; }
+    void SetHeaderHeight(int AValue) { FHeaderHeight = AValue; }
+    // A header item or an index past the last item leaves the old value; negative values are
+    // kept. A real change fires OnInternalChange, then OnChange (not while loading).
+    int GetItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int AValue);
+    // The item at ItemIndex; null when it names none.
+    TovGalleryMenuItem* GetSelectedItem() const;
+    TovHint* GetHintComponent() const { return FHintComponent; }
+    void SetHintComponent(TovHint* AValue);
+    TovGalleryMenuBGStyle GetBackgroundStyle() const { return FBackgroundStyle; }
+    void SetBackgroundStyle(TovGalleryMenuBGStyle AValue) { FBackgroundStyle = AValue; }
+    vcl::TFont* GetItemFont() const { return FItemFont.get(); }
+    void SetItemFont(vcl::TFont* AValue) { FItemFont->Assign(AValue); }
+    vcl::TFont* GetHeaderFont() const { return FHeaderFont.get(); }
+    void SetHeaderFont(vcl::TFont* AValue) { FHeaderFont->Assign(AValue); }
+    // 1..50; other values are ignored.
+    int GetColumnsCount() const { return FColumnsCount; }
+    void SetColumnsCount(int AValue);
+    bool GetShowSelectedItem() const { return FShowSelectedItem; }
+    void SetShowSelectedItem(bool AValue) { FShowSelectedItem = AValue; }
+    bool GetShowHints() const { return FShowHints; }
+    void SetShowHints(bool AValue) { FShowHints = AValue; }
+    bool GetButtonLeftAlignment() const { return FButtonLeftAlignment; }
+    void SetButtonLeftAlignment(bool AValue) { FButtonLeftAlignment = AValue; }
+    bool GetButtonGlyphLeftAlignment() const { return FButtonGlyphLeftAlignment; }
+    void SetButtonGlyphLeftAlignment(bool AValue) { FButtonGlyphLeftAlignment = AValue; }
+    // Set by the button that opens the menu (1.0 at 96 DPI).
+    double GetScaleFactor() const { return FScaleFactor; }
+    void SetScaleFactor(double AValue) { FScaleFactor = AValue; }
+    // The open popup; null while closed.
+    TovGalleryMenuPopupWindow* GetPopupWindow() const { return FPopupWindow; }
+
+    rtl::TNotifyEvent OnItemClick;
+    rtl::TNotifyEvent OnChange;
+    rtl::TNotifyEvent OnMenuPopup;
+    rtl::TNotifyEvent OnMenuClose;
+    // For the button that owns the menu's look: the selection changed; the popup closed.
+    rtl::TNotifyEvent OnInternalChange;
+    rtl::TNotifyEvent OnInternalMenuClose;
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+private:
+    friend class TovGalleryMenuPopupWindow;
+    void Open(const TRect& ARect, bool AExt, bool AFromTop, bool AFromRight);
+    // The popup closed: release it, then the close events and, with AProcessEvents, the item's.
+    void PopupClosed(bool AProcessEvents);
+
+    TovGalleryMenuBGStyle FBackgroundStyle = ovgmPanel;
+    vcl::TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TovGalleryMenuItems> FItems;
+    int FColumnsCount = 1;
+    std::unique_ptr<vcl::TFont> FItemFont;
+    std::unique_ptr<vcl::TFont> FHeaderFont;
+    int FHeaderHeight = 25;
+    TovMenuHeaderStyle FHeaderStyle = ovmhsDefault;
+    TovHint* FHintComponent = nullptr;
+    bool FShowHints = true;
+    bool FShowSelectedItem = true;
+    bool FButtonLeftAlignment = false;
+    bool FButtonGlyphLeftAlignment = false;
+    int FItemIndex = -1;
+    double FScaleFactor = 1.0;
+    int FOldItemIndex = -1;
+    TovGalleryMenuPopupWindow* FPopupWindow = nullptr;
+    // False once the menu is gone: event loops hold a copy, so a handler that frees the menu stops
+    // the rest.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };
+RTL_ENUM(TovVertAlignment, ovvtaTop, ovvtaCenter, ovvtaBottom)
+
+// A transparent text control: word wrap, ellipsis, vertical alignment, auto size, an accelerator
+// that focuses another control, a glow behind the text, form dragging.
+class TovLabel : public TovCustomControl {
+    RTL_CLASS(TovLabel, TovCustomControl)
+public:
+    explicit TovLabel(rtl::TComponent* AOwner);
+    ~TovLabel() override;
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TovVertAlignment GetVertAlignment() const { return FVertAlignment; }
+    void SetVertAlignment(TovVertAlignment AValue);
+    vcl::TTextLayout GetLayout() const { return FLayout; }
+    void SetLayout(vcl::TTextLayout AValue);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool GetShowEllipsis() const { return FShowEllipsis; }
+    void SetShowEllipsis(bool AValue);
+    bool GetShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool AValue);
+    vcl::TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(vcl::TWinControl* AValue);
+    TovGlowEffect* GetGlowEffect() const { return FGlowEffect.get(); }
+    void SetGlowEffect(TovGlowEffect* AValue) { FGlowEffect->Assign(AValue); }
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+    bool GetDragForm() const { return FDragForm; }
+    void SetDragForm(bool AValue) { FDragForm = AValue; }
+    bool GetDragTopForm() const { return FDragTopForm; }
+    void SetDragTopForm(bool AValue) { FDragTopForm = AValue; }
+
+protected:
+    virtual void GetLabelText(std::string& AText);
+    // Sizes the label to its text while AutoSize is on.
+    virtual void AdjustBounds();
+    // Draws (or with DT_CALCRECT measures into ARect) the label's text.
+    virtual void DoDrawText(vcl::TCanvas* ACanvas, TRect& ARect, win::UINT AFlags);
+
+    void DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) override;
+    void Loaded() override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState AShift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) override;
+
+    std::unique_ptr<vcl::TBitmap> GlowBuffer;
+    bool UpdateGlowBuffer = true;
+
+private:
+    void GlowEffectChanged(rtl::TObject* Sender);
+    win::UINT TextFlags();
+    bool CheckGlowBuffer(vcl::TCanvas* ACanvas, TColor AGlowColor);
+
+    TAlignment FAlignment = taLeftJustify;
+    TovVertAlignment FVertAlignment = ovvtaTop;
+    vcl::TTextLayout FLayout = vcl::tlTop;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    bool FShowEllipsis = false;
+    bool FShowAccelChar = true;
+    vcl::TWinControl* FFocusControl = nullptr;
+    std::unique_ptr<TovGlowEffect> FGlowEffect;
+    bool FUseFontColorToStyleColor = false;
+    bool FDragForm = false;
+    bool FDragTopForm = true;
+    TovFormDragger FDragger;
+    TovTextGlowKey FGlowKey;
 // --- Styled standard bars: the platform's scroll bar, up-down, status, tool and cool bar windows
 // painted by the pack's hooks while a custom style is active.
 

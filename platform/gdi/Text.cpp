@@ -358,13 +358,14 @@ int DrawTextCore(HDC DC, const char* AText, char* AWritable, int ACount, RECT* A
                 C = QChar(0x200B); // no line breaks, and no glyph either
         Formatter.AddParagraph(Line, 0);
     } else {
-        // "\r\n", "\r" and "\n" each end a line.
+        // "\r\n", "\n\r", "\r" and "\n" each end a line (hints write LF CR as their break).
         qsizetype Start = 0;
         for (qsizetype I = 0; I <= Source.size(); ++I) {
             if (I < Source.size() && Source[I] != QLatin1Char('\r') && Source[I] != QLatin1Char('\n'))
                 continue;
             Formatter.AddParagraph(Source.mid(Start, I - Start), int(Start));
-            if (I + 1 < Source.size() && Source[I] == QLatin1Char('\r') && Source[I + 1] == QLatin1Char('\n'))
+            if (I + 1 < Source.size() && Source[I] != Source[I + 1] &&
+                (Source[I + 1] == QLatin1Char('\r') || Source[I + 1] == QLatin1Char('\n')))
                 ++I;
             Start = I + 1;
         }

@@ -190,7 +190,8 @@ void Fill(TGraphicsState& AState, const TRequest& ARequest) {
         return;
     Scope.Prepare(ShapeShift(AState));
     QPainterPath GradientArea;
-    if (GradientClip(Brush, GradientArea))
+    // Filling the brush's own ellipse stays inside it: a second clip path would only cost time.
+    if (GradientClip(Brush, GradientArea) && GradientArea != *ARequest.Shape)
         Scope.IntersectClip(GradientArea);
     Scope.ApplyClip();
     QPainter& P = *Scope.Painter();

@@ -2,6 +2,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/gdi/Shapes.h"
+#include "platform/gdi/Text.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ControlRecords.h"
@@ -110,6 +111,31 @@ TShiftState KeyboardStateToShiftState() {
     if (win::GetKeyState(win::VK_MBUTTON) < 0)
         S.Include(ssMiddle);
     return S;
+}
+
+TShiftState KeyDataToShiftState(win::LPARAM AKeyData) {
+    constexpr win::LPARAM AltMask = 0x20000000;
+    TShiftState S;
+    if (win::GetKeyState(win::VK_SHIFT) < 0)
+        S.Include(ssShift);
+    if (win::GetKeyState(win::VK_CONTROL) < 0)
+        S.Include(ssCtrl);
+    if (AKeyData & AltMask)
+        S.Include(ssAlt);
+    return S;
+}
+
+win::UINT TControl::DrawTextBiDiModeFlags(win::UINT AFlags) const {
+    if (FBiDiMode == bdLeftToRight)
+        return AFlags;
+    if (FBiDiMode != bdRightToLeftReadingOnly) {
+        const win::UINT Horizontal = AFlags & (gdi::DT_LEFT | gdi::DT_RIGHT | gdi::DT_CENTER);
+        if (Horizontal == gdi::DT_LEFT)
+            AFlags |= gdi::DT_RIGHT;
+        else if (Horizontal == gdi::DT_RIGHT)
+            AFlags &= ~gdi::DT_RIGHT;
+    }
+    return AFlags | gdi::DT_RTLREADING;
 }
 
 TControl* GetCaptureControl() {

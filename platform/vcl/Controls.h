@@ -30,6 +30,7 @@ namespace vcl {
 class TControl;
 class TWinControl;
 class TPopupMenu;
+class TCustomForm;
 class TControlActionLink;
 
 // ---------------------------------------------------------------------------------------------
@@ -67,6 +68,10 @@ RTL_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightT
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+
+// Where a text sits vertically in its box.
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+RTL_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 RTL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
@@ -206,6 +211,9 @@ using TUnDockEvent =
 TShiftState KeysToShiftState(win::WPARAM AKeys);
 // The modifier keys as GetKeyState sees them.
 TShiftState KeyboardStateToShiftState();
+// The shift state of a key message: Shift and Ctrl as GetKeyState sees them, Alt from the
+// message's context bit (bit 29 of its lParam).
+TShiftState KeyDataToShiftState(win::LPARAM AKeyData);
 
 // Lower and upper bounds of a control's size; 0 means no bound.
 class TSizeConstraints : public rtl::TPersistent {
@@ -383,6 +391,9 @@ public:
     bool GetParentBiDiMode() const { return FParentBiDiMode; }
     void SetParentBiDiMode(bool AValue);
     bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+    // DrawText flags for this control's reading order: in right-to-left mode DT_LEFT and DT_RIGHT
+    // swap (not for bdRightToLeftReadingOnly) and DT_RTLREADING is added.
+    win::UINT DrawTextBiDiModeFlags(win::UINT AFlags) const;
     // Shown on screen: visible, with every parent up to the form showing.
     virtual bool Showing() const;
 

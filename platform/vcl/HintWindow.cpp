@@ -1,6 +1,8 @@
 // platform/vcl/HintWindow.cpp: the hint window and the application's choice of its class
 #include "platform/vcl/HintWindow.h"
 
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Messages.h"
@@ -14,6 +16,17 @@ namespace {
 rtl::TClass GHintWindowClass = nullptr;
 
 constexpr win::UINT HintTextFlags = gdi::DT_LEFT | gdi::DT_NOPREFIX | gdi::DT_WORDBREAK;
+
+// DrawText in the hint font, transparent, in the font's colour.
+void DrawHintText(TCanvas* ACanvas, const std::string& AText, win::RECT& ARect, win::UINT AFlags) {
+    TFont* Font = Screen()->GetHintFont();
+    const win::HDC DC = ACanvas->GetHandle();
+    const win::HGDIOBJ Old = gdi::SelectObject(DC, Font->GetHandle());
+    gdi::SetTextColor(DC, win::COLORREF(ColorToRGB(Font->GetColor())));
+    gdi::SetBkMode(DC, gdi::TRANSPARENT);
+    gdi::DrawText(DC, AText.c_str(), -1, &ARect, AFlags);
+    gdi::SelectObject(DC, Old);
+}
 
 } // namespace
 
@@ -32,7 +45,6 @@ RTL_DESCRIBE(THintWindow, B) {}
 THintWindow::THintWindow(rtl::TComponent* AOwner) : TCustomControl(AOwner) {
     SetVisible(false);
     SetColor(clInfoBk);
-    GetCanvas()->GetFont()->Assign(Screen()->GetHintFont());
 }
 
 void THintWindow::CreateParams(TCreateParams& AParams) {
@@ -51,10 +63,8 @@ void THintWindow::WndProc(TMessage& Message) {
 }
 
 TRect THintWindow::CalcHintRect(int AMaxWidth, const std::string& AHint) {
-    TCanvas* C = GetCanvas();
-    C->GetFont()->Assign(Screen()->GetHintFont());
     win::RECT R{0, 0, AMaxWidth, 0};
-    gdi::DrawText(C->GetHandle(), AHint.c_str(), -1, &R, HintTextFlags | gdi::DT_CALCRECT);
+    DrawHintText(GetCanvas(), AHint, R, HintTextFlags | gdi::DT_CALCRECT);
     const int Border = 2 * win::GetSystemMetrics(win::SM_CXBORDER);
     return Rect(0, 0, R.right + 6 + Border, R.bottom + 6 + Border);
 }
@@ -73,10 +83,8 @@ void THintWindow::Paint() {
     const TRect Client = GetClientRect();
     C->GetBrush()->SetColor(clInfoBk);
     C->FillRect(Client);
-    C->GetFont()->Assign(Screen()->GetHintFont());
-    C->GetBrush()->SetStyle(bsClear);
     win::RECT R = Rect(Client.Left + 2, Client.Top + 2, Client.Right, Client.Bottom);
-    gdi::DrawText(C->GetHandle(), GetCaption().c_str(), -1, &R, HintTextFlags);
+    DrawHintText(C, GetCaption(), R, HintTextFlags);
 }
 
 } // namespace vcl

@@ -85,6 +85,9 @@ TEST(DrawText, CalcRectMeasuresLinesAndDrawsNothing) {
         {"a\nb", 0, 0, 26},
         {"a\rb", 0, 0, 26},
         {"a\r\n\r\nb", 0, 0, 39},
+        {"a\n\rb", 0, 0, 26},
+        {"a\n\nb", 0, 0, 39},
+        {"a\n\r\n\rb", 0, 0, 39},
         {"a\r\nb", DT_SINGLELINE, 0, 13},
         {"a\r\nb", DT_SINGLELINE | DT_WORDBREAK, 0, 13},
     };
