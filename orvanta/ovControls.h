@@ -1122,6 +1122,8 @@ private:
     bool FDragTopForm = true;
     TovFormDragger FDragger;
     TovTextGlowKey FGlowKey;
+};
+
 // --- Styled standard bars: the platform's scroll bar, up-down, status, tool and cool bar windows
 // painted by the pack's hooks while a custom style is active.
 
