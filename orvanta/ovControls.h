@@ -1241,4 +1241,28 @@ private:
     bool FMouseOnRight = false;
 };
 
+class TovStatusBar : public vcl::TStatusBar {
+    RTL_CLASS(TovStatusBar, vcl::TStatusBar)
+public:
+    explicit TovStatusBar(rtl::TComponent* AOwner);
+
+protected:
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void WndProc(vcl::TMessage& Message) override;
+};
+
+class TovStatusBarStyleHook : public vcl::TStyleHook {
+    RTL_CLASS(TovStatusBarStyleHook, vcl::TStyleHook)
+public:
+    explicit TovStatusBarStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    bool FFromWMPaint = false;
+};
+
 } // namespace orvanta

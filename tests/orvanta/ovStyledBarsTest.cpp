@@ -1,11 +1,13 @@
 // tests/orvanta/ovStyledBarsTest.cpp
 // The styled scroll bar and up-down: scroll-bar geometry, part states, the overlay window that
-// carries the styled bar, gestures, and the up-down's halves and steps.
+// carries the styled bar, gestures, the up-down's halves and steps, and the status bar's scaling,
+// panes, gripper and owner-drawn panels.
 #include "DrawTestSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovControls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StatusBarControl.h"
 #include "platform/win/Gestures.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemMetrics.h"
@@ -330,6 +332,99 @@ TEST_F(StyledUpDown, PressSteppingAndHotHalves) {
     Release(H, 8, 3);
     EXPECT_EQ(Halves(), (std::vector<std::string>{Expect(vcl::tsUpHot, TRect(0, 0, 17, 10)),
                                                   Expect(vcl::tsDownNormal, TRect(0, 11, 17, 21))}));
+}
+
+class TScalableStatusBar : public TovStatusBar {
+    RTL_CLASS(TScalableStatusBar, TovStatusBar)
+public:
+    explicit TScalableStatusBar(rtl::TComponent* AOwner) : TovStatusBar(AOwner) {}
+    using TovStatusBar::ChangeScale;
+};
+RTL_DESCRIBE(TScalableStatusBar, B) {}
+
+class StyledStatusBar : public StyledBars {
+protected:
+    StyledStatusBar() {
+        Status->SetParent(Form);
+        Status->GetPanels()->Add()->SetWidth(100);
+        Status->GetPanels()->Add()->SetWidth(200);
+        Pump();
+    }
+    // Status elements of one paint, with their rectangles.
+    std::vector<std::string> Painted() {
+        Drawn();
+        Status->Repaint();
+        std::vector<std::string> Got;
+        for (const auto& C : Drawn())
+            if (C.Details.Element == vcl::teStatus)
+                Got.push_back(std::to_string(C.Details.Part) + " " + Str(C.Rect));
+        return Got;
+    }
+    static std::string Expect(vcl::TThemedStatus E, const TRect& R) {
+        return std::to_string(vcl::GetElementDetails(E).Part) + " " + Str(R);
+    }
+    TScalableStatusBar* Status = rtl::Create<TScalableStatusBar>(Form);
+};
+
+TEST_F(StyledStatusBar, ScalingWidensPanelsOnceAndTakesTheHintFont) {
+    EXPECT_FALSE(Status->GetUseSystemFont());
+    Status->SetUseSystemFont(true);
+    Status->ChangeScale(144, 96, true);
+    EXPECT_EQ(Status->GetPanels()->GetItem(0)->GetWidth(), 150);
+    EXPECT_EQ(Status->GetPanels()->GetItem(1)->GetWidth(), 300);
+    EXPECT_EQ(Status->GetFont()->GetHeight(), -17);
+}
+
+TEST_F(StyledStatusBar, PanesReachPastTheLastPartAndTheGripperNeedsARestoredForm) {
+    const int W = Status->GetClientWidth();
+    const int H = Status->GetClientHeight();
+    const std::string Root = Expect(vcl::tsStatusRoot, TRect(0, 0, W, H));
+    const std::string Grip = Expect(vcl::tsGripper, TRect(W - 17, H - 17, W, H));
+    win::RECT P0;
+    win::RECT P1;
+    win::SendMessage(Status->GetHandle(), vcl::SB_GETRECT, 0, win::LPARAM(&P0));
+    win::SendMessage(Status->GetHandle(), vcl::SB_GETRECT, 1, win::LPARAM(&P1));
+    const std::string Pane0 = Expect(vcl::tsPane, TRect(P0.left, P0.top, P0.right, P0.bottom));
+    const std::string Pane1 = Expect(vcl::tsPane, TRect(P1.left, P1.top, W + 5, P1.bottom));
+    EXPECT_EQ(Painted(), (std::vector<std::string>{Root, Pane0, Pane1, Grip}));
+
+    Status->SetSizeGrip(false);
+    Pump();
+    EXPECT_EQ(Painted(), (std::vector<std::string>{Root, Pane0, Pane1}));
+    Status->SetSizeGrip(true);
+    Form->SetWindowState(vcl::wsMaximized);
+    Pump();
+    for (const std::string& E : Painted())
+        EXPECT_NE(E.substr(0, E.find(' ')), Grip.substr(0, Grip.find(' '))) << "no gripper when maximized";
+}
+
+TEST_F(StyledStatusBar, OwnerDrawnPanelsDrawOnThePaintDCThroughTheBarsCanvas) {
+    Status->GetPanels()->GetItem(0)->SetText("ready"); // drawn as text, not by the handler
+    Status->GetPanels()->GetItem(1)->SetStyle(vcl::psOwnerDraw);
+    struct TLog {
+        std::vector<std::string> Calls;
+        bool Throw = false;
+        void Draw(vcl::TCustomStatusBar* ABar, vcl::TStatusPanel* APanel, const TRect& R) {
+            Calls.push_back(std::to_string(APanel->GetIndex()) + (ABar->GetCanvas()->HandleAllocated() ? " bound" : "") +
+                            " " + Str(R));
+            if (Throw)
+                throw std::runtime_error("panel failed");
+        }
+    } Log;
+    Status->OnDrawPanel = rtl::MakeEvent<&TLog::Draw>(&Log);
+    Status->Repaint();
+    win::RECT P1;
+    win::SendMessage(Status->GetHandle(), vcl::SB_GETRECT, 1, win::LPARAM(&P1));
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"1 bound " + Str(TRect(P1.left, P1.top, P1.right, P1.bottom))}));
+    EXPECT_FALSE(Status->GetCanvas()->HandleAllocated()) << "unbound after the paint";
+    EXPECT_EQ(Status->GetCanvas()->GetLockCount(), 0);
+
+    Log.Throw = true;
+    EXPECT_THROW(Status->Repaint(), std::runtime_error);
+    EXPECT_FALSE(Status->GetCanvas()->HandleAllocated()) << "unbound also when the handler fails";
+    EXPECT_EQ(Status->GetCanvas()->GetLockCount(), 0);
+    Status->OnDrawPanel = {};
+    Pump();
 }
 
 } // namespace
