@@ -2,6 +2,7 @@
 // The painted-control bases: buffered painting, capture of the parent's background, and state
 // changes animated through buffered animation.
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
 
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
@@ -37,16 +38,16 @@ bool IsDesigning(const rtl::TComponent* AComponent) {
     return AComponent->GetComponentState().Contains(rtl::csDesigning);
 }
 
-bool FluentUISupported() {
-    return IsWindows10OrLater() && GetWindowsBuild() >= FluentUIMinBuild;
-}
-
 // Vista or later with the entry point bound by the drawing unit's start-up.
 bool BufferedAnimationAvailable() {
     return win::TOSVersion::Check(6) && BeginBufferedAnimation != nullptr;
 }
 
 } // namespace
+
+bool FluentUISupported() {
+    return IsWindows10OrLater() && GetWindowsBuild() >= FluentUIMinBuild;
+}
 
 bool IsDigitsOnly(std::string_view AText) {
     if (AText.empty())
@@ -450,7 +451,11 @@ void TovCustomControl::GetParentBG() {
     vcl::TWinControl* P = GetParent();
     const bool OnlyParent = FUseOnlyParentBackground && P && P->GetParent();
     vcl::TCanvas* Target = FParentBGBuffer->GetCanvas();
-    if (vcl::TBitmap* Kept = FUpdateParentBuffer ? nullptr : KeptBufferOf(BGParent)) {
+    auto* ScrollBox = dynamic_cast<TovCustomScrollBox*>(BGParent);
+    if (vcl::TBitmap* BoxBuffer = ScrollBox ? ScrollBox->GetClientSizedPaintBuffer() : nullptr) {
+        // The box keeps its background at its client size; this control's bounds are in its client.
+        Target->CopyRect(vcl::Rect(0, 0, W, H), BoxBuffer->GetCanvas(), GetBoundsRect());
+    } else if (vcl::TBitmap* Kept = FUpdateParentBuffer ? nullptr : KeptBufferOf(BGParent)) {
         const vcl::TRect Source = OnlyParent ? P->GetBoundsRect() : GetBoundsRect();
         Target->CopyRect(vcl::Rect(0, 0, W, H), Kept->GetCanvas(), Source);
     } else
@@ -469,8 +474,10 @@ void TovCustomControl::DrawBackground(vcl::TCanvas* ACanvas) {
         return;
     if (FParentBGBuffer->GetWidth() != GetWidth() || FParentBGBuffer->GetHeight() != GetHeight())
         GetParentBG();
-    auto* PackParent = dynamic_cast<TovCustomControl*>(BackgroundParent());
-    if (PackParent && PackParent->FStorePaintBuffer)
+    vcl::TWinControl* BGParent = BackgroundParent();
+    auto* PackParent = dynamic_cast<TovCustomControl*>(BGParent);
+    auto* ScrollBox = dynamic_cast<TovCustomScrollBox*>(BGParent);
+    if ((PackParent && PackParent->FStorePaintBuffer) || (ScrollBox && ScrollBox->GetStorePaintBuffer()))
         ACanvas->Draw(FBackgroundLeft, FBackgroundTop, FParentBGBuffer.get());
     else
         ACanvas->Draw(0, 0, FParentBGBuffer.get());

@@ -37,6 +37,8 @@ enum TovFacePart { ovfpUnder, ovfpDynamic, ovfpOver };
 
 // Not empty and nothing but decimal digits.
 bool IsDigitsOnly(std::string_view AText);
+// Layered windows are usable: Windows 10 from build 17134 on.
+bool FluentUISupported();
 
 class TovCustomControl : public vcl::TCustomControl {
     RTL_CLASS(TovCustomControl, vcl::TCustomControl)
@@ -1122,6 +1124,138 @@ private:
     bool FDragTopForm = true;
     TovFormDragger FDragger;
     TovTextGlowKey FGlowKey;
+// --- The scrolling style hook
+
+class TovScrollingStyleHook;
+
+// An overlay laid exactly over one of a hooked control's system scroll bars, in which the hook
+// paints the styled bar. It is a sibling of the control (a child of the control's parent window,
+// in no Controls() list) and transparent to hit testing, so clicks reach the system bar below.
+class TovScrollWindow : public vcl::TWinControl {
+    RTL_CLASS(TovScrollWindow, vcl::TWinControl)
+public:
+    explicit TovScrollWindow(rtl::TComponent* AOwner);
+
+    // The hook that paints it; cleared by the hook before it frees the overlay.
+    TovScrollingStyleHook* GetScrollingHook() const { return FStyleHook; }
+    void SetScrollingHook(TovScrollingStyleHook* AValue) { FStyleHook = AValue; }
+    bool GetVertical() const { return FVertical; }
+    void SetVertical(bool AValue) { FVertical = AValue; }
+    // The bar at its place in the control's window coordinates.
+    void PaintToDC(win::HDC DC);
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    TovScrollingStyleHook* FStyleHook = nullptr;
+    bool FVertical = false;
+};
+
+// Paints a control's system scroll bars in the custom style through two overlays made at the
+// first non-client paint, and the control's frame. Arrow and track clicks stay the system bar's;
+// only the thumb drag is done here. Rectangles are in the control's window coordinates (client
+// coordinates moved by the frame), built from the system bar's geometry and the control's own
+// metrics.
+class TovScrollingStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovScrollingStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    using TovScrollWindow = orvanta::TovScrollWindow;
+
+    explicit TovScrollingStyleHook(vcl::TWinControl* AControl);
+    ~TovScrollingStyleHook() override;
+
+    TovScrollWindow* GetVertScrollWnd() const { return FVertScrollWnd; }
+    TovScrollWindow* GetHorzScrollWnd() const { return FHorzScrollWnd; }
+
+    // Empty when the bar is not shown.
+    vcl::TRect GetVertScrollRect();
+    vcl::TRect GetHorzScrollRect();
+    vcl::TRect GetVertUpButtonRect();
+    vcl::TRect GetVertDownButtonRect();
+    vcl::TRect GetVertTrackRect();
+    // The thumb; empty when the bar is hidden, disabled or has no room for one.
+    vcl::TRect GetVertSliderRect();
+    vcl::TRect GetHorzUpButtonRect();
+    vcl::TRect GetHorzDownButtonRect();
+    vcl::TRect GetHorzTrackRect();
+    vcl::TRect GetHorzSliderRect();
+
+    vcl::TThemedScrollBar GetVertSliderState() const { return FVertSliderState; }
+    vcl::TThemedScrollBar GetVertUpState() const { return FVertUpState; }
+    vcl::TThemedScrollBar GetVertDownState() const { return FVertDownState; }
+    vcl::TThemedScrollBar GetHorzSliderState() const { return FHorzSliderState; }
+    vcl::TThemedScrollBar GetHorzUpState() const { return FHorzUpState; }
+    vcl::TThemedScrollBar GetHorzDownState() const { return FHorzDownState; }
+    bool GetLeftButtonDown() const { return FLeftButtonDown; }
+
+    // Repaints the overlays that exist.
+    virtual void PaintScroll();
+    // Each bar in its current states at its place in ADC (the control's window coordinates).
+    virtual void DrawVertScroll(win::HDC ADC);
+    virtual void DrawHorzScroll(win::HDC ADC);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas* ACanvas) override;
+    void PaintNC(vcl::TCanvas* ACanvas) override;
+    void MouseLeave() override;
+    // The frame and the corner between two bars on the window DC.
+    virtual void DrawBorder();
+    // Frame and corner into a foreign DC (the capture's non-client step).
+    virtual void PaintBorderToDC(win::HDC ADC);
+
+    // The control is a popup or tool window: its overlays are topmost, in screen coordinates.
+    bool CheckPopupWindow();
+    void CreateScrollWindows();
+    void UpdateScroll();
+    void ResetScrollStates();
+    // SetWindowPos with SWP_FRAMECHANGED and nothing else: the frame is laid out and painted again.
+    void RefreshFrame();
+
+    float FListPos = 0;
+    float FScrollPos = 0;
+    int FPrevScrollPos = 0;
+    bool FIsPopupWindow = false;
+    bool FIsMouseInScrolls = false;
+    bool FNeedUpdateNCArea = false;
+
+private:
+    friend class orvanta::TovScrollWindow;
+
+    // 2 with a client edge, 1 with a border, else 0.
+    int BorderOffset();
+    // The pointer (screen) in the rectangles' coordinates.
+    vcl::TPoint ToControl(vcl::TPoint AScreen);
+    vcl::TRect ToScreen(const vcl::TRect& ARect);
+    vcl::TRect ScrollRect(bool AVertical);
+    vcl::TRect SliderRect(bool AVertical);
+    vcl::TRect OverlayRect(bool AVertical);
+    void PlaceOverlay(TovScrollWindow* AWnd, const vcl::TRect& ARect, win::UINT AFlags);
+    void DrawScroll(win::HDC ADC, bool AVertical);
+    void FreeScrollWindows();
+    void NCMouseMove(vcl::TMessage& Message);
+    void NCButtonDown(vcl::TMessage& Message);
+    void MouseMove(vcl::TMessage& Message);
+    bool DragThumb(bool AVertical, vcl::TPoint AScreen);
+    void ButtonUp(vcl::TMessage& Message);
+    void NCButtonUp(vcl::TMessage& Message);
+    // Pressed arrows become Hot under the pointer, else Normal; true when any changed.
+    bool ReleaseArrows(vcl::TPoint APoint);
+
+    vcl::TThemedScrollBar FHorzDownState = vcl::tsArrowBtnRightNormal;
+    TovScrollWindow* FHorzScrollWnd = nullptr;
+    vcl::TThemedScrollBar FHorzSliderState = vcl::tsThumbBtnHorzNormal;
+    vcl::TThemedScrollBar FHorzUpState = vcl::tsArrowBtnLeftNormal;
+    bool FLeftButtonDown = false;
+    vcl::TThemedScrollBar FVertDownState = vcl::tsArrowBtnDownNormal;
+    TovScrollWindow* FVertScrollWnd = nullptr;
+    vcl::TThemedScrollBar FVertSliderState = vcl::tsThumbBtnVertNormal;
+    vcl::TThemedScrollBar FVertUpState = vcl::tsArrowBtnUpNormal;
+    bool FInitingScrollBars = false;
+    bool FCallNCDefPaint = false;
 };
 
 // --- Styled standard bars: the platform's scroll bar, up-down, status, tool and cool bar windows

@@ -3,6 +3,7 @@
 #include "orvanta/ovGPExtControls.h"
 
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
@@ -12,6 +13,7 @@
 #include "platform/gdiplus/Paths.h"
 #include "platform/gdiplus/Pens.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Styles.h"
@@ -708,7 +710,14 @@ void TovGPMemo::CaptureParentBackground() {
         return;
     ParentBGBuffer->SetPixelFormat(vcl::pf32bit);
     ParentBGBuffer->SetSize(GetWidth(), GetHeight());
+    ++FBackgroundCaptures;
     auto* Parent = GetParent();
+    auto* Box = dynamic_cast<TovCustomScrollBox*>(Parent);
+    if (vcl::TBitmap* BoxBuffer = Box ? Box->GetClientSizedPaintBuffer() : nullptr) {
+        ParentBGBuffer->GetCanvas()->CopyRect(TRect(0, 0, GetWidth(), GetHeight()), BoxBuffer->GetCanvas(),
+                                              GetBoundsRect());
+        return;
+    }
     auto* Pack = dynamic_cast<TovCustomControl*>(Parent);
     vcl::TBitmap* Kept = Pack ? Pack->GetPaintBuffer() : nullptr;
     if (Pack && Pack->GetStorePaintBuffer() && Kept && Kept->GetWidth() == Parent->GetWidth() &&
@@ -722,31 +731,79 @@ void TovGPMemo::CaptureParentBackground() {
 
 void TovGPMemo::DrawMemoBackground(vcl::TCanvas* ACanvas) {
     ACanvas->GetBrush()->SetColor(GetStyledSystemColor(GetColor()));
-    if (FTransparent) {
+    if (FTransparent)
         CaptureParentBackground();
-        if (ParentBGBuffer)
-            ACanvas->Draw(0, 0, ParentBGBuffer.get());
-    } else {
-        ACanvas->FillRect(GetClientRect());
+    // The shape changes far less often than the text and bars over it: typing redraws the whole
+    // control several times a key, so the shape is kept as a layer while what it shows stands.
+    const std::array<int64_t, 18> Key = ShapeKey();
+    const int W = GetWidth(), H = GetHeight();
+    if (!FShapeLayer || Key != FShapeKey) {
+        if (!FShapeLayer)
+            FShapeLayer = std::make_unique<vcl::TBitmap>();
+        FShapeLayer->SetPixelFormat(vcl::pf32bit);
+        FShapeLayer->SetSize(std::max(W, 1), std::max(H, 1));
+        vcl::TCanvas* C = FShapeLayer->GetCanvas();
+        C->GetBrush()->SetColor(GetStyledSystemColor(GetColor()));
+        if (FTransparent) {
+            if (ParentBGBuffer)
+                C->Draw(0, 0, ParentBGBuffer.get());
+        } else {
+            C->FillRect(TRect(0, 0, W, H));
+        }
+        DrawShape(C);
+        FShapeKey = Key;
     }
-    DrawFrame(ACanvas);
+    ACanvas->Draw(0, 0, FShapeLayer.get());
+    DrawBars(ACanvas);
     DrawPromptText(ACanvas);
 }
 
+TovsCtrlState TovGPMemo::ShapeState() {
+    if (!GetEnabled())
+        return ovsDisabled;
+    if (Focused())
+        return ovsFocused;
+    return FMouseIn ? ovsHot : ovsNormal;
+}
+
+// Everything the kept shape shows.
+std::array<int64_t, 18> TovGPMemo::ShapeKey() {
+    const TovsCtrlState State = ShapeState();
+    TovGPMemoOptions* O = FOptions.get();
+    auto Styled = [O](TColor C) { return O->GetStyleColors() ? GetStyledSystemColor(C) : C; };
+    return {GetWidth(),
+            GetHeight(),
+            int64_t(State),
+            Styled(O->GetFrameColor(State)),
+            O->GetFrameColorAlpha(State),
+            Styled(O->GetColor(State)),
+            O->GetColorAlpha(State),
+            O->GetFrameWidth(),
+            O->GetShapeCornerRadius(),
+            int64_t(O->GetShapeFillStyle()),
+            O->GetShapeFillGradientAngle(),
+            O->GetShapeFillGradientBeginColorOffset(),
+            O->GetShapeFillGradientEndColorOffset(),
+            FTransparent,
+            GetStyledSystemColor(GetColor()),
+            int64_t(FBackgroundCaptures),
+            int64_t(ParentBGBuffer.get() != nullptr),
+            int64_t(vcl::StyleServices(this)->IsSystemStyle())};
+}
+
 void TovGPMemo::DrawFrame(vcl::TCanvas* ACanvas) {
+    DrawShape(ACanvas);
+    DrawBars(ACanvas);
+}
+
+void TovGPMemo::DrawShape(vcl::TCanvas* ACanvas) {
     const TRect R(0, 0, GetWidth(), GetHeight());
     // The styled colour, so Color shows round the shape; the default clBtnFace looks the same.
     if (!FTransparent) {
         ACanvas->GetBrush()->SetColor(GetStyledSystemColor(GetColor()));
         ACanvas->FillRect(R);
     }
-    TovsCtrlState State = ovsNormal;
-    if (!GetEnabled())
-        State = ovsDisabled;
-    else if (Focused())
-        State = ovsFocused;
-    else if (FMouseIn)
-        State = ovsHot;
+    const TovsCtrlState State = ShapeState();
     FOptions->FState = State;
     auto Styled = [this](TColor C) { return FOptions->GetStyleColors() ? GetStyledSystemColor(C) : C; };
     const int FW = FOptions->GetFrameWidth();
@@ -799,6 +856,11 @@ void TovGPMemo::DrawFrame(vcl::TCanvas* ACanvas) {
                 G.DrawRectangle(&Pen, FrameR);
         }
     }
+}
+
+void TovGPMemo::DrawBars(vcl::TCanvas* ACanvas) {
+    const TRect R(0, 0, GetWidth(), GetHeight());
+    const int FW = FOptions->GetFrameWidth();
     UpdateScrollBars();
     TRect B = R;
     if (FW > 0)
@@ -935,6 +997,9 @@ void TovGPMemo::Loaded() {
 void TovGPMemo::Change() {
     inherited::Change();
     SetRedrawState(true);
+    // A key's change is drawn by the key's own redraw, right after the edit handled it.
+    if (FInKeyMessage)
+        return;
     const bool Was = FStopGetParentBG;
     FStopGetParentBG = true;
     RedrawViaBuffer();
@@ -1166,7 +1231,10 @@ void TovGPMemo::WndProc(TMessage& Message) {
     case win::WM_KEYDOWN:
     case win::WM_KEYUP:
     case win::WM_CHAR: {
-        inherited::WndProc(Message);
+        {
+            const rtl::TRestore<bool> InKey(FInKeyMessage, true);
+            inherited::WndProc(Message);
+        }
         SetRedrawState(true);
         const bool Was = FStopGetParentBG;
         FStopGetParentBG = true;

@@ -7,6 +7,10 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 namespace orvanta {
 
 enum TovGPScrollBarPosition { ovgpsbDefault, ovgpsbOverContent };
@@ -257,6 +261,11 @@ protected:
 
     void DrawMemoBackground(vcl::TCanvas* ACanvas);
     void DrawFrame(vcl::TCanvas* ACanvas);
+    // The fill and frame; the bars over them.
+    void DrawShape(vcl::TCanvas* ACanvas);
+    void DrawBars(vcl::TCanvas* ACanvas);
+    TovsCtrlState ShapeState();
+    std::array<int64_t, 18> ShapeKey();
     void DrawPromptText(vcl::TCanvas* ACanvas);
     void CaptureParentBackground();
 
@@ -288,6 +297,11 @@ private:
     TovGPMemoScrollBar* FHorzScrollBar = nullptr; // owned
     bool FStopDraw = false;
     bool FStopGetParentBG = false;
+    // The background, fill and frame as last drawn, and what they showed.
+    std::unique_ptr<vcl::TBitmap> FShapeLayer;
+    std::array<int64_t, 18> FShapeKey{};
+    unsigned FBackgroundCaptures = 0;
+    bool FInKeyMessage = false;
     bool FStopRedraw = false;
 };
 

@@ -54,12 +54,6 @@ bool ClosesPopup(win::UINT AMsg) {
     }
 }
 
-// Image lists of this kind draw their disabled images themselves only badly: those are blended.
-bool IsVirtualImageList(TCustomImageList* AImages) {
-    const rtl::TClass Virtual = rtl::GetClass("TVirtualImageList");
-    return Virtual && AImages->InheritsFrom(Virtual);
-}
-
 TFont* ScaledFont(TCanvas* ACanvas, TFont* AFont, double AScale) {
     TFont* F = ACanvas->GetFont();
     F->Assign(AFont);
@@ -135,7 +129,8 @@ RTL_DESCRIBE(TovGalleryMenu, B) {
         .Published("ShowSelectedItem", &M::GetShowSelectedItem, &M::SetShowSelectedItem)
         .Published("ShowHints", &M::GetShowHints, &M::SetShowHints)
         .Published("ButtonLeftAlignment", &M::GetButtonLeftAlignment, &M::SetButtonLeftAlignment)
-        .Published("ButtonGlyphLeftAlignment", &M::GetButtonGlyphLeftAlignment, &M::SetButtonGlyphLeftAlignment)
+        .Published("ButtonGlyphLeftAlignment", &M::GetButtonGlyphLeftAlignment,
+                   &M::SetButtonGlyphLeftAlignment)
         .Published("OnItemClick", &M::OnItemClick, &M::OnItemClick)
         .Published("OnChange", &M::OnChange, &M::OnChange)
         .Published("OnMenuPopup", &M::OnMenuPopup, &M::OnMenuPopup)
@@ -636,7 +631,8 @@ void TovGalleryMenuPopupWindow::DrawItem(TCanvas* ACanvas, int AIndex, int ASele
         DrawImageItem(ACanvas, Item, State);
 }
 
-void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState) {
+void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem,
+                                              TovsCtrlState AState) {
     const TRect& R = AItem->ItemRect;
     if (AState == ovsPressed || AState == ovsHot)
         DrawToolButtonFrame(ACanvas, R, AState);
@@ -645,15 +641,17 @@ void TovGalleryMenuPopupWindow::DrawImageItem(TCanvas* ACanvas, TovGalleryMenuIt
         return;
     const int X = R.Left + (R.Width() - Images->GetWidth()) / 2;
     const int Y = R.Top + (R.Height() - Images->GetHeight()) / 2;
+    // A virtual image list's disabled images are faded to alpha 100, like the rest of the pack's.
     if (AItem->GetEnabled())
         Images->Draw(ACanvas, X, Y, AItem->GetImageIndex(), true);
-    else if (IsVirtualImageList(Images))
+    else if (Images->Is<TVirtualImageList>())
         DrawImageListImageAlpha(ACanvas, X, Y, Images, AItem->GetImageIndex(), 100);
     else
         Images->Draw(ACanvas, X, Y, AItem->GetImageIndex(), false);
 }
 
-void TovGalleryMenuPopupWindow::DrawButtonItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem, TovsCtrlState AState) {
+void TovGalleryMenuPopupWindow::DrawButtonItem(TCanvas* ACanvas, TovGalleryMenuItem* AItem,
+                                               TovsCtrlState AState) {
     const TRect& Cell = AItem->ItemRect;
     TColor TextColor = GetStyledSystemColor(clBtnText);
     if (AState != ovsNormal) {
@@ -695,8 +693,9 @@ void TovGalleryMenuPopupWindow::DrawHeaderItem(TCanvas* ACanvas, TovGalleryMenuI
         Font->SetColor(GetHeaderTextColor(ovsNormal));
     } else {
         const bool Custom = IsCustomStyle();
-        const TColor Line = Custom ? MixColors(GetStyledSystemColor(clBtnText), GetStyledSystemColor(clBtnFace))
-                                   : MixColors(clBtnText, clBtnFace);
+        const TColor Line = Custom
+                                ? MixColors(GetStyledSystemColor(clBtnText), GetStyledSystemColor(clBtnFace))
+                                : MixColors(clBtnText, clBtnFace);
         if (Custom)
             Font->SetColor(Line);
         ACanvas->GetPen()->SetStyle(psSolid);

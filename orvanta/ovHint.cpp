@@ -128,7 +128,8 @@ void TovHintWindow::PrepareFont(TCanvas* ACanvas) const {
     // Hints follow the DPI of the display the user works on.
     if (TCustomForm* Active = Screen()->GetActiveForm()) {
         const int Dpi = Screen()->MonitorFromWindow(Active->GetHandle())->GetPixelsPerInch();
-        ACanvas->GetFont()->SetHeight(rtl::MulDiv(ACanvas->GetFont()->GetHeight(), Dpi, Screen()->GetPixelsPerInch()));
+        ACanvas->GetFont()->SetHeight(
+            rtl::MulDiv(ACanvas->GetFont()->GetHeight(), Dpi, Screen()->GetPixelsPerInch()));
     }
 }
 
@@ -142,7 +143,8 @@ void TovHintWindow::ActivateHint(const TRect& ARect, const std::string& AHint) {
     if (!FHint) {
         if (TCustomForm* Main = Application()->GetMainForm())
             for (int I = 0; I < Main->GetComponentCount(); ++I)
-                if (auto* H = dynamic_cast<TovHint*>(Main->GetComponent(I)); H && H->GetActiveForApplication()) {
+                if (auto* H = dynamic_cast<TovHint*>(Main->GetComponent(I));
+                    H && H->GetActiveForApplication()) {
                     SetHintComponent(H);
                     AppHint = true;
                     break;
@@ -157,7 +159,8 @@ void TovHintWindow::ActivateHint(const TRect& ARect, const std::string& AHint) {
         R.Top = Cursor.y + GetCursorHeight();
     }
     if (!AppHint && (!FHint->GetHintTitle().empty() || FHint->GetHintImageList())) {
-        ActivateHintEx(R, FHint->GetHintTitle(), AHint, FHint->GetHintImageIndex(), FHint->GetHintImageList());
+        ActivateHintEx(R, FHint->GetHintTitle(), AHint, FHint->GetHintImageIndex(),
+                       FHint->GetHintImageList());
         return;
     }
     FExtendedStyle = false;
@@ -166,8 +169,8 @@ void TovHintWindow::ActivateHint(const TRect& ARect, const std::string& AHint) {
     ShowHintAt(R, AHint, TPlacement::AtRect);
 }
 
-void TovHintWindow::ActivateHintEx(const TRect& ARect, const std::string& AHintTitle, const std::string& AHint,
-                                   int AImageIndex, TCustomImageList* AImageList) {
+void TovHintWindow::ActivateHintEx(const TRect& ARect, const std::string& AHintTitle,
+                                   const std::string& AHint, int AImageIndex, TCustomImageList* AImageList) {
     FExtendedStyle = true;
     FTitle = AHintTitle;
     FImageIndex = AImageIndex;
@@ -186,7 +189,8 @@ void TovHintWindow::ShowHintAt(const TRect& ARect, const std::string& AHint, TPl
     const bool AlphaBlend = FHint && FHint->GetAlphaBlend();
     const win::HWND Wnd = GetHandle();
     if (AlphaBlend || FOldAlphaBlend)
-        win::SetWindowLong(Wnd, win::GWL_EXSTYLE, win::GetWindowLong(Wnd, win::GWL_EXSTYLE) & ~win::LONG(win::WS_EX_LAYERED));
+        win::SetWindowLong(Wnd, win::GWL_EXSTYLE,
+                           win::GetWindowLong(Wnd, win::GWL_EXSTYLE) & ~win::LONG(win::WS_EX_LAYERED));
     FOldAlphaBlend = AlphaBlend;
 
     TCanvas* C = GetCanvas();
@@ -227,9 +231,10 @@ void TovHintWindow::ShowHintAt(const TRect& ARect, const std::string& AHint, TPl
 
     SetBounds(Left, Top, Width, Height);
     if (AlphaBlend) {
-        win::SetWindowLong(Wnd, win::GWL_EXSTYLE, win::GetWindowLong(Wnd, win::GWL_EXSTYLE) | win::LONG(win::WS_EX_LAYERED));
-        win::SetLayeredWindowAttributes(Wnd, 0, FHint->GetAlphaBlendAnimation() ? 0 : FHint->GetAlphaBlendValue(),
-                                        win::LWA_ALPHA);
+        win::SetWindowLong(Wnd, win::GWL_EXSTYLE,
+                           win::GetWindowLong(Wnd, win::GWL_EXSTYLE) | win::LONG(win::WS_EX_LAYERED));
+        win::SetLayeredWindowAttributes(
+            Wnd, 0, FHint->GetAlphaBlendAnimation() ? 0 : FHint->GetAlphaBlendValue(), win::LWA_ALPHA);
     }
     win::SetWindowPos(Wnd, win::HWND_TOPMOST, Left, Top, 0, 0,
                       win::SWP_SHOWWINDOW | win::SWP_NOACTIVATE | win::SWP_NOSIZE);
@@ -278,7 +283,8 @@ void TovHintWindow::PaintBackground(TCanvas* ACanvas, const TRect& AClient, TCol
 void TovHintWindow::PaintContent(TCanvas* ACanvas, const TRect& AClient) {
     const win::UINT Reading = IsRightToLeft() ? gdi::DT_RTLREADING : 0;
     if (!FExtendedStyle) {
-        detail::DrawTextIn(ACanvas, GetCaption(), Rect(AClient.Left + 2, AClient.Top + 2, AClient.Right, AClient.Bottom),
+        detail::DrawTextIn(ACanvas, GetCaption(),
+                           Rect(AClient.Left + 2, AClient.Top + 2, AClient.Right, AClient.Bottom),
                            gdi::DT_NOPREFIX | gdi::DT_WORDBREAK | Reading);
         return;
     }

@@ -175,6 +175,7 @@ std::shared_ptr<TFontRecord> MakeFontRecord(const LOGFONT& ALogFont) {
     R->StrikeOutPos = std::max(1, Qm.strikeOutPos());
     R->Font = F;
     R->Key = F.key() + QLatin1Char('/') + QString::number(ALogFont.lfQuality);
+    R->KeyHash = qHash(R->Key);
     return R;
 }
 

@@ -62,6 +62,7 @@ struct TFontRecord : TGdiObject {
     QFont Font;
     TEXTMETRIC Metrics;
     QString Key; // identifies the layout the font produces, for the text cache
+    size_t KeyHash = 0; // of Key, hashed once
     int UnderlinePos = 1;
     int UnderlineThickness = 1;
     int StrikeOutPos = 3; // above the baseline

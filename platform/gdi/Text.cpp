@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -32,12 +33,27 @@ struct TShaped {
 
 using TShapedPtr = std::shared_ptr<const TShaped>;
 
+// A font's layout and a text. The font's hash is kept with the font, so a look-up hashes only the
+// text: editors draw a screen of lines through here on every scroll.
+struct TShapeKey {
+    QString Font;
+    size_t FontHash = 0;
+    QString Text;
+    friend bool operator==(const TShapeKey& A, const TShapeKey& B) {
+        return A.FontHash == B.FontHash && A.Text == B.Text && A.Font == B.Font;
+    }
+};
+
+size_t qHash(const TShapeKey& AKey, size_t ASeed = 0) {
+    return qHashMulti(ASeed, AKey.FontHash, AKey.Text);
+}
+
 // Two generations: a full generation becomes the old one, so text used every frame stays
 // cached while one-off strings age out.
 class TShapeCache {
 public:
     TShapedPtr Get(const TFontRecord& AFont, const QString& AText) {
-        const QString Key = AFont.Key + QChar(0x1F) + AText;
+        const TShapeKey Key{AFont.Key, AFont.KeyHash, AText};
         std::lock_guard Guard(FLock);
         if (auto It = FCurrent.constFind(Key); It != FCurrent.cend())
             return It.value();
@@ -86,7 +102,7 @@ private:
     }
 
     std::mutex FLock;
-    QHash<QString, TShapedPtr> FCurrent, FPrevious;
+    QHash<TShapeKey, TShapedPtr> FCurrent, FPrevious;
 };
 
 TShapeCache& Cache() {
@@ -114,6 +130,40 @@ QString Flatten(QString AText, bool ABreaksToo) {
 void DrawRuns(QPainter& P, const TShaped& AShaped, QPointF ABaseline) {
     for (const QGlyphRun& Run : AShaped.Runs)
         P.drawGlyphRun(ABaseline, Run);
+}
+
+// Pieces placed one by one (caller-given advances) drawn as one glyph run per font: a painter
+// call per character costs more than the glyphs it draws.
+void DrawPlacedRuns(QPainter& P, const std::vector<std::pair<int, TShapedPtr>>& APieces, QPointF AOrigin) {
+    struct TMerged {
+        QRawFont Font;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+    };
+    std::vector<TMerged> Merged;
+    for (const auto& [X, Piece] : APieces)
+        for (const QGlyphRun& Run : Piece->Runs) {
+            const QRawFont Font = Run.rawFont();
+            auto It = std::find_if(Merged.begin(), Merged.end(), [&](const TMerged& M) { return M.Font == Font; });
+            if (It == Merged.end()) {
+                Merged.push_back({Font, {}, {}});
+                It = Merged.end() - 1;
+                It->Glyphs.reserve(qsizetype(APieces.size()));
+                It->Positions.reserve(qsizetype(APieces.size()));
+            }
+            const QList<quint32> Glyphs = Run.glyphIndexes();
+            const QList<QPointF> Positions = Run.positions();
+            It->Glyphs.append(Glyphs);
+            for (const QPointF& Pos : std::as_const(Positions))
+                It->Positions.append(Pos + QPointF(X, 0));
+        }
+    for (const TMerged& M : Merged) {
+        QGlyphRun Run;
+        Run.setRawFont(M.Font);
+        Run.setGlyphIndexes(M.Glyphs);
+        Run.setPositions(M.Positions);
+        P.drawGlyphRun(AOrigin, Run);
+    }
 }
 
 // Underline and strike-out of a font that asks for them, under [X, X + AWidth).
@@ -535,8 +585,10 @@ BOOL OutputPieces(HDC DC, int ALeft, int ABaseline, int AWidth,
     const TEXTMETRIC& Tm = Font.Metrics;
     if (Record.State.BkMode == OPAQUE)
         P.fillRect(QRect(ALeft, ABaseline - Tm.tmAscent, AWidth, Tm.tmHeight), Back);
-    for (const auto& [X, Piece] : APieces)
-        DrawRuns(P, *Piece, QPointF(ALeft + X, ABaseline));
+    if (APieces.size() == 1)
+        DrawRuns(P, *APieces.front().second, QPointF(ALeft + APieces.front().first, ABaseline));
+    else
+        DrawPlacedRuns(P, APieces, QPointF(ALeft, ABaseline));
     DrawDecorations(P, Font, ALeft, ABaseline, AWidth, ToQColor(Record.State.TextColor));
     return TRUE;
 }

@@ -595,6 +595,10 @@ public:
     void RecreateWnd();
     // The control whose window this is; null for other windows.
     static TWinControl* FindControl(win::HWND AWnd);
+    // A foreign window to live in while the control has no Parent: its window is made as a child
+    // of that one, and it is in no control's Controls(). Changing it moves an existing window.
+    win::HWND GetParentWindow() const { return FParentWindow; }
+    void SetParentWindow(win::HWND AValue);
 
     // --- children. Controls(I): the windowless children bottom to top, then the windowed ones
     // bottom to top (every windowed child lies above every windowless one).
@@ -762,6 +766,7 @@ private:
     bool DispatchControlMessage(TMessage& Message);
 
     win::HWND FHandle = nullptr;
+    win::HWND FParentWindow = nullptr;
     win::WNDPROC FObjectInstance = nullptr;
     win::WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;       // windowless children, bottom to top

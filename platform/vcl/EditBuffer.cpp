@@ -185,6 +185,15 @@ TEditBuffer::TChange TEditBuffer::Replace(int AFrom, int ATo, std::string_view A
         Change.End += int(Inserted[I].size()) + (I ? 2 : 0);
     Inserted.front().insert(0, Head);
     Inserted.back() += Tail;
+    if (First == Last && Inserted.size() == 1) {
+        // Within one line, the common case while typing: the later lines only move.
+        const int Shift = int(Inserted.front().size()) - int(FLines[size_t(First)].size());
+        FLines[size_t(First)] = std::move(Inserted.front());
+        if (FIndexed && Shift)
+            for (size_t I = size_t(First) + 1; I < FStarts.size(); ++I)
+                FStarts[I] += Shift;
+        return Change;
+    }
     FLines.erase(FLines.begin() + First, FLines.begin() + Last + 1);
     FLines.insert(FLines.begin() + First, std::make_move_iterator(Inserted.begin()),
                   std::make_move_iterator(Inserted.end()));

@@ -146,7 +146,10 @@ private:
     // One-level undo: what the text was before the last change (or the undone text after an
     // undo, so a second undo redoes).
     bool FCanUndo = false;
-    std::string FUndoText;
+    // One level of undo as the change to take back: the text FUndoFrom .. FUndoEnd replaced
+    // FUndoRemoved. Kept as a difference, so an edit of a long text copies no more than it changed.
+    int FUndoFrom = 0, FUndoEnd = 0;
+    std::string FUndoRemoved;
     int FUndoAnchor = 0, FUndoCaret = 0;
     bool FTyping = false; // the last change was typing that the next character may extend
 };
@@ -388,9 +391,11 @@ bool TEditWindow::Replace(int AFrom, int ATo, const std::string& AText, bool AUs
     }
     if (From == To && Text.empty())
         return false;
-    const bool Extends = ATyping && FTyping && From == To && From == FCaret;
+    // Consecutive typing grows the change it continues.
+    const bool Extends = ATyping && FTyping && FCanUndo && From == To && From == FCaret && From == FUndoEnd;
     if (!Extends) {
-        FUndoText = FBuffer.GetText();
+        FUndoFrom = From;
+        FUndoRemoved = FBuffer.GetRange(From, To);
         FUndoAnchor = FAnchor;
         FUndoCaret = FCaret;
     }
@@ -398,6 +403,7 @@ bool TEditWindow::Replace(int AFrom, int ATo, const std::string& AText, bool AUs
     const int RowsBefore = FLayout.RowCount();
     const int FirstRow = FLayout.RowOf(FBuffer, From);
     const TEditBuffer::TChange Change = FBuffer.Replace(From, To, Text, SingleLine());
+    FUndoEnd = Change.End;
     const int Measured = FLayout.MeasuredLines;
     FLayout.Update(FBuffer, Change);
     Work.MeasuredLines += FLayout.MeasuredLines - Measured;
@@ -438,13 +444,19 @@ void TEditWindow::SetAllText(const std::string& AText) {
 void TEditWindow::Undo() {
     if (!FCanUndo)
         return;
-    const std::string Current = FBuffer.GetText();
+    // Taking the change back is itself a change, which the next undo takes back.
+    const std::string Current = FBuffer.GetRange(FUndoFrom, FUndoEnd);
     const int Anchor = FAnchor, Caret = FCaret;
-    FBuffer.SetText(FUndoText, SingleLine());
-    Relayout();
+    const TEditBuffer::TChange Change = FBuffer.Replace(FUndoFrom, FUndoEnd, FUndoRemoved, SingleLine());
+    const int Measured = FLayout.MeasuredLines;
+    FLayout.Update(FBuffer, Change);
+    Work.MeasuredLines += FLayout.MeasuredLines - Measured;
+    FFirstRow = std::clamp(FFirstRow, 0, MaxFirstRow());
+    UpdateScrollInfo();
+    FUndoEnd = Change.End;
+    FUndoRemoved = Current;
     FAnchor = FBuffer.Snap(FUndoAnchor);
     FCaret = FBuffer.Snap(FUndoCaret);
-    FUndoText = Current;
     FUndoAnchor = Anchor;
     FUndoCaret = Caret;
     FTyping = false;

@@ -71,9 +71,34 @@ void TEditLayout::Rebuild(const TEditBuffer& ABuffer) {
     Index();
 }
 
+// The changed lines laid out again where they are. The index stands while every line keeps its
+// number of rows and the widest row is not one that got narrower; else it is built again.
+void TEditLayout::UpdateInPlace(const TEditBuffer& ABuffer, const TEditBuffer::TChange& AChange) {
+    bool RowsKept = true;
+    int OldWidest = 0, NewWidest = 0;
+    for (int L = AChange.FirstLine; L < AChange.FirstLine + AChange.InsertedLines; ++L) {
+        std::vector<TEditRow>& Rows = FRows[size_t(L)];
+        for (const TEditRow& R : Rows)
+            OldWidest = std::max(OldWidest, R.Width);
+        std::vector<TEditRow> Fresh = LayOut(ABuffer.Line(L), L);
+        RowsKept = RowsKept && Fresh.size() == Rows.size();
+        for (const TEditRow& R : Fresh)
+            NewWidest = std::max(NewWidest, R.Width);
+        Rows = std::move(Fresh);
+    }
+    if (!RowsKept || (OldWidest >= FMaxWidth && NewWidest < OldWidest))
+        Index();
+    else
+        FMaxWidth = std::max(FMaxWidth, NewWidest);
+}
+
 void TEditLayout::Update(const TEditBuffer& ABuffer, const TEditBuffer::TChange& AChange) {
     if (int(FRows.size()) - AChange.RemovedLines + AChange.InsertedLines != ABuffer.LineCount()) {
         Rebuild(ABuffer);
+        return;
+    }
+    if (AChange.RemovedLines == AChange.InsertedLines) {
+        UpdateInPlace(ABuffer, AChange);
         return;
     }
     FRows.erase(FRows.begin() + AChange.FirstLine, FRows.begin() + AChange.FirstLine + AChange.RemovedLines);

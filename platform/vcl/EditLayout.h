@@ -52,6 +52,7 @@ private:
     int Advance(char32_t AChar, int AX) const;
     std::vector<TEditRow> LayOut(const std::u32string& AText, int ALine);
     void Index();
+    void UpdateInPlace(const TEditBuffer& ABuffer, const TEditBuffer::TChange& AChange);
 
     TAdvance FAdvance;
     int FWrapWidth = 0;

@@ -7,6 +7,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Identifiers.h"
 #include "platform/vcl/Resources.h"
+#include "platform/vcl/ScrollBox.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <charconv>
 #include <cstdint>
@@ -23,6 +25,14 @@ using rtl::TObject;
 
 // Deep enough for any real form; keeps a malformed text from exhausting the stack.
 constexpr int MaxNesting = 200;
+
+// Forms name the standard controls by class name only, so a program may hold no other reference to
+// their units. Reading forms keeps them linked, and their start-up registers the classes and the
+// edit window class.
+void KeepStandardControls() {
+    [[maybe_unused]] static const rtl::TClass Kept[] = {TEdit::StaticClassInfo(), TMemo::StaticClassInfo(),
+                                                        TScrollBox::StaticClassInfo()};
+}
 
 [[noreturn]] void Fail(std::string_view AResource, int ALine, const std::string& AMessage) {
     throw rtl::EReadError(std::string(AResource) + "(" + std::to_string(ALine) + "): " + AMessage);
@@ -442,6 +452,7 @@ private:
                 if (const rtl::TClass FieldClass = Field->FieldType()->ClassType())
                     if (rtl::SameText(FieldClass->Name, AClassName))
                         return FieldClass;
+        KeepStandardControls();
         return rtl::GetClass(AClassName);
     }
 

@@ -618,6 +618,7 @@ void TApplication::SetTitle(const std::string& AValue) {
 }
 
 TApplication::~TApplication() {
+    CancelHint();
     // The forms go first, while the loop's exception handler still leads here.
     DestroyComponents();
     win::SetDispatchExceptionHandler(nullptr);

@@ -186,6 +186,45 @@ bool TStyleHook::HasBorder() {
            (win::GetWindowLong(FHandle, win::GWL_EXSTYLE) & win::WS_EX_CLIENTEDGE);
 }
 
+void TStyleHook::PaintControlBorder(bool AEraseLRCorner) {
+    if (!FHandle || !win::IsWindow(FHandle))
+        return;
+    win::RECT WR;
+    win::GetWindowRect(FHandle, &WR);
+    const TRect R(0, 0, WR.right - WR.left, WR.bottom - WR.top);
+    if (R.IsEmpty())
+        return;
+    const win::DWORD Style = win::DWORD(win::GetWindowLong(FHandle, win::GWL_STYLE));
+    const win::DWORD ExStyle = win::DWORD(win::GetWindowLong(FHandle, win::GWL_EXSTYLE));
+    const int Border = (ExStyle & win::WS_EX_CLIENTEDGE) ? 2 : (Style & win::WS_BORDER) ? 1 : 0;
+    TCustomStyleServices* Styles = StyleServices();
+    const win::HDC DC = win::GetWindowDC(FHandle);
+    if (Border > 0) {
+        const int Saved = gdi::SaveDC(DC);
+        gdi::ExcludeClipRect(DC, R.Left + Border, R.Top + Border, R.Right - Border, R.Bottom - Border);
+        if (Border == 2) {
+            Styles->DrawElement(DC, teEditTextNormal, R);
+        } else {
+            const win::HBRUSH Brush = gdi::CreateSolidBrush(ColorToRGB(Styles->GetSystemColor(clWindowFrame)));
+            const win::RECT Frame{R.Left, R.Top, R.Right, R.Bottom};
+            gdi::FrameRect(DC, &Frame, Brush);
+            gdi::DeleteObject(Brush);
+        }
+        gdi::RestoreDC(DC, Saved);
+    }
+    if (AEraseLRCorner && (Style & win::WS_VSCROLL) && (Style & win::WS_HSCROLL)) {
+        const int W = GetSystemMetrics(win::SM_CXVSCROLL);
+        const int H = GetSystemMetrics(win::SM_CYHSCROLL);
+        const bool LeftBar = ExStyle & win::WS_EX_LEFTSCROLLBAR;
+        const int Left = LeftBar ? R.Left + Border : R.Right - Border - W;
+        const win::RECT Corner{Left, R.Bottom - Border - H, Left + W, R.Bottom - Border};
+        const win::HBRUSH Brush = gdi::CreateSolidBrush(ColorToRGB(Styles->GetSystemColor(clBtnFace)));
+        gdi::FillRect(DC, &Corner, Brush);
+        gdi::DeleteObject(Brush);
+    }
+    win::ReleaseDC(FHandle, DC);
+}
+
 void TStyleHook::DrawControlText(TCanvas* ACanvas, const TThemedElementDetails& ADetails,
                                  const std::string& AText, TRect& ARect, win::UINT AFlags) {
     win::HDC DC = ACanvas->GetHandle();

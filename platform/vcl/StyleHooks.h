@@ -67,6 +67,10 @@ protected:
     virtual void PaintNC(TCanvas* ACanvas);
     // WS_BORDER or WS_EX_CLIENTEDGE.
     virtual bool HasBorder();
+    // The frame on the window DC: the style's edit frame for a client edge, a line in the styled
+    // clWindowFrame for a plain border; with AEraseLRCorner the square between two scroll bars in
+    // the style's clBtnFace. What lies inside the frame is left alone.
+    void PaintControlBorder(bool AEraseLRCorner);
     // Text in the element's colours (the style's DrawText), with FFontColor when that is set.
     void DrawControlText(TCanvas* ACanvas, const TThemedElementDetails& ADetails, const std::string& AText,
                          TRect& ARect, win::UINT AFlags);

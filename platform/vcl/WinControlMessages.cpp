@@ -351,6 +351,18 @@ bool TWinControl::DispatchControlMessage(TMessage& Message) {
         NotifyControls(win::CM_PARENTSHOWHINTCHANGED);
         return true;
     case win::CM_BIDIMODECHANGED:
+        if (FHandle) {
+            // The vertical scroll bar follows the reading order; the frame is laid out again.
+            const win::LONG ExStyle = win::GetWindowLong(FHandle, win::GWL_EXSTYLE);
+            const win::LONG Wanted = GetBiDiMode() == bdRightToLeft ? (ExStyle | win::WS_EX_LEFTSCROLLBAR)
+                                                                    : (ExStyle & ~win::LONG(win::WS_EX_LEFTSCROLLBAR));
+            if (Wanted != ExStyle) {
+                win::SetWindowLong(FHandle, win::GWL_EXSTYLE, Wanted);
+                win::SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                                  win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE |
+                                      win::SWP_FRAMECHANGED);
+            }
+        }
         NotifyControls(win::CM_PARENTBIDIMODECHANGED);
         return true;
     default:

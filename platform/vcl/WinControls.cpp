@@ -102,6 +102,18 @@ win::HWND TWinControl::GetHandle() {
     return FHandle;
 }
 
+void TWinControl::SetParentWindow(win::HWND AValue) {
+    if (FParent || FParentWindow == AValue)
+        return;
+    if (FHandle && FParentWindow && AValue && win::IsWindow(AValue))
+        win::SetParent(FHandle, AValue);
+    else
+        DestroyHandle();
+    FParentWindow = AValue;
+    if (FParentWindow && GetVisible() && !FHandle)
+        CreateHandle();
+}
+
 void TWinControl::HandleNeeded() {
     if (!FHandle)
         CreateHandle();
@@ -111,19 +123,22 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
     AParams = TCreateParams();
     AParams.Caption = GetText();
     AParams.Style = win::WS_CHILD | win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS;
-    if (!FParent)
+    if (!FParent && !FParentWindow)
         AParams.Style = win::WS_POPUP | win::WS_CLIPCHILDREN;
-    if (GetVisible() && FParent)
+    if (GetVisible() && (FParent || FParentWindow))
         AParams.Style |= win::WS_VISIBLE;
     if (!GetEnabled())
         AParams.Style |= win::WS_DISABLED;
     if (FTabStop)
         AParams.Style |= win::WS_TABSTOP;
+    // Right-to-left reading puts the vertical scroll bar on the left.
+    if (GetBiDiMode() == bdRightToLeft)
+        AParams.ExStyle |= win::WS_EX_LEFTSCROLLBAR;
     AParams.X = GetLeft();
     AParams.Y = GetTop();
     AParams.Width = GetWidth();
     AParams.Height = GetHeight();
-    AParams.WndParent = FParent ? FParent->FHandle : nullptr;
+    AParams.WndParent = FParent ? FParent->FHandle : FParentWindow;
     AParams.WindowClass.style = win::CS_VREDRAW | win::CS_HREDRAW | win::CS_DBLCLKS;
     AParams.WindowClass.lpfnWndProc = &win::DefWindowProc;
     AParams.WindowClass.hCursor = win::LoadCursor(nullptr, win::IDC_ARROW);
@@ -487,7 +502,7 @@ bool TWinControl::Showing() const {
 
 void TWinControl::UpdateShowing() {
     if (GetVisible()) {
-        if (FParent && FParent->FHandle) {
+        if ((FParent && FParent->FHandle) || (!FParent && FParentWindow)) {
             if (!FHandle)
                 CreateHandle();
             else

@@ -430,6 +430,7 @@ int SetScrollInfo(HWND Wnd, int ABar, const SCROLLINFO* AInfo, BOOL ARedraw) {
     TScrollBarData* B = BarOf(Lookup(Wnd), ABar);
     if (!B || !AInfo)
         return 0;
+    const TScrollBarData Before = *B;
     if (AInfo->fMask & SIF_RANGE) {
         B->Min = AInfo->nMin;
         B->Max = std::max(AInfo->nMin, AInfo->nMax);
@@ -442,7 +443,8 @@ int SetScrollInfo(HWND Wnd, int ABar, const SCROLLINFO* AInfo, BOOL ARedraw) {
     B->Pos = std::clamp(B->Pos, B->Min, MaxPos(*B));
     if (!(Tracker().Tracking && Tracker().Wnd == Wnd && Tracker().Bar == ABar))
         B->TrackPos = B->Pos;
-    if (ARedraw)
+    // Controls restate their bars after every change; only a bar that looks different repaints.
+    if (ARedraw && (B->Min != Before.Min || B->Max != Before.Max || B->Page != Before.Page || B->Pos != Before.Pos))
         RedrawBars(Wnd, ABar);
     return B->Pos;
 }

@@ -3,8 +3,12 @@
 // answers, the redraw protocol and painting.
 #include "DrawTestSupport.h"
 #include "PumpSupport.h"
+#include "support/Golden.h"
 
+#include "orvanta/ovExtControls.h"
 #include "orvanta/ovGPExtControls.h"
+#include "orvanta/ovOSProbes.h"
+#include "platform/vcl/FormReader.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/gdiplus/RecordingBackend.h"
 #include "platform/vcl/Forms.h"
@@ -251,6 +255,156 @@ TEST_F(GPMemo, RescalingScalesMarginsRadiusAndBars) {
     EXPECT_EQ(M->GetScrollBarOptions()->GetSize(), 17);
     EXPECT_EQ(M->GetScrollBarOptions()->GetBorderWidth(), 3);
     EXPECT_EQ(M->GetOptions()->GetFrameWidth(), 2) << "frames scale only when asked";
+}
+
+TEST_F(GPMemo, RedrawStaysOffAfterInputScrollingUntilTheNextKeyOrItsOtherEnds) {
+    const auto EnVScroll = [](TLoggedGPMemo* M) {
+        win::SendMessage(M->Handle(), win::CN_COMMAND, win::MAKEWPARAM(0, vcl::EN_VSCROLL),
+                         reinterpret_cast<win::LPARAM>(M->Handle()));
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(TLoggedGPMemo*)> Then;
+        std::vector<std::string> Log; // after the two notices
+    };
+    const Case Cases[] = {
+        {"a page-down key", [](TLoggedGPMemo* M) {
+             win::SendMessage(M->Handle(), win::WM_KEYDOWN, win::VK_NEXT, 1);
+         }, {"REDRAW 0", "REDRAW 1"}},
+        {"a size change", [](TLoggedGPMemo* M) { M->SetBounds(0, 0, 320, 170); }, {"REDRAW 0", "REDRAW 1"}},
+        {"a change of the text", [](TLoggedGPMemo* M) {
+             win::SendMessage(M->Handle(), vcl::EM_REPLACESEL, 0, reinterpret_cast<win::LPARAM>("x"));
+         }, {"REDRAW 0", "REDRAW 1"}},
+        {"a button release", [](TLoggedGPMemo* M) {
+             win::SendMessage(M->Handle(), win::WM_LBUTTONUP, 0, win::MAKELPARAM(50, 50));
+         }, {"REDRAW 0", "REDRAW 1"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+        EnVScroll(M);
+        EnVScroll(M); // already off: no second switch
+        C.Then(M);
+        EXPECT_EQ(M->Log, C.Log);
+        M->Free();
+    }
+}
+
+TEST_F(GPMemo, FluentUIOpaqueTakesALayeredOpaqueWindowFromItsBuildOn) {
+    struct Case {
+        win::DWORD Build;
+        bool Layered;
+    };
+    for (const Case& C : {Case{17133, false}, Case{17134, true}}) {
+        SCOPED_TRACE(C.Build);
+        drawtest::TScopedOS System(drawtest::OS(10, 0, C.Build));
+        TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+        M->SetTransparent(true);
+        M->SetFluentUIOpaque(true);
+        M->HandleNeeded();
+        const bool Layered = win::GetWindowLong(M->Handle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED;
+        EXPECT_EQ(Layered, C.Layered);
+        EXPECT_EQ(M->GetTransparent(), !C.Layered) << "a layered memo is opaque";
+        EXPECT_EQ(M->GetText().substr(0, 6), "line 0") << "the text survives the new window";
+        M->Free();
+    }
+}
+
+TEST_F(GPMemo, OnAScrollBoxWithAKeptBufferTheBoxShowsThroughUntilItMoves) {
+    auto* Box = rtl::Create<TovScrollBox>(Form);
+    Box->SetBounds(0, 0, 400, 260);
+    Box->SetBackgroundStyle(ovsbsPanel);
+    Box->SetColor(vcl::clLime);
+    Box->SetStorePaintBuffer(true);
+    Box->SetParent(Form);
+    auto* M = rtl::Create<TLoggedGPMemo>(Form);
+    M->SetBounds(20, 20, 200, 100);
+    M->SetScrollBars(vcl::ssNone);
+    M->SetTransparent(true);
+    M->GetOptions()->SetNormalColorAlpha(0);
+    M->GetOptions()->SetFocusedColorAlpha(0);
+    M->GetOptions()->SetShapeCornerRadius(0);
+    M->SetParent(Box);
+    Form->Show();
+    Pump();
+    const auto Inside = [&] {
+        Pump();
+        return win::GetHeadlessBackend()->GrabScreen().Rgb(100 + 20 + 100, 100 + 20 + 50);
+    };
+    ASSERT_NE(Box->GetPaintBuffer(), nullptr);
+    EXPECT_EQ(Inside(), 0x00FF00u) << "the box's kept background";
+    // A mark in the kept buffer shows only once the memo captures again.
+    Box->GetPaintBuffer()->GetCanvas()->GetBrush()->SetColor(vcl::clBlue);
+    Box->GetPaintBuffer()->GetCanvas()->FillRect(TRect(0, 0, 400, 260));
+    M->SetFocus();
+    win::SendMessage(M->Handle(), win::WM_CHAR, 'a', 1);
+    EXPECT_EQ(Inside(), 0x00FF00u) << "typing captures nothing";
+    // Moving redraws at once from a fresh capture, before the box repaints what it uncovered.
+    M->SetBounds(21, 20, 200, 100);
+    win::PresentWindows();
+    EXPECT_EQ(win::GetHeadlessBackend()->GrabScreen().Rgb(100 + 21 + 100, 100 + 20 + 50), 0x0000FFu)
+        << "a move captures again";
+}
+
+// The demo's memo as its form streams it, on a plain form at (100, 100).
+vcl::TForm* ShowDemoMemoForm(TovGPMemo*& AMemo) {
+    auto* Form = rtl::Create<vcl::TForm>(nullptr);
+    EXPECT_TRUE(vcl::ReadComponentRes("GPMEMODEMO", Form));
+    Form->SetPosition(vcl::poDesigned);
+    Form->SetBounds(100, 100, Form->GetWidth(), Form->GetHeight());
+    AMemo = dynamic_cast<TovGPMemo*>(Form->FindComponent("ovGPMemo2"));
+    Form->Show();
+    Pump();
+    return Form;
+}
+
+std::unique_ptr<vcl::TBitmap> ScreenOf(vcl::TControl* AControl) {
+    const vcl::TPoint TopLeft = AControl->ClientToScreen(vcl::TPoint{0, 0});
+    const win::TPixelImage Screen = win::GetHeadlessBackend()->GrabScreen();
+    auto Shot = std::make_unique<vcl::TBitmap>();
+    Shot->SetPixelFormat(vcl::pf32bit);
+    Shot->SetSize(AControl->GetWidth(), AControl->GetHeight());
+    for (int Y = 0; Y < AControl->GetHeight(); ++Y) {
+        auto* Row = static_cast<uint32_t*>(Shot->ScanLine(Y));
+        for (int X = 0; X < AControl->GetWidth(); ++X)
+            Row[X] = 0xFF000000u | Screen.Rgb(TopLeft.X + X, TopLeft.Y + Y);
+    }
+    return Shot;
+}
+
+TEST(GPMemoDemo, TheDemoMemoMatchesItsGoldenPictures) {
+    TovGPMemo* M = nullptr;
+    rtl::Owned<vcl::TForm> Form(ShowDemoMemoForm(M));
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->GetLines()->Count(), 10);
+    EXPECT_TRUE(M->GetHorzScrollBar()->GetVisible()) << "the code line is wider than the content";
+    // As the demo starts: nothing focused, so no caret and the frame in its normal colour.
+    Form->SetActiveControl(nullptr);
+    win::SetFocus(Form->Handle());
+    Pump();
+    ASSERT_FALSE(M->Focused());
+    // Text comes from the rasteriser: two levels of slack, a few pixels beyond.
+    const testsupport::TGoldenTolerance Tolerance{.MaxLevel = 2, .Fraction = 0.001};
+    EXPECT_TRUE(testsupport::MatchesGolden(ScreenOf(M).get(), "gpmemo_demo.png", Tolerance));
+
+    std::string More;
+    for (int I = 1; I <= 30; ++I)
+        More += "\r\nmore line " + std::to_string(I);
+    win::SendMessage(M->Handle(), vcl::EM_SETSEL, 1 << 30, 1 << 30);
+    win::SendMessage(M->Handle(), vcl::EM_REPLACESEL, 0, reinterpret_cast<win::LPARAM>(More.c_str()));
+    M->SetFocus();
+    Pump();
+    ASSERT_TRUE(M->Focused());
+    win::SendMessage(M->Handle(), win::WM_VSCROLL, win::MAKEWPARAM(win::SB_THUMBPOSITION, 5), 0);
+    M->RedrawViaBuffer();
+    ASSERT_EQ(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0), 5);
+    const TRect Thumb = M->GetVertScrollBar()->ThumbRect;
+    const vcl::TPoint On = M->ClientToScreen(vcl::TPoint{(Thumb.Left + Thumb.Right) / 2, (Thumb.Top + Thumb.Bottom) / 2});
+    win::GetHeadlessBackend()->MoveMouse(On.X, On.Y);
+    Pump();
+    EXPECT_TRUE(testsupport::MatchesGolden(ScreenOf(M).get(), "gpmemo_scrolled.png", Tolerance));
+    Form.reset();
+    Pump();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // tests/orvanta/ovGalleryMenuTest.cpp
 // The gallery menu: its grid, where the popup goes, keys, the order of its events, and a popup
 // that outlives the menu that opened it.
+#include "HeadlessSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovControls.h"
@@ -8,7 +9,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Input.h"
-#include "platform/win/backends/HeadlessBackend.h"
 #include "support/Golden.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,7 @@ namespace {
 
 using pumpsupport::Pump;
 
-win::HeadlessBackend& Headless() {
-    return *win::GetHeadlessBackend();
-}
+using headlesssupport::Headless;
 
 enum TKind { I, H, B, D }; // image, header, button, disabled image
 
@@ -132,7 +130,8 @@ TEST_F(Gallery, GridCellsAndWindowSize) {
     const Case Cases[] = {
         {"five images",
          {I, I, I, I, I},
-         {Rect(2, 2, 28, 28), Rect(28, 2, 54, 28), Rect(54, 2, 80, 28), Rect(2, 29, 28, 55), Rect(28, 29, 54, 55)},
+         {Rect(2, 2, 28, 28), Rect(28, 2, 54, 28), Rect(54, 2, 80, 28), Rect(2, 29, 28, 55),
+          Rect(28, 29, 54, 55)},
          {82, 57}},
         {"a header closes the partial row",
          {I, I, H, I},
@@ -162,7 +161,8 @@ TEST_F(Gallery, ThePopupIsANonActivatingToolWindowHoldingTheMouseAndTheHook) {
     const win::HWND Wnd = Popup()->GetHandle();
     EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_STYLE)) & ~win::WS_VISIBLE,
               win::WS_POPUP | win::WS_CLIPCHILDREN);
-    EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_EXSTYLE)) & ~win::WS_EX_TOPMOST, win::WS_EX_TOOLWINDOW);
+    EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_EXSTYLE)) & ~win::WS_EX_TOPMOST,
+              win::WS_EX_TOOLWINDOW);
     EXPECT_EQ(win::UINT(win::GetClassLongPtr(Wnd, win::GCL_STYLE)) & (win::CS_SAVEBITS | win::CS_DROPSHADOW),
               win::CS_SAVEBITS | win::CS_DROPSHADOW);
     EXPECT_EQ(Popup()->Perform(win::WM_MOUSEACTIVATE, 0, 0), win::MA_NOACTIVATE);
@@ -187,19 +187,23 @@ TEST_F(Gallery, PlacementKeepsThePopupInTheWorkArea) {
         TPoint Expected;
     };
     const Case Cases[] = {
-        {"below, pushed in from the right edge", [](TovGalleryMenu* M) { M->PopupFromRect(Rect(1880, 100, 1900, 130)); },
-         Point(1838, 130)},
-        {"from the right, back to the left edge", [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(0, 100, 50, 130), false, true); },
-         Point(0, 130)},
-        {"from the right where it fits", [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(300, 100, 400, 130), false, true); },
+        {"below, pushed in from the right edge",
+         [](TovGalleryMenu* M) { M->PopupFromRect(Rect(1880, 100, 1900, 130)); }, Point(1838, 130)},
+        {"from the right, back to the left edge",
+         [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(0, 100, 50, 130), false, true); }, Point(0, 130)},
+        {"from the right where it fits",
+         [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(300, 100, 400, 130), false, true); },
          Point(318, 130)},
-        {"no room below: above", [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 1000, 200, 1030), false, false); },
+        {"no room below: above",
+         [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 1000, 200, 1030), false, false); },
          Point(100, 943)},
-        {"from the top", [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 500, 200, 530), true, false); },
+        {"from the top",
+         [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 500, 200, 530), true, false); },
          Point(100, 443)},
-        {"from the top without room: below", [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 20, 200, 50), true, false); },
-         Point(100, 50)},
-        {"plain forms never flip at the bottom", [](TovGalleryMenu* M) { M->Popup(100, 1030); }, Point(100, 1030)},
+        {"from the top without room: below",
+         [](TovGalleryMenu* M) { M->PopupFromRectExt(Rect(100, 20, 200, 50), true, false); }, Point(100, 50)},
+        {"plain forms never flip at the bottom", [](TovGalleryMenu* M) { M->Popup(100, 1030); },
+         Point(100, 1030)},
         {"a point left of the screen", [](TovGalleryMenu* M) { M->Popup(-40, 200); }, Point(0, 200)},
     };
     for (const Case& C : Cases) {
@@ -234,6 +238,20 @@ TEST_F(Gallery, KeysMoveOverEnabledItemsOnly) {
         EXPECT_EQ(Popup()->MouseInItem, C.To);
         Menu->Hide();
     }
+
+    // Wraps take the last (first) item that can be chosen, never a disabled or header one, so Enter
+    // cannot fire a disabled item.
+    Fill({H, I, I, D});
+    const Case Wraps[] = {
+        {-1, win::VK_LEFT, 2}, {1, win::VK_LEFT, 2}, {-1, win::VK_UP, 2}, {2, win::VK_RIGHT, 2}};
+    for (const Case& C : Wraps) {
+        SCOPED_TRACE(testing::Message() << "wrap from " << C.From << " key " << C.Key);
+        Menu->Popup(100, 100);
+        Popup()->MouseInItem = C.From;
+        Key(C.Key);
+        EXPECT_EQ(Popup()->MouseInItem, C.To);
+        Menu->Hide();
+    }
 }
 
 TEST_F(Gallery, TheHookSwallowsKeysAndTheWheelAndClosesOnOutsideInput) {
@@ -257,15 +275,29 @@ TEST_F(Gallery, TheHookSwallowsKeysAndTheWheelAndClosesOnOutsideInput) {
         std::function<void()> Input;
     };
     const Case Cases[] = {
-        {"right press inside", [&] {
+        {"right press inside",
+         [&] {
              Headless().MoveMouse(105, 105);
              Headless().PressButton(win::VK_RBUTTON);
              Headless().ReleaseButton(win::VK_RBUTTON);
              Run();
          }},
-        {"left press outside", [&] { Headless().Click(700, 450); Run(); }},
-        {"Alt", [&] { Headless().PressKey(win::VK_MENU); Headless().ReleaseKey(win::VK_MENU); Run(); }},
-        {"a posted WM_CANCELMODE", [&] { win::PostMessage(Form->GetHandle(), win::WM_CANCELMODE, 0, 0); Run(); }},
+        {"left press outside",
+         [&] {
+             Headless().Click(700, 450);
+             Run();
+         }},
+        {"Alt",
+         [&] {
+             Headless().PressKey(win::VK_MENU);
+             Headless().ReleaseKey(win::VK_MENU);
+             Run();
+         }},
+        {"a posted WM_CANCELMODE",
+         [&] {
+             win::PostMessage(Form->GetHandle(), win::WM_CANCELMODE, 0, 0);
+             Run();
+         }},
     };
     Menu->Hide();
     Menu->SetItemIndex(1);
@@ -289,18 +321,22 @@ TEST_F(Gallery, EventsComeInTheirOrder) {
         int ItemIndex;
     };
     const Case Cases[] = {
-        {"a new pick by mouse", [](Gallery* G) { G->ClickItem(2); },
+        {"a new pick by mouse",
+         [](Gallery* G) { G->ClickItem(2); },
          {"internal change", "OnChange", "internal close", "OnMenuClose", "item OnClick", "OnItemClick",
           "internal change", "OnChange"},
          2},
-        {"the same pick again", [](Gallery* G) { G->ClickItem(2); },
+        {"the same pick again",
+         [](Gallery* G) { G->ClickItem(2); },
          {"internal close", "OnMenuClose", "item OnClick", "OnItemClick"},
          2},
         {"Escape", [](Gallery* G) { G->Key(win::VK_ESCAPE); }, {"internal close", "OnMenuClose"}, 2},
-        {"Enter with nothing hot: the current item", [](Gallery* G) { G->Key(win::VK_RETURN); },
+        {"Enter with nothing hot: the current item",
+         [](Gallery* G) { G->Key(win::VK_RETURN); },
          {"internal close", "OnMenuClose", "item OnClick", "OnItemClick"},
          2},
-        {"keys to a new item, Space", [](Gallery* G) {
+        {"keys to a new item, Space",
+         [](Gallery* G) {
              G->Key(win::VK_RIGHT);
              G->Key(win::VK_SPACE);
          },
@@ -327,8 +363,8 @@ TEST_F(Gallery, ItemIndexKeepsItsValueForHeadersAndPastTheEnd) {
         int Expected;
         bool Fires;
     };
-    const Case Cases[] = {{2, 2, true}, {1, 2, false}, {99, 2, false}, {3, 2, false}, {-5, -5, true},
-                          {-5, -5, false}, {0, 0, true}};
+    const Case Cases[] = {{2, 2, true},   {1, 2, false},   {99, 2, false}, {3, 2, false},
+                          {-5, -5, true}, {-5, -5, false}, {0, 0, true}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Write);
         Events.clear();
@@ -357,7 +393,8 @@ TEST_F(Gallery, NothingToShowOpensNothing) {
         bool Images;
         bool Items;
     };
-    const Case Cases[] = {{"no image list", false, true}, {"an empty image list", true, true}, {"no items", true, false}};
+    const Case Cases[] = {
+        {"no image list", false, true}, {"an empty image list", true, true}, {"no items", true, false}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         Fill({I, I});
@@ -457,15 +494,8 @@ TEST_F(Gallery, PaintedGridMatchesItsGoldenPicture) {
     const TRect R = Menu->GetItems()->GetItem(2)->ItemRect;
     Headless().MoveMouse(100 + R.Left + 4, 100 + R.Top + 4);
     Run();
-    win::PresentWindows();
-    const win::TPixelImage Pixels = Headless().GrabWindow(Popup()->GetHandle());
-    TBitmap Shot;
-    Shot.SetPixelFormat(pf32bit);
-    Shot.SetSize(Pixels.Width, Pixels.Height);
-    for (int Y = 0; Y < Pixels.Height; ++Y)
-        for (int X = 0; X < Pixels.Width; ++X)
-            static_cast<uint32_t*>(Shot.ScanLine(Y))[X] = Pixels.Pixel(X, Y);
-    EXPECT_TRUE(testsupport::MatchesGolden(&Shot, "gallery_menu.png", {.MaxLevel = 1, .Fraction = 0}));
+    const auto Shot = headlesssupport::GrabWindowBitmap(Popup()->GetHandle());
+    EXPECT_TRUE(testsupport::MatchesGolden(Shot.get(), "gallery_menu.png", {.MaxLevel = 1, .Fraction = 0}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // tests/orvanta/ovHintTest.cpp
 // The styled hint: its one timer, what it shows and where, the fade, and the application's hints.
 #include "DrawTestSupport.h"
+#include "HeadlessSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovDrawCommon.h"
@@ -9,7 +10,6 @@
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
-#include "platform/win/backends/HeadlessBackend.h"
 #include "support/Golden.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,7 @@ namespace {
 
 using pumpsupport::Pump;
 
-win::HeadlessBackend& Headless() {
-    return *win::GetHeadlessBackend();
-}
+using headlesssupport::Headless;
 
 TSize TextSize(const std::string& AText, bool ABold = false) {
     TBitmap B;
@@ -195,16 +193,10 @@ TEST_F(HintLayout, ExtendedHintMatchesItsGoldenPicture) {
     Glyph.GetCanvas()->FillRect(Rect(4, 4, 12, 12));
     Images.Add(&Glyph, nullptr);
     Hint->ActivateHintEx(Point(300, 300), "Saving", "Writes the file@@to the disk", 0, &Images);
-    win::PresentWindows();
-    const win::TPixelImage Pixels = Headless().GrabWindow(Window()->GetHandle());
-    TBitmap Shot;
-    Shot.SetPixelFormat(pf32bit);
-    Shot.SetSize(Pixels.Width, Pixels.Height);
-    for (int Y = 0; Y < Pixels.Height; ++Y)
-        for (int X = 0; X < Pixels.Width; ++X)
-            static_cast<uint32_t*>(Shot.ScanLine(Y))[X] = Pixels.Pixel(X, Y);
+    const auto Shot = headlesssupport::GrabWindowBitmap(Window()->GetHandle());
     // Title in bold over the two lines, the image centred in the height below the title.
-    EXPECT_TRUE(testsupport::MatchesGolden(&Shot, "ov_hint_extended.png", {.MaxLevel = 1, .Fraction = 0}));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden(Shot.get(), "ov_hint_extended.png", {.MaxLevel = 1, .Fraction = 0}));
 }
 
 using HintFade = HintFixture;

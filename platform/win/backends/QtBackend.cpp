@@ -2,6 +2,7 @@
 #include "platform/win/backends/QtBackend.h"
 
 #include "platform/gdi/QtRuntime.h"
+#include "platform/win/Carets.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowRecords.h"
@@ -13,6 +14,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -330,6 +333,12 @@ public:
             Invert(FCaret);
         if (isExposed())
             FStore->flush(QRegion(Old) | FCaret);
+        // Blinking clears the rectangle; the input method keeps the place it was last shown at.
+        if (!FCaret.isEmpty() && FCaret != FCaretPlace) {
+            FCaretPlace = FCaret;
+            if (QGuiApplication::focusWindow() == this)
+                QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+        }
     }
 
     HWND Handle() const { return FHandle; }
@@ -385,16 +394,7 @@ protected:
                 // Characters without a key of their own (composed, dead-key or layout-only ones)
                 // arrive as VK_PACKET presses, one per code point.
                 if (E->type() == QEvent::KeyPress)
-                    for (const char32_t C : K->text().toUcs4()) {
-                        TInputEvent Packet;
-                        Packet.Kind = TInputEvent::TKind::KeyDown;
-                        Packet.VirtualKey = VK_PACKET;
-                        Packet.Char = C;
-                        QueueInput(Packet);
-                        Packet.Kind = TInputEvent::TKind::KeyUp;
-                        Packet.Char = 0;
-                        QueueInput(Packet);
-                    }
+                    QueuePackets(K->text());
                 return true;
             }
             I.ScanCode = K->nativeScanCode();
@@ -403,6 +403,25 @@ protected:
             if (I.Kind == TInputEvent::TKind::KeyDown && !Text.isEmpty())
                 I.Char = Text.toUcs4().value(0);
             QueueInput(I);
+            return true;
+        }
+        case QEvent::InputMethodQuery: {
+            // Input methods talk to the window only while something takes text: a caret exists.
+            auto* Q = static_cast<QInputMethodQueryEvent*>(E);
+            POINT Caret;
+            const bool Taking = GetCaretPos(&Caret);
+            Q->setValue(Qt::ImEnabled, Taking);
+            if (Q->queries() & Qt::ImCursorRectangle)
+                Q->setValue(Qt::ImCursorRectangle, FCaretPlace);
+            Q->setValue(Qt::ImHints, int(Qt::ImhNone));
+            Q->accept();
+            return true;
+        }
+        case QEvent::InputMethod: {
+            // A committed composition is typed text; the preedit is left to the input method's
+            // own window.
+            QueuePackets(static_cast<QInputMethodEvent*>(E)->commitString());
+            E->accept();
             return true;
         }
         case QEvent::Leave: {
@@ -453,6 +472,21 @@ private:
     QRect FRequested;
     bool FWhole = true;
     QRect FCaret;
+    QRect FCaretPlace;
+
+    // One VK_PACKET press and release per code point.
+    void QueuePackets(const QString& AText) {
+        for (const char32_t C : AText.toUcs4()) {
+            TInputEvent Packet;
+            Packet.Kind = TInputEvent::TKind::KeyDown;
+            Packet.VirtualKey = VK_PACKET;
+            Packet.Char = C;
+            QueueInput(Packet);
+            Packet.Kind = TInputEvent::TKind::KeyUp;
+            Packet.Char = 0;
+            QueueInput(Packet);
+        }
+    }
 
     void Invert(const QRegion& ARegion) {
         if (ARegion.isEmpty() || FStore->size().isEmpty())

@@ -745,3 +745,37 @@ TEST_F(ControlsTest, SystemMetricsFollowTheControlsPixelsPerInch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AControlInAForeignWindowIsItsChildAndInNoControlsList) {
+    ShowForm();
+    TRecordingControl* Host = Add("host", 10, 10, 200, 150);
+    TRecordingControl* Other = Add("other", 220, 10, 100, 100);
+    TOwned<TRecordingControl> Guest(Make<TRecordingControl>(nullptr));
+    Guest->SetBounds(5, 6, 40, 30);
+    Guest->SetParentWindow(Host->Handle());
+    ASSERT_TRUE(Guest->HandleAllocated()) << "made at once while visible";
+    const win::HWND Wnd = Guest->Handle();
+    EXPECT_EQ(win::GetParent(Wnd), Host->Handle());
+    EXPECT_TRUE(win::GetWindowLong(Wnd, win::GWL_STYLE) & win::WS_CHILD);
+    EXPECT_TRUE(win::IsWindowVisible(Wnd));
+    EXPECT_EQ(Guest->GetParent(), nullptr);
+    EXPECT_EQ(Host->ControlCount(), 0);
+    win::POINT Origin{0, 0};
+    win::ClientToScreen(Wnd, &Origin);
+    win::POINT HostOrigin{0, 0};
+    win::ClientToScreen(Host->Handle(), &HostOrigin);
+    EXPECT_EQ(Origin.x - HostOrigin.x, 5);
+    EXPECT_EQ(Origin.y - HostOrigin.y, 6);
+
+    Guest->SetParentWindow(Other->Handle());
+    EXPECT_EQ(Guest->Handle(), Wnd) << "the window moves, it is not made again";
+    EXPECT_EQ(win::GetParent(Wnd), Other->Handle());
+
+    Guest->SetParentWindow(nullptr);
+    EXPECT_FALSE(Guest->HandleAllocated());
+    EXPECT_FALSE(win::IsWindow(Wnd));
+}
+
+} // namespace

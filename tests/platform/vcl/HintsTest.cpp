@@ -46,7 +46,8 @@ TEST(HintWindow, IsATopmostToolWindowThatNeverActivates) {
     const win::HWND Wnd = Hint->GetHandle();
     EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_STYLE)) & ~win::WS_VISIBLE,
               win::WS_POPUP | win::WS_BORDER);
-    EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_EXSTYLE)), win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST);
+    EXPECT_EQ(win::DWORD(win::GetWindowLong(Wnd, win::GWL_EXSTYLE)),
+              win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST);
     const auto ClassStyle = win::UINT(win::GetClassLongPtr(Wnd, win::GCL_STYLE));
     EXPECT_EQ(ClassStyle & (win::CS_SAVEBITS | win::CS_DROPSHADOW), win::CS_SAVEBITS | win::CS_DROPSHADOW);
     EXPECT_EQ(Hint->GetCaption(), "Tip");
@@ -195,9 +196,23 @@ TEST_F(AppHints, LeavingPressingOrTypingHidesTheHint) {
     };
     const Case Cases[] = {
         {"leave to a control without a hint", [this] { MoveTo(90, 20); }},
-        {"leave the form", [this] { Headless().MoveMouse(700, 700); Application()->ProcessMessages(); }},
-        {"press", [] { Headless().PressButton(); Headless().ReleaseButton(); Application()->ProcessMessages(); }},
-        {"key", [] { Headless().PressKey(win::VK_SHIFT); Headless().ReleaseKey(win::VK_SHIFT); Application()->ProcessMessages(); }},
+        {"leave the form",
+         [this] {
+             Headless().MoveMouse(700, 700);
+             Application()->ProcessMessages();
+         }},
+        {"press",
+         [] {
+             Headless().PressButton();
+             Headless().ReleaseButton();
+             Application()->ProcessMessages();
+         }},
+        {"key",
+         [] {
+             Headless().PressKey(win::VK_SHIFT);
+             Headless().ReleaseKey(win::VK_SHIFT);
+             Application()->ProcessMessages();
+         }},
         {"cancel", [] { Application()->CancelHint(); }},
         {"hints switched off", [] { Application()->SetShowHint(false); }},
     };

@@ -35,3 +35,15 @@ add_test(NAME vcl_start_order
 # The rows compare the children's stderr whole, so a sanitizer build must not add its statistics.
 set_tests_properties(vcl_start_order PROPERTIES TIMEOUT 300
                      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp:print_suppressions=0")
+
+# A memo in a real window driven through XTest: keys, the clipboard, a drag and the wheel.
+find_package(X11 REQUIRED)
+add_executable(vcl_edit_real_window_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/EditRealWindowTest.cpp)
+target_link_libraries(vcl_edit_real_window_test PRIVATE vcl Qt6::Gui GTest::gtest X11::X11 X11::Xtst)
+target_include_directories(vcl_edit_real_window_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/realwindow)
+project_target_options(vcl_edit_real_window_test)
+add_test(NAME vcl_edit_real_window
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh
+                 $<TARGET_FILE:vcl_edit_real_window_test> --output-dir=${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(vcl_edit_real_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")

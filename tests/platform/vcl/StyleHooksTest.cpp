@@ -369,3 +369,91 @@ TEST_F(StyleHooks, DrawParentBackgroundPaintsTheParentAtTheWindowsOffset) {
     const TThemedElementDetails Opaque = GetElementDetails(teWindow, 0, 0);
     EXPECT_FALSE(StyleServices()->DrawParentBackground(Probe->GetHandle(), P.DC(), &Opaque, true));
 }
+
+namespace {
+
+// A framed control with both system bars whose hook paints only the style's border.
+class TFramedBox : public TCustomControl {
+    RTL_CLASS(TFramedBox, TCustomControl)
+public:
+    explicit TFramedBox(rtl::TComponent* AOwner) : TCustomControl(AOwner) {}
+    bool ClientEdge = true;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override {
+        inherited::CreateParams(AParams);
+        AParams.Style |= win::WS_VSCROLL | win::WS_HSCROLL | (ClientEdge ? 0 : win::WS_BORDER);
+        AParams.ExStyle |= ClientEdge ? win::WS_EX_CLIENTEDGE : 0;
+    }
+    void Paint() override {
+        Canvas()->GetBrush()->SetColor(clRed);
+        Canvas()->FillRect(GetClientRect());
+    }
+};
+RTL_DESCRIBE(TFramedBox, B) {}
+
+class TBorderHook : public TStyleHook {
+    RTL_CLASS(TBorderHook, TStyleHook)
+public:
+    explicit TBorderHook(TWinControl* AControl) : TStyleHook(AControl) { OverridePaintNC = true; }
+    static inline bool EraseCorner = true;
+
+protected:
+    // A fuchsia ground first, so whatever the border leaves alone shows.
+    void PaintNC(TCanvas* ACanvas) override {
+        ACanvas->GetBrush()->SetColor(clFuchsia);
+        ACanvas->FillRect(TRect(0, 0, GetControl()->GetWidth(), GetControl()->GetHeight()));
+        PaintControlBorder(EraseCorner);
+    }
+};
+RTL_DESCRIBE(TBorderHook, B) {}
+
+TEST_F(StyleHooks, ControlBorderIsTheStylesFrameAndTheCornerBetweenTheBars) {
+    Engine().RegisterStyleHook<TFramedBox, TBorderHook>();
+    Dark();
+    struct Case {
+        const char* Name;
+        bool ClientEdge, EraseCorner;
+    };
+    const Case Cases[] = {
+        {"client edge, corner erased", true, true},
+        {"client edge, corner left", true, false},
+        {"plain border", false, true},
+    };
+    TCustomStyleServices* Style = StyleServices();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TBorderHook::EraseCorner = C.EraseCorner;
+        TOwned<TFramedBox> Box(Make<TFramedBox>(nullptr));
+        Box->ClientEdge = C.ClientEdge;
+        Box->SetParent(Form.get());
+        Box->SetBounds(20, 20, 120, 90);
+        Pump();
+        win::RedrawWindow(Box->Handle(), nullptr, nullptr, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+        const win::TPixelImage Top = GrabWindow(Form->Handle());
+        win::RECT FormRect, BoxRect;
+        win::GetWindowRect(Form->Handle(), &FormRect);
+        win::GetWindowRect(Box->Handle(), &BoxRect);
+        // The box's pixels in the form's surface.
+        const struct {
+            const win::TPixelImage& Image;
+            int DX, DY;
+            uint32_t Rgb(int X, int Y) const { return Image.Rgb(X + DX, Y + DY); }
+        } Shot{Top, BoxRect.left - FormRect.left, BoxRect.top - FormRect.top};
+        // The frame as the style draws it over the whole window.
+        testsupport::TPixels Frame(120, 90, 0);
+        Style->DrawElement(Frame.DC(), teEditTextNormal, TRect(0, 0, 120, 90));
+        const int Border = C.ClientEdge ? 2 : 1;
+        const uint32_t Edge = C.ClientEdge ? (Frame.At(0, 45) & 0xFFFFFF) : Rgb(Style->GetSystemColor(clWindowFrame));
+        EXPECT_EQ(Shot.Rgb(0, 45), Edge) << "left edge";
+        EXPECT_EQ(Shot.Rgb(60, 89), Edge) << "bottom edge";
+        EXPECT_EQ(Shot.Rgb(Border + 5, 45), Rgb(clRed)) << "the client is the control's";
+        EXPECT_EQ(Shot.Rgb(120 - Border - 8, 45), Rgb(clFuchsia)) << "the vertical bar is left alone";
+        EXPECT_EQ(Shot.Rgb(120 - Border - 8, 90 - Border - 8),
+                  C.EraseCorner ? Rgb(Style->GetSystemColor(clBtnFace)) : Rgb(clFuchsia))
+            << "corner between the bars";
+    }
+    Engine().UnRegisterStyleHook<TFramedBox, TBorderHook>();
+}
+
+} // namespace

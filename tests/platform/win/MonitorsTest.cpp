@@ -34,10 +34,12 @@ TEST_F(Monitors, RectanglesGoToTheLargestOverlapElseTheNearestDisplay) {
     };
     const Case Cases[] = {
         {{100, 100, 200, 200}, MONITOR_DEFAULTTONULL, 1},
-        {{1900, 300, 2000, 400}, MONITOR_DEFAULTTONULL, 2},   // 20 px on the primary, 80 on the second
-        {{1800, 300, 1960, 400}, MONITOR_DEFAULTTONULL, 1},   // 120 px against 40
-        {{2000, 50, 2100, 150}, MONITOR_DEFAULTTONULL, 0},    // above the second, beside nothing
-        {{2000, 50, 2100, 150}, MONITOR_DEFAULTTONEAREST, 2}, // 50 px above the second, 80 right of the primary
+        {{1900, 300, 2000, 400}, MONITOR_DEFAULTTONULL, 2}, // 20 px on the primary, 80 on the second
+        {{1800, 300, 1960, 400}, MONITOR_DEFAULTTONULL, 1}, // 120 px against 40
+        {{2000, 50, 2100, 150}, MONITOR_DEFAULTTONULL, 0},  // above the second, beside nothing
+        {{2000, 50, 2100, 150},
+         MONITOR_DEFAULTTONEAREST,
+         2}, // 50 px above the second, 80 right of the primary
         {{2000, 50, 2100, 150}, MONITOR_DEFAULTTOPRIMARY, 1},
         {{-500, -500, -400, -400}, MONITOR_DEFAULTTONEAREST, 1},
         {{4000, 2000, 4100, 2100}, MONITOR_DEFAULTTONEAREST, 2},
@@ -54,7 +56,8 @@ TEST_F(Monitors, PointsAndWindowsFindTheirDisplay) {
     EXPECT_TRUE(IsSecond(MonitorFromPoint(POINT{1920, 200}, MONITOR_DEFAULTTONULL)));
     EXPECT_EQ(MonitorFromPoint(POINT{1920, 100}, MONITOR_DEFAULTTONULL), nullptr);
     EXPECT_FALSE(IsSecond(MonitorFromPoint(POINT{1919, 100}, MONITOR_DEFAULTTONULL)));
-    EXPECT_FALSE(IsSecond(MonitorFromPoint(POINT{1930, 100}, MONITOR_DEFAULTTONEAREST))); // 10 px off the primary
+    EXPECT_FALSE(
+        IsSecond(MonitorFromPoint(POINT{1930, 100}, MONITOR_DEFAULTTONEAREST))); // 10 px off the primary
     EXPECT_TRUE(IsSecond(MonitorFromPoint(POINT{2500, 150}, MONITOR_DEFAULTTONEAREST)));
 
     const HWND Wnd = Create({.Name = "w", .X = 1700, .Y = 400, .Width = 300, .Height = 100});
