@@ -1124,6 +1124,8 @@ private:
     bool FDragTopForm = true;
     TovFormDragger FDragger;
     TovTextGlowKey FGlowKey;
+};
+
 // --- The scrolling style hook
 
 class TovScrollingStyleHook;
