@@ -39,7 +39,7 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) \
-	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_'
+	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_meter_tween_tests'
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS; a finding fails the run and stays
 # in build-fuzz/findings/<target>/.
@@ -56,15 +56,19 @@ bench:
 	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	@set -e; for b in build/bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  case "$$b" in *bench_demo) LP_NUM_THREADS=2 "$$b";; *) "$$b";; esac; done
 	@echo "== build/bench/bench_filters with LP_NUM_THREADS=2"; LP_NUM_THREADS=2 build/bench/bench_filters
 	@if [ -x build/bench/bench_page_flip ]; then \
 	  echo "== build/bench/bench_page_flip on all $$(nproc) threads"; \
 	  LP_NUM_THREADS=$$(nproc) build/bench/bench_page_flip; fi
 
+# With a display the demo opens its window; without one it runs its headless tour, which writes
+# its screenshots to build/demo/tour.
 demo: build
-	@if [ -x build/demo/ValueTween ]; then build/demo/ValueTween; \
-	else echo "The demo program is not built yet; the libraries and tests were built."; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/demo/ValueTween; \
+	else build/demo/ValueTween --tour build/demo/tour && \
+	  echo "No display: the headless tour's screenshots are in build/demo/tour"; fi
 
 clean:
 	rm -rf build build-asan build-release build-tsan build-fuzz build-consumer* build-asan-consumer*

@@ -2,6 +2,7 @@
 // The demo's round meter as a program sees it, cold, moving and warm, beside plain QPainter drawing
 // the same picture in the same run, so every figure reads as a ratio to the reference; the demo
 // page's other meters and its slider measured the same ways, as ratios to the round meter.
+#include "bench/RoundMeterSweep.h"
 #include "platform/vcl/Styles.h"
 #include "tests/demo/DemoMeter.h"
 #include "zephra/ZPAnimation.h"
@@ -127,18 +128,6 @@ void BM_QPainterGaugeReference(benchmark::State& AState) {
     }
 }
 
-// Every accepted Value change paints before the setter returns; a new value every iteration, as
-// an animation writes it.
-void BM_RoundMeterSweep(benchmark::State& AState) {
-    demotest::TMeterForm Host;
-    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
-    double Value = 0;
-    for (auto _ : AState) {
-        Value = std::fmod(Value + 37, 8000);
-        Meter->SetValue(Value);
-    }
-}
-
 // The demo meter at 4000, then one of two changes in turn every iteration.
 template <class F> void Alternating(benchmark::State& AState, F&& AChange) {
     demotest::TMeterForm Host;
@@ -156,6 +145,20 @@ template <class F> void Alternating(benchmark::State& AState, F&& AChange) {
 void BM_RoundMeterColdPaint(benchmark::State& AState) {
     Alternating(AState,
                 [](orvanta::TovGPMeter* M, bool AOdd) { M->SetFrameColor(AOdd ? 0x00D56A01 : 0x00D56A00); });
+}
+
+// The same cold paint of a meter ten times taller than its 320 x 240 form: the form shows 200 x 232
+// of it, and only that part should cost anything.
+void BM_RoundMeterColdPaintMostlyHidden(benchmark::State& AState) {
+    demotest::TMeterForm Host(320, 240);
+    orvanta::TovGPMeter* Meter = Host.AddDemoMeter();
+    Meter->SetBounds(8, 8, 200, int(AState.range(0)));
+    Meter->SetValue(4000);
+    bool Odd = false;
+    for (auto _ : AState) {
+        Odd = !Odd;
+        Meter->SetFrameColor(Odd ? 0x00D56A01 : 0x00D56A00);
+    }
 }
 
 // A size change, then a repaint: the background is captured again and the face rebuilt.
@@ -342,7 +345,8 @@ void BM_AnimationStepDemoMeters(benchmark::State& AState) {
 
 BENCHMARK(BM_QPainterGaugeReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterColdPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundMeterColdPaintMostlyHidden)->Arg(2010)->Arg(8040)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchcases::BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterResize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterStyleSwitch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundMeterRepaintWarm)->Unit(benchmark::kMicrosecond);

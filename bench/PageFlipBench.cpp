@@ -142,7 +142,7 @@ void BM_PageFlipBatch(benchmark::State& AState) {
         Window->ReadPixels(&Pixel, vcl::Rect(0, 0, 1, 1), false);
         benchmark::DoNotOptimize(Pixel);
     }
-    AState.counters["draws"] = LayerBatchFlushCount();
+    AState.counters["flushes"] = LayerBatchFlushCount();
 }
 BENCHMARK(BM_PageFlipBatch)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/Styles.h"
@@ -17,6 +19,7 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -129,9 +132,15 @@ void TovCustomControl::Paint() {
     const int H = R.Height();
     if (W <= 0 || H <= 0)
         return;
+    // Only what the target can show is drawn, into a buffer of that size placed where it shows, so
+    // a control far larger than its window costs what shows of it. A kept buffer is drawn whole:
+    // children read it as their background.
+    const vcl::TRect Shown = FStorePaintBuffer ? vcl::Rect(0, 0, W, H) : ShownPart(W, H);
+    if (Shown.IsEmpty())
+        return;
     if (!FStorePaintBuffer || !FPaintBuffer)
         FPaintBuffer = std::make_unique<vcl::TBitmap>();
-    FPaintBuffer->SetSize(W, H);
+    FPaintBuffer->SetSize(Shown.Width(), Shown.Height());
     rtl::TScopeExit Release([this] {
         if (!FStorePaintBuffer)
             FPaintBuffer.reset();
@@ -139,12 +148,24 @@ void TovCustomControl::Paint() {
     if (FTransparentBackground && !FStopEraseBackground)
         GetParentBG();
     vcl::TBitmap* Buffer = FPaintBuffer.get();
+    gdi::SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), Shown.Left, Shown.Top, nullptr);
     DrawBackground(Buffer->GetCanvas());
     if (FFaceLayers)
-        DrawWithFace(Buffer, W, H, GetCtrlState());
+        DrawWithFace(Buffer, W, H, Shown, GetCtrlState());
     else
         DrawControl(Buffer->GetCanvas(), GetCtrlState());
-    GetCanvas()->Draw(0, 0, Buffer);
+    // Blits read the source through its origin.
+    gdi::SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), 0, 0, nullptr);
+    GetCanvas()->Draw(Shown.Left, Shown.Top, Buffer);
+}
+
+vcl::TRect TovCustomControl::ShownPart(int AWidth, int AHeight) {
+    win::RECT Box;
+    if (gdi::GetClipBox(GetCanvas()->GetHandle(), &Box) == gdi::ERROR)
+        return vcl::Rect(0, 0, AWidth, AHeight);
+    const vcl::TRect Shown(std::max(Box.left, 0), std::max(Box.top, 0), std::min(Box.right, AWidth),
+                           std::min(Box.bottom, AHeight));
+    return Shown.IsEmpty() ? vcl::TRect() : Shown;
 }
 
 void TovCustomControl::SetFaceLayers(bool AValue) {
@@ -176,32 +197,40 @@ TPixelRows PixelRows(vcl::TBitmap& ABitmap) {
     return {static_cast<uint32_t*>(Surface->PainterBits()), Surface->Stride() / ptrdiff_t(sizeof(uint32_t))};
 }
 
-bool SamePixels(vcl::TBitmap& A, vcl::TBitmap& B, int AWidth, int AHeight) {
-    if (A.GetWidth() != AWidth || B.GetWidth() != AWidth || A.GetHeight() != AHeight ||
-        B.GetHeight() != AHeight)
-        return false;
+// Whether the pixels of ARect are the same in both bitmaps, each placed at its origin.
+bool SamePixels(vcl::TBitmap& A, vcl::TPoint AOrigin, vcl::TBitmap& B, vcl::TPoint BOrigin,
+                const vcl::TRect& ARect) {
     const TPixelRows RowsA = PixelRows(A), RowsB = PixelRows(B);
     if (!RowsA.Bits || !RowsB.Bits)
         return false;
-    for (int Y = 0; Y < AHeight; ++Y)
-        if (std::memcmp(RowsA.Row(Y), RowsB.Row(Y), size_t(AWidth) * sizeof(uint32_t)) != 0)
+    for (int Y = ARect.Top; Y < ARect.Bottom; ++Y)
+        if (std::memcmp(RowsA.Row(Y - AOrigin.Y) + (ARect.Left - AOrigin.X),
+                        RowsB.Row(Y - BOrigin.Y) + (ARect.Left - BOrigin.X),
+                        size_t(ARect.Width()) * sizeof(uint32_t)) != 0)
             return false;
     return true;
 }
 
-void CopyPixels(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, int AWidth, int AHeight) {
+// The pixels of ARect from the source to the target, each bitmap placed at its origin.
+void CopyPixels(vcl::TBitmap& ATarget, vcl::TPoint ATargetOrigin, vcl::TBitmap& ASource,
+                vcl::TPoint ASourceOrigin, const vcl::TRect& ARect) {
     const TPixelRows To = PixelRows(ATarget), From = PixelRows(ASource);
     if (!To.Bits || !From.Bits)
         return;
-    for (int Y = 0; Y < AHeight; ++Y)
-        std::memcpy(To.Row(Y), From.Row(Y), size_t(AWidth) * sizeof(uint32_t));
+    for (int Y = ARect.Top; Y < ARect.Bottom; ++Y)
+        std::memcpy(To.Row(Y - ATargetOrigin.Y) + (ARect.Left - ATargetOrigin.X),
+                    From.Row(Y - ASourceOrigin.Y) + (ARect.Left - ASourceOrigin.X),
+                    size_t(ARect.Width()) * sizeof(uint32_t));
 }
 
-// A bitmap of the source's format and size holding the source's pixels.
-void CopyBitmap(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, int AWidth, int AHeight) {
+// A bitmap of the source's format holding ARect of the source and drawing in the source's
+// coordinates.
+void CopyBitmap(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, vcl::TPoint ASourceOrigin,
+                const vcl::TRect& ARect) {
     ATarget.SetPixelFormat(ASource.GetPixelFormat());
-    ATarget.SetSize(AWidth, AHeight);
-    CopyPixels(ATarget, ASource, AWidth, AHeight);
+    ATarget.SetSize(ARect.Width(), ARect.Height());
+    CopyPixels(ATarget, ARect.TopLeft(), ASource, ASourceOrigin, ARect);
+    gdi::SetWindowOrgEx(ATarget.GetCanvas()->GetHandle(), ARect.Left, ARect.Top, nullptr);
 }
 
 // a * b / 255, rounded as the raster engine rounds its blends.
@@ -222,9 +251,10 @@ inline uint32_t SourceOver(uint32_t S, uint32_t D) {
 // Everything a kept face holds. The under part is kept drawn on the background it was drawn on, so
 // laying it is a copy; the over part is kept alone and also drawn over the under part, so that
 // every pixel the dynamic content left alone takes the exact direct result and only pixels under
-// both get a blend.
+// both get a blend. The face covers only the part of the control that was shown when it was built.
 struct TovCustomControl::TFace {
     TFaceKey Key;
+    vcl::TRect Extent;       // in the control's coordinates; each bitmap has its size
     vcl::TBitmap Background; // what the under part was drawn on
     vcl::TBitmap Under;      // the background with the under part
     vcl::TBitmap Composite;  // the under bitmap with the over part drawn on it
@@ -232,51 +262,62 @@ struct TovCustomControl::TFace {
     struct TRun {
         int Y, Left, Right;
     };
-    std::vector<TRun> OverRuns; // where the over part is not transparent
+    std::vector<TRun> OverRuns; // where the over part is not transparent, in the control's coordinates
 
-    void Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, int AWidth, int AHeight,
+    void Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, const vcl::TRect& AExtent,
                TovsCtrlState AState) {
-        CopyBitmap(Background, ABuffer, AWidth, AHeight);
-        CopyBitmap(Under, ABuffer, AWidth, AHeight);
+        Extent = AExtent;
+        const vcl::TPoint Origin = Extent.TopLeft();
+        // The buffer holds exactly the extent.
+        CopyBitmap(Background, ABuffer, Origin, Extent);
+        CopyBitmap(Under, ABuffer, Origin, Extent);
         AControl.DrawControlPart(Under.GetCanvas(), AState, ovfpUnder);
-        CopyBitmap(Composite, Under, AWidth, AHeight);
+        CopyBitmap(Composite, Under, Origin, Extent);
         AControl.DrawControlPart(Composite.GetCanvas(), AState, ovfpOver);
         Over.SetPixelFormat(vcl::pf32bit);
         Over.SetAlphaFormat(vcl::afPremultiplied);
-        Over.SetSize(AWidth, AHeight);
+        Over.SetSize(Extent.Width(), Extent.Height());
+        gdi::SetWindowOrgEx(Over.GetCanvas()->GetHandle(), Origin.X, Origin.Y, nullptr);
         AControl.DrawControlPart(Over.GetCanvas(), AState, ovfpOver);
         const TPixelRows Rows = PixelRows(Over);
-        for (int Y = 0; Y < AHeight && Rows.Bits; ++Y) {
+        const int W = Extent.Width();
+        for (int Y = 0; Y < Extent.Height() && Rows.Bits; ++Y) {
             const uint32_t* Row = Rows.Row(Y);
-            for (int X = 0; X < AWidth;) {
+            for (int X = 0; X < W;) {
                 if (!Row[X]) {
                     ++X;
                     continue;
                 }
                 const int Left = X;
-                while (X < AWidth && Row[X])
+                while (X < W && Row[X])
                     ++X;
-                OverRuns.push_back({Y, Left, X});
+                OverRuns.push_back({Y + Origin.Y, Left + Origin.X, X + Origin.X});
             }
         }
     }
 
-    // Onto a buffer that holds the under part and the dynamic content.
-    void LayOver(vcl::TBitmap& ABuffer) {
+    // Onto a buffer of AShown (inside the extent) that holds the under part and the dynamic content.
+    void LayOver(vcl::TBitmap& ABuffer, const vcl::TRect& AShown) {
         const TPixelRows Target = PixelRows(ABuffer), Plain = PixelRows(Under), Exact = PixelRows(Composite),
                          Alone = PixelRows(Over);
         if (!Target.Bits || !Plain.Bits || !Exact.Bits || !Alone.Bits)
             return;
         for (const TRun& R : OverRuns) {
-            uint32_t* D = Target.Row(R.Y);
-            const uint32_t *U = Plain.Row(R.Y), *C = Exact.Row(R.Y), *O = Alone.Row(R.Y);
-            for (int X = R.Left; X < R.Right; ++X)
-                D[X] = D[X] == U[X] ? C[X] : SourceOver(O[X], D[X]);
+            if (R.Y < AShown.Top || R.Y >= AShown.Bottom)
+                continue;
+            const int Left = std::max(R.Left, AShown.Left), Right = std::min(R.Right, AShown.Right);
+            if (Left >= Right)
+                continue;
+            uint32_t* D = Target.Row(R.Y - AShown.Top) + (Left - AShown.Left);
+            const int Y = R.Y - Extent.Top, X = Left - Extent.Left;
+            const uint32_t *U = Plain.Row(Y) + X, *C = Exact.Row(Y) + X, *O = Alone.Row(Y) + X;
+            for (int I = 0; I < Right - Left; ++I)
+                D[I] = D[I] == U[I] ? C[I] : SourceOver(O[I], D[I]);
         }
     }
 };
 
-void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight,
+void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight, const vcl::TRect& AShown,
                                     TovsCtrlState ACtrlState) {
     vcl::TCustomStyleServices* Style = vcl::StyleServices(this);
     TFaceKey Key{AWidth,
@@ -290,17 +331,22 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
                  ACtrlState,
                  FFaceGeneration,
                  GetFaceLayout()};
-    if (!FFace || !(FFace->Key == Key) || !SamePixels(FFace->Background, *ABuffer, AWidth, AHeight)) {
+    const auto Covers = [](const vcl::TRect& AOuter, const vcl::TRect& AInner) {
+        return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
+               AInner.Bottom <= AOuter.Bottom;
+    };
+    if (!FFace || !(FFace->Key == Key) || !Covers(FFace->Extent, AShown) ||
+        !SamePixels(FFace->Background, FFace->Extent.TopLeft(), *ABuffer, AShown.TopLeft(), AShown)) {
         // Built in a fresh object: a part that raises leaves no half-built face behind.
         auto Face = std::make_unique<TFace>();
         Face->Key = std::move(Key);
-        Face->Build(*this, *ABuffer, AWidth, AHeight, ACtrlState);
+        Face->Build(*this, *ABuffer, AShown, ACtrlState);
         FFace = std::move(Face);
         ++FFaceBuilds;
     }
-    CopyPixels(*ABuffer, FFace->Under, AWidth, AHeight);
+    CopyPixels(*ABuffer, AShown.TopLeft(), FFace->Under, FFace->Extent.TopLeft(), AShown);
     DrawControlPart(ABuffer->GetCanvas(), ACtrlState, ovfpDynamic);
-    FFace->LayOver(*ABuffer);
+    FFace->LayOver(*ABuffer, AShown);
 }
 
 TovCustomControl::~TovCustomControl() = default;

@@ -164,9 +164,12 @@ protected:
 private:
     struct TFace;
 
-    // Onto a buffer holding the background: the under part, the dynamic content, the over part;
-    // the kept parts built first when what they depend on changed.
-    void DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight, TovsCtrlState ACtrlState);
+    // Onto a buffer of AShown holding the background: the under part, the dynamic content, the over
+    // part; the kept parts built first when what they depend on changed or do not cover AShown.
+    void DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeight, const vcl::TRect& AShown,
+                      TovsCtrlState ACtrlState);
+    // The part of a paint of this size that the canvas can show; empty when none.
+    vcl::TRect ShownPart(int AWidth, int AHeight);
 
     bool FFaceLayers = false;
     unsigned long long FFaceGeneration = 0;

@@ -5,6 +5,7 @@
 #include "platform/rtl/Persistent.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace orvanta {
 
@@ -25,7 +26,10 @@ using vcl::taCenter;
 using vcl::taLeftJustify;
 using vcl::taRightJustify;
 
-enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
-RTL_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+// The platform's check state, shared with its check list box.
+using TCheckBoxState = vcl::TCheckBoxState;
+using vcl::cbChecked;
+using vcl::cbGrayed;
+using vcl::cbUnchecked;
 
 } // namespace orvanta

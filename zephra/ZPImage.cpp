@@ -2,6 +2,9 @@
 // Images, the drawing contexts filters render under, and the filter model with its registry.
 #include "zephra/ZPImage.h"
 
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdiplus/Bitmaps.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/rtl/Math.h"
@@ -100,6 +103,40 @@ rtl::Owned<TZPImage> TZPImage::CreateWithHBitmap(win::HBITMAP ABitmap) {
     return Image;
 }
 
+namespace {
+
+// A 32-bit DIB section of at most the texture size, read as GDI+ reads a bitmap handle (opaque:
+// the fourth byte is dropped), straight into a texture; null for any other bitmap. A capture's
+// pictures take this road at the start of every page flip, where going through a GDI+ bitmap
+// copied each picture three times.
+rtl::Owned<TDXMapTexture> OpaqueDibTexture(win::HBITMAP ABitmap) {
+    gdi::BITMAP Info;
+    if (!ABitmap || gdi::GetObject(ABitmap, sizeof(Info), &Info) == 0 || !Info.bmBits ||
+        Info.bmBitsPixel != 32 || Info.bmWidth <= 0 || Info.bmHeight <= 0 ||
+        Info.bmWidth > TDXRenderContext::TextureSize || Info.bmHeight > TDXRenderContext::TextureSize)
+        return nullptr;
+    gdi::GdiFlush();
+    const int Width = int(Info.bmWidth);
+    const int Height = int(Info.bmHeight);
+    auto Texture = rtl::MakeOwned<TDXMapTexture>(ZPTextureAtrr, Width, Height, pfBGRA);
+    void* Bits = nullptr;
+    int Pitch = 0;
+    Texture->Map(Bits, Pitch);
+    {
+        rtl::TScopeExit Unmap([&] { Texture->Unmap(); });
+        for (int Y = 0; Y < Height; ++Y) {
+            const auto* In =
+                static_cast<const uint32_t*>(ScanlinePtr(Info.bmBits, int(Info.bmWidthBytes), Y));
+            auto* Out = static_cast<uint32_t*>(ScanlinePtr(Bits, Pitch, Y));
+            for (int X = 0; X < Width; ++X)
+                Out[X] = In[X] | 0xFF000000u;
+        }
+    }
+    return Texture;
+}
+
+} // namespace
+
 rtl::Owned<TZPImage> TZPImage::CreateWithBits(const void* ABits, TZPPixelFormat APixelFormat, int AWidth,
                                               int AHeight) {
     auto Image = CreateEmpty();
@@ -179,6 +216,10 @@ void TZPImage::InitWithGPBitmap(gdip::TGPBitmap* ABitmap) {
 }
 
 void TZPImage::InitWithHBitmap(win::HBITMAP ABitmap) {
+    if (auto Texture = OpaqueDibTexture(ABitmap)) {
+        InitWithTexture(Texture.release());
+        return;
+    }
     gdip::TGPBitmap Bitmap(ABitmap, nullptr);
     if (Bitmap.GetLastStatus() != gdip::Ok)
         return;

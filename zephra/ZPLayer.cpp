@@ -482,8 +482,16 @@ void TZPLayer::UpdateDrawContent() {
     }
     if (FOutputContent)
         FDrawContentExtent = PlaceContent(FOutputContent->GetExtent());
-    if (FOutputContent || !IsNullColor(FBackgroundColor)) {
-        if (FNeedRedraw || FNeedBackgroundUpdate) {
+    // Content at the layer's own extent over no background composes to itself, texel for texel:
+    // the full-size pass is skipped and the content is the output.
+    const bool ContentIsOutput = FOutputContent && IsNullColor(FBackgroundColor) &&
+                                 FDrawContentExtent == GetBounds() &&
+                                 FOutputContent->GetExtent() == GetBounds();
+    if (ContentIsOutput) {
+        FOutputImage = FOutputContent;
+        FComposeSkipped = true;
+    } else if (FOutputContent || !IsNullColor(FBackgroundColor)) {
+        if (FNeedRedraw || FNeedBackgroundUpdate || std::exchange(FComposeSkipped, false)) {
             TZPFilter* Compose = FComposeFilter.get();
             Compose->SetValue("InputRect", GetBounds());
             if (FOutputContent) {

@@ -208,6 +208,7 @@ private:
     rtl::Owned<TZPImage> FDrawContent;
     TZPRect FDrawContentExtent;
     rtl::Owned<TZPFilter> FComposeFilter;
+    bool FComposeSkipped = false; // the last run used the content itself: the filter's inputs are stale
     bool FNeedUpdateShadow = false;
     bool FShowShadow = false;
     TZPImage* FShadowImage = nullptr;

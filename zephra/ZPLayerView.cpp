@@ -75,7 +75,10 @@ int LayerBatchFlushCount() {
 RTL_DESCRIBE(TZPLayerBatch, B) {}
 
 TZPLayerBatch::TZPLayerBatch()
-    : FShader(TDXShader::CreateEmbedded("LayerBatch.vert", "LayerBatch.frag", ZPLayerVertexLayout, SamplerSlots)) {}
+    : FShader(TDXShader::CreateEmbedded("LayerBatch.vert", "LayerBatch.frag", ZPLayerVertexLayout, SamplerSlots)) {
+    FShader->DefineBuffer(ptPixel, 16);
+    FShader->DefineVariable(ptPixel, "Slot", 0, 4);
+}
 
 TZPLayerBatch::~TZPLayerBatch() = default;
 
@@ -113,6 +116,7 @@ void TZPLayerBatch::AddLayer(TZPLayer* ALayer, TZPTexture* ATexture, const TZPRe
         ++FCurrentTextureIndex;
         FCurrentTexture = ATexture;
         FSlots[size_t(FCurrentTextureIndex)] = ATexture;
+        FSlotFirstIndex[size_t(FCurrentTextureIndex)] = FCurrentIndex;
         ATexture->Activate(FCurrentTextureIndex);
     }
     // Grown by a pixel and a texel on every side: the border texels are transparent, so a turned
@@ -143,8 +147,16 @@ void TZPLayerBatch::AddLayer(TZPLayer* ALayer, TZPTexture* ATexture, const TZPRe
 void TZPLayerBatch::RenderBuffer() {
     if (FCurrentIndex == 0 || FCurrentVertex == 0)
         return;
-    FRender->FillTriangles(FVertices.data(), FIndices.data(), FCurrentVertex, FCurrentIndex,
-                           int(sizeof(TZPLayerVertex)));
+    // A slot's quads follow each other, since a new texture always takes the next slot: one draw
+    // per slot keeps the order they were added in.
+    FRender->UploadTriangles(FVertices.data(), FIndices.data(), FCurrentVertex, FCurrentIndex,
+                             int(sizeof(TZPLayerVertex)));
+    for (int I = 0; I <= FCurrentTextureIndex; ++I) {
+        const int First = FSlotFirstIndex[size_t(I)];
+        const int End = I < FCurrentTextureIndex ? FSlotFirstIndex[size_t(I + 1)] : FCurrentIndex;
+        FShader->SetInt("Slot", uint32_t(I));
+        FRender->DrawTriangles(First, End - First);
+    }
     for (int I = 0; I <= FCurrentTextureIndex; ++I)
         std::exchange(FSlots[size_t(I)], nullptr)->Deactivate(I);
     FCurrentVertex = 0;

@@ -44,18 +44,19 @@ public:
     // Nothing for an invisible layer or a nil texture. Flushes first when the quad or a new
     // texture would not fit.
     void AddLayer(TZPLayer* ALayer, TZPTexture* ATexture, const TZPRect& AExtent);
-    // Draws what is pending and releases the texture slots it used.
+    // Draws what is pending, a draw call per texture slot, and releases the slots it used.
     void RenderBuffer();
     void EndRender();
     // P of the layer's own space to clip space of the render helper's target.
     TZPVector3D Transform(TZPLayer* ALayer, const TZPPoint& P) const;
-    // Draw calls since BeginRender.
+    // Flushes of pending quads since BeginRender.
     int GetFlushBufferCount() const { return FFlushBufferCount; }
 
 private:
     std::array<TZPLayerVertex, MaxVertices> FVertices{};
     std::array<uint16_t, MaxIndices> FIndices{};
     std::array<TZPTexture*, MaxTextures> FSlots{};
+    std::array<int, MaxTextures> FSlotFirstIndex{}; // where each slot's quads start in FIndices
     rtl::Owned<TDXShader> FShader;
     TZPTexture* FCurrentTexture = nullptr;
     int FCurrentTextureIndex = -1;
@@ -71,7 +72,7 @@ TZPLayerBatch* LayerBatch();
 // has shut down (and freed it), releasing only counts down.
 void AcquireLayerBatch();
 void ReleaseLayerBatch();
-// Draw calls of the batch's last frame; -1 when there is no batch.
+// Flushes of the batch's last frame; -1 when there is no batch.
 int LayerBatchFlushCount();
 
 // The context of the pre-render pass: filters render into their own textures, nothing else.
@@ -95,7 +96,7 @@ public:
 
     // The root: centred, covering the client area. Owned.
     TZPLayer* GetLayer() const { return FLayer.get(); }
-    // Draw calls of the last frame; -1 when there is no batch.
+    // Flushes of the batch's last frame; -1 when there is no batch.
     static int FlushBufferCount() { return LayerBatchFlushCount(); }
     // ALayer's subtree (the root's when nil) drawn onto a transparent bitmap of the bitmap's size.
     void RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer = nullptr);

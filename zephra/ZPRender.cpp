@@ -473,6 +473,12 @@ void TDXRenderHelper::SetWritesToDepth(bool) {}
 
 void TDXRenderHelper::FillTriangles(const void* AVertices, const void* AIndices, int AVertexCount,
                                     int AIndexCount, int AStride) {
+    UploadTriangles(AVertices, AIndices, AVertexCount, AIndexCount, AStride);
+    DrawTriangles(0, AIndexCount);
+}
+
+void TDXRenderHelper::UploadTriangles(const void* AVertices, const void* AIndices, int AVertexCount,
+                                      int AIndexCount, int AStride) {
     TSharedState& S = Shared();
     ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
     const int64_t VertexBytes = int64_t(AVertexCount) * AStride;
@@ -498,7 +504,14 @@ void TDXRenderHelper::FillTriangles(const void* AVertices, const void* AIndices,
     Device->IASetVertexBuffers(0, 1, Buffers, &Stride, &Offset);
     Device->IASetIndexBuffer(S.IndexBuffer.Get(), DXGI_FORMAT_R16_UINT, 0);
     Device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    Device->DrawIndexed(UINT(AIndexCount), 0, 0);
+    FUploadedIndices = AIndexCount;
+}
+
+void TDXRenderHelper::DrawTriangles(int AFirstIndex, int AIndexCount) {
+    ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
+    if (!Device || AFirstIndex < 0 || AIndexCount <= 0 || AIndexCount > FUploadedIndices - AFirstIndex)
+        return;
+    Device->DrawIndexed(UINT(AIndexCount), UINT(AFirstIndex), 0);
 }
 
 TZPPoint TDXRenderHelper::Transform(float X, float Y) const {

@@ -99,6 +99,11 @@ public:
     // upload device buffers" before anything is copied.
     void FillTriangles(const void* AVertices, const void* AIndices, int AVertexCount, int AIndexCount,
                        int AStride);
+    // FillTriangles in steps: the buffers filled once, then ranges of the indices drawn, each with
+    // whatever the caller bound for it. A range outside what was uploaded draws nothing.
+    void UploadTriangles(const void* AVertices, const void* AIndices, int AVertexCount, int AIndexCount,
+                         int AStride);
+    void DrawTriangles(int AFirstIndex, int AIndexCount);
     // Pixel coordinates to normalised device coordinates; the vertex shaders turn Y over.
     TZPPoint Transform(const TZPPoint& P) const { return Transform(P.X, P.Y); }
     TZPPoint Transform(float X, float Y) const;
@@ -117,6 +122,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FRenderCount = 0;
+    int FUploadedIndices = 0;
 };
 
 // Renders into a window through a swap chain. The window handle is not owned.

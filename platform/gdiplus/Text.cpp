@@ -6,7 +6,10 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -252,8 +255,51 @@ TTextBlock LayoutText(const QString& AText, const QFont& AFont, const TGPStringF
     return Block;
 }
 
+namespace {
+
+// Qt rasterises a glyph once at its device size and decides by the em's device area; a transform
+// that stretches one axis keeps that area small while each glyph becomes a bitmap of millions of
+// pixels. Past this many device pixels in either direction glyphs are filled as outlines instead,
+// which costs what the target shows of them.
+constexpr qreal MaxRasterGlyph = 1024;
+
+bool GlyphsTooLarge(const QPainter& APainter, const QFont& AFont) {
+    const QTransform M = APainter.combinedTransform();
+    const qreal Stretch = std::max(std::hypot(M.m11(), M.m12()), std::hypot(M.m21(), M.m22()));
+    return !(AFont.pixelSize() * Stretch <= MaxRasterGlyph);
+}
+
+// The line as Layout.draw paints it, as one outline: glyphs, the font's own lines, the underlined
+// characters.
+QPainterPath LineOutline(const QTextLine& ALine, const TTextLine& AText, const QFont& AFont, QPointF AAt) {
+    QPainterPath Path;
+    for (const QGlyphRun& Run : ALine.glyphRuns()) {
+        const QRawFont Raw = Run.rawFont();
+        const QList<quint32> Indexes = Run.glyphIndexes();
+        const QList<QPointF> Positions = Run.positions();
+        for (qsizetype G = 0; G < Indexes.size() && G < Positions.size(); ++G)
+            Path.addPath(Raw.pathForGlyph(Indexes[G]).translated(AAt + Positions[G]));
+    }
+    const QFontMetricsF Metrics(AFont);
+    const qreal Baseline = AAt.y() + ALine.ascent();
+    const qreal Thickness = std::max<qreal>(Metrics.lineWidth(), 1);
+    auto Stroke = [&](qreal X1, qreal X2, qreal Y) {
+        Path.addRect(QRectF(AAt.x() + std::min(X1, X2), Y, std::abs(X2 - X1), Thickness));
+    };
+    if (AFont.underline())
+        Stroke(0, ALine.naturalTextWidth(), Baseline + Metrics.underlinePos());
+    if (AFont.strikeOut())
+        Stroke(0, ALine.naturalTextWidth(), Baseline - Metrics.strikeOutPos());
+    for (int U : AText.Underlined)
+        Stroke(ALine.cursorToX(U), ALine.cursorToX(U + 1), Baseline + Metrics.underlinePos());
+    return Path;
+}
+
+} // namespace
+
 void DrawTextBlock(QPainter& APainter, const TTextBlock& ABlock, const QFont& AFont, const QBrush& ABrush,
                    const TGPRectF& ALayout) {
+    const bool Outlines = GlyphsTooLarge(APainter, AFont);
     for (size_t I = 0; I < ABlock.Lines.size(); ++I) {
         const TTextLine& Line = ABlock.Lines[I];
         if (Line.Text.isEmpty())
@@ -276,7 +322,11 @@ void DrawTextBlock(QPainter& APainter, const TTextBlock& ABlock, const QFont& AF
         TL.setPosition(QPointF(0, 0));
         Layout.endLayout();
         const qreal Y = ALayout.Y + ABlock.Top + qreal(I) * ABlock.LineSpacing;
-        Layout.draw(&APainter, QPointF(ALayout.X + Line.X, Y));
+        const QPointF At(ALayout.X + Line.X, Y);
+        if (Outlines)
+            APainter.fillPath(LineOutline(TL, Line, AFont, At), ABrush);
+        else
+            Layout.draw(&APainter, At);
     }
 }
 

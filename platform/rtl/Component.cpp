@@ -1,6 +1,8 @@
 // platform/rtl/Component.cpp: components: owner, name, notification, component state
 #include "platform/rtl/Component.h"
 
+#include "platform/rtl/Rtti.h"
+
 #include <algorithm>
 
 namespace rtl {
@@ -135,7 +137,18 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->FOwner != this)
         return;
     Remove(AComponent);
+    ClearFieldOf(AComponent);
     Notification(AComponent, opRemove);
+}
+
+// A form's published field must not outlive its component: handlers that run while the form
+// tears down (a page view reselecting, say) would reach a freed control through it.
+void TComponent::ClearFieldOf(TComponent* AComponent) {
+    if (AComponent->FName.empty())
+        return;
+    if (const TRttiField* Field = FindField(ClassType(), AComponent->FName))
+        if (Field->GetValue(this) == AComponent)
+            Field->SetValue(this, nullptr);
 }
 
 void TComponent::DestroyComponents() {

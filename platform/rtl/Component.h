@@ -116,6 +116,7 @@ protected:
 
 private:
     void Remove(TComponent* AComponent);
+    void ClearFieldOf(TComponent* AComponent);
     void CheckNameFree(std::string_view AName) const;
     void UnlinkFreeNotification(TComponent* AComponent);
 

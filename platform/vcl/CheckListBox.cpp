@@ -97,9 +97,15 @@ void TCheckListBox::Toggle(int AIndex) {
         return;
     TCheckBoxState Next = cbChecked;
     switch (FChecks[size_t(AIndex)].State) {
-    case cbUnchecked: Next = cbChecked; break;
-    case cbChecked: Next = FAllowGrayed ? cbGrayed : cbUnchecked; break;
-    case cbGrayed: Next = cbUnchecked; break;
+    case cbUnchecked:
+        Next = cbChecked;
+        break;
+    case cbChecked:
+        Next = FAllowGrayed ? cbGrayed : cbUnchecked;
+        break;
+    case cbGrayed:
+        Next = cbUnchecked;
+        break;
     }
     SetState(AIndex, Next);
     ClickCheck();
@@ -156,8 +162,10 @@ void TCheckListBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState ASt
     Canvas->GetBrush()->SetColor(Selection);
     const int Size = 13;
     const TRect Box(Area.Left + (Area.Width() - Size) / 2, Area.Top + (Area.Height() - Size) / 2,
-                    Area.Left + (Area.Width() - Size) / 2 + Size, Area.Top + (Area.Height() - Size) / 2 + Size);
-    const TItemCheck Check = AIndex >= 0 && AIndex < int(FChecks.size()) ? FChecks[size_t(AIndex)] : TItemCheck();
+                    Area.Left + (Area.Width() - Size) / 2 + Size,
+                    Area.Top + (Area.Height() - Size) / 2 + Size);
+    const TItemCheck Check =
+        AIndex >= 0 && AIndex < int(FChecks.size()) ? FChecks[size_t(AIndex)] : TItemCheck();
     const bool Enabled = Check.Enabled && GetEnabled();
     TCustomStyleServices* Style = StyleServices(this);
     TThemedButton Element = Enabled ? tbCheckBoxUncheckedNormal : tbCheckBoxUncheckedDisabled;

@@ -13,18 +13,40 @@ namespace vcl {
 
 namespace {
 
-constexpr TColor StandardColors[] = {clBlack, clMaroon, clGreen,   clOlive, clNavy, clPurple, clTeal,    clGray,
-                                     clSilver, clRed,   clLime,   clYellow, clBlue, clFuchsia, clAqua,   clWhite};
+constexpr TColor StandardColors[] = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                     clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                     clBlue,  clFuchsia, clAqua,   clWhite};
 constexpr TColor ExtendedColors[] = {clMoneyGreen, clSkyBlue, clCream, clMedGray};
-constexpr TColor SystemColors[] = {
-    clScrollBar,   clBackground,     clActiveCaption,   clInactiveCaption,
-    clMenu,        clWindow,         clWindowFrame,     clMenuText,
-    clWindowText,  clCaptionText,    clActiveBorder,    clInactiveBorder,
-    clAppWorkSpace, clHighlight,     clHighlightText,   clBtnFace,
-    clBtnShadow,   clGrayText,       clBtnText,         clInactiveCaptionText,
-    clBtnHighlight, cl3DDkShadow,    cl3DLight,         clInfoText,
-    clInfoBk,      clHotLight,       clGradientActiveCaption, clGradientInactiveCaption,
-    clMenuHighlight, clMenuBar};
+constexpr TColor SystemColors[] = {clScrollBar,
+                                   clBackground,
+                                   clActiveCaption,
+                                   clInactiveCaption,
+                                   clMenu,
+                                   clWindow,
+                                   clWindowFrame,
+                                   clMenuText,
+                                   clWindowText,
+                                   clCaptionText,
+                                   clActiveBorder,
+                                   clInactiveBorder,
+                                   clAppWorkSpace,
+                                   clHighlight,
+                                   clHighlightText,
+                                   clBtnFace,
+                                   clBtnShadow,
+                                   clGrayText,
+                                   clBtnText,
+                                   clInactiveCaptionText,
+                                   clBtnHighlight,
+                                   cl3DDkShadow,
+                                   cl3DLight,
+                                   clInfoText,
+                                   clInfoBk,
+                                   clHotLight,
+                                   clGradientActiveCaption,
+                                   clGradientInactiveCaption,
+                                   clMenuHighlight,
+                                   clMenuBar};
 
 rtl::TObject* AsObject(TColor AColor) {
     return reinterpret_cast<rtl::TObject*>(uintptr_t(uint32_t(AColor)));

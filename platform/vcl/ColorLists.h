@@ -16,8 +16,8 @@ enum TColorBoxStyleItem {
     cbCustomColors,
     cbReserved
 };
-RTL_ENUM(TColorBoxStyleItem, cbStandardColors, cbExtendedColors, cbSystemColors, cbIncludeNone, cbIncludeDefault,
-         cbCustomColor, cbPrettyNames, cbCustomColors, cbReserved)
+RTL_ENUM(TColorBoxStyleItem, cbStandardColors, cbExtendedColors, cbSystemColors, cbIncludeNone,
+         cbIncludeDefault, cbCustomColor, cbPrettyNames, cbCustomColors, cbReserved)
 using TColorBoxStyle = rtl::TSet<TColorBoxStyleItem>;
 
 // The colours a style lists, in order, with their names.

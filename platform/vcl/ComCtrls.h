@@ -2,10 +2,14 @@
 // The common controls' vcl classes over the platform's control windows.
 #pragma once
 #include "platform/rtl/Collection.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
+#include "platform/vcl/ListViewControl.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/RichEditControl.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TreeViewControl.h"
 
 namespace vcl {
@@ -729,6 +733,7 @@ private:
     win::LRESULT CustomDrawNotice(void* ADraw);
     void SetStyleBit(win::DWORD ABit, bool AOn);
     void ApplyImages();
+    void ApplyColors();
 
     std::unique_ptr<TTreeNodes> FNodes;
     std::unique_ptr<TCanvas> FCanvas;
@@ -753,6 +758,390 @@ class TTreeView : public TCustomTreeView {
     RTL_CLASS(TTreeView, TCustomTreeView)
 public:
     explicit TTreeView(rtl::TComponent* AOwner) : TCustomTreeView(AOwner) {}
+};
+
+// --- list view
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+RTL_ENUM(TViewStyle, vsIcon, vsSmallIcon, vsList, vsReport)
+
+enum TItemChange { ctText, ctImage, ctState };
+RTL_ENUM(TItemChange, ctText, ctImage, ctState)
+
+enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
+RTL_ENUM(TDisplayCode, drBounds, drIcon, drLabel, drSelectBounds)
+
+class TListItem;
+class TListItems;
+class TListColumn;
+class TCustomListView;
+
+using TLVChangeEvent = rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVChangingEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
+using TLVSelectItemEvent = rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVCheckedItemEvent = rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item)>;
+using TLVDeletedEvent = rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item)>;
+using TLVColumnClickEvent = rtl::TEvent<void(rtl::TObject* Sender, TListColumn* Column)>;
+using TLVCompareEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
+using TLVCustomDrawEvent = rtl::TEvent<void(TCustomListView* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TLVCustomDrawItemEvent =
+    rtl::TEvent<void(TCustomListView* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw)>;
+using TLVCustomDrawSubItemEvent = rtl::TEvent<void(TCustomListView* Sender, TListItem* Item, int SubItem,
+                                                   TCustomDrawState State, bool& DefaultDraw)>;
+using TLVAdvancedCustomDrawEvent =
+    rtl::TEvent<void(TCustomListView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TLVAdvancedCustomDrawItemEvent = rtl::TEvent<void(TCustomListView* Sender, TListItem* Item,
+                                                        TCustomDrawState State, TCustomDrawStage Stage,
+                                                        bool& DefaultDraw)>;
+using TLVAdvancedCustomDrawSubItemEvent =
+    rtl::TEvent<void(TCustomListView* Sender, TListItem* Item, int SubItem, TCustomDrawState State,
+                     TCustomDrawStage Stage, bool& DefaultDraw)>;
+
+class TListColumn : public rtl::TCollectionItem {
+    RTL_CLASS(TListColumn, rtl::TCollectionItem)
+public:
+    explicit TListColumn(rtl::TCollection* ACollection);
+    void Assign(rtl::TPersistent* ASource) override;
+
+    const std::string& GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue);
+    // The window's width while it exists (the user may have dragged it).
+    int GetWidth() const;
+    void SetWidth(int AValue);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    int GetTag() const { return FTag; }
+    void SetTag(int AValue) { FTag = AValue; }
+
+private:
+    friend class TCustomListView;
+    TCustomListView* ListView() const;
+    void Apply() const;
+
+    std::string FCaption;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    int FImageIndex = -1;
+    int FTag = 0;
+};
+
+class TListColumns : public rtl::TCollection {
+    RTL_CLASS(TListColumns, rtl::TCollection)
+public:
+    explicit TListColumns(TCustomListView* AOwner);
+
+    TListColumn* Add() { return static_cast<TListColumn*>(inherited::Add()); }
+    TListColumn* GetItem(int AIndex) const { return static_cast<TListColumn*>(inherited::GetItem(AIndex)); }
+    TListColumn* Items(int AIndex) const { return GetItem(AIndex); }
+    rtl::TPersistent* GetOwner() const override;
+    TCustomListView* GetListView() const { return FListView; }
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TCustomListView* FListView;
+};
+
+// One item of a list view: caption, sub-items and images live here; while the window exists
+// selection, focus and the state image are the window's, kept here over recreation.
+class TListItem : public rtl::TPersistent {
+    RTL_CLASS(TListItem, rtl::TPersistent)
+public:
+    explicit TListItem(TListItems* AOwner);
+    ~TListItem() override;
+
+    TListItems* GetItems() const { return FOwner; }
+    TCustomListView* GetListView() const;
+    int GetIndex() const;
+    std::string GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue);
+    rtl::TStrings* GetSubItems() const { return FSubItems.get(); }
+    void SetSubItems(rtl::TStrings* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    // The state image, -1 for none; with check boxes 1 is unchecked and 2 checked.
+    int GetStateIndex() const;
+    void SetStateIndex(int AValue);
+    bool GetChecked() const { return GetStateIndex() == 2; }
+    void SetChecked(bool AValue) { SetStateIndex(AValue ? 2 : 1); }
+    bool GetSelected() const;
+    void SetSelected(bool AValue);
+    bool GetFocused() const;
+    void SetFocused(bool AValue);
+    void* GetData() const { return FData; }
+    void SetData(void* AValue) { FData = AValue; }
+
+    TRect DisplayRect(TDisplayCode ACode) const;
+    void MakeVisible(bool APartialOK = false);
+    void Update();
+    void Delete();
+
+private:
+    friend class TListItems;
+    friend class TCustomListView;
+    friend class TListSubItems;
+    win::HWND Window() const;
+    win::UINT GetState(win::UINT AMask) const;
+    void SetState(win::UINT AState, win::UINT AMask);
+
+    TListItems* FOwner;
+    std::string FCaption;
+    std::unique_ptr<rtl::TStrings> FSubItems;
+    int FImageIndex = -1;
+    win::UINT FState = 0; // kept while there is no window
+    void* FData = nullptr;
+    int FIndex = -1;      // cached position, valid while FOwner's indexes are
+};
+
+class TListItems : public rtl::TPersistent {
+    RTL_CLASS(TListItems, rtl::TPersistent)
+public:
+    explicit TListItems(TCustomListView* AOwner) : FOwner(AOwner) {}
+    ~TListItems() override;
+
+    TCustomListView* GetListView() const { return FOwner; }
+    int GetCount() const { return int(FItems.size()); }
+    int Count() const { return GetCount(); }
+    // EListError out of range.
+    TListItem* GetItem(int AIndex) const;
+    TListItem* Items(int AIndex) const { return GetItem(AIndex); }
+    TListItem* Add();
+    TListItem* AddItem(TListItem* AItem, int AIndex = -1);
+    TListItem* Insert(int AIndex);
+    void Delete(int AIndex);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    int IndexOf(const TListItem* AItem) const;
+
+private:
+    friend class TListItem;
+    friend class TCustomListView;
+    void CreateItem(TListItem* AItem, int AIndex);
+    void Renumber(int AFrom);
+    // After the window reordered its items.
+    void FollowWindowOrder();
+
+    TCustomListView* FOwner;
+    std::vector<std::unique_ptr<TListItem>> FItems;
+    int FUpdateCount = 0;
+};
+
+class TIconOptions : public rtl::TPersistent {
+    RTL_CLASS(TIconOptions, rtl::TPersistent)
+public:
+    explicit TIconOptions(TCustomListView* AOwner) : FOwner(AOwner) {}
+    bool GetWrapText() const { return FWrapText; }
+    void SetWrapText(bool AValue);
+    bool GetAutoArrange() const { return FAutoArrange; }
+    void SetAutoArrange(bool AValue);
+    rtl::TPersistent* GetOwner() const override;
+
+private:
+    TCustomListView* FOwner;
+    bool FWrapText = true;
+    bool FAutoArrange = false;
+};
+
+// A list view over the platform's list view window.
+class TCustomListView : public TWinControl {
+    RTL_CLASS(TCustomListView, TWinControl)
+public:
+    explicit TCustomListView(rtl::TComponent* AOwner);
+    ~TCustomListView() override;
+
+    TListItems* GetItems() const { return FItems.get(); }
+    TListColumns* GetColumns() const { return FColumns.get(); }
+    void SetColumns(TListColumns* AValue) { FColumns->Assign(AValue); }
+    TIconOptions* GetIconOptions() const { return FIconOptions.get(); }
+    void SetIconOptions(TIconOptions* AValue) { FIconOptions->Assign(AValue); }
+    TViewStyle GetViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle AValue);
+    bool GetCheckboxes() const { return FCheckboxes; }
+    void SetCheckboxes(bool AValue);
+    bool GetRowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool AValue);
+    bool GetGridLines() const { return FGridLines; }
+    void SetGridLines(bool AValue);
+    bool GetMultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool AValue);
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+    bool GetShowColumnHeaders() const { return FShowColumnHeaders; }
+    void SetShowColumnHeaders(bool AValue);
+    bool GetGroupView() const { return FGroupView; }
+    void SetGroupView(bool AValue);
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle AValue);
+    TCustomImageList* GetSmallImages() const { return FSmallImages; }
+    void SetSmallImages(TCustomImageList* AValue);
+    TCustomImageList* GetLargeImages() const { return FLargeImages; }
+    void SetLargeImages(TCustomImageList* AValue);
+    TCustomImageList* GetStateImages() const { return FStateImages; }
+    void SetStateImages(TCustomImageList* AValue);
+    // The custom-draw DC while a custom-draw event runs.
+    TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+    TListItem* GetSelected() const;
+    void SetSelected(TListItem* AValue);
+    int GetItemIndex() const;
+    void SetItemIndex(int AValue);
+    TListItem* GetItemFocused() const;
+    void SetItemFocused(TListItem* AValue);
+    int GetSelCount() const;
+    TListItem* GetTopItem() const;
+    TListItem* GetItemAt(int X, int Y) const;
+    void Scroll(int ADx, int ADy);
+    void SelectAll();
+    void ClearSelection();
+    void Clear() { FItems->Clear(); }
+    // Sorts by caption without regard to case (OnCompare decides when assigned); stable.
+    bool AlphaSort();
+    bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) const;
+
+    TLVChangeEvent OnChange;
+    TLVChangingEvent OnChanging;
+    TLVSelectItemEvent OnSelectItem;
+    TLVCheckedItemEvent OnItemChecked;
+    TLVDeletedEvent OnDeletion;
+    TLVDeletedEvent OnInsert;
+    TLVColumnClickEvent OnColumnClick;
+    TLVCompareEvent OnCompare;
+    TLVCustomDrawEvent OnCustomDraw;
+    TLVCustomDrawItemEvent OnCustomDrawItem;
+    TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
+    TLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+    TLVAdvancedCustomDrawSubItemEvent OnAdvancedCustomDrawSubItem;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual bool CanChange(TListItem* AItem, TItemChange AChange);
+    virtual void Change(TListItem* AItem, TItemChange AChange);
+    virtual void ColClick(TListColumn* AColumn);
+    virtual void Delete(TListItem* AItem);
+    virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage AStage);
+    virtual bool CustomDrawItem(TListItem* AItem, TCustomDrawState AState, TCustomDrawStage AStage);
+    virtual bool CustomDrawSubItem(TListItem* AItem, int ASubItem, TCustomDrawState AState, TCustomDrawStage AStage);
+    // WM_NOTIFY from the window, as CN_NOTIFY.
+    virtual void CNNotify(TMessage& Message);
+
+private:
+    friend class TListItem;
+    friend class TListItems;
+    friend class TListColumn;
+    friend class TListColumns;
+    friend class TIconOptions;
+    win::HWND Wnd() const { return const_cast<TCustomListView*>(this)->GetHandle(); }
+    win::LRESULT CustomDrawNotice(void* ADraw);
+    void ApplyColors();
+    void ApplyExStyle();
+    void ApplyImages();
+    void ApplyColumns();
+    void SetStyleBits(win::DWORD AMask, win::DWORD ABits);
+
+    std::unique_ptr<TListItems> FItems;
+    std::unique_ptr<TListColumns> FColumns;
+    std::unique_ptr<TIconOptions> FIconOptions;
+    std::unique_ptr<TCanvas> FCanvas;
+    TViewStyle FViewStyle = vsIcon;
+    bool FCheckboxes = false;
+    bool FRowSelect = false;
+    bool FGridLines = false;
+    bool FMultiSelect = false;
+    bool FHideSelection = true;
+    bool FReadOnly = false;
+    bool FShowColumnHeaders = true;
+    bool FGroupView = false;
+    TFormBorderStyle FBorderStyle = bsSingle;
+    TCustomImageList* FSmallImages = nullptr;
+    TCustomImageList* FLargeImages = nullptr;
+    TCustomImageList* FStateImages = nullptr;
+    int FSavedTop = 0;
+    bool FRestoring = false;
+};
+
+class TListView : public TCustomListView {
+    RTL_CLASS(TListView, TCustomListView)
+public:
+    explicit TListView(rtl::TComponent* AOwner) : TCustomListView(AOwner) {}
+};
+
+// --- rich edit
+
+class TCustomRichEdit;
+
+enum TAttributeType { atSelected, atDefaultText };
+RTL_ENUM(TAttributeType, atSelected, atDefaultText)
+
+// The character format of the selection (atSelected) or of new text (atDefaultText), read from
+// and written to the window.
+class TTextAttributes : public rtl::TPersistent {
+    RTL_CLASS(TTextAttributes, rtl::TPersistent)
+public:
+    TTextAttributes(TCustomRichEdit* AEdit, TAttributeType AType) : FEdit(AEdit), FType(AType) {}
+
+    TColor GetColor() const;
+    void SetColor(TColor AValue);
+    TFontStyles GetStyle() const;
+    void SetStyle(TFontStyles AValue);
+    std::string GetName() const;
+    void SetName(const std::string& AValue);
+    // Points.
+    int GetSize() const;
+    void SetSize(int AValue);
+    // The mask bits the format holds (a mixed selection clears those that differ).
+    win::DWORD GetConsistentAttributes() const;
+    void Assign(rtl::TPersistent* ASource) override;
+
+private:
+    CHARFORMAT2W Get() const;
+    void Set(CHARFORMAT2W& AFormat) const;
+
+    TCustomRichEdit* FEdit;
+    TAttributeType FType;
+};
+
+// A memo over the platform's rich edit window: formats per character, its own background.
+class TCustomRichEdit : public TCustomMemo {
+    RTL_CLASS(TCustomRichEdit, TCustomMemo)
+public:
+    explicit TCustomRichEdit(rtl::TComponent* AOwner);
+    ~TCustomRichEdit() override;
+
+    TTextAttributes* GetSelAttributes() const { return FSelAttributes.get(); }
+    void SetSelAttributes(TTextAttributes* AValue) { FSelAttributes->Assign(AValue); }
+    TTextAttributes* GetDefAttributes() const { return FDefAttributes.get(); }
+    void SetDefAttributes(TTextAttributes* AValue) { FDefAttributes->Assign(AValue); }
+
+    rtl::TNotifyEvent OnSelectionChange;
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& Message) override;
+    virtual void SelectionChange();
+
+private:
+    std::unique_ptr<TTextAttributes> FSelAttributes;
+    std::unique_ptr<TTextAttributes> FDefAttributes;
+};
+
+class TRichEdit : public TCustomRichEdit {
+    RTL_CLASS(TRichEdit, TCustomRichEdit)
+public:
+    explicit TRichEdit(rtl::TComponent* AOwner) : TCustomRichEdit(AOwner) {}
 };
 
 // --- end of views ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/gdi/SystemColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Styles.h"
@@ -117,13 +118,13 @@ private:
     bool FResizing = false;
 };
 
-std::map<HWND, std::shared_ptr<TComboWindow>>& Combos() {
-    static std::map<HWND, std::shared_ptr<TComboWindow>> Map;
-    return Map;
+detail::TWindowStates<TComboWindow>& Combos() {
+    static detail::TWindowStates<TComboWindow> States;
+    return States;
 }
 
 bool TComboWindow::Alive() const {
-    return IsWindow(FWnd) && Combos().count(FWnd);
+    return IsWindow(FWnd) && Combos().Contains(FWnd);
 }
 
 void TComboWindow::SetFont(HFONT AFont) {
@@ -171,11 +172,12 @@ void TComboWindow::CreateList() {
     }
     ListStyle |= WS_POPUP;
     ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    FList = CreateWindowEx(ExStyle, ComboListBoxClassName, "", ListStyle, 0, 0, C.right, FFontHeight + 2, FWnd,
-                           nullptr, nullptr, FWnd);
+    FList = CreateWindowEx(ExStyle, ComboListBoxClassName, "", ListStyle, 0, 0, C.right, FFontHeight + 2,
+                           FWnd, nullptr, nullptr, FWnd);
     // A popup is nobody's child, so no notice went out: the combo tells itself.
     if (FList && Alive())
-        SendMessage(FWnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, ComboListId), reinterpret_cast<LPARAM>(FList));
+        SendMessage(FWnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, ComboListId),
+                    reinterpret_cast<LPARAM>(FList));
 }
 
 void TComboWindow::CreateEdit() {
@@ -218,15 +220,15 @@ void TComboWindow::Relayout() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Simple() && FList)
-        SetWindowPos(FList, nullptr, 0, FaceWindowHeight(), C.right, std::max<int>(0, C.bottom - FaceWindowHeight()),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(FList, nullptr, 0, FaceWindowHeight(), C.right,
+                     std::max<int>(0, C.bottom - FaceWindowHeight()), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TComboWindow::Notify(WORD ACode) {
     const HWND Wnd = FWnd;
     if (const HWND P = Parent())
         SendMessage(P, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), ACode), reinterpret_cast<LPARAM>(Wnd));
-    return IsWindow(Wnd) && Combos().count(Wnd);
+    return IsWindow(Wnd) && Combos().Contains(Wnd);
 }
 
 std::string TComboWindow::ItemText(int AIndex) const {
@@ -335,9 +337,13 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
     const bool Alt = GetKeyState(VK_MENU) < 0;
     if (FDropped) {
         switch (AKey) {
-        case VK_ESCAPE: Close(false); return;
+        case VK_ESCAPE:
+            Close(false);
+            return;
         case VK_RETURN:
-        case VK_F4: Close(true); return;
+        case VK_F4:
+            Close(true);
+            return;
         case VK_UP:
         case VK_DOWN:
             if (Alt) {
@@ -354,7 +360,8 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
                 MovedInList(int(Target));
             return;
         }
-        default: return;
+        default:
+            return;
         }
     }
     if (AKey == VK_F4 || (Alt && (AKey == VK_DOWN || AKey == VK_UP))) {
@@ -363,17 +370,9 @@ void TComboWindow::KeyDownMessage(WPARAM AKey) {
     }
     if (Count() == 0)
         return;
-    int Target = FCurSel;
-    switch (AKey) {
-    case VK_UP: Target = FCurSel < 0 ? 0 : FCurSel - 1; break;
-    case VK_DOWN: Target = FCurSel + 1; break;
-    case VK_PRIOR: Target = FCurSel - (MaxDroppedRows - 1); break;
-    case VK_NEXT: Target = FCurSel + (MaxDroppedRows - 1); break;
-    case VK_HOME: Target = 0; break;
-    case VK_END: Target = Count() - 1; break;
-    default: return;
-    }
-    Target = std::clamp(Target, 0, Count() - 1);
+    const int Target = detail::KeyTarget(AKey, FCurSel, MaxDroppedRows - 1, Count());
+    if (Target < 0)
+        return;
     if (Target == FCurSel)
         return;
     SetCurSel(Target);
@@ -392,7 +391,8 @@ void TComboWindow::PaintItem(HDC DC) {
         D.CtlID = UINT(GetDlgCtrlID(FWnd));
         D.itemID = UINT(FCurSel);
         D.itemAction = ODA_DRAWENTIRE;
-        D.itemState = ODS_COMBOBOXEDIT | (Shown ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
+        D.itemState =
+            ODS_COMBOBOXEDIT | (Shown ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
         D.hwndItem = FWnd;
         D.hDC = DC;
         D.rcItem = R;
@@ -404,8 +404,8 @@ void TComboWindow::PaintItem(HDC DC) {
     }
     gdi::SetTextColor(DC, GetSysColor(Enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     gdi::SetBkColor(DC, GetSysColor(COLOR_WINDOW));
-    HBRUSH Brush = reinterpret_cast<HBRUSH>(
-        SendMessage(Parent(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
+    HBRUSH Brush = reinterpret_cast<HBRUSH>(SendMessage(
+        Parent(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
     if (!Alive())
         return;
     if (!Brush)
@@ -415,9 +415,11 @@ void TComboWindow::PaintItem(HDC DC) {
         gdi::SetTextColor(DC, GetSysColor(COLOR_HIGHLIGHTTEXT));
     const std::string Text = ItemText(FCurSel);
     RECT T{R.left + 2, R.top, R.right - 2, R.bottom};
-    const HGDIOBJ Old = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    const HGDIOBJ Old =
+        gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     gdi::SetBkMode(DC, gdi::TRANSPARENT);
-    gdi::DrawText(DC, Text.data(), int(Text.size()), &T, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    gdi::DrawText(DC, Text.data(), int(Text.size()), &T,
+                  gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
     gdi::SelectObject(DC, Old);
     if (Shown)
         gdi::DrawFocusRect(DC, &R);
@@ -427,22 +429,25 @@ void TComboWindow::Paint(HDC DC) {
     const RECT C = Client();
     TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(FWnd));
     const bool Enabled = IsWindowEnabled(FWnd);
-    const TThemedComboBox Border = !Enabled ? tcBorderDisabled : (FFocused ? tcBorderFocused : tcBorderNormal);
+    const TThemedComboBox Border =
+        !Enabled ? tcBorderDisabled : (FFocused ? tcBorderFocused : tcBorderNormal);
     RECT Face{0, 0, C.right, Simple() ? FaceWindowHeight() : C.bottom};
     gdi::FillRect(DC, &Face, gdi::GetSysColorBrush(COLOR_WINDOW));
     RECT Button = ButtonRect();
     if (Style->Enabled()) {
         Style->DrawElement(DC, Border, TRect(Face));
         if (!Simple())
-            Style->DrawElement(DC, !Enabled ? tcDropDownButtonDisabled
-                                            : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal),
+            Style->DrawElement(DC,
+                               !Enabled ? tcDropDownButtonDisabled
+                                        : (FDropped ? tcDropDownButtonPressed : tcDropDownButtonNormal),
                                TRect(Button));
     } else {
         // Classic: a sunken well with a push button for the arrow.
         gdi::DrawEdge(DC, &Face, gdi::EDGE_SUNKEN, gdi::BF_RECT);
         if (!Simple())
             gdi::DrawFrameControl(DC, &Button, gdi::DFC_SCROLL,
-                                  gdi::DFCS_SCROLLCOMBOBOX | (FDropped ? gdi::DFCS_PUSHED | gdi::DFCS_FLAT : 0) |
+                                  gdi::DFCS_SCROLLCOMBOBOX |
+                                      (FDropped ? gdi::DFCS_PUSHED | gdi::DFCS_FLAT : 0) |
                                       (Enabled ? 0 : gdi::DFCS_INACTIVE));
     }
     if (!FEdit)
@@ -582,7 +587,10 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         if (!Buffer || W == 0)
             return 0;
         const std::string Text = ItemText(FCurSel);
-        const size_t Count = std::min(Text.size(), size_t(W) - 1);
+        // W counts the zero too; a cut never splits a code point.
+        size_t Count = std::min(Text.size(), size_t(W) - 1);
+        while (Count > 0 && Count < Text.size() && (static_cast<unsigned char>(Text[Count]) & 0xC0) == 0x80)
+            --Count;
         std::copy_n(Text.data(), Count, Buffer);
         Buffer[Count] = 0;
         return LRESULT(Count);
@@ -593,8 +601,12 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const HWND From = reinterpret_cast<HWND>(L);
         if (From && From == FEdit) {
             switch (HIWORD(W)) {
-            case EN_CHANGE: Notify(CBN_EDITCHANGE); break;
-            case EN_UPDATE: Notify(CBN_EDITUPDATE); break;
+            case EN_CHANGE:
+                Notify(CBN_EDITCHANGE);
+                break;
+            case EN_UPDATE:
+                Notify(CBN_EDITUPDATE);
+                break;
             case EN_SETFOCUS:
                 FFocused = true;
                 Notify(CBN_SETFOCUS);
@@ -609,7 +621,8 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
                     Notify(CBN_KILLFOCUS);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             return 0;
         }
@@ -752,8 +765,9 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case CB_GETEDITSEL:
         return FEdit ? SendMessage(FEdit, EM_GETSEL, W, L) : CB_ERR;
     case CB_SETEDITSEL:
-        return FEdit ? (SendMessage(FEdit, EM_SETSEL, WPARAM(SHORT(LOWORD(L))), LPARAM(SHORT(HIWORD(L)))), TRUE)
-                     : CB_ERR;
+        return FEdit
+                   ? (SendMessage(FEdit, EM_SETSEL, WPARAM(SHORT(LOWORD(L))), LPARAM(SHORT(HIWORD(L)))), TRUE)
+                   : CB_ERR;
     case CB_GETCOMBOBOXINFO: {
         auto* Info = reinterpret_cast<COMBOBOXINFO*>(L);
         if (!Info)
@@ -780,35 +794,16 @@ const rtl::TUnitRegistration Registration("ComboBoxControl", {}, InitializeUnit,
 } // namespace
 
 LRESULT ComboBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Combos();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        DWORD Style = DWORD(GetWindowLong(Wnd, GWL_STYLE));
-        if ((AMsg == WM_NCCREATE || AMsg == WM_CREATE) && L)
-            Style = DWORD(reinterpret_cast<const CREATESTRUCT*>(L)->style);
-        It = Map.emplace(Wnd, std::make_shared<TComboWindow>(Wnd, Style)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TComboWindow> Combo = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Combo->Handle(AMsg, W, L);
+    return Combos().Deliver(Wnd, AMsg, W, L, [](HWND AWnd, UINT AFirst, LPARAM AParam) {
+        DWORD Style = DWORD(GetWindowLong(AWnd, GWL_STYLE));
+        if ((AFirst == WM_NCCREATE || AFirst == WM_CREATE) && AParam)
+            Style = DWORD(reinterpret_cast<const CREATESTRUCT*>(AParam)->style);
+        return std::make_shared<TComboWindow>(AWnd, Style);
+    });
 }
 
 void RegisterComboBoxClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ComboBoxClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.style = CS_DBLCLKS;
-    Class.lpfnWndProc = ComboBoxWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ComboBoxClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ComboBoxClassName, ComboBoxWndProc, CS_DBLCLKS);
 }
 
 } // namespace vcl

@@ -10,6 +10,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -74,13 +75,13 @@ private:
     bool FFitting = false;
 };
 
-std::map<HWND, std::shared_ptr<TComboExWindow>>& ComboExes() {
-    static std::map<HWND, std::shared_ptr<TComboExWindow>> Map;
-    return Map;
+detail::TWindowStates<TComboExWindow>& ComboExes() {
+    static detail::TWindowStates<TComboExWindow> States;
+    return States;
 }
 
 bool TComboExWindow::Alive() const {
-    return IsWindow(FWnd) && ComboExes().count(FWnd);
+    return IsWindow(FWnd) && ComboExes().Contains(FWnd);
 }
 
 void TComboExWindow::SetFont(HFONT AFont) {
@@ -108,8 +109,8 @@ void TComboExWindow::Create(const CREATESTRUCT* ACreate) {
     FInner = CreateWindowEx(WS_EX_NOPARENTNOTIFY, ComboBoxClassName, "",
                             WS_CHILD | WS_VISIBLE | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_AUTOHSCROLL |
                                 (Kind ? Kind : CBS_DROPDOWNLIST),
-                            0, 0, Client.right, Client.bottom, FWnd, reinterpret_cast<HMENU>(intptr_t(InnerComboId)),
-                            nullptr, nullptr);
+                            0, 0, Client.right, Client.bottom, FWnd,
+                            reinterpret_cast<HMENU>(intptr_t(InnerComboId)), nullptr, nullptr);
     FitToInner();
 }
 
@@ -153,7 +154,8 @@ LRESULT TComboExWindow::InsertItem(const COMBOBOXEXITEMW* AItem) {
     if (AItem->mask & CBEIF_LPARAM)
         Item.Data = AItem->lParam;
     FItems.insert(FItems.begin() + Index, Item);
-    SendMessage(FInner, CB_INSERTSTRING, WPARAM(Index), reinterpret_cast<LPARAM>(FItems[size_t(Index)].Text.c_str()));
+    SendMessage(FInner, CB_INSERTSTRING, WPARAM(Index),
+                reinterpret_cast<LPARAM>(FItems[size_t(Index)].Text.c_str()));
     return Index;
 }
 
@@ -189,14 +191,16 @@ LRESULT TComboExWindow::SetItem(const COMBOBOXEXITEMW* AItem) {
 LRESULT TComboExWindow::GetItem(COMBOBOXEXITEMW* AItem) const {
     if (!AItem)
         return FALSE;
-    const int Index = int(AItem->iItem) == -1 ? int(SendMessage(FInner, CB_GETCURSEL, 0, 0)) : int(AItem->iItem);
+    const int Index =
+        int(AItem->iItem) == -1 ? int(SendMessage(FInner, CB_GETCURSEL, 0, 0)) : int(AItem->iItem);
     if (!Valid(Index))
         return FALSE;
     const TItem& Item = FItems[size_t(Index)];
     if ((AItem->mask & CBEIF_TEXT) && AItem->pszText && AItem->cchTextMax > 0) {
         // Whole code points only, and the zero.
         size_t Count = std::min(Item.Text.size(), size_t(AItem->cchTextMax - 1));
-        while (Count > 0 && Count < Item.Text.size() && (static_cast<unsigned char>(Item.Text[Count]) & 0xC0) == 0x80)
+        while (Count > 0 && Count < Item.Text.size() &&
+               (static_cast<unsigned char>(Item.Text[Count]) & 0xC0) == 0x80)
             --Count;
         std::memcpy(AItem->pszText, Item.Text.data(), Count);
         AItem->pszText[Count] = 0;
@@ -226,7 +230,8 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
     gdi::SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
     if (!Selected) {
         const HWND Parent = GetParent(FWnd);
-        Brush = Parent ? reinterpret_cast<HBRUSH>(SendMessage(Parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC),
+        Brush = Parent ? reinterpret_cast<HBRUSH>(SendMessage(Parent, WM_CTLCOLORLISTBOX,
+                                                              reinterpret_cast<WPARAM>(DC),
                                                               reinterpret_cast<LPARAM>(FWnd)))
                        : nullptr;
         if (!Brush)
@@ -242,14 +247,15 @@ void TComboExWindow::DrawItem(const DRAWITEMSTRUCT& D) {
             gdi::ImageList_GetIconSize(FImages, &W, &H);
             const int Image = Selected && Item.SelectedImage >= 0 ? Item.SelectedImage : Item.Image;
             if (Image >= 0 && Image < gdi::ImageList_GetImageCount(FImages))
-                gdi::ImageList_Draw(FImages, Image, DC, X, R.top + std::max(0, (int(R.bottom - R.top) - H) / 2),
-                                    gdi::ILD_NORMAL);
+                gdi::ImageList_Draw(FImages, Image, DC, X,
+                                    R.top + std::max(0, (int(R.bottom - R.top) - H) / 2), gdi::ILD_NORMAL);
             X += W + 5;
         }
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
         if (!Enabled || Selected)
             gdi::SetTextColor(DC, GetSysColor(!Enabled ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT));
-        const HGDIOBJ Old = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+        const HGDIOBJ Old =
+            gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         RECT T{X, R.top, R.right, R.bottom};
         gdi::DrawText(DC, Item.Text.data(), int(Item.Text.size()), &T,
                       gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
@@ -307,7 +313,8 @@ LRESULT TComboExWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         if (reinterpret_cast<HWND>(L) == FInner && FInner) {
             const HWND Wnd = FWnd;
             if (const HWND Parent = GetParent(Wnd))
-                SendMessage(Parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), HIWORD(W)), reinterpret_cast<LPARAM>(Wnd));
+                SendMessage(Parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), HIWORD(W)),
+                            reinterpret_cast<LPARAM>(Wnd));
         }
         return 0;
     case WM_DRAWITEM:
@@ -398,31 +405,12 @@ const rtl::TUnitRegistration Registration("ComboBoxExControl", {"ComboBoxControl
 } // namespace
 
 LRESULT ComboBoxExWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = ComboExes();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        It = Map.emplace(Wnd, std::make_shared<TComboExWindow>(Wnd)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TComboExWindow> Combo = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return Combo->Handle(AMsg, W, L);
+    return ComboExes().Deliver(
+        Wnd, AMsg, W, L, [](HWND AWnd, UINT, LPARAM) { return std::make_shared<TComboExWindow>(AWnd); });
 }
 
 void RegisterComboBoxExClass() {
-    WNDCLASS Existing;
-    if (GetClassInfo(nullptr, ComboBoxExClassName, &Existing))
-        return;
-    WNDCLASS Class;
-    Class.lpfnWndProc = ComboBoxExWndProc;
-    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    Class.lpszClassName = ComboBoxExClassName;
-    RegisterClass(&Class);
+    detail::RegisterControlClass(ComboBoxExClassName, ComboBoxExWndProc, 0);
 }
 
 } // namespace vcl

@@ -2,8 +2,8 @@
 // TComboExItem(s) and TCustomComboBoxEx: the image combo box over the extended combo window.
 #include "platform/rtl/Units.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ComboBoxExControl.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
@@ -16,8 +16,10 @@ namespace vcl {
 RTL_DESCRIBE(TComboExItem, B) {
     B.Published("Caption", &TComboExItem::GetCaption, &TComboExItem::SetCaption)
         .Published("ImageIndex", &TComboExItem::GetImageIndex, &TComboExItem::SetImageIndex)
-        .Published("SelectedImageIndex", &TComboExItem::GetSelectedImageIndex, &TComboExItem::SetSelectedImageIndex)
-        .Published("OverlayImageIndex", &TComboExItem::GetOverlayImageIndex, &TComboExItem::SetOverlayImageIndex)
+        .Published("SelectedImageIndex", &TComboExItem::GetSelectedImageIndex,
+                   &TComboExItem::SetSelectedImageIndex)
+        .Published("OverlayImageIndex", &TComboExItem::GetOverlayImageIndex,
+                   &TComboExItem::SetOverlayImageIndex)
         .Published("Indent", &TComboExItem::GetIndent, &TComboExItem::SetIndent);
 }
 
@@ -115,7 +117,8 @@ RTL_DESCRIBE(TCustomComboBoxEx, B) {
 }
 
 RTL_DESCRIBE(TComboBoxEx, B) {
-    for (const char* Name : {"ItemsEx", "Style", "Images", "ItemIndex", "OnChange", "OnCloseUp", "OnDropDown", "OnSelect"})
+    for (const char* Name :
+         {"ItemsEx", "Style", "Images", "ItemIndex", "OnChange", "OnCloseUp", "OnDropDown", "OnSelect"})
         B.Publish(Name);
 }
 
@@ -182,8 +185,9 @@ std::string TCustomComboBoxEx::GetText() {
 }
 
 win::HWND TCustomComboBoxEx::GetComboHandle() {
-    return HandleAllocated() ? reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), CBEM_GETCOMBOCONTROL, 0, 0))
-                             : nullptr;
+    return HandleAllocated()
+               ? reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), CBEM_GETCOMBOCONTROL, 0, 0))
+               : nullptr;
 }
 
 void TCustomComboBoxEx::UpdateItems() {
@@ -196,7 +200,8 @@ void TCustomComboBoxEx::UpdateItems() {
     for (int I = 0; I < FItemsEx->GetCount(); ++I) {
         const TComboExItem* Item = FItemsEx->GetItem(I);
         COMBOBOXEXITEMW Ex;
-        Ex.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_OVERLAY | CBEIF_INDENT | CBEIF_LPARAM;
+        Ex.mask =
+            CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_OVERLAY | CBEIF_INDENT | CBEIF_LPARAM;
         Ex.iItem = I;
         Ex.pszText = const_cast<char*>(Item->GetCaption().c_str());
         Ex.iImage = Item->GetImageIndex();
@@ -266,13 +271,17 @@ void TCustomComboBoxEx::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORDLG:
     case win::CN_CTLCOLORSCROLLBAR:
     case win::CN_CTLCOLORSTATIC:
-        Message.Result = reinterpret_cast<win::LRESULT>(
-            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
+        Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
+            this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
     case win::CN_COMMAND:
         switch (win::HIWORD(Message.WParam)) {
-        case CBN_SELCHANGE: Select(); break;
-        case CBN_EDITCHANGE: Change(); break;
+        case CBN_SELCHANGE:
+            Select();
+            break;
+        case CBN_EDITCHANGE:
+            Change();
+            break;
         case CBN_DROPDOWN:
             if (OnDropDown)
                 OnDropDown(this);
@@ -281,12 +290,14 @@ void TCustomComboBoxEx::Dispatch(TMessage& Message) {
             if (OnCloseUp)
                 OnCloseUp(this);
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
-            win::SendMessage(GetHandle(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+            win::SendMessage(GetHandle(), win::WM_SETFONT,
+                             reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
         inherited::Dispatch(Message);
         return;
     default:

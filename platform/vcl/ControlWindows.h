@@ -25,18 +25,39 @@ public:
         if (It == FStates.end()) {
             if (AMsg == win::WM_NCDESTROY || !win::IsWindow(Wnd))
                 return win::DefWindowProc(Wnd, AMsg, W, L);
-            It = FStates.emplace(Wnd, std::make_unique<TState>()).first;
+            It = FStates.emplace(Wnd, std::make_shared<TState>()).first;
         }
         if (AMsg == win::WM_NCDESTROY) {
-            const std::unique_ptr<TState> Dying = std::move(It->second);
+            const std::shared_ptr<TState> Dying = std::move(It->second);
             FStates.erase(It);
             return win::DefWindowProc(Wnd, AMsg, W, L);
         }
         return AHandle(Wnd, *It->second, AMsg, W, L);
     }
 
+    // For states that are objects with a Handle(Msg, W, L) of their own: the first message makes
+    // the state with AMake(Wnd, Msg, L) (L is the CREATESTRUCT of WM_NCCREATE and WM_CREATE), and
+    // the state lives until the message returns even when its handling destroyed the window, so
+    // Handle may go on after a notice as long as it touches no window (Contains tells).
+    template <class F>
+    win::LRESULT Deliver(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L, F AMake) {
+        auto It = FStates.find(Wnd);
+        if (It == FStates.end()) {
+            if (AMsg == win::WM_NCDESTROY || !win::IsWindow(Wnd))
+                return win::DefWindowProc(Wnd, AMsg, W, L);
+            It = FStates.emplace(Wnd, AMake(Wnd, AMsg, L)).first;
+        }
+        const std::shared_ptr<TState> State = It->second;
+        if (AMsg == win::WM_NCDESTROY) {
+            FStates.erase(It);
+            return win::DefWindowProc(Wnd, AMsg, W, L);
+        }
+        return State->Handle(AMsg, W, L);
+    }
+    bool Contains(win::HWND Wnd) const { return FStates.count(Wnd) != 0; }
+
 private:
-    std::map<win::HWND, std::unique_ptr<TState>> FStates;
+    std::map<win::HWND, std::shared_ptr<TState>> FStates;
 };
 
 // Registers the class once, with the arrow cursor.

@@ -295,6 +295,9 @@ public:
     ~TControl() override;
     void BeforeDestruction() override;
 
+    // Expires when the control is freed: handlers that call user code test it before going on.
+    std::weak_ptr<char> GetAliveToken() const { return FAlive; }
+
     // --- messages
     // Hands the message to the style hook, then WindowProc; returns its result.
     win::LRESULT Perform(win::UINT AMsg, win::WPARAM W, win::LPARAM L);

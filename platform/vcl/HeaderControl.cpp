@@ -40,7 +40,6 @@ struct TSection {
 class THeaderWindow : public TViewState {
 public:
     explicit THeaderWindow(HWND Wnd);
-    ~THeaderWindow() override;
 
     LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L) override;
 
@@ -65,12 +64,12 @@ private:
     void MouseUp();
     void EndTracking(bool ANotify);
 
-    void Paint(HDC DC);
+    void Paint(HDC DC) override;
     void DrawSection(HDC DC, const RECT& ARect, int AIndex);
 
     std::vector<TSection> FSections;
     HFONT FFont = nullptr;
-    HDC FMeasureDC = nullptr;
+    TTextMeasure FMeasure;
     int FFontHeight = 13;
     HIMAGELIST FImages = nullptr;
     int FTracking = -1; // the section whose divider is dragged
@@ -86,15 +85,7 @@ TViewStates<THeaderWindow>& Headers() {
     return States;
 }
 
-THeaderWindow::THeaderWindow(HWND Wnd) : TViewState(Wnd) {
-    FMeasureDC = gdi::CreateCompatibleDC(nullptr);
-    gdi::SelectObject(FMeasureDC, gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-}
-
-THeaderWindow::~THeaderWindow() {
-    if (FMeasureDC)
-        gdi::DeleteDC(FMeasureDC);
-}
+THeaderWindow::THeaderWindow(HWND Wnd) : TViewState(Wnd) {}
 
 int THeaderWindow::LeftOf(int AIndex) const {
     int X = 0;
@@ -390,7 +381,7 @@ void THeaderWindow::DrawSection(HDC DC, const RECT& ARect, int AIndex) {
         TRect TR(Text.left, Text.top, Text.right, Text.bottom);
         Style->DrawText(DC, GetElementDetails(thHeaderItemNormal), S.Text, TR, Flags);
     } else {
-        gdi::SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
+        gdi::SetTextColor(DC, ViewSysColor(FWnd, COLOR_BTNTEXT));
         gdi::DrawText(DC, S.Text.c_str(), int(S.Text.size()), &Text, Flags);
     }
 }
@@ -448,10 +439,7 @@ LRESULT THeaderWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return DefWindowProc(FWnd, AMsg, W, L);
     case WM_SETFONT: {
         FFont = reinterpret_cast<HFONT>(W);
-        gdi::SelectObject(FMeasureDC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-        gdi::TEXTMETRIC Metrics;
-        gdi::GetTextMetrics(FMeasureDC, &Metrics);
-        FFontHeight = std::max(1, int(Metrics.tmHeight));
+        FFontHeight = FMeasure.SetFont(FFont);
         if (L)
             InvalidateRect(FWnd, nullptr, TRUE);
         return 0;
@@ -503,20 +491,8 @@ LRESULT THeaderWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        if (W) {
-            Paint(reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT P;
-            const HDC DC = BeginPaint(FWnd, &P);
-            if (DC)
-                Paint(DC);
-            if (Alive())
-                EndPaint(FWnd, &P);
-        }
-        return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
-        return 0;
+        return PaintMessage(AMsg, W);
 
     case HDM_GETITEMCOUNT:
         return Count();

@@ -5,13 +5,14 @@
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemColors.h"
-#include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/EditBuffer.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -54,10 +55,13 @@ int CompareNoCase(const std::string& A, const std::string& B) {
 
 class TListBoxWindow {
 public:
-    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate) : FWnd(Wnd) {
+    TListBoxWindow(HWND Wnd, const CREATESTRUCT* ACreate)
+        : FWnd(Wnd), FStyle(DWORD(GetWindowLong(Wnd, GWL_STYLE))) {
+        if (ACreate)
+            FStyle = DWORD(ACreate->style);
         if (ACreate && (ACreate->style & LBS_COMBOBOX))
             FCombo = static_cast<HWND>(ACreate->lpCreateParams);
-        FWantsVBar = ACreate && (ACreate->style & WS_VSCROLL);
+        FWantsVBar = FStyle & WS_VSCROLL;
         FMeasureDC = gdi::CreateCompatibleDC(nullptr);
         SetFont(nullptr);
     }
@@ -78,7 +82,8 @@ private:
     };
 
     // --- styles and geometry
-    DWORD Style() const { return DWORD(GetWindowLong(FWnd, GWL_STYLE)); }
+    // Read at every item and message: kept here, refreshed when the window's style changes.
+    DWORD Style() const { return FStyle; }
     bool OwnerDraw() const { return Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
     bool Variable() const { return Style() & LBS_OWNERDRAWVARIABLE; }
     bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
@@ -89,7 +94,8 @@ private:
     int Count() const { return int(FItems.size()); }
     bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < Count(); }
     int ItemHeight(int AIndex) const {
-        return Variable() && Valid(AIndex) ? std::max(1, FItems[size_t(AIndex)].Height) : std::max(1, FItemHeight);
+        return Variable() && Valid(AIndex) ? std::max(1, FItems[size_t(AIndex)].Height)
+                                           : std::max(1, FItemHeight);
     }
     RECT Client() const {
         RECT R;
@@ -152,6 +158,7 @@ private:
     void SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AAction, UINT AState);
 
     HWND FWnd;
+    DWORD FStyle = 0;
     HWND FCombo = nullptr;
     bool FWantsVBar = false;
     std::vector<TItem> FItems;
@@ -180,15 +187,13 @@ private:
     bool FMeasured = false;
 };
 
-using TListMap = std::map<HWND, std::shared_ptr<TListBoxWindow>>;
-
-TListMap& Lists() {
-    static TListMap Map;
-    return Map;
+detail::TWindowStates<TListBoxWindow>& Lists() {
+    static detail::TWindowStates<TListBoxWindow> States;
+    return States;
 }
 
 bool Alive(HWND Wnd) {
-    return IsWindow(Wnd) && Lists().count(Wnd);
+    return IsWindow(Wnd) && Lists().Contains(Wnd);
 }
 
 // --- geometry -------------------------------------------------------------------------------
@@ -377,15 +382,30 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
     const int Thumb = Info.nMax <= 0xFFFF ? int(HIWORD(W)) : (Tracking ? Info.nTrackPos : Info.nPos);
     int Target = FTop;
     switch (LOWORD(W)) {
-    case SB_LINEUP: Target -= 1; break;
-    case SB_LINEDOWN: Target += 1; break;
-    case SB_PAGEUP: Target -= std::max(1, WholeRows() - 1); break;
-    case SB_PAGEDOWN: Target += std::max(1, WholeRows() - 1); break;
-    case SB_TOP: Target = 0; break;
-    case SB_BOTTOM: Target = MaxTop(); break;
+    case SB_LINEUP:
+        Target -= 1;
+        break;
+    case SB_LINEDOWN:
+        Target += 1;
+        break;
+    case SB_PAGEUP:
+        Target -= std::max(1, WholeRows() - 1);
+        break;
+    case SB_PAGEDOWN:
+        Target += std::max(1, WholeRows() - 1);
+        break;
+    case SB_TOP:
+        Target = 0;
+        break;
+    case SB_BOTTOM:
+        Target = MaxTop();
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: Target = Thumb; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        Target = Thumb;
+        break;
+    default:
+        return;
     }
     SetTop(Target);
 }
@@ -394,9 +414,9 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
 
 int TListBoxWindow::SortedPosition(const std::string& AText) const {
     // After equal items, so sorting is stable.
-    const auto It = std::upper_bound(FItems.begin(), FItems.end(), AText, [](const std::string& T, const TItem& I) {
-        return CompareNoCase(T, I.Text) < 0;
-    });
+    const auto It =
+        std::upper_bound(FItems.begin(), FItems.end(), AText,
+                         [](const std::string& T, const TItem& I) { return CompareNoCase(T, I.Text) < 0; });
     return int(It - FItems.begin());
 }
 
@@ -542,7 +562,8 @@ void TListBoxWindow::SelectRange(int AFrom, int ATo, bool AValue, bool AClearOth
 bool TListBoxWindow::Notify(WORD ACode) {
     const HWND Wnd = FWnd;
     if (const HWND Target = NotifyTarget())
-        SendMessage(Target, WM_COMMAND, MAKEWPARAM(ControlId(), ACode), reinterpret_cast<LPARAM>(FCombo ? FCombo : Wnd));
+        SendMessage(Target, WM_COMMAND, MAKEWPARAM(ControlId(), ACode),
+                    reinterpret_cast<LPARAM>(FCombo ? FCombo : Wnd));
     return Alive(Wnd);
 }
 
@@ -592,14 +613,12 @@ void TListBoxWindow::KeyDownMessage(WPARAM AKey) {
     if (Count() == 0)
         return;
     const int From = Valid(FCaret) ? FCaret : (Valid(FCurSel) ? FCurSel : -1);
-    const int Page = std::max(1, WholeRows() - 1);
+    const int Target = detail::KeyTarget(AKey, From, std::max(1, WholeRows() - 1), Count());
+    if (Target >= 0) {
+        MoveByKey(Target);
+        return;
+    }
     switch (AKey) {
-    case VK_UP: MoveByKey(From < 0 ? 0 : From - 1); break;
-    case VK_DOWN: MoveByKey(From + 1); break;
-    case VK_PRIOR: MoveByKey(From < 0 ? 0 : From - Page); break;
-    case VK_NEXT: MoveByKey(From < 0 ? Page : From + Page); break;
-    case VK_HOME: MoveByKey(0); break;
-    case VK_END: MoveByKey(Count() - 1); break;
     case VK_SPACE:
         if (MultiSelect() && Valid(FCaret)) {
             TItem& Item = FItems[size_t(FCaret)];
@@ -650,9 +669,19 @@ void TListBoxWindow::MouseDown(int X, int Y, bool ADouble) {
         GetWindowRect(Wnd, &Window);
         POINT P{X, Y};
         ClientToScreen(Wnd, &P);
-        const bool InWindow = P.x >= Window.left && P.x < Window.right && P.y >= Window.top && P.y < Window.bottom;
+        const bool InWindow =
+            P.x >= Window.left && P.x < Window.right && P.y >= Window.top && P.y < Window.bottom;
         if (!InWindow) {
             SendMessage(FCombo, detail::ComboListCaptureLost, 0, 0);
+            return;
+        }
+        const RECT C = Client();
+        if (X < 0 || X >= C.right || Y < 0 || Y >= C.bottom) {
+            // The capture turns a press on the frame into a client one: the bar still gets it.
+            const LPARAM Screen = MAKELPARAM(P.x, P.y);
+            const LRESULT Hit = SendMessage(Wnd, WM_NCHITTEST, 0, Screen);
+            if (Hit == HTVSCROLL && Alive(Wnd))
+                SendMessage(Wnd, WM_NCLBUTTONDOWN, WPARAM(Hit), Screen);
             return;
         }
         FDownInList = !Outside;
@@ -756,8 +785,7 @@ void TListBoxWindow::AutoScrollTick() {
         DragTo(FTop);
     } else if (P.y >= C.bottom) {
         SetTop(FTop + 1);
-        bool Outside = false;
-        DragTo(ItemAt(0, C.bottom - 1, Outside));
+        DragTo(std::min(Count() - 1, FTop + WholeRows() - 1));
     } else {
         KillTimer(FWnd, ListBoxAutoScrollTimer);
     }
@@ -788,8 +816,8 @@ HBRUSH TListBoxWindow::AskColors(HDC DC) {
     gdi::SetBkColor(DC, GetSysColor(COLOR_WINDOW));
     HBRUSH Brush = nullptr;
     if (const HWND Target = NotifyTarget())
-        Brush = reinterpret_cast<HBRUSH>(
-            SendMessage(Target, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(FWnd)));
+        Brush = reinterpret_cast<HBRUSH>(SendMessage(Target, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC),
+                                                     reinterpret_cast<LPARAM>(FWnd)));
     return Brush ? Brush : gdi::GetSysColorBrush(COLOR_WINDOW);
 }
 
@@ -813,9 +841,8 @@ void TListBoxWindow::SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AActio
     D.hDC = DC;
     D.rcItem = R;
     D.itemData = Valid(AIndex) ? FItems[size_t(AIndex)].Data : 0;
-    const int Saved = gdi::SaveDC(DC);
+    // The owner leaves the DC as it found it (a vcl canvas deselects what it selected).
     SendMessage(NotifyTarget(), WM_DRAWITEM, WPARAM(D.CtlID), reinterpret_cast<LPARAM>(&D));
-    gdi::RestoreDC(DC, Saved);
 }
 
 void TListBoxWindow::PaintPlainItem(HDC DC, int AIndex, const RECT& R, HBRUSH ABrush) {
@@ -857,7 +884,8 @@ void TListBoxWindow::Paint(HDC DC) {
         return;
     }
     HBRUSH Brush = nullptr;
-    const HGDIOBJ OldFont = gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    const HGDIOBJ OldFont =
+        gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     if (!Owner) {
         Brush = AskColors(DC);
         if (!Alive(Wnd))
@@ -933,6 +961,10 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ENABLE:
         InvalidateRect(FWnd, nullptr, TRUE);
         return 0;
+    case WM_STYLECHANGED:
+        if (int(W) == GWL_STYLE && L)
+            FStyle = reinterpret_cast<const STYLESTRUCT*>(L)->styleNew;
+        return DefWindowProc(FWnd, AMsg, W, L);
     case WM_SETFOCUS:
         FFocused = true;
         if (!Valid(FCaret) && Count())
@@ -1205,21 +1237,10 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         FBarTracking = false;
         return 0;
     case detail::ComboListKey: {
-        const int From = Valid(FCurSel) ? FCurSel : -1;
-        const int Page = std::max(1, WholeRows() - 1);
-        int Target = From;
-        switch (W) {
-        case VK_UP: Target = From < 0 ? 0 : From - 1; break;
-        case VK_DOWN: Target = From + 1; break;
-        case VK_PRIOR: Target = From - Page; break;
-        case VK_NEXT: Target = From < 0 ? Page : From + Page; break;
-        case VK_HOME: Target = 0; break;
-        case VK_END: Target = Count() - 1; break;
-        default: break;
-        }
-        if (Count() == 0)
+        const int Target =
+            detail::KeyTarget(W, Valid(FCurSel) ? FCurSel : -1, std::max(1, WholeRows() - 1), Count());
+        if (Target < 0)
             return LB_ERR;
-        Target = std::clamp(Target, 0, Count() - 1);
         SelectOnly(Target);
         EnsureVisible(Target);
         return Target;
@@ -1233,57 +1254,67 @@ void InitializeUnit() {
     RegisterListBoxClass();
 }
 
+} // namespace
+
+int detail::KeyTarget(WPARAM AKey, int AFrom, int APage, int ACount) {
+    if (ACount <= 0)
+        return -1;
+    int Target;
+    switch (AKey) {
+    case VK_UP:
+        Target = AFrom < 0 ? 0 : AFrom - 1;
+        break;
+    case VK_DOWN:
+        Target = AFrom + 1;
+        break;
+    case VK_PRIOR:
+        Target = AFrom < 0 ? 0 : AFrom - APage;
+        break;
+    case VK_NEXT:
+        Target = AFrom < 0 ? APage : AFrom + APage;
+        break;
+    case VK_HOME:
+        Target = 0;
+        break;
+    case VK_END:
+        Target = ACount - 1;
+        break;
+    default:
+        return -1;
+    }
+    return std::clamp(Target, 0, ACount - 1);
+}
+
+namespace {
+
 const rtl::TUnitRegistration Registration("ListBoxControl", {}, InitializeUnit, nullptr);
 
 } // namespace
 
 LRESULT ListBoxWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
-    auto& Map = Lists();
-    auto It = Map.find(Wnd);
-    if (It == Map.end()) {
-        if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
-            return DefWindowProc(Wnd, AMsg, W, L);
-        const CREATESTRUCT* Create = AMsg == WM_NCCREATE || AMsg == WM_CREATE ? reinterpret_cast<const CREATESTRUCT*>(L) : nullptr;
-        CREATESTRUCT Now;
-        if (!Create) {
-            Now.style = GetWindowLong(Wnd, GWL_STYLE);
-            Create = &Now;
-        }
-        It = Map.emplace(Wnd, std::make_shared<TListBoxWindow>(Wnd, Create)).first;
-    }
-    // The state outlives a message whose notice destroys the window.
-    const std::shared_ptr<TListBoxWindow> List = It->second;
-    if (AMsg == WM_NCDESTROY) {
-        Map.erase(It);
-        if (GetCapture() == Wnd)
-            ReleaseCapture();
-        return DefWindowProc(Wnd, AMsg, W, L);
-    }
-    return List->Handle(AMsg, W, L);
+    // The capture goes while the state is still there to hear of it.
+    if (AMsg == WM_NCDESTROY && GetCapture() == Wnd)
+        ReleaseCapture();
+    return Lists().Deliver(Wnd, AMsg, W, L, [](HWND AWnd, UINT AFirst, LPARAM AParam) {
+        const bool Creating = AFirst == WM_NCCREATE || AFirst == WM_CREATE;
+        return std::make_shared<TListBoxWindow>(AWnd, Creating ? reinterpret_cast<const CREATESTRUCT*>(AParam)
+                                                               : nullptr);
+    });
 }
 
 void RegisterListBoxClass() {
-    for (const char* Name : {ListBoxClassName, ComboListBoxClassName}) {
-        WNDCLASS Existing;
-        if (GetClassInfo(nullptr, Name, &Existing))
-            continue;
-        WNDCLASS Class;
-        Class.style = CS_DBLCLKS;
-        Class.lpfnWndProc = ListBoxWndProc;
-        Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        Class.lpszClassName = Name;
-        RegisterClass(&Class);
-    }
+    detail::RegisterControlClass(ListBoxClassName, ListBoxWndProc, CS_DBLCLKS);
+    detail::RegisterControlClass(ComboListBoxClassName, ListBoxWndProc, CS_DBLCLKS);
 }
 
 TListBoxWork GetListBoxWork(HWND Wnd) {
-    const auto It = Lists().find(Wnd);
-    return It == Lists().end() ? TListBoxWork() : It->second->Work;
+    const TListBoxWindow* List = Lists().Find(Wnd);
+    return List ? List->Work : TListBoxWork();
 }
 
 void ResetListBoxWork(HWND Wnd) {
-    if (const auto It = Lists().find(Wnd); It != Lists().end())
-        It->second->Work = TListBoxWork();
+    if (TListBoxWindow* List = Lists().Find(Wnd))
+        List->Work = TListBoxWork();
 }
 
 } // namespace vcl

@@ -130,7 +130,7 @@ constexpr const char* ListBoxClassName = "LISTBOX";
 constexpr const char* ComboListBoxClassName = "ComboLBox";
 
 // Timers on the list window: the drag auto-scroll. Clear of the pack's and the hooks' ids.
-constexpr win::UINT_PTR ListBoxAutoScrollTimer = 0x7E03;
+constexpr win::UINT_PTR ListBoxAutoScrollTimer = 0x7E0C;
 
 // The list box window's procedure; windows of other classes may use it as their default procedure
 // (the vcl list boxes do). A list created with LBS_COMBOBOX takes its combo box from
@@ -149,6 +149,9 @@ void ResetListBoxWork(win::HWND Wnd);
 
 // The combo box's side of its list (private messages between the two windows).
 namespace detail {
+// Where a navigation key (arrows, Page keys, Home, End) moves the current item AFrom (-1: none) in
+// a list of ACount items paging by APage, clamped into the list; -1 for other keys or no items.
+int KeyTarget(win::WPARAM AKey, int AFrom, int APage, int ACount);
 // wParam: item (-1: none); sent to the combo when the user picks an item by click.
 constexpr win::UINT ComboListPicked = win::WM_USER + 0x7E0;
 // wParam: item; the user moved the highlight by key while the list is open.

@@ -15,6 +15,7 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/HeaderControl.h"
+#include "platform/vcl/ListBoxControl.h"
 #include "platform/vcl/Styles.h"
 #include "platform/vcl/ViewSupport.h"
 #include "platform/win/Input.h"
@@ -59,7 +60,6 @@ struct TColumn {
 class TListWindow : public TViewState {
 public:
     explicit TListWindow(HWND Wnd);
-    ~TListWindow() override;
 
     LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L) override;
 
@@ -72,7 +72,7 @@ private:
     bool HasEx(DWORD AStyle) const { return (FExStyle & AStyle) != 0; }
     int Count() const { return int(FItems.size()); }
     bool ValidIndex(int I) const { return I >= 0 && I < Count(); }
-    double Scale() const;
+    double Scale() const { return ViewScale(FWnd); }
 
     // --- layout
     void SetFont(HFONT AFont);
@@ -141,22 +141,23 @@ private:
     LRESULT HeaderNotice(NMHDR* AHeader);
 
     // --- painting
-    void Paint(HDC DC);
+    void Paint(HDC DC) override;
+    void DrawOwnerRow(HDC DC, int AIndex);
     void DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd);
     void DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText);
     void DrawCheck(HDC DC, const RECT& ACell, bool AChecked);
-    COLORREF BkColor() const { return FBkColor != DefaultColor ? FBkColor : GetSysColor(COLOR_WINDOW); }
+    COLORREF BkColor() const { return FBkColor != DefaultColor ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW); }
     COLORREF TextColor() const {
         if (!IsWindowEnabled(FWnd))
-            return GetSysColor(COLOR_GRAYTEXT);
-        return FTextColor != DefaultColor ? FTextColor : GetSysColor(COLOR_WINDOWTEXT);
+            return ViewSysColor(FWnd, COLOR_GRAYTEXT);
+        return FTextColor != DefaultColor ? FTextColor : ViewSysColor(FWnd, COLOR_WINDOWTEXT);
     }
 
     std::vector<TItem> FItems;
     std::vector<TColumn> FColumns;
     HWND FHeader = nullptr;
     DWORD FExStyle = 0;
-    HDC FMeasureDC = nullptr;
+    TTextMeasure FMeasure;
     HFONT FFont = nullptr;
     int FFontHeight = 13;
     int FRowHeight = 17;
@@ -186,28 +187,14 @@ TViewStates<TListWindow>& Lists() {
 }
 
 TListWindow::TListWindow(HWND Wnd) : TViewState(Wnd) {
-    FMeasureDC = gdi::CreateCompatibleDC(nullptr);
     SetFont(nullptr);
-}
-
-TListWindow::~TListWindow() {
-    if (FMeasureDC)
-        gdi::DeleteDC(FMeasureDC);
-}
-
-double TListWindow::Scale() const {
-    const TWinControl* Control = TWinControl::FindControl(FWnd);
-    return Control ? Control->GetScaleFactor() : 1.0;
 }
 
 // --- layout -------------------------------------------------------------------------------------
 
 void TListWindow::SetFont(HFONT AFont) {
     FFont = AFont;
-    gdi::SelectObject(FMeasureDC, AFont ? HGDIOBJ(AFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::TEXTMETRIC Metrics;
-    gdi::GetTextMetrics(FMeasureDC, &Metrics);
-    FFontHeight = std::max(1, int(Metrics.tmHeight));
+    FFontHeight = FMeasure.SetFont(AFont);
     for (TItem& Item : FItems)
         Item.TextWidth = -1;
     FMaxTextWidth = 0;
@@ -252,10 +239,8 @@ int TListWindow::ColumnLeft(int AColumn) const {
 int TListWindow::TextWidth(int AIndex) {
     TItem& Item = FItems[size_t(AIndex)];
     if (Item.TextWidth < 0) {
-        SIZE Size{0, 0};
-        gdi::GetTextExtentPoint32(FMeasureDC, Item.Text.data(), int(Item.Text.size()), &Size);
-        Item.TextWidth = Size.cx;
-        FMaxTextWidth = std::max(FMaxTextWidth, int(Size.cx));
+        Item.TextWidth = FMeasure.Width(Item.Text);
+        FMaxTextWidth = std::max(FMaxTextWidth, Item.TextWidth);
     }
     return Item.TextWidth;
 }
@@ -700,19 +685,13 @@ bool TListWindow::SetColumnWidth(int AColumn, int AWidth) {
     if (AWidth == LVSCW_AUTOSIZE || AWidth == LVSCW_AUTOSIZE_USEHEADER) {
         Width = 0;
         for (int I = 0; I < Count(); ++I) {
-            const std::string Text = SubText(I, AColumn);
-            SIZE Size{0, 0};
-            gdi::GetTextExtentPoint32(FMeasureDC, Text.data(), int(Text.size()), &Size);
-            Width = std::max(Width, int(Size.cx));
+            Width = std::max(Width, FMeasure.Width(SubText(I, AColumn)));
         }
         if (AColumn == 0)
             Width += 2 + StateIconWidth() + int(ImageSize(LVSIL_SMALL).cx) + 2;
         Width += 12;
         if (AWidth == LVSCW_AUTOSIZE_USEHEADER) {
-            SIZE Size{0, 0};
-            const std::string& Caption = FColumns[size_t(AColumn)].Text;
-            gdi::GetTextExtentPoint32(FMeasureDC, Caption.data(), int(Caption.size()), &Size);
-            Width = std::max(Width, int(Size.cx) + 12);
+            Width = std::max(Width, FMeasure.Width(FColumns[size_t(AColumn)].Text) + 12);
         }
     }
     FColumns[size_t(AColumn)].Width = std::max(0, Width);
@@ -1144,10 +1123,9 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
             Fill.left = LabelRect(AIndex).left;
         if (View() == LVS_ICON)
             Fill = LabelRect(AIndex);
-        const HBRUSH Brush = gdi::GetSysColorBrush(FFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-        gdi::FillRect(DC, &Fill, Brush);
+        FillSolid(DC, Fill, ViewSysColor(FWnd, FFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         if (FFocused)
-            Text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            Text = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
     } else if (ACd.clrTextBk != BkColor() && ACd.clrTextBk != DefaultColor) {
         const RECT L = LabelRect(AIndex);
         const HBRUSH Brush = gdi::CreateSolidBrush(ACd.clrTextBk);
@@ -1201,13 +1179,11 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
         }
     }
     if (Report() && HasEx(LVS_EX_GRIDLINES)) {
-        const HBRUSH Grid = gdi::GetSysColorBrush(COLOR_BTNFACE);
-        const RECT Bottom{B.left, B.bottom - 1, B.right, B.bottom};
-        gdi::FillRect(DC, &Bottom, Grid);
+        const COLORREF Grid = ViewSysColor(FWnd, COLOR_BTNFACE);
+        FillSolid(DC, RECT{B.left, B.bottom - 1, B.right, B.bottom}, Grid);
         for (int C = 0; C < int(FColumns.size()); ++C) {
             const RECT Cell = SubItemRect(AIndex, C);
-            const RECT Line{Cell.right - 1, B.top, Cell.right, B.bottom};
-            gdi::FillRect(DC, &Line, Grid);
+            FillSolid(DC, RECT{Cell.right - 1, B.top, Cell.right, B.bottom}, Grid);
         }
     }
     if (FFocused && AIndex == FFocus) {
@@ -1218,6 +1194,23 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
             Focus = LabelRect(AIndex);
         gdi::DrawFocusRect(DC, &Focus);
     }
+}
+
+// An owner-drawn report: the parent draws each whole row.
+void TListWindow::DrawOwnerRow(HDC DC, int AIndex) {
+    const TItem& Item = FItems[size_t(AIndex)];
+    DRAWITEMSTRUCT Draw;
+    Draw.CtlType = ODT_LISTVIEW;
+    Draw.CtlID = UINT(GetDlgCtrlID(FWnd));
+    Draw.itemID = UINT(AIndex);
+    Draw.itemAction = ODA_DRAWENTIRE;
+    Draw.itemState = ((Item.State & LVIS_SELECTED) ? ODS_SELECTED : 0) | (FFocused && AIndex == FFocus ? ODS_FOCUS : 0);
+    Draw.hwndItem = FWnd;
+    Draw.hDC = DC;
+    Draw.rcItem = Bounds(AIndex);
+    Draw.itemData = ULONG_PTR(Item.Param);
+    if (const HWND Parent = GetParent(FWnd))
+        SendMessage(Parent, WM_DRAWITEM, WPARAM(Draw.CtlID), reinterpret_cast<LPARAM>(&Draw));
 }
 
 void TListWindow::Paint(HDC DC) {
@@ -1266,7 +1259,10 @@ void TListWindow::Paint(HDC DC) {
         }
         if (!(ItemAnswer & CDRF_SKIPDEFAULT)) {
             ++Work.PaintedRows;
-            DrawItem(DC, I, ItemAnswer, ItemCd);
+            if (Report() && (Style() & LVS_OWNERDRAWFIXED))
+                DrawOwnerRow(DC, I);
+            else
+                DrawItem(DC, I, ItemAnswer, ItemCd);
             if (!Alive())
                 return;
         }
@@ -1401,20 +1397,8 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        if (W) {
-            Paint(reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT P;
-            const HDC DC = BeginPaint(FWnd, &P);
-            if (DC)
-                Paint(DC);
-            if (Alive())
-                EndPaint(FWnd, &P);
-        }
-        return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
-        return 0;
+        return PaintMessage(AMsg, W);
 
     case LVM_GETITEMCOUNT:
         return Count();
@@ -1561,9 +1545,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const char* Text = reinterpret_cast<const char*>(L);
         if (!Text)
             return 0;
-        SIZE Size{0, 0};
-        gdi::GetTextExtentPoint32(FMeasureDC, Text, int(std::strlen(Text)), &Size);
-        return Size.cx;
+        return FMeasure.Width(Text);
     }
     case LVM_FINDITEMW:
         return L ? Find(int(W), *reinterpret_cast<const LVFINDINFOW*>(L)) : -1;

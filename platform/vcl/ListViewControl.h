@@ -15,7 +15,8 @@
 // Every state change of an item asks LVN_ITEMCHANGING (non-zero refuses) and tells
 // LVN_ITEMCHANGED, items losing a state before the one gaining it; a change of every item at once
 // (LVM_SETITEMSTATE of -1, Ctrl+A) is one pair for item -1. The header's notices go on to the
-// parent, a section click followed by LVN_COLUMNCLICK.
+// parent, a section click followed by LVN_COLUMNCLICK. An LVS_OWNERDRAWFIXED report leaves each
+// row to its parent: one WM_DRAWITEM (ODT_LISTVIEW, the row's bounds) per row painted.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
 

@@ -49,9 +49,9 @@ RTL_DESCRIBE(TComboBox, B) {
 
 namespace {
 
-const TItemStrings::TMessages ComboBoxMessages{CB_ADDSTRING,   CB_INSERTSTRING, CB_DELETESTRING,
-                                               CB_RESETCONTENT, CB_GETCOUNT,    CB_GETLBTEXT,
-                                               CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA};
+const TItemStrings::TMessages ComboBoxMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,
+                                               CB_RESETCONTENT, CB_GETCOUNT,     CB_GETLBTEXT,
+                                               CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA};
 
 } // namespace
 
@@ -167,7 +167,7 @@ void TCustomComboBox::CreateWnd() {
 }
 
 void TCustomComboBox::DestroyWnd() {
-    if (HandleAllocated()) {
+    if (HandleAllocated() && !GetComponentState().Contains(rtl::csDestroying)) {
         FHeldItemIndex = GetItemIndex();
         FHeldText = GetText();
         FItems->SaveFromWindow();
@@ -218,6 +218,11 @@ void TCustomComboBox::CloseUp() {
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
+    // The combo's own messages are the window's business alone: straight to it.
+    if (Message.Msg >= CB_GETEDITSEL && Message.Msg <= CB_GETCOMBOBOXINFO) {
+        DefaultHandler(Message);
+        return;
+    }
     switch (Message.Msg) {
     case win::WM_PAINT:
     case win::WM_PRINTCLIENT:
@@ -239,31 +244,18 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORDLG:
     case win::CN_CTLCOLORSCROLLBAR:
     case win::CN_CTLCOLORSTATIC:
-        Message.Result = reinterpret_cast<win::LRESULT>(
-            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
+        Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
+            this, reinterpret_cast<win::HDC>(Message.WParam), scComboBox, sfComboBoxItemNormal));
         return;
-    case win::CN_DRAWITEM: {
-        const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    case win::CN_DRAWITEM:
+        if (const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam))
+            PaintOwnerDrawnItem(this, FCanvas.get(), *Draw, FItems->GetCount(), scComboBox,
+                                sfComboBoxItemNormal,
+                                [this](int AIndex, const TRect& ARect, TOwnerDrawState AState) {
+                                    DrawItem(AIndex, ARect, AState);
+                                });
         Message.Result = 1;
-        if (!Draw)
-            return;
-        TOwnerDrawState State = TOwnerDrawState::FromMask(Draw->itemState);
-        detail::TCanvasOnDC OnDC(FCanvas.get(), Draw->hDC);
-        FCanvas->SetFont(GetFont());
-        TColor Text, Back;
-        ItemColorsOf(this, scComboBox, sfComboBoxItemNormal, State.Contains(odSelected), Text, Back);
-        FCanvas->GetBrush()->SetColor(Back);
-        FCanvas->GetFont()->SetColor(Text);
-        const TRect R(Draw->rcItem);
-        const int Index = int(Draw->itemID);
-        if (Index >= 0 && Index < FItems->GetCount())
-            DrawItem(Index, R, State);
-        else
-            FCanvas->FillRect(R);
-        if (State.Contains(odFocused))
-            FCanvas->DrawFocusRect(R);
         return;
-    }
     case win::CN_MEASUREITEM: {
         auto* Measure = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
         if (!Measure)
@@ -277,16 +269,26 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     }
     case win::CN_COMMAND:
         switch (win::HIWORD(Message.WParam)) {
-        case CBN_SELCHANGE: Select(); break;
-        case CBN_EDITCHANGE: Change(); break;
-        case CBN_DROPDOWN: DropDown(); break;
-        case CBN_CLOSEUP: CloseUp(); break;
-        default: break;
+        case CBN_SELCHANGE:
+            Select();
+            break;
+        case CBN_EDITCHANGE:
+            Change();
+            break;
+        case CBN_DROPDOWN:
+            DropDown();
+            break;
+        case CBN_CLOSEUP:
+            CloseUp();
+            break;
+        default:
+            break;
         }
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
-            win::SendMessage(GetHandle(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+            win::SendMessage(GetHandle(), win::WM_SETFONT,
+                             reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
         inherited::Dispatch(Message);
         return;
     default:
@@ -305,7 +307,8 @@ void FinalizeUnit() {
     rtl::UnRegisterClass(TComboBox::StaticClassInfo());
 }
 
-const rtl::TUnitRegistration Registration("StdComboBoxes", {"ComboBoxControl", "StdListBoxes"}, InitializeUnit, FinalizeUnit);
+const rtl::TUnitRegistration Registration("StdComboBoxes", {"ComboBoxControl", "StdListBoxes"},
+                                          InitializeUnit, FinalizeUnit);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Styles.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -187,8 +188,15 @@ using TMeasureItemEvent = rtl::TEvent<void(TWinControl* Control, int Index, int&
 // (AItems, AText) where the control keeps the default ones, else its colours through the style.
 win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText);
 // The colours that answer gives, for items drawn on a canvas; ASelected gives the highlight's.
-void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
-                  TColor& ABackColor);
+void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected,
+                  TColor& ATextColor, TColor& ABackColor);
+
+// Paints an owner-drawn item of a list or combo box from its WM_DRAWITEM: ACanvas on the notice's
+// DC with the control's font in the item's colours, then ADrawItem for an item below ACount (a
+// plain fill for any other), then the focus rectangle where the item has the focus.
+void PaintOwnerDrawnItem(TWinControl* AControl, TControlCanvas* ACanvas, const DRAWITEMSTRUCT& ADraw,
+                         int ACount, TStyleColor AItems, TStyleFont AText,
+                         const std::function<void(int, const TRect&, TOwnerDrawState)>& ADrawItem);
 
 // The items of a list or combo box: the window's while it exists, else held by the control, so
 // items can be filled before there is a window and survive its recreation.
@@ -199,7 +207,8 @@ public:
     struct TMessages {
         win::UINT Add, Insert, Delete, Reset, Count, GetText, GetTextLen, GetData, SetData;
     };
-    TItemStrings(TWinControl* AControl, const TMessages& AMessages) : FControl(AControl), FMessages(AMessages) {}
+    TItemStrings(TWinControl* AControl, const TMessages& AMessages)
+        : FControl(AControl), FMessages(AMessages) {}
 
     int GetCount() const override;
     std::string Get(int AIndex) const override;

@@ -18,8 +18,8 @@ RTL_KEEP_UNIT;
 
 namespace vcl {
 
-void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected, TColor& ATextColor,
-                  TColor& ABackColor) {
+void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, bool ASelected,
+                  TColor& ATextColor, TColor& ABackColor) {
     TCustomStyleServices* Style = StyleServices(AControl);
     const bool Custom = Style && !Style->IsSystemStyle();
     if (ASelected) {
@@ -33,9 +33,45 @@ void ItemColorsOf(TWinControl* AControl, TStyleColor AItems, TStyleFont AText, b
         return;
     const TStyleElements Elements = AControl->GetStyleElements();
     ABackColor = Elements.Contains(seClient) && ABackColor == clWindow ? Style->GetStyleColor(AItems)
-                                                                        : Style->GetSystemColor(ABackColor);
+                                                                       : Style->GetSystemColor(ABackColor);
     ATextColor = Elements.Contains(seFont) && ATextColor == clWindowText ? Style->GetStyleFontColor(AText)
-                                                                          : Style->GetSystemColor(ATextColor);
+                                                                         : Style->GetSystemColor(ATextColor);
+}
+
+namespace {
+
+void PrepareItemCanvas(TCanvas* ACanvas, TFont* AFont, TColor ATextColor, TColor ABackColor) {
+    TFont* F = ACanvas->GetFont();
+    // A font that changes makes its handle again: items drawn in a row keep the one they share.
+    const bool Same = F->GetName() == AFont->GetName() && F->GetHeight() == AFont->GetHeight() &&
+                      F->GetStyle() == AFont->GetStyle() && F->GetCharset() == AFont->GetCharset() &&
+                      F->GetPitch() == AFont->GetPitch() && F->GetQuality() == AFont->GetQuality() &&
+                      F->GetOrientation() == AFont->GetOrientation();
+    if (!Same)
+        F->Assign(AFont);
+    F->SetColor(ATextColor);
+    ACanvas->GetBrush()->SetColor(ABackColor);
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+}
+
+} // namespace
+
+void PaintOwnerDrawnItem(TWinControl* AControl, TControlCanvas* ACanvas, const DRAWITEMSTRUCT& ADraw,
+                         int ACount, TStyleColor AItems, TStyleFont AText,
+                         const std::function<void(int, const TRect&, TOwnerDrawState)>& ADrawItem) {
+    const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
+    detail::TCanvasOnDC OnDC(ACanvas, ADraw.hDC);
+    TColor Text, Back;
+    ItemColorsOf(AControl, AItems, AText, State.Contains(odSelected), Text, Back);
+    PrepareItemCanvas(ACanvas, AControl->GetFont(), Text, Back);
+    const TRect R(ADraw.rcItem);
+    const int Index = int(ADraw.itemID);
+    if (Index >= 0 && Index < ACount)
+        ADrawItem(Index, R, State);
+    else
+        ACanvas->FillRect(R);
+    if (State.Contains(odFocused))
+        ACanvas->DrawFocusRect(R);
 }
 
 win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AItems, TStyleFont AText) {
@@ -74,14 +110,16 @@ std::string TItemStrings::Get(int AIndex) const {
         return FHeld[size_t(AIndex)].first;
     const int Length = int(win::SendMessage(Wnd(), FMessages.GetTextLen, win::WPARAM(AIndex), 0));
     std::string Text(size_t(std::max(Length, 0)) + 1, '\0');
-    win::SendMessage(Wnd(), FMessages.GetText, win::WPARAM(AIndex), reinterpret_cast<win::LPARAM>(Text.data()));
+    win::SendMessage(Wnd(), FMessages.GetText, win::WPARAM(AIndex),
+                     reinterpret_cast<win::LPARAM>(Text.data()));
     Text.resize(size_t(std::max(Length, 0)));
     return Text;
 }
 
 void TItemStrings::Put(int AIndex, const std::string& AValue) {
     rtl::TObject* Object = GetObject(AIndex);
-    const int Selected = FControl->HandleAllocated() && AsListBox(FControl) ? AsListBox(FControl)->GetItemIndex() : -1;
+    const int Selected =
+        FControl->HandleAllocated() && AsListBox(FControl) ? AsListBox(FControl)->GetItemIndex() : -1;
     Delete(AIndex);
     InsertObject(AIndex, AValue, Object);
     if (Selected == AIndex)
@@ -92,7 +130,8 @@ rtl::TObject* TItemStrings::GetObject(int AIndex) const {
     CheckIndex(AIndex);
     if (!Windowed())
         return FHeld[size_t(AIndex)].second;
-    return reinterpret_cast<rtl::TObject*>(win::SendMessage(Wnd(), FMessages.GetData, win::WPARAM(AIndex), 0));
+    return reinterpret_cast<rtl::TObject*>(
+        win::SendMessage(Wnd(), FMessages.GetData, win::WPARAM(AIndex), 0));
 }
 
 void TItemStrings::PutObject(int AIndex, rtl::TObject* AObject) {
@@ -100,7 +139,8 @@ void TItemStrings::PutObject(int AIndex, rtl::TObject* AObject) {
     if (!Windowed())
         FHeld[size_t(AIndex)].second = AObject;
     else
-        win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(AIndex), reinterpret_cast<win::LPARAM>(AObject));
+        win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(AIndex),
+                         reinterpret_cast<win::LPARAM>(AObject));
 }
 
 int TItemStrings::Add(const std::string& AValue) {
@@ -114,7 +154,8 @@ int TItemStrings::AddObject(const std::string& AValue, rtl::TObject* AObject) {
         if (Index < 0)
             throw rtl::EOutOfResources("Insufficient space in list");
         if (AObject)
-            win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(AObject));
+            win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(Index),
+                             reinterpret_cast<win::LPARAM>(AObject));
     } else {
         Index = int(FHeld.size());
         if (FSorted)
@@ -142,7 +183,8 @@ void TItemStrings::InsertObject(int AIndex, const std::string& AValue, rtl::TObj
         if (Index < 0)
             throw rtl::EOutOfResources("Insufficient space in list");
         if (AObject)
-            win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(AObject));
+            win::SendMessage(Wnd(), FMessages.SetData, win::WPARAM(Index),
+                             reinterpret_cast<win::LPARAM>(AObject));
     } else {
         FHeld.insert(FHeld.begin() + AIndex, {AValue, AObject});
     }
@@ -217,7 +259,8 @@ void TItemStrings::RestoreToWindow() {
     win::SendMessage(W, FMessages.Reset, 0, 0);
     for (const auto& [Text, Object] : FHeld) {
         // Held items are in their order already; inserting at the end keeps it even when sorted.
-        const win::LRESULT Index = win::SendMessage(W, FMessages.Insert, win::WPARAM(-1), reinterpret_cast<win::LPARAM>(Text.c_str()));
+        const win::LRESULT Index = win::SendMessage(W, FMessages.Insert, win::WPARAM(-1),
+                                                    reinterpret_cast<win::LPARAM>(Text.c_str()));
         if (Object && Index >= 0)
             win::SendMessage(W, FMessages.SetData, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(Object));
     }
@@ -257,9 +300,9 @@ RTL_DESCRIBE(TListBox, B) {
 
 namespace {
 
-const TItemStrings::TMessages ListBoxMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,
+const TItemStrings::TMessages ListBoxMessages{LB_ADDSTRING,    LB_INSERTSTRING,  LB_DELETESTRING,
                                               LB_RESETCONTENT, win::LB_GETCOUNT, LB_GETTEXT,
-                                              LB_GETTEXTLEN,  LB_GETITEMDATA,  LB_SETITEMDATA};
+                                              LB_GETTEXTLEN,   LB_GETITEMDATA,   LB_SETITEMDATA};
 
 } // namespace
 
@@ -395,7 +438,8 @@ int TCustomListBox::GetSelCount() {
 }
 
 int TCustomListBox::ItemAtPos(const TPoint& APos, bool AExisting) {
-    const win::LRESULT R = win::SendMessage(GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(APos.X, APos.Y));
+    const win::LRESULT R =
+        win::SendMessage(GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(APos.X, APos.Y));
     const bool Outside = win::HIWORD(win::DWORD(R)) != 0;
     if (AExisting && Outside)
         return -1;
@@ -463,7 +507,8 @@ void TCustomListBox::CreateWnd() {
 }
 
 void TCustomListBox::DestroyWnd() {
-    if (HandleAllocated()) {
+    // A control going for good has no later window to give the items to.
+    if (HandleAllocated() && !GetComponentState().Contains(rtl::csDestroying)) {
         const win::HWND W = GetHandle();
         FHeldItemIndex = GetItemIndex();
         FHeldTopIndex = int(win::SendMessage(W, LB_GETTOPINDEX, 0, 0));
@@ -493,24 +538,17 @@ void TCustomListBox::MeasureItem(int AIndex, int& AHeight) {
 }
 
 void TCustomListBox::DrawItemMessage(const DRAWITEMSTRUCT& ADraw) {
-    const TOwnerDrawState State = TOwnerDrawState::FromMask(ADraw.itemState);
-    detail::TCanvasOnDC OnDC(FCanvas.get(), ADraw.hDC);
-    FCanvas->SetFont(GetFont());
-    TColor Text, Back;
-    ItemColorsOf(this, scListBox, sfListItemTextNormal, State.Contains(odSelected), Text, Back);
-    FCanvas->GetBrush()->SetColor(Back);
-    FCanvas->GetFont()->SetColor(Text);
-    const TRect R(ADraw.rcItem);
-    const int Index = int(ADraw.itemID);
-    if (Index >= 0 && Index < GetCount())
-        DrawItem(Index, R, State);
-    else
-        FCanvas->FillRect(R);
-    if (State.Contains(odFocused))
-        FCanvas->DrawFocusRect(R);
+    PaintOwnerDrawnItem(
+        this, FCanvas.get(), ADraw, GetCount(), scListBox, sfListItemTextNormal,
+        [this](int AIndex, const TRect& ARect, TOwnerDrawState AState) { DrawItem(AIndex, ARect, AState); });
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
+    // The list's own messages are the window's business alone: straight to it.
+    if (Message.Msg >= LB_ADDSTRING && Message.Msg <= LB_ITEMFROMPOINT) {
+        DefaultHandler(Message);
+        return;
+    }
     switch (Message.Msg) {
     // The list window paints itself and asks for its colours.
     case win::WM_PAINT:
@@ -537,18 +575,24 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     }
     case win::CN_COMMAND:
         switch (win::HIWORD(Message.WParam)) {
-        case LBN_SELCHANGE: Click(); break;
-        case LBN_DBLCLK: DblClick(); break;
-        default: break;
+        case LBN_SELCHANGE:
+            Click();
+            break;
+        case LBN_DBLCLK:
+            DblClick();
+            break;
+        default:
+            break;
         }
         return;
     case win::CN_CTLCOLORLISTBOX:
-        Message.Result = reinterpret_cast<win::LRESULT>(
-            AnswerItemColors(this, reinterpret_cast<win::HDC>(Message.WParam), scListBox, sfListItemTextNormal));
+        Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
+            this, reinterpret_cast<win::HDC>(Message.WParam), scListBox, sfListItemTextNormal));
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
-            win::SendMessage(GetHandle(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+            win::SendMessage(GetHandle(), win::WM_SETFONT,
+                             reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
         inherited::Dispatch(Message);
         return;
     default:

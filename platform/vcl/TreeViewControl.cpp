@@ -56,7 +56,6 @@ constexpr COLORREF DefaultColor = COLORREF(-1);
 class TTreeWindow : public TViewState {
 public:
     explicit TTreeWindow(HWND Wnd);
-    ~TTreeWindow() override;
 
     LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L) override;
 
@@ -70,7 +69,7 @@ private:
     bool HasChildren(HTREEITEM AItem) const { return AItem->First || AItem->Children > 0; }
     bool Expanded(HTREEITEM AItem) const { return (AItem->State & TVIS_EXPANDED) != 0; }
     int StateImage(HTREEITEM AItem) const { return int((AItem->State & TVIS_STATEIMAGEMASK) >> 12); }
-    double Scale() const;
+    double Scale() const { return ViewScale(FWnd); }
 
     // --- layout
     void SetFont(HFONT AFont);
@@ -126,7 +125,7 @@ private:
     void CharTyped(char32_t AChar);
 
     // --- painting
-    void Paint(HDC DC);
+    void Paint(HDC DC) override;
     void DrawRow(HDC DC, HTREEITEM AItem, int ARow, COLORREF AText, COLORREF ATextBk);
     void DrawLines(HDC DC, HTREEITEM AItem, int ARow);
     void DrawButton(HDC DC, HTREEITEM AItem, int ARow);
@@ -138,7 +137,7 @@ private:
     std::vector<HTREEITEM> FRows;
     bool FRowsDirty = true;
     HTREEITEM FSelected = nullptr;
-    HDC FMeasureDC = nullptr;
+    TTextMeasure FMeasure;
     HFONT FFont = nullptr;
     int FFontHeight = 13;
     int FRowHeight = 16;
@@ -168,28 +167,14 @@ TViewStates<TTreeWindow>& Trees() {
 TTreeWindow::TTreeWindow(HWND Wnd) : TViewState(Wnd) {
     FItems.emplace(&FRoot, nullptr);
     FRoot.State = TVIS_EXPANDED;
-    FMeasureDC = gdi::CreateCompatibleDC(nullptr);
     SetFont(nullptr);
-}
-
-TTreeWindow::~TTreeWindow() {
-    if (FMeasureDC)
-        gdi::DeleteDC(FMeasureDC);
-}
-
-double TTreeWindow::Scale() const {
-    const TWinControl* Control = TWinControl::FindControl(FWnd);
-    return Control ? Control->GetScaleFactor() : 1.0;
 }
 
 // --- layout -------------------------------------------------------------------------------------
 
 void TTreeWindow::SetFont(HFONT AFont) {
     FFont = AFont;
-    gdi::SelectObject(FMeasureDC, AFont ? HGDIOBJ(AFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::TEXTMETRIC Metrics;
-    gdi::GetTextMetrics(FMeasureDC, &Metrics);
-    FFontHeight = std::max(1, int(Metrics.tmHeight));
+    FFontHeight = FMeasure.SetFont(AFont);
     for (auto& [Item, Owned] : FItems)
         Item->TextWidth = -1;
     ComputeRowHeight();
@@ -246,11 +231,8 @@ int TTreeWindow::RowOf(HTREEITEM AItem) {
 }
 
 int TTreeWindow::TextWidth(HTREEITEM AItem) {
-    if (AItem->TextWidth < 0) {
-        SIZE Size{0, 0};
-        gdi::GetTextExtentPoint32(FMeasureDC, AItem->Text.data(), int(AItem->Text.size()), &Size);
-        AItem->TextWidth = Size.cx;
-    }
+    if (AItem->TextWidth < 0)
+        AItem->TextWidth = FMeasure.Width(AItem->Text);
     return AItem->TextWidth;
 }
 
@@ -857,13 +839,13 @@ void TTreeWindow::CharTyped(char32_t AChar) {
 // --- painting -----------------------------------------------------------------------------------
 
 COLORREF TTreeWindow::BkColor() const {
-    return FBkColor != DefaultColor ? FBkColor : GetSysColor(COLOR_WINDOW);
+    return FBkColor != DefaultColor ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW);
 }
 
 COLORREF TTreeWindow::TextColor() const {
     if (!IsWindowEnabled(FWnd))
-        return GetSysColor(COLOR_GRAYTEXT);
-    return FTextColor != DefaultColor ? FTextColor : GetSysColor(COLOR_WINDOWTEXT);
+        return ViewSysColor(FWnd, COLOR_GRAYTEXT);
+    return FTextColor != DefaultColor ? FTextColor : ViewSysColor(FWnd, COLOR_WINDOWTEXT);
 }
 
 void TTreeWindow::Paint(HDC DC) {
@@ -897,10 +879,10 @@ void TTreeWindow::Paint(HDC DC) {
         const bool Selected = Item == FSelected;
         COLORREF Text = TextColor(), TextBk = BkColor();
         if (Selected && FFocused) {
-            Text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-            TextBk = GetSysColor(COLOR_HIGHLIGHT);
+            Text = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
+            TextBk = ViewSysColor(FWnd, COLOR_HIGHLIGHT);
         } else if (Selected && Has(TVS_SHOWSELALWAYS)) {
-            TextBk = GetSysColor(COLOR_BTNFACE);
+            TextBk = ViewSysColor(FWnd, COLOR_BTNFACE);
         }
         LRESULT ItemAnswer = CDRF_DODEFAULT;
         if (Answer & CDRF_NOTIFYITEMDRAW) {
@@ -953,7 +935,7 @@ void TTreeWindow::Paint(HDC DC) {
 }
 
 void TTreeWindow::DrawLines(HDC DC, HTREEITEM AItem, int ARow) {
-    const COLORREF Color = FLineColor != DefaultColor ? FLineColor : GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF Color = FLineColor != DefaultColor ? FLineColor : ViewSysColor(FWnd, COLOR_GRAYTEXT);
     const int Top = (ARow - FTop) * FRowHeight, Bottom = Top + FRowHeight, Mid = Top + FRowHeight / 2;
     const bool Rooted = Has(TVS_LINESATROOT);
     auto Column = [&](HTREEITEM AOf) { return ItemX0(AOf) - FIndent + FIndent / 2; };
@@ -988,14 +970,14 @@ void TTreeWindow::DrawButton(HDC DC, HTREEITEM AItem, int ARow) {
     const HBRUSH Face = gdi::CreateSolidBrush(BkColor());
     gdi::FillRect(DC, &Box, Face);
     gdi::DeleteObject(Face);
-    gdi::FrameRect(DC, &Box, gdi::GetSysColorBrush(COLOR_GRAYTEXT));
-    const HBRUSH Glyph = gdi::GetSysColorBrush(COLOR_WINDOWTEXT);
-    const RECT Minus{CX - 2, CY, CX + 3, CY + 1};
-    gdi::FillRect(DC, &Minus, Glyph);
-    if (!Expanded(AItem)) {
-        const RECT Plus{CX, CY - 2, CX + 1, CY + 3};
-        gdi::FillRect(DC, &Plus, Glyph);
-    }
+    const COLORREF Frame = ViewSysColor(FWnd, COLOR_GRAYTEXT), Glyph = ViewSysColor(FWnd, COLOR_WINDOWTEXT);
+    FillSolid(DC, RECT{Box.left, Box.top, Box.right, Box.top + 1}, Frame);
+    FillSolid(DC, RECT{Box.left, Box.bottom - 1, Box.right, Box.bottom}, Frame);
+    FillSolid(DC, RECT{Box.left, Box.top, Box.left + 1, Box.bottom}, Frame);
+    FillSolid(DC, RECT{Box.right - 1, Box.top, Box.right, Box.bottom}, Frame);
+    FillSolid(DC, RECT{CX - 2, CY, CX + 3, CY + 1}, Glyph);
+    if (!Expanded(AItem))
+        FillSolid(DC, RECT{CX, CY - 2, CX + 1, CY + 3}, Glyph);
 }
 
 void TTreeWindow::DrawRow(HDC DC, HTREEITEM AItem, int ARow, COLORREF AText, COLORREF ATextBk) {
@@ -1161,20 +1143,8 @@ LRESULT TTreeWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        if (W) {
-            Paint(reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT P;
-            const HDC DC = BeginPaint(FWnd, &P);
-            if (DC)
-                Paint(DC);
-            if (Alive())
-                EndPaint(FWnd, &P);
-        }
-        return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
-        return 0;
+        return PaintMessage(AMsg, W);
 
     case TVM_INSERTITEMA:
     case TVM_INSERTITEMW:

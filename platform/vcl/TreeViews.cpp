@@ -2,9 +2,12 @@
 // TTreeNode, TTreeNodes and TCustomTreeView over the platform's tree view window.
 #include "platform/vcl/ComCtrls.h"
 
+#include "platform/vcl/ViewSupport.h"
+
 #include "platform/gdi/Objects.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Windows.h"
@@ -531,12 +534,20 @@ void TCustomTreeView::ApplyImages() {
                      reinterpret_cast<win::LPARAM>(FStateImages ? FStateImages->GetHandle() : nullptr));
 }
 
+void TCustomTreeView::ApplyColors() {
+    if (!HandleAllocated())
+        return;
+    win::SendMessage(Wnd(), TVM_SETBKCOLOR, 0, win::LPARAM(ViewBackColor(this, GetColor())));
+    win::SendMessage(Wnd(), TVM_SETTEXTCOLOR, 0, win::LPARAM(ViewTextColor(this, GetFont()->GetColor())));
+}
+
 void TCustomTreeView::CreateWnd() {
     inherited::CreateWnd();
     const win::HWND Wnd = GetHandle();
     win::SendMessage(Wnd, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 0);
     win::SendMessage(Wnd, TVM_SETINDENT, win::WPARAM(FIndent), 0);
     ApplyImages();
+    ApplyColors();
     // A recreated window gets its items back without telling anyone: nothing changed.
     FRestoring = true;
     win::SendMessage(Wnd, win::WM_SETREDRAW, win::FALSE, 0);
@@ -799,12 +810,6 @@ win::LRESULT TCustomTreeView::CustomDrawNotice(void* ADraw) {
     auto* Cd = static_cast<NMTVCUSTOMDRAW*>(ADraw);
     const TCustomDrawStage Stage = (Cd->nmcd.dwDrawStage & 0xFFFF) == CDDS_POSTPAINT ? cdPostPaint : cdPrePaint;
     const bool ItemStage = Cd->nmcd.dwDrawStage & CDDS_ITEM;
-    // The canvas draws on the window's DC only while a handler runs.
-    struct TCanvasOnDC {
-        TCanvas* Canvas;
-        TCanvasOnDC(TCanvas* ACanvas, win::HDC DC) : Canvas(ACanvas) { Canvas->SetHandle(DC); }
-        ~TCanvasOnDC() { Canvas->SetHandle(nullptr); }
-    };
     if (!ItemStage) {
         if (Stage == cdPrePaint) {
             win::LRESULT Result = CDRF_DODEFAULT;
@@ -921,11 +926,12 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
             win::SendMessage(Wnd(), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 1);
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     case win::CM_COLORCHANGED:
-        if (HandleAllocated())
-            win::SendMessage(Wnd(), TVM_SETBKCOLOR, 0, win::LPARAM(ColorToRGB(GetColor())));
+    case win::CM_STYLECHANGED:
+        ApplyColors();
         inherited::Dispatch(Message);
         return;
     default:

@@ -5,8 +5,17 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Text.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Windows.h"
 
@@ -95,6 +104,73 @@ int TTypeAhead::Find(char32_t AChar, int ACaret, int ACount, const std::function
             return Index;
     }
     return -1;
+}
+
+COLORREF ViewSysColor(HWND Wnd, int AIndex) {
+    TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(Wnd));
+    const TColor System = detail::SystemColor(AIndex);
+    return COLORREF(ColorToRGB(Style ? Style->GetSystemColor(System) : System));
+}
+
+void FillSolid(HDC DC, const RECT& ARect, COLORREF AColor) {
+    const HBRUSH Brush = gdi::CreateSolidBrush(AColor);
+    gdi::FillRect(DC, &ARect, Brush);
+    gdi::DeleteObject(Brush);
+}
+
+COLORREF ViewBackColor(const TControl* AControl, TColor AColor) {
+    if (TStyleManager::IsCustomStyleActive() && AControl->GetStyleElements().Contains(seClient))
+        AColor = StyleServices(AControl)->GetSystemColor(AColor);
+    return COLORREF(ColorToRGB(AColor));
+}
+
+COLORREF ViewTextColor(const TControl* AControl, TColor AColor) {
+    if (TStyleManager::IsCustomStyleActive() && AControl->GetStyleElements().Contains(seFont))
+        AColor = StyleServices(AControl)->GetSystemColor(AColor);
+    return COLORREF(ColorToRGB(AColor));
+}
+
+LRESULT TViewState::PaintMessage(UINT AMsg, WPARAM W) {
+    if (AMsg == WM_PRINTCLIENT || W) {
+        Paint(reinterpret_cast<HDC>(W));
+        return 0;
+    }
+    PAINTSTRUCT P;
+    const HWND Wnd = FWnd;
+    const HDC DC = BeginPaint(Wnd, &P);
+    if (DC)
+        Paint(DC);
+    // A notice sent while painting may have destroyed the window.
+    if (Alive())
+        EndPaint(Wnd, &P);
+    return 0;
+}
+
+TTextMeasure::TTextMeasure() : FDC(gdi::CreateCompatibleDC(nullptr)) {
+    SetFont(nullptr);
+}
+
+TTextMeasure::~TTextMeasure() {
+    if (FDC)
+        gdi::DeleteDC(FDC);
+}
+
+int TTextMeasure::SetFont(HFONT AFont) {
+    gdi::SelectObject(FDC, AFont ? HGDIOBJ(AFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    gdi::TEXTMETRIC Metrics;
+    gdi::GetTextMetrics(FDC, &Metrics);
+    return std::max(1, int(Metrics.tmHeight));
+}
+
+int TTextMeasure::Width(std::string_view AText) const {
+    SIZE Size{0, 0};
+    gdi::GetTextExtentPoint32(FDC, AText.data(), int(AText.size()), &Size);
+    return Size.cx;
+}
+
+double ViewScale(HWND Wnd) {
+    const TWinControl* Control = TWinControl::FindControl(Wnd);
+    return Control ? Control->GetScaleFactor() : 1.0;
 }
 
 int ScaledStateIconSize(double AScale) {

@@ -3,6 +3,7 @@
 // only while content overflows, the 16-bit thumb rule, type-ahead and UTF-8 text copies.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/win/Types.h"
 
 #include "platform/win/Windows.h"
@@ -56,6 +57,9 @@ struct TViewState {
     virtual ~TViewState() = default;
     virtual win::LRESULT Handle(win::UINT AMsg, win::WPARAM W, win::LPARAM L) = 0;
     bool Alive() const { return !FDead; }
+    // WM_PAINT (into wParam's DC when it names one) and WM_PRINTCLIENT, through Paint.
+    win::LRESULT PaintMessage(win::UINT AMsg, win::WPARAM W);
+    virtual void Paint(win::HDC) {}
 
     win::HWND FWnd;
     int FDepth = 0;
@@ -96,6 +100,49 @@ private:
     std::map<win::HWND, std::unique_ptr<T>> FMap;
     std::vector<std::unique_ptr<T>> FGrave;
 };
+
+// A system colour (COLOR_*) as the window's look has it: the custom style's when one is active.
+win::COLORREF ViewSysColor(win::HWND Wnd, int AIndex);
+
+// Fills ARect with a solid colour.
+void FillSolid(win::HDC DC, const win::RECT& ARect, win::COLORREF AColor);
+
+// Text measured in a window's font, on a memory DC of its own.
+class TTextMeasure {
+public:
+    TTextMeasure();
+    ~TTextMeasure();
+    TTextMeasure(const TTextMeasure&) = delete;
+    TTextMeasure& operator=(const TTextMeasure&) = delete;
+    // Selects AFont (the default GUI font for null); returns its height, at least 1.
+    int SetFont(win::HFONT AFont);
+    int Width(std::string_view AText) const;
+
+private:
+    win::HDC FDC = nullptr;
+};
+
+class TControl;
+
+// A view's background and text colours as its window should paint them: under a custom style the
+// style's versions, for the elements the control lets the style decide.
+win::COLORREF ViewBackColor(const TControl* AControl, TColor AColor);
+win::COLORREF ViewTextColor(const TControl* AControl, TColor AColor);
+
+// A canvas drawing on a custom-draw DC while a handler runs, and on nothing after.
+class TCanvasOnDC {
+public:
+    TCanvasOnDC(TCanvas* ACanvas, win::HDC DC) : FCanvas(ACanvas) { FCanvas->SetHandle(DC); }
+    ~TCanvasOnDC() { FCanvas->SetHandle(nullptr); }
+    TCanvasOnDC(const TCanvasOnDC&) = delete;
+    TCanvasOnDC& operator=(const TCanvasOnDC&) = delete;
+
+private:
+    TCanvas* FCanvas;
+};
+
+// The scale factor of the control whose window this is; 1 for other windows.
+double ViewScale(win::HWND Wnd);
 
 // Round(16 * scale): the state icon's side in the views.
 int ScaledStateIconSize(double AScale);

@@ -59,6 +59,9 @@ HINSTANCE ShellExecuteW(HWND, const char* AOperation, const char* AFile, const c
         return Result(SE_ERR_NOASSOC);
     if (!AFile || !*AFile)
         return Result(SE_ERR_NOASSOC);
+    // The handler would read a leading dash as one of its own options, not as the target.
+    if (AFile[0] == '-')
+        return Result(SE_ERR_FNF);
     const std::vector<std::string> Args{"xdg-open", AFile};
     const std::string Directory = ADirectory ? ADirectory : "";
     TShellSpawnHook Current;

@@ -18,7 +18,8 @@ constexpr int SE_ERR_NOASSOC = 31;
 // "open" (or a null verb) runs `xdg-open AFile` directly, never through a shell, with AFile as one
 // argument, in ADirectory when given, and does not wait for it. AParameters are not passed on
 // (the handler takes a single target). Returns a value above 32 on success, SE_ERR_NOASSOC for
-// other verbs or an empty target, SE_ERR_FNF when the handler cannot be started. Strings UTF-8.
+// other verbs or an empty target, SE_ERR_FNF when the handler cannot be started or the target
+// begins with "-" (which the handler would take as an option; nothing is started then). Strings UTF-8.
 HINSTANCE ShellExecuteW(HWND Wnd, const char* AOperation, const char* AFile, const char* AParameters,
                         const char* ADirectory, int AShowCommand);
 HINSTANCE ShellExecute(HWND Wnd, const char* AOperation, const char* AFile, const char* AParameters,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -260,6 +261,67 @@ TEST_F(RoundMeterFace, TransparentMeterOverAGradientParent) {
         SCOPED_TRACE(testing::Message() << "value " << Value);
         M->SetValue(Value);
         EXPECT_LE(FaceAgainstDirect(M), 1);
+    }
+}
+
+// What a paint shows of the control: the rectangle (in its coordinates) of a target that size.
+std::unique_ptr<vcl::TBitmap> CaptureWindow(vcl::TWinControl* AControl, const vcl::TRect& AWindow) {
+    auto Bitmap = std::make_unique<vcl::TBitmap>();
+    Bitmap->SetPixelFormat(vcl::pf32bit);
+    Bitmap->SetSize(AWindow.Width(), AWindow.Height());
+    AControl->PaintTo(Bitmap->GetCanvas()->GetHandle(), -AWindow.Left, -AWindow.Top);
+    gdi::GdiFlush();
+    return Bitmap;
+}
+
+std::unique_ptr<vcl::TBitmap> Crop(vcl::TBitmap* ABitmap, const vcl::TRect& ARect) {
+    auto Part = std::make_unique<vcl::TBitmap>();
+    Part->SetPixelFormat(vcl::pf32bit);
+    Part->SetSize(ARect.Width(), ARect.Height());
+    for (int Y = 0; Y < ARect.Height(); ++Y)
+        std::memcpy(Part->ScanLine(Y),
+                    static_cast<const uint32_t*>(ABitmap->ScanLine(ARect.Top + Y)) + ARect.Left,
+                    size_t(ARect.Width()) * sizeof(uint32_t));
+    return Part;
+}
+
+// Each part is compared with the same part of a whole direct paint: placement and face both count.
+TEST_F(RoundMeterFace, PartlyShownPaintsBuildOnlyWhatTheyShowAndMatchDirectDrawing) {
+    struct {
+        vcl::TRect Window;
+        unsigned NewBuilds; // a face covering the window is reused
+    } const Paints[] = {
+        {vcl::Rect(40, 30, 150, 120), 1},   // the hub and the top of the dial
+        {vcl::Rect(60, 50, 100, 100), 0},   // inside what was built
+        {vcl::Rect(100, 100, 192, 192), 1}, // reaches past it
+        {vcl::Rect(0, 0, 192, 192), 1},     // the whole meter
+        {vcl::Rect(5, 170, 60, 192), 0},
+    };
+    // Over a gradient, so a background taken from the wrong place shows.
+    auto Place = [&](int ALeft) {
+        auto* Panel = rtl::Create<TGradientPanel>(Host.Form());
+        Panel->SetParent(Host.Form());
+        Panel->SetBounds(ALeft, 0, 205, 205);
+        auto* M = rtl::Create<TovGPMeter>(Host.Form());
+        demotest::ConfigureDemoMeter(M);
+        M->SetParent(Panel);
+        M->SetBounds(7, 9, 192, 192);
+        M->SetValue(5300);
+        return M;
+    };
+    TovGPMeter* Kept = Place(0);
+    TovGPMeter* Direct = Place(210);
+    Direct->SetFaceLayers(false);
+    const auto Whole = Capture(Direct);
+    Kept->SetFaceLayers(false); // drops the face the screen paint built
+    Kept->SetFaceLayers(true);
+    for (const auto& P : Paints) {
+        SCOPED_TRACE(testing::Message() << "window " << P.Window.Left << "," << P.Window.Top << " - "
+                                        << P.Window.Right << "," << P.Window.Bottom);
+        const unsigned Builds = Kept->GetFaceBuilds();
+        const auto Shown = CaptureWindow(Kept, P.Window);
+        EXPECT_EQ(Kept->GetFaceBuilds(), Builds + P.NewBuilds);
+        EXPECT_LE(MaxLevelDifference(Shown.get(), Crop(Whole.get(), P.Window).get()), 1);
     }
 }
 

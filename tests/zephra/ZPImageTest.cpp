@@ -90,6 +90,18 @@ TEST_F(Images, BitmapsGdiPlusBitmapsAndOtherGraphics) {
     // A bitmap handle's fourth byte is not alpha: the image is opaque.
     auto WithAlpha = Bitmap32(2, 2, {10, 20, 30, 128});
     ExpectPixel(Bgra(TZPImage::CreateWithBitmap(WithAlpha.get()).get()), 2, 1, 1, {10, 20, 30, 255}, 0);
+    // Every pixel in its place, painted ones included, as GDI+ reads the handle.
+    auto Varied = Bitmap32(5, 3, {0, 0, 0, 0});
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 5; ++X)
+            static_cast<uint32_t*>(Varied->ScanLine(Y))[X] =
+                uint32_t(X * 40 | Y * 80 << 8 | (X + Y) * 20 << 24);
+    Varied->GetCanvas()->GetBrush()->SetColor(vcl::clRed);
+    Varied->GetCanvas()->FillRect(vcl::Rect(3, 2, 5, 3));
+    const auto FromHandle = Bgra(TZPImage::CreateWithBitmap(Varied.get()).get());
+    gdip::TGPBitmap ReadByGdiPlus(Varied->GetHandle(), nullptr);
+    EXPECT_EQ(FromHandle, Bgra(TZPImage::CreateWithGPBitmap(&ReadByGdiPlus).get()));
+    ExpectPixel(FromHandle, 5, 4, 2, {0, 0, 255, 255}, 0);
     // The bitmap's own pixels as straight ARGB come out premultiplied.
     auto Straight = Bitmap32(2, 2, {0, 0, 255, 128});
     auto FromPixels = TZPImage::CreateEmpty();

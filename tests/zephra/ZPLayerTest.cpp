@@ -8,6 +8,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace zptest {
@@ -302,6 +303,38 @@ TEST_F(LayerTest, PipelineOutputs) {
         Root->SetBackgroundColor(ZPColorF(0, 0, 1, 1));
         const TRenderedTree Out = RenderTree(Root.get(), 20, 20);
         ExpectPixel(Out.Pixels, 20, 3, 3, {255, 0, 0, 255});
+    }
+}
+
+// Content of the layer's own size over no background needs no compose pass; every change after
+// must still show, whichever way the previous run went.
+TEST_F(LayerTest, ContentOfTheLayersOwnSizeShowsThroughEveryLaterChange) {
+    auto Red = SolidImage(20, 20, {0, 0, 128, 128});
+    auto Green = SolidImage(20, 20, {0, 200, 0, 200});
+    auto Small = SolidImage(10, 10, {0, 200, 0, 200});
+    auto Root = MakeRoot(20, 20);
+    Root->SetContentMode(TZPContentMode::cmCenter);
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        TBgra Centre, Corner;
+    } Steps[] = {
+        {"content alone", [&] { Root->SetContent(Red.get()); }, {0, 0, 128, 128}, {0, 0, 128, 128}},
+        {"under a background",
+         [&] { Root->SetBackgroundColor(ZPColorF(0, 0, 1, 1)); },
+         {127, 0, 128, 255},
+         {127, 0, 128, 255}},
+        {"background gone", [&] { Root->SetBackgroundColor(Null); }, {0, 0, 128, 128}, {0, 0, 128, 128}},
+        {"other content", [&] { Root->SetContent(Green.get()); }, {0, 200, 0, 200}, {0, 200, 0, 200}},
+        {"smaller content", [&] { Root->SetContent(Small.get()); }, {0, 200, 0, 200}, {0, 0, 0, 0}},
+        {"full size again", [&] { Root->SetContent(Red.get()); }, {0, 0, 128, 128}, {0, 0, 128, 128}},
+    };
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.What);
+        S.Change();
+        const TRenderedTree Out = RenderTree(Root.get(), 20, 20);
+        ExpectPixel(Out.Pixels, 20, 10, 10, S.Centre);
+        ExpectPixel(Out.Pixels, 20, 1, 1, S.Corner);
     }
 }
 

@@ -51,6 +51,50 @@ TEST_F(LayerTest, BatchGroupsQuadsIntoDrawCalls) {
     EXPECT_EQ(LayerBatchFlushCount(), -1) << "no batch once no view holds it";
 }
 
+// A batch draws slot by slot: every quad must still sample its own texture, in the order added,
+// across a flush and when a texture comes back after another one.
+TEST_F(LayerTest, EveryQuadOfABatchShowsItsOwnTexture) {
+    constexpr int Cell = 12, Columns = 5;
+    std::vector<rtl::Owned<TDXMapTexture>> Textures;
+    std::vector<TBgra> Colors;
+    for (int I = 0; I < 17; ++I) {
+        // Translucent (premultiplied), so a quad drawn twice or over red shows.
+        Colors.push_back({I * 7, 200 - I * 7, (I * 37) % 200, 200});
+        Textures.push_back(SolidTexture(4, 4, Colors.back()));
+    }
+    // 17 distinct textures fill the slots and flush once; the last quad brings back the first
+    // texture, in a cell of its own.
+    std::vector<int> Order(17);
+    for (int I = 0; I < 17; ++I)
+        Order[size_t(I)] = I;
+    Order.push_back(0);
+    auto Root = MakeRoot(64, 64);
+    TZPLayer* Layer = AddChild(Root.get(), 0, 0, 64, 64);
+    AcquireLayerBatch();
+    auto Target = MakeRenderTexture(64, 64);
+    TZPLayerBatch* Batch = LayerBatch();
+    Rendering(Target->GetRender(), [&] {
+        Target->GetRender()->Clear();
+        Batch->SetRender(Target->GetRender());
+        Batch->BeginRender();
+        for (size_t Q = 0; Q < Order.size(); ++Q) {
+            const int C = int(Q);
+            Batch->AddLayer(Layer, Textures[size_t(Order[Q])].get(),
+                            ZPRect(float(C % Columns * Cell + 2), float(C / Columns * Cell + 2), 8, 8));
+        }
+        Batch->EndRender();
+        Batch->SetRender(nullptr);
+    });
+    EXPECT_EQ(Batch->GetFlushBufferCount(), 2);
+    const std::vector<uint8_t> Pixels = ReadAll(Target.get());
+    for (size_t C = 0; C < Order.size(); ++C) {
+        SCOPED_TRACE(testing::Message() << "cell " << C);
+        ExpectPixel(Pixels, 64, int(C) % Columns * Cell + 6, int(C) / Columns * Cell + 6,
+                    Colors[size_t(Order[C])]);
+    }
+    ReleaseLayerBatch();
+}
+
 struct EdgeCase {
     float Left;
     int X;

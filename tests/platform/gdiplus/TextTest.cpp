@@ -215,6 +215,23 @@ TEST(GdipText, LineAlignmentCentresTheLinesInTheBox) {
     EXPECT_NEAR((Ink.left + Ink.right) / 2.0, 64, 2);
 }
 
+// Stretched a hundredfold along x the glyphs are thousands of device pixels wide: they are filled as
+// outlines, hotkey mark included, instead of rasterised whole.
+TEST(GdipText, GlyphsStretchedFarPastTheTargetStillDrawWithTheirMarks) {
+    TextFixture Shown, Hidden;
+    TGPStringFormat Show, Hide;
+    Show.SetHotkeyPrefix(HotkeyPrefixShow);
+    Hide.SetHotkeyPrefix(HotkeyPrefixHide);
+    for (TextFixture* F : {&Shown, &Hidden})
+        F->Canvas.G().ScaleTransform(100, 1);
+    // The stem of the I, after the sixth of an em of padding, lies over the canvas.
+    ASSERT_EQ(Shown.Canvas.G().DrawString("&I", -1, &Shown.Font, TGPPointF{-9, 10}, &Show, &Shown.Black), Ok);
+    ASSERT_EQ(Hidden.Canvas.G().DrawString("&I", -1, &Hidden.Font, TGPPointF{-9, 10}, &Hide, &Hidden.Black),
+              Ok);
+    EXPECT_GT(Hidden.Canvas.Ink(0, 0, 128, 64), 0);
+    EXPECT_GT(Shown.Canvas.InkBox().bottom, Hidden.Canvas.InkBox().bottom);
+}
+
 TEST(GdipText, TextIsClippedToItsBoxUnlessNoClip) {
     for (INT Flags : {StringFormatFlagsNoWrap, StringFormatFlagsNoWrap | StringFormatFlagsNoClip}) {
         SCOPED_TRACE(testing::Message() << "flags " << Flags);

@@ -305,4 +305,46 @@ TEST_F(ComponentFixture, ListOrderStateAndErrors) {
     EXPECT_THROW(A->Assign(nullptr), EConvertError);
 }
 
+// A form-like owner whose published fields name its components.
+class TFieldOwner : public TComponent {
+    RTL_CLASS(TFieldOwner, TComponent)
+public:
+    explicit TFieldOwner(TComponent* AOwner) : TComponent(AOwner) {}
+    TComponent* First = nullptr;
+    TComponent* Second = nullptr;
+};
+
+RTL_DESCRIBE(TFieldOwner, B) {
+    B.Field("First", &TFieldOwner::First).Field("Second", &TFieldOwner::Second);
+}
+
+// Whatever runs while an owner's components go (their Notification, events of the others) must
+// never reach a freed component through the owner's field of its name.
+TEST(ComponentFields, ARemovedComponentLeavesNoFieldPointingAtIt) {
+    auto* Owner = new TFieldOwner(nullptr);
+    auto* First = new TComponent(Owner);
+    First->SetName("First");
+    auto* Second = new TComponent(Owner);
+    Second->SetName("Second");
+    Owner->First = First;
+    Owner->Second = Second;
+    auto* Other = new TComponent(Owner); // a field of another component's name is left alone
+    Other->SetName("Other");
+
+    Second->Free();
+    EXPECT_EQ(Owner->Second, nullptr);
+    EXPECT_EQ(Owner->First, First);
+
+    Owner->Second = Other; // pointing at a component of another name: not cleared
+    Owner->RemoveComponent(First);
+    EXPECT_EQ(Owner->First, nullptr);
+    EXPECT_EQ(Owner->Second, Other);
+    First->Free();
+
+    Owner->DestroyComponents();
+    EXPECT_EQ(Owner->Second, Other) << "not its name: a form's code owns such a reference";
+    Owner->Second = nullptr;
+    Owner->Free();
+}
+
 } // namespace component_test

@@ -77,6 +77,7 @@ TEST_F(System, ShellExecuteHandsTheTargetToTheHandlerAsOneArgument) {
     EXPECT_GT(Code(ShellExecuteW(nullptr, nullptr, "/tmp/file.pdf", nullptr, nullptr, 1)), 32);
     EXPECT_EQ(Code(ShellExecuteW(nullptr, "print", "/tmp/file.pdf", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
     EXPECT_EQ(Code(ShellExecuteW(nullptr, "open", "", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+    EXPECT_EQ(Code(ShellExecuteW(nullptr, "open", "-x", nullptr, nullptr, 1)), SE_ERR_FNF); // starts nothing
     Succeed = false;
     EXPECT_EQ(Code(ShellExecuteW(nullptr, "open", "x", nullptr, nullptr, 1)), SE_ERR_FNF);
     SetShellSpawnHook(nullptr);

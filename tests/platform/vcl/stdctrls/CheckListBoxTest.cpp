@@ -36,7 +36,7 @@ TEST_F(TCheckListTest, APressInsideTheCheckAreaTogglesIt) {
     };
     // The client is 196 wide (a 2-px edge each side); right to left the area is its last 17 px.
     const TCase Cases[] = {
-        {bdLeftToRight, 16, true}, {bdLeftToRight, 17, false}, {bdLeftToRight, 0, true},
+        {bdLeftToRight, 16, true},  {bdLeftToRight, 17, false},  {bdLeftToRight, 0, true},
         {bdRightToLeft, 179, true}, {bdRightToLeft, 178, false},
     };
     for (const TCase& C : Cases) {

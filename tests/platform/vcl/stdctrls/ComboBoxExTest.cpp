@@ -84,7 +84,8 @@ TEST_F(TComboExTest, ItemsStartAtTheirIndentWithTheImageThenTheCaption) {
         ClickAt(Combo, 140, 10);
         ASSERT_TRUE(Combo->GetDroppedDown());
         COMBOBOXINFO Info;
-        win::SendMessage(Combo->GetComboHandle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<win::LPARAM>(&Info));
+        win::SendMessage(Combo->GetComboHandle(), CB_GETCOMBOBOXINFO, 0,
+                         reinterpret_cast<win::LPARAM>(&Info));
         win::POINT Origin{0, 0};
         win::ClientToScreen(Info.hwndList, &Origin);
         Pump();

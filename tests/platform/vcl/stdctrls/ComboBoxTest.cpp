@@ -100,14 +100,16 @@ TEST_F(TComboTest, FaceGeometry) {
 TEST_F(TComboTest, CreationAnnouncesListThenEditAndMeasuresTheFaceFirst) {
     auto* Combo = Add<TLoggedCombo>(10, 10, 145, 21);
     Show();
-    EXPECT_EQ(Combo->Seen, (std::vector<std::string>{"create ComboLBox", "create EDIT"})) << testing::PrintToString(Combo->Seen);
+    EXPECT_EQ(Combo->Seen, (std::vector<std::string>{"create ComboLBox", "create EDIT"}))
+        << testing::PrintToString(Combo->Seen);
 
     auto* Drawn = Add<TLoggedCombo>(10, 40, 145, 21);
     Drawn->SetStyle(csOwnerDrawFixed);
     Drawn->Seen.clear();
     Drawn->SetItemHeight(18); // makes the window again
     // The list measures its fixed items while it is made, before the combo announces it.
-    EXPECT_EQ(Drawn->Seen, (std::vector<std::string>{"measure -1 creating", "measure 0 creating", "create ComboLBox"}));
+    EXPECT_EQ(Drawn->Seen,
+              (std::vector<std::string>{"measure -1 creating", "measure 0 creating", "create ComboLBox"}));
     EXPECT_EQ(Drawn->GetHeight(), 24) << "the measured face 18 + 6";
 }
 
@@ -162,7 +164,8 @@ TEST_F(TComboTest, ClickingAnItemNotifiesInOrderHoverDoesNot) {
     const win::POINT Pick = ListPoint(Combo, 3);
     Headless().Click(Pick.x, Pick.y);
     Pump();
-    ASSERT_EQ(Form->Names("CBN_"), (std::vector<std::string>{"CBN_SELCHANGE", "CBN_SELENDOK", "CBN_CLOSEUP"}));
+    ASSERT_EQ(Form->Names("CBN_"),
+              (std::vector<std::string>{"CBN_SELCHANGE", "CBN_SELENDOK", "CBN_CLOSEUP"}));
     EXPECT_EQ(Form->Only("CBN_")[0].CurSel, 3);
     EXPECT_TRUE(Form->Only("CBN_")[1].ListShown);
     EXPECT_FALSE(Form->Only("CBN_")[2].ListShown);
@@ -190,7 +193,8 @@ TEST_F(TComboTest, CancelsRestoreTheSelection) {
     Form->Notices.clear();
     Other->SetFocus();
     Pump();
-    EXPECT_EQ(Form->Names("CBN_"), (std::vector<std::string>{"CBN_SELENDCANCEL", "CBN_CLOSEUP", "CBN_KILLFOCUS"}));
+    EXPECT_EQ(Form->Names("CBN_"),
+              (std::vector<std::string>{"CBN_SELENDCANCEL", "CBN_CLOSEUP", "CBN_KILLFOCUS"}));
     EXPECT_FALSE(win::IsWindowVisible(Info(Combo).hwndList));
 
     Open(Combo);
@@ -254,10 +258,11 @@ protected:
             Seen.push_back("notice " + ClassOf(Child));
             if (!FList) {
                 FList = Child;
-                FInstance = win::MakeObjectInstance(
-                    [this](win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L) { return ListProc(Wnd, AMsg, W, L); });
-                FOldProc = reinterpret_cast<win::WNDPROC>(
-                    win::SetWindowLongPtr(FList, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FInstance)));
+                FInstance =
+                    win::MakeObjectInstance([this](win::HWND Wnd, win::UINT AMsg, win::WPARAM W,
+                                                   win::LPARAM L) { return ListProc(Wnd, AMsg, W, L); });
+                FOldProc = reinterpret_cast<win::WNDPROC>(win::SetWindowLongPtr(
+                    FList, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FInstance)));
             }
         }
         TStyleHook::WndProc(Message);
@@ -277,8 +282,12 @@ private:
                 return 0;
             }
             break;
-        case win::WM_NCPAINT: Seen.push_back("WM_NCPAINT"); return 0;
-        case LB_SETTOPINDEX: Seen.push_back("LB_SETTOPINDEX"); break;
+        case win::WM_NCPAINT:
+            Seen.push_back("WM_NCPAINT");
+            return 0;
+        case LB_SETTOPINDEX:
+            Seen.push_back("LB_SETTOPINDEX");
+            break;
         case win::WM_TIMER:
             if (W == 1) {
                 Seen.push_back("WM_TIMER 1");
@@ -286,7 +295,8 @@ private:
                 return 0;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return win::CallWindowProc(FOldProc, Wnd, AMsg, W, L);
     }
@@ -333,7 +343,8 @@ TEST_F(TComboTest, AHookSeesTheChildrenAnnouncedAndKeepsTheListItTakes) {
     Clock.Advance(20);
     Pump();
     const auto Has = [&](const std::string& S) {
-        return std::find(TListTakingHook::Seen.begin(), TListTakingHook::Seen.end(), S) != TListTakingHook::Seen.end();
+        return std::find(TListTakingHook::Seen.begin(), TListTakingHook::Seen.end(), S) !=
+               TListTakingHook::Seen.end();
     };
     EXPECT_TRUE(Has("WM_NCPAINT"));
     EXPECT_TRUE(Has("LB_SETTOPINDEX"));
@@ -343,6 +354,44 @@ TEST_F(TComboTest, AHookSeesTheChildrenAnnouncedAndKeepsTheListItTakes) {
     delete Combo;
     TStyleManager::SetStyle(TStyleManager::SystemStyle());
     Engine.UnRegisterStyleHook<THookedCombo, TListTakingHook>();
+}
+
+} // namespace stdtest
+
+namespace stdtest {
+
+TEST_F(TComboTest, ThePressOnTheOpenListsBarScrollsAndTheListKeepsTheMouse) {
+    TComboBox* Combo = MakeCombo(20);
+    Open(Combo);
+    const win::HWND List = Info(Combo).hwndList;
+    ASSERT_EQ(win::GetCapture(), List);
+    const win::RECT R = WindowRect(List);
+    // The bar's down arrow: the last 17 px of the bar, inside the 1-px border.
+    Headless().Click(R.right - 9, R.bottom - 6);
+    Pump();
+    EXPECT_TRUE(Combo->GetDroppedDown()) << "the tracker's capture is not a cancel";
+    EXPECT_EQ(win::SendMessage(List, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(win::GetCapture(), List) << "the list takes the mouse back";
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(Combo->GetDroppedDown());
+}
+
+TEST_F(TComboTest, TextOfADropDownListIsItsItemCutWhole) {
+    TComboBox* Combo = MakeCombo(0);
+    Combo->GetItems()->Add("a\xC3\xA9z"); // a, e acute (2 bytes), z
+    Combo->SetItemIndex(0);
+    struct TCase {
+        int Size;
+        const char* Expected;
+    };
+    const TCase Cases[] = {{5, "a\xC3\xA9z"}, {4, "a\xC3\xA9"}, {3, "a"}, {2, "a"}, {1, ""}};
+    for (const TCase& C : Cases) {
+        char Buffer[8] = "#######";
+        win::SendMessage(Combo->GetHandle(), win::WM_GETTEXT, win::WPARAM(C.Size),
+                         reinterpret_cast<win::LPARAM>(Buffer));
+        EXPECT_STREQ(Buffer, C.Expected) << "size " << C.Size;
+    }
+    EXPECT_EQ(Combo->GetText(), "a\xC3\xA9z");
 }
 
 } // namespace stdtest

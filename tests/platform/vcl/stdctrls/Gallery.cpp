@@ -1,6 +1,9 @@
 // tests/platform/vcl/stdctrls/Gallery.cpp
 #include "Gallery.h"
 
+#include "platform/vcl/HeaderControl.h"
+#include "platform/win/MessageQueue.h"
+
 namespace stdgallery {
 
 using namespace vcl;
@@ -16,6 +19,7 @@ TGalleryForm::TGalleryForm(rtl::TComponent* AOwner) : TForm(AOwner) {
     GetFont()->SetHeight(-11);
     AddImages();
     AddListControls();
+    AddViewControls();
     AddBarControls();
 }
 
@@ -81,6 +85,66 @@ void TGalleryForm::AddListControls() {
     ColorBox = Place<TColorBox>(8, 304, 208, 22);
     ColorBox->SetStyle({cbStandardColors, cbPrettyNames});
     ColorBox->SetSelected(clNavy);
+}
+
+// --- tree view, list view, rich edit ---------------------------------------------------------
+
+void TGalleryForm::AddViewControls() {
+    TreeView = Place<TTreeView>(224, 8, 192, 150);
+    TreeView->SetImages(Images);
+    TreeView->SetHideSelection(false);
+    TTreeNodes* Nodes = TreeView->GetItems();
+    TTreeNode* Fruit = Nodes->AddChild(nullptr, "Fruit");
+    for (const char* S : {"Apple", "Cherry", "Grape"})
+        Nodes->AddChild(Fruit, S)->SetImageIndex(1);
+    TTreeNode* Vegetables = Nodes->AddChild(nullptr, "Vegetables");
+    Nodes->AddChild(Vegetables, "Leek");
+    Nodes->AddChild(nullptr, "Nuts")->SetImageIndex(3);
+    Fruit->SetImageIndex(0);
+    Vegetables->SetImageIndex(2);
+    Fruit->Expand(false);
+    TreeView->SetSelected(Fruit->GetItem(1));
+
+    ListView = Place<TListView>(224, 166, 192, 150);
+    ListView->SetViewStyle(vsReport);
+    ListView->SetCheckboxes(true);
+    ListView->SetRowSelect(true);
+    ListView->SetHideSelection(false);
+    ListView->SetSmallImages(Images);
+    const std::pair<const char*, int> Columns[] = {{"Name", 90}, {"Size", 50}, {"Kind", 60}};
+    for (const auto& [Caption, Width] : Columns) {
+        TListColumn* Column = ListView->GetColumns()->Add();
+        Column->SetCaption(Caption);
+        Column->SetWidth(Width);
+    }
+    ListView->GetColumns()->GetItem(1)->SetAlignment(taRightJustify);
+    const char* Names[] = {"readme.txt", "photo.png", "notes.md", "data.csv", "song.ogg", "movie.mkv"};
+    for (int I = 0; I < 6; ++I) {
+        TListItem* Item = ListView->GetItems()->Add();
+        Item->SetCaption(Names[I]);
+        Item->SetImageIndex(I % 4);
+        Item->GetSubItems()->Add(std::to_string((I + 1) * 12) + " KB");
+        Item->GetSubItems()->Add(I % 2 ? "media" : "text");
+        Item->SetChecked(I % 3 == 0);
+    }
+    ListView->SetSelected(ListView->GetItems()->GetItem(1));
+    // A sort arrow on the first column.
+    HDITEMW Section;
+    Section.mask = HDI_FORMAT;
+    const win::HWND Header = reinterpret_cast<win::HWND>(win::SendMessage(ListView->GetHandle(), LVM_GETHEADER, 0, 0));
+    win::SendMessage(Header, HDM_GETITEMW, 0, reinterpret_cast<win::LPARAM>(&Section));
+    Section.fmt |= HDF_SORTUP;
+    win::SendMessage(Header, HDM_SETITEMW, 0, reinterpret_cast<win::LPARAM>(&Section));
+
+    RichEdit = Place<TRichEdit>(224, 324, 192, 80);
+    RichEdit->SetText("Plain, bold and red text\r\nin a rich edit.");
+    RichEdit->SetSelStart(7);
+    RichEdit->SetSelLength(4);
+    RichEdit->GetSelAttributes()->SetStyle({fsBold});
+    RichEdit->SetSelStart(16);
+    RichEdit->SetSelLength(3);
+    RichEdit->GetSelAttributes()->SetColor(clRed);
+    RichEdit->SetSelStart(0);
 }
 
 // --- bars and spin ---------------------------------------------------------------------------

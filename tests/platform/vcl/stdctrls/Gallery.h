@@ -29,6 +29,11 @@ public:
     vcl::TColorBox* ColorBox = nullptr;
     vcl::TComboBoxEx* ComboBoxEx = nullptr;
 
+    // --- tree view, list view, rich edit (middle column, x 224..416)
+    vcl::TTreeView* TreeView = nullptr;
+    vcl::TListView* ListView = nullptr;
+    vcl::TRichEdit* RichEdit = nullptr;
+
     // --- bars and spin (right column, x 424..632, y 280..418)
     vcl::TToolBar* ToolBar = nullptr;
     vcl::TCoolBar* CoolBar = nullptr;
@@ -42,6 +47,7 @@ public:
 private:
     void AddImages();
     void AddListControls();
+    void AddViewControls();
     void AddBarControls();
     template <class T> T* Place(int X, int Y, int W, int H) {
         T* Control = rtl::Create<T>(this);

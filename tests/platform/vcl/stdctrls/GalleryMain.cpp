@@ -13,7 +13,8 @@ namespace {
 class TCloser : public rtl::TComponent {
     RTL_CLASS(TCloser, rtl::TComponent)
 public:
-    TCloser(rtl::TComponent* AOwner, vcl::TForm* AForm, double ASeconds) : rtl::TComponent(AOwner), FForm(AForm) {
+    TCloser(rtl::TComponent* AOwner, vcl::TForm* AForm, double ASeconds)
+        : rtl::TComponent(AOwner), FForm(AForm) {
         auto* Timer = new vcl::TTimer(this);
         Timer->SetInterval(unsigned(ASeconds * 1000));
         Timer->SetOnTimer(rtl::TNotifyEvent::Make<&TCloser::Close>(this));

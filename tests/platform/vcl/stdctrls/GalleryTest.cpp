@@ -53,8 +53,8 @@ TEST_F(TGalleryTest, APrintOfEachControlEqualsItsScreenPixels) {
         TBitmap Print;
         Print.SetPixelFormat(pf32bit);
         Print.SetSize(R.right - R.left, R.bottom - R.top);
-        win::SendMessage(Control->GetHandle(), win::WM_PRINT, reinterpret_cast<win::WPARAM>(Print.GetCanvas()->GetHandle()),
-                         30);
+        win::SendMessage(Control->GetHandle(), win::WM_PRINT,
+                         reinterpret_cast<win::WPARAM>(Print.GetCanvas()->GetHandle()), 30);
         gdi::GdiFlush();
         int Differ = 0;
         for (int Y = 0; Y < Print.GetHeight(); ++Y) {

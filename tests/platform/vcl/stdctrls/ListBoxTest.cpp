@@ -82,7 +82,8 @@ TEST_F(TListBoxTest, ItemFromPointGivesTheNearestItem) {
     TListBox* List = MakeList(3);
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "y " << C.Y);
-        EXPECT_EQ(win::SendMessage(List->GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(C.X, C.Y)), C.Expected);
+        EXPECT_EQ(win::SendMessage(List->GetHandle(), LB_ITEMFROMPOINT, 0, win::MAKELPARAM(C.X, C.Y)),
+                  C.Expected);
     }
     EXPECT_EQ(List->ItemAtPos(TPoint(5, 60), true), -1);
     EXPECT_EQ(List->ItemAtPos(TPoint(5, 60), false), 2);
@@ -100,8 +101,8 @@ TEST_F(TListBoxTest, OwnerDrawPaintsEachVisibleItemOnceAfterTheErase) {
     Form->Notices.clear();
     win::InvalidateRect(List->GetHandle(), nullptr, win::TRUE);
     win::UpdateWindow(List->GetHandle());
-    ASSERT_EQ(Form->Names(), (std::vector<std::string>{"WM_CTLCOLORLISTBOX", "WM_DRAWITEM", "WM_DRAWITEM",
-                                                        "WM_DRAWITEM"}));
+    ASSERT_EQ(Form->Names(),
+              (std::vector<std::string>{"WM_CTLCOLORLISTBOX", "WM_DRAWITEM", "WM_DRAWITEM", "WM_DRAWITEM"}));
     const std::vector<TNotice>& N = Form->Notices;
     EXPECT_EQ(N[1].Item, 0);
     EXPECT_EQ(N[1].State, 0u);
@@ -278,6 +279,34 @@ TEST_F(TListBoxTest, DestroyedInItsOwnSelChangeHandler) {
     ClickAt(List, 10, 20);
     EXPECT_TRUE(Freed);
     EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+} // namespace stdtest
+
+namespace stdtest {
+
+TEST_F(TListBoxTest, ADragBelowTheItemsScrollsAndSelectsAsItGoes) {
+    TListBox* List = MakeList(30);
+    const win::POINT Start = ScreenPoint(List, 10, 6);
+    Headless().MoveMouse(Start.x, Start.y);
+    Headless().PressButton();
+    Pump();
+    ASSERT_EQ(List->GetItemIndex(), 0);
+    const win::POINT Below = ScreenPoint(List, 10, 120);
+    Headless().MoveMouse(Below.x, Below.y);
+    Pump();
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        Clock.Advance(60);
+        Pump();
+    }
+    EXPECT_EQ(List->GetTopIndex(), 3);
+    EXPECT_EQ(List->GetItemIndex(), 9) << "the last whole row follows the pointer";
+    Headless().ReleaseButton();
+    Pump();
+    EXPECT_EQ(win::GetCapture(), nullptr);
+    Clock.Advance(200);
+    Pump();
+    EXPECT_EQ(List->GetTopIndex(), 3) << "the release stops the scrolling";
 }
 
 } // namespace stdtest

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/ImageLists.h"
 #include "platform/vcl/HeaderControl.h"
+#include "platform/vcl/ListBoxControl.h"
 #include "platform/vcl/ListViewControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
@@ -362,6 +363,33 @@ TEST_F(ListView, CustomDrawStagesPerRowAndSubItem) {
     vcltest::Pump();
     EXPECT_EQ(Parent.Notes(), (std::vector<std::string>{"pre", "item 1 top 38", "sub 1.0", "sub 1.1", "sub 1.2",
                                                          "itempost 1", "post"}));
+}
+
+TEST_F(ListView, AnOwnerDrawnReportAsksItsParentForEachRowOnScreen) {
+    Make(50, 300, 21 + 5 * 17, LVS_OWNERDRAWFIXED);
+    std::vector<std::string> Rows;
+    Parent.OnMessage = [&](UINT AMsg, WPARAM, LPARAM L, LRESULT& AResult) {
+        if (AMsg != WM_DRAWITEM)
+            return false;
+        const auto* Draw = reinterpret_cast<const DRAWITEMSTRUCT*>(L);
+        Rows.push_back(std::to_string(Draw->itemID) + " " + std::to_string(Draw->rcItem.top) + " " +
+                       std::to_string(Draw->itemState) + " " + std::to_string(Draw->itemData));
+        EXPECT_EQ(Draw->CtlType, ODT_LISTVIEW);
+        EXPECT_EQ(Draw->hwndItem, Wnd);
+        AResult = TRUE;
+        return true;
+    };
+    LVITEMW Selected;
+    Selected.state = LVIS_SELECTED;
+    Selected.stateMask = LVIS_SELECTED;
+    SendMessage(Wnd, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&Selected));
+    SendMessage(Wnd, LVM_SCROLL, 0, 10 * 17);
+    SendMessage(Wnd, LVM_SETITEMSTATE, 11, reinterpret_cast<LPARAM>(&Selected));
+    InvalidateRect(Wnd, nullptr, TRUE);
+    Rows.clear();
+    vcltest::Pump();
+    EXPECT_EQ(Rows, (std::vector<std::string>{"10 21 0 10", "11 38 1 11", "12 55 0 12", "13 72 0 13", "14 89 0 14"}));
+    Parent.OnMessage = nullptr;
 }
 
 TEST_F(ListView, InsertsWithRedrawOffLeaveTheBarsUntilRedrawReturns) {

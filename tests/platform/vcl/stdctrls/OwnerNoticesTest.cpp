@@ -41,8 +41,8 @@ protected:
         Class.lpfnWndProc = LoggingProc;
         Class.lpszClassName = "ParentNotifyProbe";
         win::RegisterClass(&Class);
-        Top = win::CreateWindowEx(0, "ParentNotifyProbe", "top", win::WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
-                                  nullptr, nullptr);
+        Top = win::CreateWindowEx(0, "ParentNotifyProbe", "top", win::WS_POPUP, 0, 0, 200, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
         Trail().clear();
     }
     ~TParentNotifyTest() override {
@@ -50,8 +50,9 @@ protected:
         win::UnregisterClass("ParentNotifyProbe", nullptr);
     }
     win::HWND Child(const char* AName, win::HWND AParent, win::DWORD AExStyle = 0, int AId = 7) {
-        return win::CreateWindowEx(AExStyle, "ParentNotifyProbe", AName, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 50,
-                                   50, AParent, reinterpret_cast<win::HMENU>(intptr_t(AId)), nullptr, nullptr);
+        return win::CreateWindowEx(AExStyle, "ParentNotifyProbe", AName, win::WS_CHILD | win::WS_VISIBLE, 0,
+                                   0, 50, 50, AParent, reinterpret_cast<win::HMENU>(intptr_t(AId)), nullptr,
+                                   nullptr);
     }
     win::HWND Top = nullptr;
 };
@@ -86,7 +87,8 @@ public:
 protected:
     void Dispatch(TMessage& Message) override {
         if (Message.Msg == win::CN_DRAWITEM)
-            Reflected.push_back("CN_DRAWITEM " + std::to_string(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->itemID));
+            Reflected.push_back("CN_DRAWITEM " +
+                                std::to_string(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->itemID));
         if (Message.Msg == win::CN_MEASUREITEM)
             Reflected.push_back("CN_MEASUREITEM");
         inherited::Dispatch(Message);

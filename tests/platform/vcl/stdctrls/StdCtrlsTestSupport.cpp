@@ -14,14 +14,17 @@ using namespace vcl;
 namespace {
 
 std::string CommandName(TWinControl* ASender, win::WORD ACode) {
-    static const std::map<win::WORD, std::string> ListNames = {
-        {LBN_SELCHANGE, "LBN_SELCHANGE"}, {LBN_DBLCLK, "LBN_DBLCLK"},   {LBN_SELCANCEL, "LBN_SELCANCEL"},
-        {LBN_SETFOCUS, "LBN_SETFOCUS"},   {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
+    static const std::map<win::WORD, std::string> ListNames = {{LBN_SELCHANGE, "LBN_SELCHANGE"},
+                                                               {LBN_DBLCLK, "LBN_DBLCLK"},
+                                                               {LBN_SELCANCEL, "LBN_SELCANCEL"},
+                                                               {LBN_SETFOCUS, "LBN_SETFOCUS"},
+                                                               {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
     static const std::map<win::WORD, std::string> ComboNames = {
-        {CBN_SELCHANGE, "CBN_SELCHANGE"},   {CBN_DBLCLK, "CBN_DBLCLK"},       {CBN_SETFOCUS, "CBN_SETFOCUS"},
-        {CBN_KILLFOCUS, "CBN_KILLFOCUS"},   {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"},
-        {CBN_DROPDOWN, "CBN_DROPDOWN"},     {CBN_CLOSEUP, "CBN_CLOSEUP"},     {CBN_SELENDOK, "CBN_SELENDOK"},
-        {CBN_SELENDCANCEL, "CBN_SELENDCANCEL"}};
+        {CBN_SELCHANGE, "CBN_SELCHANGE"},   {CBN_DBLCLK, "CBN_DBLCLK"},
+        {CBN_SETFOCUS, "CBN_SETFOCUS"},     {CBN_KILLFOCUS, "CBN_KILLFOCUS"},
+        {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"},
+        {CBN_DROPDOWN, "CBN_DROPDOWN"},     {CBN_CLOSEUP, "CBN_CLOSEUP"},
+        {CBN_SELENDOK, "CBN_SELENDOK"},     {CBN_SELENDCANCEL, "CBN_SELENDCANCEL"}};
     const bool Combo = dynamic_cast<TCustomComboBox*>(ASender) || dynamic_cast<TCustomComboBoxEx*>(ASender);
     const auto& Names = Combo ? ComboNames : ListNames;
     const auto It = Names.find(ACode);
@@ -92,7 +95,8 @@ void TRecordingForm::WndProc(TMessage& Message) {
         Sender = reinterpret_cast<win::HWND>(Message.LParam);
         break;
     case win::WM_PARENTNOTIFY:
-        Notice.Name = win::LOWORD(Message.WParam) == win::WM_CREATE ? "WM_PARENTNOTIFY create" : "WM_PARENTNOTIFY destroy";
+        Notice.Name = win::LOWORD(Message.WParam) == win::WM_CREATE ? "WM_PARENTNOTIFY create"
+                                                                    : "WM_PARENTNOTIFY destroy";
         Sender = reinterpret_cast<win::HWND>(Message.LParam);
         break;
     default:

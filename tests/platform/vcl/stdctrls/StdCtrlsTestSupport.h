@@ -7,12 +7,12 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/VclTestSupport.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/backends/HeadlessBackend.h"
-#include "platform/vcl/VclTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ namespace stdtest {
 
 // One notice as the parent saw it, with the sender's state at that moment.
 struct TNotice {
-    std::string Name;      // "LBN_SELCHANGE", "CBN_DROPDOWN", "WM_DRAWITEM", "WM_CTLCOLORLISTBOX", ...
-    int Item = 0;          // itemID of WM_DRAWITEM / WM_MEASUREITEM
-    win::UINT State = 0;   // itemState of WM_DRAWITEM
-    win::UINT Action = 0;  // itemAction of WM_DRAWITEM
-    int CurSel = 0;        // CB_GETCURSEL / LB_GETCURSEL of the sender when the notice came
+    std::string Name;       // "LBN_SELCHANGE", "CBN_DROPDOWN", "WM_DRAWITEM", "WM_CTLCOLORLISTBOX", ...
+    int Item = 0;           // itemID of WM_DRAWITEM / WM_MEASUREITEM
+    win::UINT State = 0;    // itemState of WM_DRAWITEM
+    win::UINT Action = 0;   // itemAction of WM_DRAWITEM
+    int CurSel = 0;         // CB_GETCURSEL / LB_GETCURSEL of the sender when the notice came
     bool ListShown = false; // a combo's drop-down list visible when the notice came
 };
 

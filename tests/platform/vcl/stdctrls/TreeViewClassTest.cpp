@@ -4,6 +4,7 @@
 #include "../VclTestSupport.h"
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Styles.h"
 
 namespace vcltest {
 namespace {
@@ -181,6 +182,41 @@ TEST_F(TreeClass, ATreeFreedInItsOwnChangeEventIsLeftCleanly) {
     EXPECT_EQ(Tree, nullptr);
     EXPECT_FALSE(win::IsWindow(Wnd));
     EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+} // namespace
+} // namespace vcltest
+
+namespace vcltest {
+namespace {
+
+// Under a custom style the views paint in the style's colours where the control lets the style
+// decide, and go back to the plain ones when the style goes.
+TEST(ViewColors, FollowTheCustomStyleForTheElementsItDecides) {
+    TOwned<TPlainForm> Form(Make<TPlainForm>(nullptr));
+    auto* Tree = Make<TTreeView>(Form.get());
+    auto* List = Make<TListView>(Form.get());
+    auto* Own = Make<TTreeView>(Form.get());
+    Own->SetStyleElements({seFont, seBorder});
+    for (TWinControl* C : std::initializer_list<TWinControl*>{Tree, List, Own})
+        C->SetParent(Form.get());
+    Form->Show();
+    const auto Back = [](TWinControl* C) {
+        const win::UINT Msg = dynamic_cast<TListView*>(C) ? LVM_GETBKCOLOR : TVM_GETBKCOLOR;
+        return win::COLORREF(win::SendMessage(C->GetHandle(), Msg, 0, 0));
+    };
+    const win::COLORREF White = win::COLORREF(ColorToRGB(clWindow));
+    TStyleManager::SetStyle("Dark");
+    Pump();
+    const win::COLORREF DarkWindow = win::COLORREF(ColorToRGB(TStyleManager::ActiveStyle()->GetSystemColor(clWindow)));
+    ASSERT_NE(DarkWindow, White);
+    EXPECT_EQ(Back(Tree), DarkWindow);
+    EXPECT_EQ(Back(List), DarkWindow);
+    EXPECT_EQ(Back(Own), White) << "without seClient the control's own colour";
+    TStyleManager::SetStyle(TStyleManager::SystemStyle());
+    Pump();
+    EXPECT_EQ(Back(Tree), White);
+    EXPECT_EQ(Back(List), White);
 }
 
 } // namespace

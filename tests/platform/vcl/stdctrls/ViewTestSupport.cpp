@@ -4,6 +4,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Objects.h"
 #include "platform/vcl/ListViewControl.h"
+#include "platform/vcl/RichEditControl.h"
 #include "platform/vcl/TreeViewControl.h"
 
 #include <algorithm>
@@ -41,12 +42,18 @@ LRESULT TNoticeParent::WndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
             return Result;
         }
     }
+    if (const auto It = Parents().find(Wnd); It != Parents().end() && It->second->OnMessage) {
+        LRESULT Result = 0;
+        if (It->second->OnMessage(AMsg, W, L, Result))
+            return Result;
+    }
     return DefWindowProc(Wnd, AMsg, W, L);
 }
 
 TNoticeParent::TNoticeParent() {
     vcl::RegisterTreeViewClass();
     vcl::RegisterListViewClass();
+    vcl::RegisterRichEditClass();
     WNDCLASS Existing;
     if (!GetClassInfo(nullptr, ParentClass, &Existing)) {
         WNDCLASS Class;

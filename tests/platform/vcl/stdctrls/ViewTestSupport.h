@@ -38,6 +38,8 @@ public:
     std::vector<TNotice> Log;
     // Called for every WM_NOTIFY; its result is the answer, AName a note to log with the code.
     std::function<win::LRESULT(win::NMHDR* AHeader, std::string& ANote)> OnNotify;
+    // Any other message: true when it answered (in AResult).
+    std::function<bool(win::UINT AMsg, win::WPARAM W, win::LPARAM L, win::LRESULT& AResult)> OnMessage;
     win::HFONT Font = nullptr;
 
 private:
