@@ -13,7 +13,10 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StyleHooks.h"
+#include "platform/win/ScrollBars.h"
 
 #include <memory>
 #include <string>
@@ -1258,6 +1261,147 @@ private:
     vcl::TThemedScrollBar FVertUpState = vcl::tsArrowBtnUpNormal;
     bool FInitingScrollBars = false;
     bool FCallNCDefPaint = false;
+};
+
+// --- Styled standard bars: the platform's scroll bar, up-down, status, tool and cool bar windows
+// painted by the pack's hooks while a custom style is active.
+
+// Where the parts of a scroll bar lie in its client area. Vertical: Up is the top button, Down the
+// bottom one; horizontal: Up is the left button, Down the right one. Empty rectangles for parts
+// that are not shown.
+struct TovScrollBarParts {
+    vcl::TRect Up;
+    vcl::TRect Down;
+    vcl::TRect Track;
+    vcl::TRect Thumb;
+};
+
+// AButtonSize is the thumb metric at the bar's pixel density; AInfo holds nMin, nMax, nPage, nPos.
+TovScrollBarParts CalcScrollBarParts(bool AVertical, int AWidth, int AHeight, int AButtonSize, bool AEnabled,
+                                     const win::SCROLLINFO& AInfo);
+
+class TovScrollBar : public vcl::TScrollBar {
+    RTL_CLASS(TovScrollBar, vcl::TScrollBar)
+public:
+    explicit TovScrollBar(rtl::TComponent* AOwner);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+};
+
+class TovScrollBarStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovScrollBarStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    // The real bar keeps doing the scrolling; this window lies over it, lets the mouse through and
+    // shows the styled bar.
+    class TovScrollWindow : public vcl::TWinControl {
+        RTL_CLASS(TovScrollWindow, vcl::TWinControl)
+    public:
+        explicit TovScrollWindow(rtl::TComponent* AOwner);
+        ~TovScrollWindow() override;
+        void PaintToDC(win::HDC DC);
+        TovScrollBarStyleHook* GetStyleHook() const { return FStyleHook; }
+        bool GetVertical() const { return FVertical; }
+
+    protected:
+        void CreateParams(vcl::TCreateParams& AParams) override;
+        void WndProc(vcl::TMessage& Message) override;
+
+    private:
+        friend class TovScrollBarStyleHook;
+        bool FSizeBox = false;
+        TovScrollBarStyleHook* FStyleHook = nullptr;
+        bool FVertical = false;
+        win::HWND FParentWnd = nullptr;
+    };
+
+    explicit TovScrollBarStyleHook(vcl::TWinControl* AControl);
+    ~TovScrollBarStyleHook() override;
+
+    TovScrollWindow* GetScrollWindow() const { return FScrollWnd; }
+    TovScrollBarParts GetParts() const;
+    vcl::TThemedScrollBar GetSliderState() const { return IsVertical() ? FVSliderState : FHSliderState; }
+    vcl::TThemedScrollBar GetUpState() const { return IsVertical() ? FVUpState : FHUpState; }
+    vcl::TThemedScrollBar GetDownState() const { return IsVertical() ? FVDownState : FHDownState; }
+    // The styled bar at the control's size into DC at (0, 0); nothing without style services.
+    void PaintScroll(win::HDC DC);
+
+protected:
+    bool AcceptMessage(vcl::TMessage& Message) override;
+    bool HasBorder() override { return false; }
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseLeave() override;
+
+private:
+    bool IsVertical() const;
+    void UpdateScrollWindow(bool ACreate);
+    void RepaintScrollWindow();
+    void MouseDown(int X, int Y);
+    void MouseUp(int X, int Y);
+    void MouseMove(int X, int Y);
+    void CaptureChanged(win::HWND ANewCapture);
+
+    TovScrollWindow* FScrollWnd = nullptr;
+    vcl::TThemedScrollBar FVSliderState = vcl::tsThumbBtnVertNormal;
+    vcl::TThemedScrollBar FVUpState = vcl::tsArrowBtnUpNormal;
+    vcl::TThemedScrollBar FVDownState = vcl::tsArrowBtnDownNormal;
+    vcl::TThemedScrollBar FHSliderState = vcl::tsThumbBtnHorzNormal;
+    vcl::TThemedScrollBar FHUpState = vcl::tsArrowBtnLeftNormal;
+    vcl::TThemedScrollBar FHDownState = vcl::tsArrowBtnRightNormal;
+};
+
+class TovUpDown : public vcl::TUpDown {
+    RTL_CLASS(TovUpDown, vcl::TUpDown)
+public:
+    explicit TovUpDown(rtl::TComponent* AOwner) : vcl::TUpDown(AOwner) {}
+};
+
+class TovUpDownStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovUpDownStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    explicit TovUpDownStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas* ACanvas) override { Paint(ACanvas); }
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseLeave() override;
+
+private:
+    bool IsVertical() const;
+    // The first (top or left) and second half of the client area.
+    vcl::TRect FirstHalf() const;
+    vcl::TRect SecondHalf() const;
+    void DefaultWithoutRedraw(vcl::TMessage& Message);
+
+    bool FLeftPressed = false;
+    bool FRightPressed = false;
+    bool FMouseOnLeft = false;
+    bool FMouseOnRight = false;
+};
+
+class TovStatusBar : public vcl::TStatusBar {
+    RTL_CLASS(TovStatusBar, vcl::TStatusBar)
+public:
+    explicit TovStatusBar(rtl::TComponent* AOwner);
+
+protected:
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void WndProc(vcl::TMessage& Message) override;
+};
+
+class TovStatusBarStyleHook : public vcl::TStyleHook {
+    RTL_CLASS(TovStatusBarStyleHook, vcl::TStyleHook)
+public:
+    explicit TovStatusBarStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    bool FFromWMPaint = false;
 };
 
 } // namespace orvanta

@@ -317,6 +317,8 @@ void TMouseTrackControlStyleHook::StopHotTrackTimer() {
 void TCustomStyleEngine::RegisterStyleHook(rtl::TClass AControlClass, TStyleHookClass AHookClass) {
     if (!AControlClass || !AHookClass)
         return;
+    if (FObserver)
+        FObserver(true, AControlClass, AHookClass);
     for (const TRegistration& R : FRegistrations)
         if (R.ControlClass == AControlClass) {
             if (R.HookClass == AHookClass)
@@ -328,6 +330,8 @@ void TCustomStyleEngine::RegisterStyleHook(rtl::TClass AControlClass, TStyleHook
 }
 
 void TCustomStyleEngine::UnRegisterStyleHook(rtl::TClass AControlClass, TStyleHookClass AHookClass) {
+    if (FObserver)
+        FObserver(false, AControlClass, AHookClass);
     auto It = std::find_if(FRegistrations.begin(), FRegistrations.end(), [&](const TRegistration& R) {
         return R.ControlClass == AControlClass && R.HookClass == AHookClass;
     });

@@ -11,6 +11,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Styles.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,11 @@ public:
     template <class TControlT, class THookT> void UnRegisterStyleHook() {
         UnRegisterStyleHook(TControlT::StaticClassInfo(), TStyleHookClass::Of<THookT>());
     }
+    // Told of every RegisterStyleHook (ARegister) and UnRegisterStyleHook call as it starts, so the
+    // order units bind and unbind their classes can be checked; null stops the reports.
+    using TObserver = std::function<void(bool ARegister, rtl::TClass AControlClass, TStyleHookClass AHookClass)>;
+    void SetObserver(TObserver AObserver) { FObserver = std::move(AObserver); }
+
     // The registration for the class or its nearest registered ancestor.
     TStyleHookClass FindStyleHookClass(rtl::TClass AControlClass) const;
 
@@ -160,6 +166,7 @@ private:
         TStyleHookClass HookClass;
     };
     std::vector<TRegistration> FRegistrations;
+    TObserver FObserver;
 };
 
 } // namespace vcl

@@ -90,8 +90,7 @@ void EraseNow(TWindow* W) {
     TWindowRef Ref(W);
     if (W->NcUpdate) {
         W->NcUpdate = false;
-        if (HasFrame(W))
-            SendMessage(W->Handle, WM_NCPAINT, 1, 0);
+        SendMessage(W->Handle, WM_NCPAINT, 1, 0);
         if (!Ref.Alive())
             return;
     }
@@ -158,7 +157,9 @@ void InvalidateTree(TWindow* W, const QRegion* AClient, UINT AFlags) {
             if (AFlags & RDW_ERASE)
                 W->ErasePending = true;
         }
-        if ((AFlags & RDW_FRAME) && TouchesFrame)
+        // A window without a frame still hears of its frame when all of it is invalidated (shown,
+        // frame changed, a parent's frame repaint): hooks place windows of their own on WM_NCPAINT.
+        if ((AFlags & RDW_FRAME) && (TouchesFrame || (!HasFrame(W) && Area == QRegion(ClientRect))))
             W->NcUpdate = true;
         if (AFlags & RDW_INTERNALPAINT)
             W->InternalPaint = true;
@@ -314,8 +315,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* APaint) {
     TWindowRef Ref(W);
     if (W->NcUpdate) {
         W->NcUpdate = false;
-        if (HasFrame(W))
-            SendMessage(Wnd, WM_NCPAINT, 1, 0);
+        SendMessage(Wnd, WM_NCPAINT, 1, 0);
         if (!Ref.Alive())
             return nullptr;
     }

@@ -3,6 +3,7 @@
 // use outside platform/win.
 #pragma once
 #include "platform/win/Backend.h"
+#include "platform/win/Gestures.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Timers.h"
@@ -84,6 +85,7 @@ struct TWindow {
     TScrollBarData HorzBar;
     TScrollBarData VertBar;
     TScrollBarData ControlBar; // SB_CTL: a scroll-bar control's own values
+    std::vector<GESTURECONFIG> Gestures; // SetGestureConfig's last list
 
     int Dispatching = 0;
     bool Destroying = false;

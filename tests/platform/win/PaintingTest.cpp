@@ -88,9 +88,10 @@ TEST_F(Painting, SetRedrawHoldsPaintingUntilRedrawWindowPaintsParentThenChildren
     EXPECT_TRUE(Trace({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}).empty())
         << "held, and turning it back on paints nothing";
     RedrawWindow(Top, nullptr, nullptr, 0x585);
+    // Every window whose whole frame was invalidated hears of it, frame or not.
     EXPECT_EQ(Trace({WM_PAINT, WM_NCPAINT}),
-              (std::vector<std::string>{"top:WM_PAINT", "a:WM_PAINT", "a1:WM_PAINT", "b:WM_PAINT",
-                                        "b:WM_NCPAINT"}));
+              (std::vector<std::string>{"top:WM_PAINT", "top:WM_NCPAINT", "a:WM_PAINT", "a:WM_NCPAINT",
+                                        "a1:WM_PAINT", "a1:WM_NCPAINT", "b:WM_PAINT", "b:WM_NCPAINT"}));
     EXPECT_EQ(Trace({WM_ERASEBKGND}).size(), 4u);
     ClearLog();
     Pump();

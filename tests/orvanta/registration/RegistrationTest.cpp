@@ -1,0 +1,117 @@
+// tests/orvanta/registration/RegistrationTest.cpp
+// The ovControls unit binds the pack's standard-control classes to the pack's hooks at start-up,
+// in its order, wins over hooks bound to their platform ancestors, and unbinds everything at
+// shut-down in its own order while live controls keep working.
+#include "orvanta/ovControls.h"
+#include "platform/rtl/Units.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Styles.h"
+#include "platform/win/Backend.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Painting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace orvanta;
+
+namespace {
+
+std::vector<std::string>& Reports() {
+    static std::vector<std::string> List;
+    return List;
+}
+
+// Stands in for the platform's own hooks of the ancestor classes.
+class TStandInHook : public vcl::TStyleHook {
+    RTL_CLASS(TStandInHook, vcl::TStyleHook)
+public:
+    explicit TStandInHook(vcl::TWinControl* AControl) : vcl::TStyleHook(AControl) {}
+};
+RTL_DESCRIBE(TStandInHook, B) {}
+
+void Pump() {
+    win::MSG Msg;
+    for (int I = 0; I < 10000 && win::PeekMessage(&Msg, nullptr, 0, 0, win::PM_REMOVE); ++I) {
+        win::TranslateMessage(&Msg);
+        win::DispatchMessage(&Msg);
+    }
+    win::PresentWindows();
+}
+
+std::string HookOf(vcl::TControl* AControl) {
+    vcl::TStyleHook* Hook = vcl::TCustomStyleEngine::GetHook(AControl);
+    return Hook ? Hook->ClassName() : "none";
+}
+
+TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
+    vcl::TCustomStyleEngine& Engine = vcl::TStyleManager::Engine();
+    Engine.SetObserver([](bool ARegister, rtl::TClass AControl, vcl::TStyleHookClass AHook) {
+        Reports().push_back(std::string(ARegister ? "+" : "-") + AControl->Name + ">" + AHook.ClassInfo->Name);
+    });
+    Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Reports().clear();
+
+    rtl::InitializeUnits();
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                                                   "+TovScrollBar>TovScrollBarStyleHook"}));
+
+    vcl::TStyleManager::SetStyle("Dark");
+    auto* Form = rtl::Create<vcl::TForm>(nullptr);
+    Form->SetBorderStyle(vcl::bsNone);
+    Form->SetPosition(vcl::poDesigned);
+    Form->SetBounds(0, 0, 200, 200);
+    auto* Bar = rtl::Create<TovScrollBar>(Form);
+    Bar->SetParent(Form);
+    auto* Spin = rtl::Create<TovUpDown>(Form);
+    Spin->SetParent(Form);
+    Spin->SetBounds(40, 10, 17, 21);
+    auto* Plain = rtl::Create<vcl::TUpDown>(Form);
+    Plain->SetParent(Form);
+    Plain->SetBounds(80, 10, 17, 21);
+    auto* Status = rtl::Create<TovStatusBar>(Form);
+    Status->SetParent(Form);
+    Status->GetPanels()->Add()->SetText("ready");
+    Form->Show();
+    Pump();
+    EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
+    EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
+    EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
+    EXPECT_EQ(HookOf(Plain), "TStandInHook");
+
+    Reports().clear();
+    rtl::FinalizeUnits();
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                                                   "-TovScrollBar>TovScrollBarStyleHook"}));
+    EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
+              TStandInHook::StaticClassInfo());
+    EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
+    EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
+    EXPECT_EQ(HookOf(Spin), "TStandInHook");
+    EXPECT_EQ(HookOf(Status), "TStandInHook");
+
+    // They still paint and go cleanly.
+    Status->Repaint();
+    Spin->Repaint();
+    Bar->Repaint();
+    Pump();
+    Form->Free();
+    Pump();
+    Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.SetObserver(nullptr);
+    vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    win::SetBackend(win::CreateBackend("headless"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
