@@ -6,6 +6,7 @@
 #include "platform/win/ScrollBars.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace stdtest {
 
@@ -247,8 +248,11 @@ TEST_F(TListBoxTest, ItemsLiveWithoutAWindowAndSurviveRecreation) {
     EXPECT_FALSE(List->HandleAllocated());
     EXPECT_EQ(List->GetItems()->Get(1), "a");
     List->SetParent(Form);
-    for (int I = 0; I < 40; ++I)
-        List->GetItems()->Add("x" + std::to_string(I));
+    for (int I = 0; I < 40; ++I) {
+        char Text[16];
+        std::snprintf(Text, sizeof Text, "x%d", I);
+        List->GetItems()->Add(Text);
+    }
     Show();
     EXPECT_EQ(List->GetCount(), 42);
     EXPECT_EQ(List->GetItemIndex(), 1);

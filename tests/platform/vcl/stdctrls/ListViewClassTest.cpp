@@ -6,6 +6,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/HeaderControl.h"
 
+#include <cstdio>
+
 namespace vcltest {
 namespace {
 
@@ -26,7 +28,9 @@ protected:
         for (int Width : {100, 80, 60}) {
             TListColumn* Column = List->GetColumns()->Add();
             Column->SetWidth(Width);
-            Column->SetCaption("w" + std::to_string(Width));
+            char Caption[16];
+            std::snprintf(Caption, sizeof Caption, "w%d", Width);
+            Column->SetCaption(Caption);
         }
         Form->Show();
         Pump();
