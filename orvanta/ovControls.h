@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/win/ScrollBars.h"
@@ -1405,6 +1406,193 @@ protected:
 
 private:
     bool FFromWMPaint = false;
+};
+
+// --- Styled list and combo boxes: owner-drawn platform lists and combos whose items are composed
+// off-screen (image, bold title, wrapped or tabbed body, separator line, selection look) and
+// copied in one step.
+
+enum TovSelectionStyle { ovstStyled, ovstColor };
+RTL_ENUM(TovSelectionStyle, ovstStyled, ovstColor)
+enum TovComboStyleKind { ovscbDefault, ovscbPushButton };
+RTL_ENUM(TovComboStyleKind, ovscbDefault, ovscbPushButton)
+
+using TovDrawItemEvent =
+    rtl::TEvent<void(int AIndex, vcl::TOwnerDrawState AState, vcl::TCanvas* ACanvas, const TRect& ARect)>;
+// May replace the image list and choose the image of one item (-1 keeps the usual choice).
+using TovGetDrawItemParamsEvent = rtl::TEvent<void(int AIndex, vcl::TOwnerDrawState AState, vcl::TCanvas* ACanvas,
+                                                   vcl::TCustomImageList*& AImages, int& AImageIndex)>;
+
+// Which painter lays out an item: they differ in insets, text flags and disabled images.
+enum class TovItemPainter { ListBox, CheckListBox, ComboBox };
+
+// What an item's content painter needs besides the canvas and the item.
+struct TovItemContentParams {
+    TovItemPainter Painter = TovItemPainter::ListBox;
+    std::string Text;
+    vcl::TCustomImageList* Images = nullptr;
+    // The image of every item; -1: each item shows the image of its own index.
+    int ImageIndex = -1;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+    std::string TitleDivider;
+    // Tab stops, one number per line; null or empty: none.
+    rtl::TStrings* TabWidths = nullptr;
+    bool WordBreak = false;
+    bool Enabled = true;
+    bool RightToLeft = false;
+};
+
+// The content painter the styled lists and combos share: image, bold title before the first
+// TitleDivider, then the body (tabbed, wrapped or one line), inside ARect.
+void DrawListItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                         const TovItemContentParams& AParams);
+// The font colour and brush of an item's canvas: selection colours of ovstColor, the style's edit
+// colours under a custom style with seClient, else the control's colours.
+void SetListItemColors(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, bool ASelected,
+                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor, TColor ASelectionTextColor);
+// Moves an existing string to the top or inserts a new one there; an empty string does nothing.
+void AddMRUString(rtl::TStrings* AItems, const std::string& AValue);
+// The erase that leaves the rows alone: fills with AColor only what lies below the last item that
+// shows in the client area.
+void EraseListBelowItems(vcl::TCustomListBox* AList, win::HDC DC, TColor AColor);
+
+// The layered-window mode of the styled list and combo boxes, as the painted controls have it: in
+// effect when the flag is set, the control is not being designed and the system supports it.
+bool FluentUIInEffect(const vcl::TWinControl* AControl, bool AFlag);
+// After the window is made: full opacity, and one redraw 10 ms later (timer 101) when visible.
+void StartFluentUIWindow(vcl::TWinControl* AControl);
+// Timer 101 while the mode is in effect: kills it and redraws the window with its frame and
+// children; true when the message was that timer.
+bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMessage& Message);
+// A changed flag recreates the window unless the control is designed, loading or going, or the
+// system cannot show it.
+void FluentUIChanged(vcl::TWinControl* AControl);
+
+class TovCustomListBox : public vcl::TCustomListBox {
+    RTL_CLASS(TovCustomListBox, vcl::TCustomListBox)
+public:
+    explicit TovCustomListBox(rtl::TComponent* AOwner);
+    ~TovCustomListBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
+    void SetTabWidths(rtl::TStrings* AValue);
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    // The content of one item on its off-screen canvas.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+
+protected:
+    bool IsFluentUIOpaque() const;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+    bool FFluentUIOpaque = false;
+
+private:
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    bool FShowLines = false;
+    TColor FLineColor = vcl::clBtnFace;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    std::unique_ptr<rtl::TStringList> FTabWidths;
+};
+
+class TovListBox : public TovCustomListBox {
+    RTL_CLASS(TovListBox, TovCustomListBox)
+public:
+    explicit TovListBox(rtl::TComponent* AOwner) : TovCustomListBox(AOwner) {}
+    void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
+};
+
+class TovCheckListBox : public vcl::TCheckListBox {
+    RTL_CLASS(TovCheckListBox, vcl::TCheckListBox)
+public:
+    explicit TovCheckListBox(rtl::TComponent* AOwner);
+    ~TovCheckListBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
+    void SetTabWidths(rtl::TStrings* AValue);
+    // The check box's width at the last item paint (13 until then).
+    int GetCheckBoxWidth() const { return FCheckBoxWidth; }
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void KeyPress(char32_t& AKey) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+private:
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    bool FShowLines = false;
+    TColor FLineColor = vcl::clBtnFace;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    std::unique_ptr<rtl::TStringList> FTabWidths;
+    int FCheckBoxWidth = 13;
 };
 
 } // namespace orvanta
