@@ -1595,4 +1595,95 @@ private:
     int FCheckBoxWidth = 13;
 };
 
+
+class TovCustomComboBox : public vcl::TCustomComboBox {
+    RTL_CLASS(TovCustomComboBox, vcl::TCustomComboBox)
+public:
+    explicit TovCustomComboBox(rtl::TComponent* AOwner);
+    ~TovCustomComboBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    // The height of the list's items; a change recreates the window.
+    int GetItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int AValue) override;
+    // Runs the platform's setter; csDropDown then takes its item height from the font, and the
+    // edit styles go back to the default face.
+    void SetStyle(vcl::TComboBoxStyle AValue) override;
+    // The push-button face is kept only for the styles without an edit.
+    TovComboStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovComboStyleKind AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+    // The item the face shows while the list is open.
+    int GetTempItemIndex() const { return FTempItemIndex; }
+
+    // The closed combo paints its whole face as a push button: asked for, or a drop-down list
+    // under the system theme.
+    bool IsPushButtonFace();
+    // Paints the combo into DC with its top-left corner at (X, Y), also when it is hidden.
+    void PaintToDC(win::HDC DC, int X, int Y);
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    // AComboBoxEdit: the item is drawn on the closed face.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                                 bool AComboBoxEdit);
+
+protected:
+    virtual void DrawPushButtonFace(vcl::TCanvas* ACanvas);
+    bool IsFluentUIOpaque() const;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+    bool FFluentUIOpaque = false;
+
+private:
+    // The face's state by the rules of its painter.
+    TovsCtrlState FaceState();
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void PaintFace(vcl::TMessage& Message);
+    void RedrawNow();
+    // "Wq" in the control's font, plus 2.
+    int FontItemHeight();
+
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    int FItemHeight = 16;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    TovComboStyleKind FStyleKind = ovscbDefault;
+    bool FShowFocusRect = true;
+    int FTempItemIndex = -1;
+};
+
+class TovComboBox : public TovCustomComboBox {
+    RTL_CLASS(TovComboBox, TovCustomComboBox)
+public:
+    explicit TovComboBox(rtl::TComponent* AOwner) : TovCustomComboBox(AOwner) {}
+    void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
+};
+
 } // namespace orvanta

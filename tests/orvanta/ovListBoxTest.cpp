@@ -8,6 +8,7 @@
 #include "orvanta/ovControls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StyleHooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 
@@ -391,7 +392,7 @@ TEST_F(ListBoxes, ClassicEraseFillsOnlyBelowTheLastVisibleItem) {
     }
 }
 
-TEST_F(ListBoxes, AddMRUItemMovesOrInsertsAtTheTop) {
+TEST_F(ListBoxes, AddMRUItemOfListsAndCombosMovesOrInsertsAtTheTop) {
     struct TCase {
         const char* Value;
         std::vector<std::string> Expected;
@@ -416,6 +417,7 @@ TEST_F(ListBoxes, AddMRUItemMovesOrInsertsAtTheTop) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Value);
         Run(rtl::Create<TovListBox>(Form), C);
+        Run(rtl::Create<TovComboBox>(Form), C);
     }
 }
 
