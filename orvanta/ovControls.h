@@ -1686,4 +1686,123 @@ public:
     void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
 };
 
+// Under a custom style: the pack's list boxes keep the scrolling hook's styled bars and frame, with
+// the style's list colours and an erase that spares the rows.
+class TovListBoxStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovListBoxStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovListBoxStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    virtual void UpdateColors();
+};
+
+// Under a custom style: the combo's styled frame and button, its item through the control's own
+// owner drawing, the colours of its edit and list, and the drop-down list's frame and its own
+// scroll bar (arrows with auto-repeat, paging, thumb drag) drawn in the list's non-client area.
+// A combo that paints a push-button face keeps painting itself; its list is still styled here.
+class TovComboBoxStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovComboBoxStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    // The list's auto-repeat timer, on the list window.
+    static constexpr win::UINT_PTR ListBoxTimerId = 1;
+
+    explicit TovComboBoxStyleHook(vcl::TWinControl* AControl);
+    ~TovComboBoxStyleHook() override;
+
+    // The control's Style; for a foreign combo read from its window style.
+    vcl::TComboBoxStyle GetComboBoxStyle();
+    bool IsDroppedDown();
+    virtual TRect GetButtonRect();
+
+    win::HWND GetListHandle() const { return FListHandle; }
+    win::HWND GetEditHandle() const { return FEditHandle; }
+    int GetInvisibleCount() const { return FInvsibleCount; }
+    int GetListBoxTimerCode() const { return FListBoxTimerCode; }
+    vcl::TThemedScrollBar GetVSliderState() const { return FVSliderState; }
+    vcl::TThemedScrollBar GetVUpState() const { return FVUpState; }
+    vcl::TThemedScrollBar GetVDownState() const { return FVDownState; }
+
+    // The list's bar, in the list's window coordinates (origin at its top-left corner).
+    TRect ListBoxVertScrollRect();
+    TRect ListBoxVertUpButtonRect();
+    TRect ListBoxVertDownButtonRect();
+    TRect ListBoxVertTrackRect();
+    TRect ListBoxVertTrackRectUp();
+    TRect ListBoxVertTrackRectDown();
+    // Where presses count as the bar's; empty without WS_VSCROLL.
+    TRect ListBoxVertScrollArea();
+    // The thumb; also updates the invisible count and the thumb size.
+    TRect ListBoxVertSliderRect();
+
+protected:
+    virtual void DrawItem(vcl::TCanvas* ACanvas, int AIndex, const TRect& ARect, bool ASelected);
+    virtual void ListBoxWndProc(vcl::TMessage& Msg);
+    virtual void PaintBorder(vcl::TCanvas* ACanvas);
+
+    bool AcceptMessage(vcl::TMessage& Message) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    bool IsChildHandle(win::HWND Wnd) const override;
+
+    void UpdateColors();
+    void HookListBox(win::HWND AListHandle);
+    void StartListBoxTimer(int ACode);
+    void StopListBoxTimer();
+    void DrawListBoxVertScroll(win::HDC DC);
+    void DrawListBoxBorder();
+
+    TPoint FDownPos;
+    TPoint FMovePos;
+    int FDownSliderPos = 0;
+    int FOldIdx = 0;
+    int FInvsibleCount = 0;
+    int FSliderSize = 0;
+    vcl::TThemedScrollBar FVSliderState = vcl::tsThumbBtnVertNormal;
+    vcl::TThemedScrollBar FVUpState = vcl::tsArrowBtnUpNormal;
+    vcl::TThemedScrollBar FVDownState = vcl::tsArrowBtnDownNormal;
+    bool FIgnoreStyleChanged = false;
+    bool FMouseOnButton = false;
+    win::HWND FListHandle = nullptr;
+    win::HWND FEditHandle = nullptr;
+    win::WNDPROC FListBoxInstance = nullptr;
+    win::WNDPROC FDefListBoxProc = nullptr;
+    int FListBoxTimerCode = 0;
+    bool FListBoxUpBtnDown = false;
+    bool FListBoxDownBtnDown = false;
+    bool FListBoxTrackUpDown = false;
+    bool FListBoxTrackDownDown = false;
+    bool FListBoxDown = false;
+    int FTempItemIndex = -1;
+
+private:
+    int ListTopIndex();
+    int ListCount();
+    int ListItemHeight();
+    // Rows of the list's client area (at least 1 when the item height is 0).
+    int ListPageRows();
+    bool ListHasVScroll();
+    TRect ListWindowRect();
+    // Redraw off, LB_SETTOPINDEX, redraw on, list and bar repainted.
+    void SetListTopIndex(int AIndex);
+    void RepaintListBar();
+    bool ResetPartStates();
+    // The WM_PAINT of the combo on ADC (or a BeginPaint DC when null).
+    void PaintCombo(win::HDC ADC);
+    void ListButtonDown(vcl::TMessage& Msg, TPoint P);
+    void ListMouseMove(vcl::TMessage& Msg, TPoint P);
+    void ListButtonUp(vcl::TMessage& Msg, TPoint P);
+    void ListTimer();
+    void ListNCCalcSize(vcl::TMessage& Msg);
+    // The point of a list mouse message, X negated for a right-to-left control.
+    TPoint ListPoint(win::LPARAM L);
+    void CallDefListProc(vcl::TMessage& Msg);
+    void UnhookListBox();
+
+    // What the list's procedure thunk refers to; it may outlive the hook.
+    std::shared_ptr<void> FListLink;
+};
+
 } // namespace orvanta

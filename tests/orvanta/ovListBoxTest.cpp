@@ -453,4 +453,59 @@ TEST_F(ListBoxes, PressesOnTheScaledCheckBoxToggle) {
     }
 }
 
+TEST_F(ListBoxes, TheDarkStylesHookErasesBelowTheItemsAnswersColoursAndRepaintsOnFocus) {
+    struct TDarkScope {
+        TDarkScope() { vcl::TStyleManager::SetStyle("Dark"); }
+        ~TDarkScope() { vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle()); }
+    } Dark;
+    struct TCase {
+        int Count, Top, Columns;
+        int FillFrom; // 100: nothing filled
+    };
+    const TCase Cases[] = {{3, 0, 0, 48}, {10, 4, 0, 96}, {3, 0, 2, 100}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Count << " items, top " << C.Top << ", columns " << C.Columns);
+        auto* List = Make<TovListBox>(100, 100);
+        ASSERT_NE(dynamic_cast<TovListBoxStyleHook*>(vcl::TCustomStyleEngine::GetHook(List)), nullptr);
+        List->GetItems()->Clear();
+        for (int I = 0; I < C.Count; ++I)
+            List->GetItems()->Add("item " + std::to_string(I));
+        List->SetColumns(C.Columns);
+        List->SetTopIndex(C.Top);
+        const uint32_t Sentinel = Opaque(vcl::clFuchsia);
+        TPixels Pixels(100, 100, Sentinel);
+        EXPECT_EQ(List->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0), 1);
+        int FirstFilled = 100;
+        for (int Y = 0; Y < 100; ++Y)
+            if (Pixels.At(50, Y) != Sentinel) {
+                FirstFilled = Y;
+                break;
+            }
+        EXPECT_EQ(FirstFilled, C.FillFrom);
+        if (C.FillFrom < 100) {
+            EXPECT_EQ(Pixels.At(50, 99), Opaque(vcl::StyleServices()->GetStyleColor(vcl::scListBox)));
+        }
+        List->Free();
+    }
+
+    auto* List = Make<TovListBox>(100, 100);
+    TPixels Pixels(4, 4);
+    EXPECT_NE(List->Perform(win::CN_CTLCOLORLISTBOX, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0), 0);
+    EXPECT_EQ(vcl::TColor(gdi::GetTextColor(Pixels.DC())),
+              vcl::ColorToRGB(vcl::StyleServices()->GetStyleFontColor(vcl::sfListItemTextNormal)));
+    EXPECT_EQ(vcl::TColor(gdi::GetBkColor(Pixels.DC())),
+              vcl::ColorToRGB(vcl::StyleServices()->GetStyleColor(vcl::scListBox)));
+
+    Recorder.Calls.clear();
+    List->OnDrawItem = Recorder.Event();
+    List->SetFocus();
+    Pump();
+    std::vector<int> Drawn;
+    for (const TDrawn& D : Recorder.Calls)
+        Drawn.push_back(D.Index);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_NE(std::find(Drawn.begin(), Drawn.end(), I), Drawn.end()) << "item " << I << " repainted";
+    List->OnDrawItem = nullptr;
+}
+
 } // namespace
