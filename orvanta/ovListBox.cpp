@@ -158,6 +158,22 @@ template <class TList> void DescribeListProperties(rtl::TClassBuilder<TList>& B)
         .Published("OnGetDrawItemParams", &TList::OnGetDrawItemParams, &TList::OnGetDrawItemParams);
 }
 
+// What the content painter needs of one item of either list class.
+template <class TList> TovItemContentParams ContentParams(TList* AList, TovItemPainter APainter, int AIndex) {
+    TovItemContentParams P;
+    P.Painter = APainter;
+    P.Text = AList->GetItems()->Strings(AIndex);
+    P.Images = AList->GetImages();
+    P.ImageIndex = AList->GetImageIndex();
+    P.OnGetDrawItemParams = AList->OnGetDrawItemParams;
+    P.TitleDivider = AList->GetTitleDivider();
+    P.TabWidths = AList->GetTabWidths();
+    P.WordBreak = AList->GetWordBreak();
+    P.Enabled = AList->GetEnabled();
+    P.RightToLeft = AList->GetBiDiMode() == vcl::bdRightToLeft;
+    return P;
+}
+
 template <class T, class V> void SetAndInvalidate(vcl::TWinControl* AControl, T& AField, const V& AValue) {
     if (AField == AValue)
         return;
@@ -373,18 +389,7 @@ bool TovCustomListBox::IsFluentUIOpaque() const {
 
 void TovCustomListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
                                        vcl::TOwnerDrawState AState) {
-    TovItemContentParams P;
-    P.Painter = TovItemPainter::ListBox;
-    P.Text = GetItems()->Strings(AIndex);
-    P.Images = FImages;
-    P.ImageIndex = FImageIndex;
-    P.OnGetDrawItemParams = OnGetDrawItemParams;
-    P.TitleDivider = FTitleDivider;
-    P.TabWidths = FTabWidths.get();
-    P.WordBreak = FWordBreak;
-    P.Enabled = GetEnabled();
-    P.RightToLeft = GetBiDiMode() == vcl::bdRightToLeft;
-    DrawListItemContent(ACanvas, ARect, AIndex, AState, P);
+    DrawListItemContent(ACanvas, ARect, AIndex, AState, ContentParams(this, TovItemPainter::ListBox, AIndex));
 }
 
 void TovCustomListBox::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
@@ -477,18 +482,7 @@ void TovCheckListBox::SetTabWidths(rtl::TStrings* AValue) {
 
 void TovCheckListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
                                       vcl::TOwnerDrawState AState) {
-    TovItemContentParams P;
-    P.Painter = TovItemPainter::CheckListBox;
-    P.Text = GetItems()->Strings(AIndex);
-    P.Images = FImages;
-    P.ImageIndex = FImageIndex;
-    P.OnGetDrawItemParams = OnGetDrawItemParams;
-    P.TitleDivider = FTitleDivider;
-    P.TabWidths = FTabWidths.get();
-    P.WordBreak = FWordBreak;
-    P.Enabled = GetEnabled();
-    P.RightToLeft = GetBiDiMode() == vcl::bdRightToLeft;
-    DrawListItemContent(ACanvas, ARect, AIndex, AState, P);
+    DrawListItemContent(ACanvas, ARect, AIndex, AState, ContentParams(this, TovItemPainter::CheckListBox, AIndex));
 }
 
 void TovCheckListBox::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {

@@ -310,6 +310,16 @@ TEST_F(ComboBoxes, SelectionChangeWhileOpenReachesTheFaceBeforeThePlatform) {
     const auto Select = std::find(Log().begin(), Log().end(), "OnSelect");
     ASSERT_NE(Select, Log().end());
     EXPECT_NE(std::find(Log().begin(), Select, "face 3"), Select) << "the face showed item 3 first";
+
+    // Hovering another item of the open list moves its highlight only: the face keeps item 3.
+    const int Row = int(win::SendMessage(Combo->GetListHandle(), vcl::LB_GETITEMHEIGHT, 0, 0));
+    win::SendMessage(Combo->GetListHandle(), win::WM_MOUSEMOVE, 0, win::MAKELPARAM(20, 5 * Row + Row / 2));
+    ASSERT_EQ(win::SendMessage(Combo->GetListHandle(), vcl::LB_GETCURSEL, 0, 0), 5) << "the highlight moved";
+    Log().clear();
+    Combo->Repaint();
+    EXPECT_EQ(win::SendMessage(Combo->GetHandle(), vcl::CB_GETCURSEL, 0, 0), 3);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back(), "face 3");
     Combo->SetDroppedDown(false);
     Pump();
 }

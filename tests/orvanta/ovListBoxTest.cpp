@@ -8,6 +8,7 @@
 #include "orvanta/ovControls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImageLists.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/win/Input.h"
 #include "platform/win/Windows.h"
@@ -78,6 +79,14 @@ public:
 private:
     static inline detail::TDrawTextFn Saved = nullptr;
 };
+
+// The first row whose middle pixel is no longer ASentinel; the height when none.
+int FirstChangedRow(TPixels& APixels, uint32_t ASentinel) {
+    for (int Y = 0; Y < APixels.Height(); ++Y)
+        if (APixels.At(APixels.Width() / 2, Y) != ASentinel)
+            return Y;
+    return APixels.Height();
+}
 
 class ListBoxes : public testing::Test {
 protected:
@@ -378,16 +387,85 @@ TEST_F(ListBoxes, ClassicEraseFillsOnlyBelowTheLastVisibleItem) {
         const uint32_t Sentinel = Opaque(vcl::clBlue);
         TPixels Pixels(100, 100, Sentinel);
         EXPECT_EQ(List->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0), 1);
-        int FirstFilled = 100;
-        for (int Y = 0; Y < 100; ++Y)
-            if (Pixels.At(50, Y) != Sentinel) {
-                FirstFilled = Y;
-                break;
-            }
+        const int FirstFilled = FirstChangedRow(Pixels, Sentinel);
         EXPECT_EQ(FirstFilled, C.FillFrom);
         if (FirstFilled > 0 && FirstFilled < 100) {
             EXPECT_EQ(Pixels.At(50, FirstFilled - 1), Sentinel);
         }
+        List->Free();
+    }
+}
+
+TEST_F(ListBoxes, ItemImagesFollowImageIndexTheEventAndTheReadingOrder) {
+    TLookScope Look(TLook::Classic);
+    const TColor Colors[] = {vcl::clRed, vcl::clLime, vcl::clBlue, vcl::clYellow};
+    auto* Images = rtl::Create<vcl::TImageList>(Form);
+    Images->SetSize(16, 16);
+    vcl::TBitmap Strip;
+    Strip.SetSize(64, 16);
+    for (int I = 0; I < 4; ++I) {
+        Strip.GetCanvas()->GetBrush()->SetColor(Colors[I]);
+        Strip.GetCanvas()->FillRect(TRect(I * 16, 0, I * 16 + 16, 16));
+    }
+    Images->Add(&Strip, nullptr);
+    class TChooser : public rtl::TObject {
+    public:
+        int Choice = -1;
+        void Choose(int, vcl::TOwnerDrawState, vcl::TCanvas*, vcl::TCustomImageList*&, int& AIndex) { AIndex = Choice; }
+    };
+    struct TCase {
+        int ImageIndex, Item, Chosen;
+        bool RightToLeft;
+        TColor Expected; // clWhite: no image
+    };
+    const TCase Cases[] = {
+        {-1, 1, -1, false, vcl::clLime},  {-1, 5, -1, false, vcl::clWhite}, {2, 0, -1, false, vcl::clBlue},
+        {-1, 0, 3, false, vcl::clYellow}, {-1, 1, -1, true, vcl::clLime},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "image index " << C.ImageIndex << ", item " << C.Item << ", chosen "
+                                        << C.Chosen << (C.RightToLeft ? ", rtl" : ""));
+        auto* List = Make<TovListBox>();
+        for (int I = 3; I < 6; ++I)
+            List->GetItems()->Add("extra");
+        List->SetColor(vcl::clWhite);
+        List->SetImages(Images);
+        List->SetImageIndex(C.ImageIndex);
+        if (C.RightToLeft)
+            List->SetBiDiMode(vcl::bdRightToLeft);
+        TChooser Chooser;
+        Chooser.Choice = C.Chosen;
+        List->OnGetDrawItemParams = TovGetDrawItemParamsEvent::Make<&TChooser::Choose>(&Chooser);
+        TPixels Pixels(150, 20);
+        DrawItem(List, Pixels, C.Item, 0);
+        // Left to right the image starts 2 px in; right to left it ends 2 px before the edge.
+        EXPECT_EQ(Pixels.At(C.RightToLeft ? 150 - 2 - 8 : 2 + 8, 9), Opaque(C.Expected));
+        List->OnGetDrawItemParams = nullptr;
+        List->Free();
+    }
+}
+
+TEST_F(ListBoxes, FluentUIOpaqueLayersTheWindowOnlyWhereTheSystemCanAndRedrawsOnceShown) {
+    TLookScope Look(TLook::System);
+    for (const int Build : {17134, 17133}) {
+        SCOPED_TRACE(testing::Message() << "build " << Build);
+        drawtest::TScopedOS OS(drawtest::OS(10, 0, win::DWORD(Build)));
+        pumpsupport::TFakeClock Clock;
+        auto* List = Make<TovListBox>();
+        List->OnDrawItem = Recorder.Event();
+        List->SetFluentUIOpaque(true);
+        Pump();
+        const bool Layered = (win::GetWindowLong(List->GetHandle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED) != 0;
+        EXPECT_EQ(Layered, Build >= 17134);
+        Recorder.Calls.clear();
+        Clock.Advance(10);
+        Pump();
+        EXPECT_EQ(Recorder.Calls.size(), Build >= 17134 ? 3u : 0u) << "one redraw of every row 10 ms on";
+        Recorder.Calls.clear();
+        Clock.Advance(50);
+        Pump();
+        EXPECT_TRUE(Recorder.Calls.empty()) << "the timer went with its first tick";
+        List->OnDrawItem = nullptr;
         List->Free();
     }
 }
@@ -475,12 +553,7 @@ TEST_F(ListBoxes, TheDarkStylesHookErasesBelowTheItemsAnswersColoursAndRepaintsO
         const uint32_t Sentinel = Opaque(vcl::clFuchsia);
         TPixels Pixels(100, 100, Sentinel);
         EXPECT_EQ(List->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0), 1);
-        int FirstFilled = 100;
-        for (int Y = 0; Y < 100; ++Y)
-            if (Pixels.At(50, Y) != Sentinel) {
-                FirstFilled = Y;
-                break;
-            }
+        const int FirstFilled = FirstChangedRow(Pixels, Sentinel);
         EXPECT_EQ(FirstFilled, C.FillFrom);
         if (C.FillFrom < 100) {
             EXPECT_EQ(Pixels.At(50, 99), Opaque(vcl::StyleServices()->GetStyleColor(vcl::scListBox)));
