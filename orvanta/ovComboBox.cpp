@@ -248,7 +248,8 @@ void TovCustomComboBox::DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw) {
         }
         return;
     }
-    if (Item.IsEmpty())
+    // An index past the items (a stale selection) draws nothing.
+    if (Item.IsEmpty() || Index >= GetItems()->Count())
         return;
     vcl::TBitmap Bitmap;
     Bitmap.SetSize(Item.Width(), Item.Height());
