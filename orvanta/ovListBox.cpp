@@ -1,6 +1,6 @@
 // orvanta/ovListBox.cpp: the styled list and check list boxes and the item painter they share with the combos
-#include "orvanta/ovControls.h"
 #include "orvanta/ovBitmaps.h"
+#include "orvanta/ovControls.h"
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
@@ -63,8 +63,8 @@ bool ItemSelected(vcl::TCustomListBox* AList, int AIndex, vcl::TOwnerDrawState A
 
 // One owner-drawn item of a styled list box or check list box, composed in a bitmap of its size
 // and copied onto the item in one step.
-template <class TList> void PaintStyledListItem(TList* AList, const vcl::DRAWITEMSTRUCT& ADraw,
-                                                int ACheckBoxWidth) {
+template <class TList>
+void PaintStyledListItem(TList* AList, const vcl::DRAWITEMSTRUCT& ADraw, int ACheckBoxWidth) {
     const TRect Item(ADraw.rcItem);
     if (Item.IsEmpty())
         return;
@@ -91,13 +91,15 @@ template <class TList> void PaintStyledListItem(TList* AList, const vcl::DRAWITE
         Canvas->GetBrush()->SetColor(StyledClient ? GetEditBackgroundColor(false)
                                                   : GetStyledSystemColor(AList->GetColor()));
         Canvas->FillRect(R);
-        const TRect Check = RightToLeft ? TRect(W - ACheckBoxWidth - 4, 0, W - 2, H) : TRect(2, 0, ACheckBoxWidth + 4, H);
+        const TRect Check =
+            RightToLeft ? TRect(W - ACheckBoxWidth - 4, 0, W - 2, H) : TRect(2, 0, ACheckBoxWidth + 4, H);
         if (RightToLeft)
             R.Right = W - ACheckBoxWidth - 6;
         else
             R.Left = ACheckBoxWidth + 6;
         if (Index >= 0 && Index < AList->GetCount())
-            DrawCenteredCheckBox(Canvas, Check, ovsNormal, AList->GetChecked(Index) ? cbChecked : cbUnchecked, Scale);
+            DrawCenteredCheckBox(Canvas, Check, ovsNormal, AList->GetChecked(Index) ? cbChecked : cbUnchecked,
+                                 Scale);
     }
 
     const TovSelectionStyle SelectionStyle = AList->GetSelectionStyle();
@@ -201,7 +203,8 @@ void EraseListBelowItems(vcl::TCustomListBox* AList, win::HDC DC, TColor AColor)
 }
 
 void SetListItemColors(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, bool ASelected,
-                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor, TColor ASelectionTextColor) {
+                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor,
+                       TColor ASelectionTextColor) {
     vcl::TFont* Font = ACanvas->GetFont();
     vcl::TBrush* Brush = ACanvas->GetBrush();
     const bool Enabled = AControl->GetEnabled();
@@ -320,7 +323,8 @@ void StartFluentUIWindow(vcl::TWinControl* AControl) {
 }
 
 bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMessage& Message) {
-    if (Message.Msg != win::WM_TIMER || Message.WParam != FluentUITimerId || !FluentUIInEffect(AControl, AFlag))
+    if (Message.Msg != win::WM_TIMER || Message.WParam != FluentUITimerId ||
+        !FluentUIInEffect(AControl, AFlag))
         return false;
     win::KillTimer(AControl->GetHandle(), FluentUITimerId);
     win::RedrawWindow(AControl->GetHandle(), nullptr, nullptr,
@@ -331,7 +335,8 @@ bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMes
 
 void FluentUIChanged(vcl::TWinControl* AControl) {
     const rtl::TComponentState State = AControl->GetComponentState();
-    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) || State.Contains(rtl::csDestroying))
+    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) ||
+        State.Contains(rtl::csDestroying))
         return;
     if (FluentUISupported())
         AControl->Perform(win::CM_RECREATEWND, 0, 0);
@@ -422,8 +427,8 @@ RTL_DESCRIBE(TovCustomListBox, B) {
 }
 
 RTL_DESCRIBE(TovListBox, B) {
-    for (const char* Name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "ItemHeight", "Items",
-                             "MultiSelect", "Sorted", "Style"})
+    for (const char* Name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "ItemHeight",
+                             "Items", "MultiSelect", "Sorted", "Style"})
         B.Publish(Name);
 }
 
@@ -493,7 +498,8 @@ RTL_DESCRIBE(TovCheckListBox, B) {
 
 void TovCheckListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
                                       vcl::TOwnerDrawState AState) {
-    DrawListItemContent(ACanvas, ARect, AIndex, AState, ContentParams(this, TovItemPainter::CheckListBox, AIndex));
+    DrawListItemContent(ACanvas, ARect, AIndex, AState,
+                        ContentParams(this, TovItemPainter::CheckListBox, AIndex));
 }
 
 void TovCheckListBox::Dispatch(vcl::TMessage& Message) {

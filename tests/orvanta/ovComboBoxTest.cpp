@@ -395,7 +395,8 @@ TEST_F(ComboBoxes, CaptureMessagesAnswerWithoutPaintingAndPaintTheEditAtItsPlace
     Combo->SetText("Hello");
     const uint32_t Sentinel = Opaque(vcl::clFuchsia);
     TPixels Frame(120, 22, Sentinel);
-    EXPECT_EQ(Combo->Perform(win::CM_SENCPAINT, reinterpret_cast<win::WPARAM>(Frame.DC()), 0), win::SE_RESULT);
+    EXPECT_EQ(Combo->Perform(win::CM_SENCPAINT, reinterpret_cast<win::WPARAM>(Frame.DC()), 0),
+              win::SE_RESULT);
     TPixels Untouched(120, 22, Sentinel);
     EXPECT_TRUE(Frame.SameAs(Untouched));
 
