@@ -5,8 +5,8 @@
 #include <string>
 
 // Defined by the C runtime in every executable and shared object, hidden, so a reference binds
-// to the copy of the object that makes it.
-extern "C" __attribute__((visibility("hidden"))) void* __dso_handle;
+// to the copy of the object that makes it. Declared as the compiler declares it implicitly.
+extern void* __dso_handle __attribute__((visibility("hidden")));
 
 namespace rtl {
 
