@@ -1,6 +1,7 @@
 // orvanta/ovCoolBar.cpp: the styled cool bar: band grippers, images and texts read from the cool bar window
 #include "orvanta/ovControls.h"
 
+#include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovTextLayout.h"
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Gdi.h"
@@ -111,7 +112,7 @@ void TovCoolBarStyleHook::DrawBand(TCanvas* ACanvas, int AIndex) {
     TRect Caption = Vertical ? TRect(R.Left, R.Top, R.Right, R.Top + Borders.top)
                              : TRect(R.Left + 10, R.Top, R.Left + Borders.left, R.Bottom);
     TCustomImageList* Images = Bar ? Bar->GetImages() : nullptr;
-    if (Band && Images && Band->GetImageIndex() >= 0 && Band->GetImageIndex() < Images->GetCount()) {
+    if (Band && detail::ImageIndexValid(Images, Band->GetImageIndex())) {
         if (Vertical) {
             Images->Draw(ACanvas, Caption.Left + (Caption.Width() - Images->GetWidth()) / 2, Caption.Top + 10,
                          Band->GetImageIndex());

@@ -1,6 +1,8 @@
 // orvanta/ovToolBar.cpp: the styled tool bar: faces, split arrows, separators, captions and images read from the tool bar window
 #include "orvanta/ovControls.h"
 
+#include "orvanta/ovDrawCommon.h"
+
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
@@ -54,10 +56,6 @@ TThemedToolBar StateElement(bool AWhole, bool AEnabled, bool APressed, bool AChe
     if (AHot)
         return AWhole ? ttbDropDownButtonHot : ttbButtonHot;
     return AWhole ? ttbDropDownButtonNormal : ttbButtonNormal;
-}
-
-bool HoldsImage(TCustomImageList* AList, int AIndex) {
-    return AList && AIndex >= 0 && AIndex < AList->GetCount();
 }
 
 } // namespace
@@ -330,11 +328,10 @@ void TovToolBarStyleHook::DrawCaptionAndImage(TCanvas* ACanvas, const TButtonLoo
                                                   (Bar->GetAllowTextButtons() && IsTextButton(Bar, ALook.Index)));
     if (ShowText) {
         ACanvas->SetFont(GetControl()->GetFont());
-        win::RECT Measure{0, 0, std::max(R.Width(), 1), 0};
-        gdi::DrawText(ACanvas->GetHandle(), ALook.Text.c_str(), -1, &Measure,
-                      gdi::DT_CALCRECT | gdi::DT_WORDBREAK | gdi::DT_CENTER);
-        const int TextWidth = Measure.right - Measure.left;
-        const int TextHeight = Measure.bottom - Measure.top;
+        const TRect Measure = detail::MeasureText(ACanvas, ALook.Text, TRect(0, 0, std::max(R.Width(), 1), 0),
+                                                  gdi::DT_WORDBREAK | gdi::DT_CENTER);
+        const int TextWidth = Measure.Width();
+        const int TextHeight = Measure.Height();
         TRect TextRect(R.Left + (R.Width() - TextWidth) / 2, R.Top + (R.Height() - TextHeight) / 2, 0, 0);
         win::UINT Flags = gdi::DT_WORDBREAK;
         if (List) {
@@ -353,8 +350,7 @@ void TovToolBarStyleHook::DrawCaptionAndImage(TCanvas* ACanvas, const TButtonLoo
         } else {
             ACanvas->GetBrush()->SetStyle(bsClear);
             ACanvas->GetFont()->SetColor(Style->GetSystemColor(clBtnText));
-            win::RECT TR = TextRect;
-            gdi::DrawText(ACanvas->GetHandle(), ALook.Text.c_str(), -1, &TR, Flags);
+            detail::DrawTextIn(ACanvas, ALook.Text, TextRect, Flags);
         }
     }
     if (!HasImage)
@@ -365,11 +361,11 @@ void TovToolBarStyleHook::DrawCaptionAndImage(TCanvas* ACanvas, const TButtonLoo
         return;
     }
     const bool Enabled = ALook.State & TBSTATE_ENABLED;
-    if (!Enabled && HoldsImage(Bar->GetDisabledImages(), ALook.Image))
+    if (!Enabled && detail::ImageIndexValid(Bar->GetDisabledImages(), ALook.Image))
         Bar->GetDisabledImages()->Draw(ACanvas, ImageX, ImageY, ALook.Image, true);
-    else if (ALook.Hot && HoldsImage(Bar->GetHotImages(), ALook.Image))
+    else if (ALook.Hot && detail::ImageIndexValid(Bar->GetHotImages(), ALook.Image))
         Bar->GetHotImages()->Draw(ACanvas, ImageX, ImageY, ALook.Image, true);
-    else if (HoldsImage(Bar->GetImages(), ALook.Image))
+    else if (detail::ImageIndexValid(Bar->GetImages(), ALook.Image))
         Bar->GetImages()->Draw(ACanvas, ImageX, ImageY, ALook.Image, Enabled);
 }
 
