@@ -1439,7 +1439,6 @@ private:
     void DrawButton(vcl::TCanvas* ACanvas, int AIndex);
     void DrawWrappedSeparator(vcl::TCanvas* ACanvas, const vcl::TRect& ARect);
     void DrawCaptionAndImage(vcl::TCanvas* ACanvas, const TButtonLook& ALook, vcl::TRect R);
-    void PaintToEraseDC(win::HDC DC);
 
     int FArrowDownButtonIndex = -1;
     int FHotButtonIndex = -1;

@@ -307,6 +307,12 @@ private:
     void FireFrameCloses(const std::vector<TovFrameBarItem*>& AItems);
     void ButtonFontChange(rtl::TObject* Sender);
     bool ItemsUpdating() const { return FItems->GetUpdateCount() > 0; }
+    // Every header button, hidden ones included.
+    template <class F> void ForEachButton(F AAction) {
+        for (int I = 0; I < FItems->GetCount(); ++I)
+            if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
+                AAction(Button);
+    }
     // Spins until the system tick moves past AStart.
     static void WaitTick(win::DWORD AStart);
 

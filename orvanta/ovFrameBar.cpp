@@ -235,9 +235,7 @@ TovFrameBar::~TovFrameBar() {
 }
 
 void TovFrameBar::ButtonFontChange(rtl::TObject*) {
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->GetFont()->Assign(FButtonFont.get());
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->GetFont()->Assign(FButtonFont.get()); });
 }
 
 void TovFrameBar::SetButtonFont(TFont* AValue) {
@@ -250,36 +248,29 @@ void TovFrameBar::SetButtonImages(TCustomImageList* AValue) {
     FButtonImages = AValue;
     if (AValue)
         AValue->FreeNotification(this);
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetImages(AValue);
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetImages(AValue); });
 }
 
 void TovFrameBar::SetButtonTransparentBackground(bool AValue) {
     if (FButtonTransparentBackground == AValue)
         return;
     FButtonTransparentBackground = AValue;
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetTransparentBackground(AValue);
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetTransparentBackground(AValue); });
 }
 
 void TovFrameBar::SetButtonAnimation(bool AValue) {
     if (FButtonAnimation == AValue)
         return;
     FButtonAnimation = AValue;
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetAnimation(AValue);
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetAnimation(AValue); });
 }
 
 void TovFrameBar::SetButtonStyle(TovbbButtonStyle AValue) {
     if (FButtonStyle == AValue)
         return;
     FButtonStyle = AValue;
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetStyleKind(AValue == ovbbHeaderSection ? ovbsHeaderSection : ovbsPushButton);
+    const TovButtonStyleKind Kind = AValue == ovbbHeaderSection ? ovbsHeaderSection : ovbsPushButton;
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetStyleKind(Kind); });
 }
 
 // Hidden headers take the margin and spacing too: they would show stale ones when shown again.
@@ -287,18 +278,14 @@ void TovFrameBar::SetButtonMargin(int AValue) {
     if (FButtonMargin == AValue)
         return;
     FButtonMargin = AValue;
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetMargin(AValue);
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetMargin(AValue); });
 }
 
 void TovFrameBar::SetButtonSpacing(int AValue) {
     if (FButtonSpacing == AValue)
         return;
     FButtonSpacing = AValue;
-    for (int I = 0; I < FItems->GetCount(); ++I)
-        if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
-            Button->SetSpacing(AValue);
+    ForEachButton([&](TovFrameBarItemButton* Button) { Button->SetSpacing(AValue); });
 }
 
 void TovFrameBar::SetButonHeight(int AValue) {

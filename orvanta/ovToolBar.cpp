@@ -87,18 +87,6 @@ void TovToolBarStyleHook::MouseLeave() {
     Invalidate();
 }
 
-void TovToolBarStyleHook::PaintToEraseDC(win::HDC DC) {
-    const TRect R = GetControl()->GetClientRect();
-    if (R.IsEmpty())
-        return;
-    TBitmap Buffer;
-    Buffer.SetPixelFormat(pf32bit);
-    Buffer.SetSize(R.Width(), R.Height());
-    Buffer.GetCanvas()->SetFont(GetControl()->GetFont());
-    Paint(Buffer.GetCanvas());
-    gdi::BitBlt(DC, 0, 0, R.Width(), R.Height(), Buffer.GetCanvas()->GetHandle(), 0, 0, gdi::SRCCOPY);
-}
-
 void TovToolBarStyleHook::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_PAINT: {
@@ -113,8 +101,8 @@ void TovToolBarStyleHook::WndProc(TMessage& Message) {
             Handled = true;
             return;
         }
-        if (Message.WParam)
-            PaintToEraseDC(reinterpret_cast<win::HDC>(Message.WParam));
+        detail::PaintThroughBitmap(GetControl(), reinterpret_cast<win::HDC>(Message.WParam),
+                                   [this](TCanvas* ACanvas) { Paint(ACanvas); });
         Message.Result = 1;
         inherited::WndProc(Message);
         Handled = true;

@@ -174,13 +174,28 @@ TEST_F(FrameBar, HeaderClicksOpenCloseAndReportInOrder) {
 TEST_F(FrameBar, OpeningAndClosingSlideInPacedPassesWithTheHeaderLeftAlone) {
     std::vector<std::string> Seen;
     bool AfterPlacing = false;
+    // The header above the sliding frame, as the screen shows it before anything moves.
+    TovFrameBarItemButton* Header1 = Item(1)->FrameButton;
+    win::POINT HeaderPoint{Header1->GetWidth() / 2, Header1->GetHeight() / 2};
+    win::ClientToScreen(Header1->GetHandle(), &HeaderPoint);
+    win::ScreenToClient(Form->GetHandle(), &HeaderPoint);
+    auto HeaderRow = [&] {
+        auto Shot = headlesssupport::GrabWindowBitmap(Form->GetHandle());
+        const auto* Row = static_cast<const uint32_t*>(Shot->ScanLine(HeaderPoint.y));
+        return std::vector<uint32_t>(Row + 20, Row + HeaderPoint.x * 2 - 20);
+    };
+    const std::vector<uint32_t> HeaderBefore = HeaderRow();
+    int HeaderDamaged = 0;
     Probe = [&] {
         // Reads alternate: before placing a pass, then the paced wait after it.
-        if (AfterPlacing && Item(1)->Frame)
+        if (AfterPlacing && Item(1)->Frame) {
             Seen.push_back(std::to_string(Showing(1)) + " " + Region(1));
+            HeaderDamaged += HeaderRow() != HeaderBefore;
+        }
         AfterPlacing = !AfterPlacing;
     };
     Bar->OpenFrame(1);
+    EXPECT_EQ(HeaderDamaged, 0) << "the frame slides out from under its header";
     EXPECT_EQ(TickReads, 14) << "seven paced waits";
     EXPECT_EQ(Seen, (std::vector<std::string>{"0 0..0", "20 100..120", "40 80..120", "60 60..120", "80 40..120",
                                               "100 20..120", "120 whole"}));
