@@ -54,10 +54,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovUpDown>TovUpDownStyleHook",
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook",
+                                                   "+TovCustomListView>TovListViewStyleHook",
+                                                   "+TovListView>TovListViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
                                                    "+TovScrollBar>TovScrollBarStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
@@ -76,16 +79,26 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
+    auto* List = rtl::Create<TovListView>(Form);
+    List->SetParent(Form);
+    List->SetBounds(10, 40, 150, 80);
+    auto* PlainList = rtl::Create<vcl::TListView>(Form);
+    PlainList->SetParent(Form);
+    PlainList->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
     EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
     EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
     EXPECT_EQ(HookOf(Plain), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainList), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovUpDown>TovUpDownStyleHook",
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook",
+                                                   "-TovCustomListView>TovListViewStyleHook",
+                                                   "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
                                                    "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -93,17 +106,20 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
     EXPECT_EQ(HookOf(Spin), "TStandInHook");
     EXPECT_EQ(HookOf(Status), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
     Spin->Repaint();
     Bar->Repaint();
+    List->Repaint();
     Pump();
     Form->Free();
     Pump();
     Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
