@@ -27,6 +27,7 @@ std::vector<TBinding> Registered() {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
@@ -38,6 +39,7 @@ std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
@@ -46,7 +48,7 @@ std::vector<TBinding> Unregistered() {
 
 void InitializeUnit() {
     rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovListView::StaticClassInfo()});
+                          TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -55,7 +57,7 @@ void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
     rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                            TovListView::StaticClassInfo()});
+                            TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);
