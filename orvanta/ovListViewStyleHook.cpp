@@ -237,9 +237,7 @@ void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bo
                               gdi::CLR_NONE, gdi::ILD_TRANSPARENT);
         TextLeft = ImageLeft + ImageWidth + 10;
     }
-    win::RECT TextRect{TextLeft, Inner.Top, Inner.Right, Inner.Bottom};
-    gdi::DrawText(Canvas->GetHandle(), Text.c_str(), int(Text.size()), &TextRect,
-                  gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS | gdi::DT_NOPREFIX);
+    DrawAlignedText(Canvas, Text, TRect(TextLeft, Inner.Top, Inner.Right, Inner.Bottom), vcl::taLeftJustify, false, true);
 }
 
 // --- the list's thumb drag

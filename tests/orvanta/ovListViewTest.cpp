@@ -334,8 +334,12 @@ TEST_F(ListViewTest, OnlyTheRowsInTheUpdateRegionArePainted) {
     for (int I = 0; I < 2000; ++I)
         AddItem("row " + std::to_string(I), {"1", "2", "3"});
     List->GetItems()->EndUpdate();
-    int Painted = 0;
-    List->OnDrawItemImage = [&Painted](vcl::TListItem*, vcl::TCanvas*, const TRect&) { ++Painted; };
+    struct TCounter {
+        int Count = 0;
+        void DrawImage(vcl::TListItem*, vcl::TCanvas*, const TRect&) { ++Count; }
+    } Counter;
+    int& Painted = Counter.Count;
+    List->OnDrawItemImage = rtl::MakeEvent<&TCounter::DrawImage>(&Counter);
     ShowForm();
     win::SendMessage(List->GetHandle(), vcl::LVM_SCROLL, 0, 1000 * Bounds(0).Height());
     Pump();
@@ -411,8 +415,9 @@ TEST_F(ListViewHeaderTest, SectionsTurnHotAndPressedWithTheMouse) {
         win::SendMessage(Header(), S.Msg, S.Msg == win::WM_MOUSEMOVE ? 0 : win::MK_LBUTTON, win::MAKELPARAM(S.X, 5));
         EXPECT_EQ(Hook()->GetHotSection(), S.Hot);
         EXPECT_EQ(Hook()->GetPressedSection(), S.Pressed);
-        if (S.PaintedAtOnce)
+        if (S.PaintedAtOnce) {
             EXPECT_TRUE(DrawnAs(Section(S.Section), S.Element)) << "painted before any message is pumped";
+        }
         Pump();
         EXPECT_TRUE(DrawnAs(Section(S.Section), S.Element));
     }
@@ -479,10 +484,12 @@ TEST_F(ListViewHeaderTest, SectionImageAndTextFollowTheAlignment) {
             EXPECT_NEAR(ImageLeft, 95 - 26 - TextWidth, 2) << "image and text end at the right edge";
         else
             EXPECT_EQ(ImageLeft, C.ImageLeft);
-        if (C.TextLeft >= 0)
+        if (C.TextLeft >= 0) {
             EXPECT_NEAR(TextLeft, C.TextLeft, 1);
-        if (C.TextRight >= 0)
+        }
+        if (C.TextRight >= 0) {
             EXPECT_NEAR(TextRight, C.TextRight, 2);
+        }
     }
 }
 

@@ -60,7 +60,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook",
                                                    "+TovCustomListView>TovListViewStyleHook",
-                                                   "+TovListView>TovListViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                                                   "+TovListView>TovListViewStyleHook",
+                                                   "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
                                                    "+TovScrollBar>TovScrollBarStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
@@ -98,6 +99,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook",
                                                    "-TovCustomListView>TovListViewStyleHook",
+                                                   "-TovTreeView>TovTreeViewStyleHook",
                                                    "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
                                                    "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
