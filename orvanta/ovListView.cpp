@@ -190,7 +190,11 @@ void TovCustomListView::WndProc(TMessage& Message) {
             return;
         ApplyBrushColor();
         UpdateItemPainter();
-        // The base class re-applies the columns together with the colours on a style change.
+        // The header takes its sections again in the new look.
+        if (GetViewStyle() == vsReport && HandleAllocated()) {
+            GetColumns()->BeginUpdate();
+            GetColumns()->EndUpdate();
+        }
         return;
     case win::WM_TIMER:
         if (Message.WParam == FluentUITimerId && IsFluentUIOpaque()) {

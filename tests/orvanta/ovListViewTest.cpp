@@ -355,6 +355,36 @@ TEST_F(ListViewTest, OnlyTheRowsInTheUpdateRegionArePainted) {
     EXPECT_EQ(Painted, 1);
 }
 
+TEST_F(ListViewTest, FluentUIOpaqueLayersTheWindowFromBuild17134AndRedrawsItOnce) {
+    AddItem("row", {"a"});
+    ShowForm();
+    struct Case {
+        int Build;
+        bool Layered;
+    };
+    for (const Case C : {Case{17133, false}, Case{17134, true}}) {
+        SCOPED_TRACE(C.Build);
+        drawtest::TScopedOS OS(drawtest::OS(10, 0, win::DWORD(C.Build)));
+        List->SetFluentUIOpaque(false);
+        List->SetFluentUIOpaque(true);
+        List->HandleNeeded();
+        const bool Layered =
+            (win::GetWindowLong(List->GetHandle(), win::GWL_EXSTYLE) & win::LONG(win::WS_EX_LAYERED)) != 0;
+        EXPECT_EQ(Layered, C.Layered);
+        struct TCounter {
+            int Count = 0;
+            void DrawImage(vcl::TListItem*, vcl::TCanvas*, const TRect&) { ++Count; }
+        } Counter;
+        List->OnDrawItemImage = rtl::MakeEvent<&TCounter::DrawImage>(&Counter);
+        Pump();
+        Counter.Count = 0;
+        Clock.Advance(20);
+        Pump();
+        EXPECT_EQ(Counter.Count, C.Layered ? 1 : 0) << "one redraw when the 10 ms timer fires";
+        List->OnDrawItemImage = {};
+    }
+}
+
 // --- header
 
 class ListViewHeaderTest : public ListViewTest {
