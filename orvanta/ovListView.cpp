@@ -54,18 +54,18 @@ RTL_DESCRIBE(TovCustomListView, B) {
         .Protected("OnDrawItemImage", &C::OnDrawItemImage, &C::OnDrawItemImage);
 }
 
+// The item custom-draw event stays unpublished: the control's own painter occupies it.
 RTL_DESCRIBE(TovListView, B) {
-    B.Publish("ExtendedColumnDraw")
-        .Publish("SelectionStyle")
-        .Publish("ShowFocusRect")
-        .Publish("AlternateRow")
-        .Publish("GridLines")
-        .Publish("DefaultDraw")
-        .Publish("SelectionColor")
-        .Publish("SelectionTextColor")
-        .Publish("FluentUIOpaque")
-        .Publish("OnDrawSubItem")
-        .Publish("OnDrawItemImage");
+    for (const char* Name :
+         {"Align", "Anchors", "BorderStyle", "Checkboxes", "Color", "Columns", "Enabled", "Font", "GroupView",
+          "HideSelection", "IconOptions", "LargeImages", "MultiSelect", "ParentFont", "ReadOnly", "RowSelect",
+          "ShowColumnHeaders", "SmallImages", "StateImages", "TabOrder", "TabStop", "ViewStyle", "Visible",
+          "OnAdvancedCustomDraw", "OnAdvancedCustomDrawSubItem", "OnChange",
+          "OnChanging", "OnColumnClick", "OnCompare", "OnCustomDraw", "OnCustomDrawItem", "OnCustomDrawSubItem",
+          "OnDeletion", "OnInsert", "OnItemChecked", "OnSelectItem", "ExtendedColumnDraw", "SelectionStyle",
+          "ShowFocusRect", "AlternateRow", "GridLines", "DefaultDraw", "SelectionColor", "SelectionTextColor",
+          "FluentUIOpaque", "OnDrawSubItem", "OnDrawItemImage"})
+        B.Publish(Name);
 }
 
 TovCustomListView::TovCustomListView(rtl::TComponent* AOwner) : TCustomListView(AOwner) {

@@ -123,6 +123,24 @@ protected:
 
 // --- item painting
 
+// A form sets the pack's own properties through the names it streams; GridLines is the pack's.
+TEST_F(ListViewTest, PublishesThePlatformsPropertiesBesideItsOwn) {
+    const rtl::TClass Class = TovListView::StaticClassInfo();
+    for (const char* Name : {"Columns", "ViewStyle", "Checkboxes", "SmallImages", "OnSelectItem", "AlternateRow",
+                             "GridLines", "ExtendedColumnDraw", "SelectionStyle", "OnDrawSubItem"}) {
+        const rtl::TRttiProperty* Prop = rtl::FindProperty(Class, Name);
+        ASSERT_NE(Prop, nullptr) << Name;
+        EXPECT_EQ(Prop->Visibility(), rtl::mvPublished) << Name;
+    }
+    const rtl::TRttiProperty* Painter = rtl::FindProperty(Class, "OnAdvancedCustomDrawItem");
+    EXPECT_TRUE(!Painter || Painter->Visibility() != rtl::mvPublished) << "the painter's slot is not the form's";
+    ShowForm();
+    rtl::FindProperty(Class, "GridLines")->SetOrdinal(List, 1);
+    EXPECT_TRUE(List->GetGridLines());
+    EXPECT_EQ(win::SendMessage(List->GetHandle(), vcl::LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & vcl::LVS_EX_GRIDLINES, 0u);
+}
+
+
 TEST_F(ListViewTest, SpecialCellsShowProgressBarsAndCheckBoxes) {
     vcl::TStyleManager::SetSystemThemeEnabled(false); // classic: green fill, framed boxes
     struct Case {
