@@ -56,16 +56,18 @@ RTL_DESCRIBE(TovCustomListView, B) {
 
 // The item custom-draw event stays unpublished: the control's own painter occupies it.
 RTL_DESCRIBE(TovListView, B) {
+    // clang-format off
     for (const char* Name :
          {"Align", "Anchors", "BorderStyle", "Checkboxes", "Color", "Columns", "Enabled", "Font", "GroupView",
           "HideSelection", "IconOptions", "LargeImages", "MultiSelect", "ParentFont", "ReadOnly", "RowSelect",
           "ShowColumnHeaders", "SmallImages", "StateImages", "TabOrder", "TabStop", "ViewStyle", "Visible",
-          "OnAdvancedCustomDraw", "OnAdvancedCustomDrawSubItem", "OnChange",
-          "OnChanging", "OnColumnClick", "OnCompare", "OnCustomDraw", "OnCustomDrawItem", "OnCustomDrawSubItem",
-          "OnDeletion", "OnInsert", "OnItemChecked", "OnSelectItem", "ExtendedColumnDraw", "SelectionStyle",
-          "ShowFocusRect", "AlternateRow", "GridLines", "DefaultDraw", "SelectionColor", "SelectionTextColor",
-          "FluentUIOpaque", "OnDrawSubItem", "OnDrawItemImage"})
+          "OnAdvancedCustomDraw", "OnAdvancedCustomDrawSubItem", "OnChange", "OnChanging", "OnColumnClick",
+          "OnCompare", "OnCustomDraw", "OnCustomDrawItem", "OnCustomDrawSubItem", "OnDeletion", "OnInsert",
+          "OnItemChecked", "OnSelectItem", "ExtendedColumnDraw", "SelectionStyle", "ShowFocusRect", "AlternateRow",
+          "GridLines", "DefaultDraw", "SelectionColor", "SelectionTextColor", "FluentUIOpaque", "OnDrawSubItem",
+          "OnDrawItemImage"})
         B.Publish(Name);
+    // clang-format on
 }
 
 TovCustomListView::TovCustomListView(rtl::TComponent* AOwner) : TCustomListView(AOwner) {
@@ -84,12 +86,12 @@ void TovCustomListView::SetDefaultDraw(bool AValue) {
     Invalidate();
 }
 
-#define OV_LISTVIEW_SETTER(Name, Type, Field)                                                                  \
-    void TovCustomListView::Set##Name(Type AValue) {                                                           \
-        if (Field == AValue)                                                                                   \
-            return;                                                                                            \
-        Field = AValue;                                                                                        \
-        Invalidate();                                                                                          \
+#define OV_LISTVIEW_SETTER(Name, Type, Field)                                                                \
+    void TovCustomListView::Set##Name(Type AValue) {                                                         \
+        if (Field == AValue)                                                                                 \
+            return;                                                                                          \
+        Field = AValue;                                                                                      \
+        Invalidate();                                                                                        \
     }
 OV_LISTVIEW_SETTER(SelectionStyle, TovSelectionStyle, FSelectionStyle)
 OV_LISTVIEW_SETTER(ShowFocusRect, bool, FShowFocusRect)
@@ -119,7 +121,8 @@ void TovCustomListView::SetFluentUIOpaque(bool AValue) {
         return;
     FFluentUIOpaque = AValue;
     const rtl::TComponentState State = GetComponentState();
-    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) || State.Contains(rtl::csDestroying))
+    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) ||
+        State.Contains(rtl::csDestroying))
         return;
     if (FluentUISupported())
         Perform(win::CM_RECREATEWND, 0, 0);
@@ -226,7 +229,8 @@ void TovCustomListView::LoadThirdImages(bool AIconView) {
     FThirdImagesCount = gdi::ImageList_GetImageCount(FThirdImages);
 }
 
-void TovCustomListView::DrawSpecialCell(TCanvas* ACanvas, const TRect& ACell, const std::string& AText, int ATag) {
+void TovCustomListView::DrawSpecialCell(TCanvas* ACanvas, const TRect& ACell, const std::string& AText,
+                                        int ATag) {
     if (AText == "-")
         return;
     if (ATag == 1) {
@@ -314,8 +318,8 @@ int TovCustomListView::DrawItemImage(TCanvas* ACanvas, TListItem* Item, const TR
         } else if (ABackFill) {
             FillWith(ACanvas, TRect(X, Y, X + FThirdImageWidth, Y + FThirdImageHeight), ABack);
         }
-        gdi::ImageList_DrawEx(FThirdImages, Index, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_NONE,
-                              gdi::ILD_TRANSPARENT);
+        gdi::ImageList_DrawEx(FThirdImages, Index, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE,
+                              gdi::CLR_NONE, gdi::ILD_TRANSPARENT);
         return X;
     }
     TCustomImageList* Images = Icon ? GetLargeImages() : GetSmallImages();
@@ -392,7 +396,8 @@ void TovCustomListView::PaintListItem(TCustomListView*, TListItem* Item, TCustom
     else if (Custom && Elements.Contains(seFont))
         Canvas->GetFont()->SetColor(GetEditTextColor(ovsNormal));
     const TColor Text = ColorToRGB(Canvas->GetFont()->GetColor());
-    const TColor Back = ColorToRGB(Custom && Elements.Contains(seClient) ? GetStyledSystemColor(GetColor()) : GetColor());
+    const TColor Back =
+        ColorToRGB(Custom && Elements.Contains(seClient) ? GetStyledSystemColor(GetColor()) : GetColor());
     const TColor Alternate = ContrastShade(Back);
     const TColor Grid = MixColors(MixColors(MixColors(Text, Back), Back), Back);
     const bool Odd = Item->GetIndex() % 2 == 1;

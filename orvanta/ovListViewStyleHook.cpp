@@ -1,4 +1,5 @@
-// orvanta/ovListViewStyleHook.cpp: the list view's style hook: colours, the painted header and the list's own thumb drag
+// orvanta/ovListViewStyleHook.cpp: the list view's style hook: colours, the painted header and the list's own
+// thumb drag
 #include "orvanta/ovControls.h"
 
 #include "platform/gdi/Gdi.h"
@@ -51,13 +52,15 @@ void TovListViewStyleHook::UpdateColors() {
     const TStyleElements Elements = Control->GetStyleElements();
     if (Elements.Contains(seFont)) {
         TColor Color = clDefault;
-        if (!Style->GetElementColor(GetElementDetails(ttItemNormal), ecTextColor, Color) || Color == clDefault)
+        if (!Style->GetElementColor(GetElementDetails(ttItemNormal), ecTextColor, Color) ||
+            Color == clDefault)
             Color = Style->GetSystemColor(clWindowText);
         FFontColor = Color;
     } else {
         FFontColor = Control->GetFont()->GetColor();
     }
-    GetBrush()->SetColor(Elements.Contains(seClient) ? Style->GetStyleColor(scListView) : Control->GetColor());
+    GetBrush()->SetColor(Elements.Contains(seClient) ? Style->GetStyleColor(scListView)
+                                                     : Control->GetColor());
 }
 
 // --- header
@@ -69,11 +72,12 @@ void TovListViewStyleHook::SubclassHeader() {
     if (!Header)
         return;
     if (!FHeaderInstance)
-        FHeaderInstance = win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
-            TMessage Message{AMsg, W, L, 0};
-            HeaderWndProc(Message);
-            return Message.Result;
-        });
+        FHeaderInstance =
+            win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
+                TMessage Message{AMsg, W, L, 0};
+                HeaderWndProc(Message);
+                return Message.Result;
+            });
     FHeaderHandle = Header;
     FDefHeaderProc = reinterpret_cast<win::WNDPROC>(
         win::SetWindowLongPtr(Header, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FHeaderInstance)));
@@ -85,7 +89,8 @@ void TovListViewStyleHook::ReleaseHeader() {
     if (!FHeaderHandle)
         return;
     if (win::IsWindow(FHeaderHandle)) {
-        win::SetWindowLongPtr(FHeaderHandle, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FDefHeaderProc));
+        win::SetWindowLongPtr(FHeaderHandle, win::GWLP_WNDPROC,
+                              reinterpret_cast<win::LONG_PTR>(FDefHeaderProc));
         win::InvalidateRect(FHeaderHandle, nullptr, win::TRUE);
     }
     FHeaderHandle = nullptr;
@@ -171,8 +176,8 @@ void TovListViewStyleHook::PaintHeader(win::HDC DC) {
         Canvas.SetFont(GetControl()->GetFont());
         const int Count = int(win::SendMessage(Header, HDM_GETITEMCOUNT, 0, 0));
         std::vector<int> Order(size_t(std::max(0, Count)));
-        if (Count > 0 &&
-            !win::SendMessage(Header, HDM_GETORDERARRAY, win::WPARAM(Count), reinterpret_cast<win::LPARAM>(Order.data())))
+        if (Count > 0 && !win::SendMessage(Header, HDM_GETORDERARRAY, win::WPARAM(Count),
+                                           reinterpret_cast<win::LPARAM>(Order.data())))
             for (int I = 0; I < Count; ++I)
                 Order[size_t(I)] = I;
         int Right = 0;
@@ -185,21 +190,23 @@ void TovListViewStyleHook::PaintHeader(win::HDC DC) {
             Item.pszText = Text;
             Item.cchTextMax = 256;
             win::SendMessage(Header, HDM_GETITEMW, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(&Item));
-            DrawHeaderSection(&Canvas, TRect(R), false, Index == FPressedSection, Index == FHotSection, Text, Index);
+            DrawHeaderSection(&Canvas, TRect(R), false, Index == FPressedSection, Index == FHotSection, Text,
+                              Index);
             Right = std::max(Right, int(R.right));
         }
         win::RECT Client{};
         win::GetClientRect(Header, &Client);
         if (Right < Client.right + 2)
-            DrawHeaderSection(&Canvas, TRect(Right, 0, Client.right + 2, Client.bottom), true, false, false, "", -1);
+            DrawHeaderSection(&Canvas, TRect(Right, 0, Client.right + 2, Client.bottom), true, false, false,
+                              "", -1);
         Canvas.SetHandle(nullptr);
     }
     if (!DC)
         win::EndPaint(Header, &Paint);
 }
 
-void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bool IsBackground, bool IsPressed,
-                                             bool IsHot, const std::string& Text, int Index) {
+void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bool IsBackground,
+                                             bool IsPressed, bool IsHot, const std::string& Text, int Index) {
     TCustomStyleServices* Style = StyleServices();
     const TThemedHeader Element = IsBackground ? thHeaderItemNormal
                                   : IsPressed  ? thHeaderItemPressed
@@ -214,7 +221,8 @@ void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bo
     HDITEMW Item;
     Item.mask = HDI_FORMAT | HDI_IMAGE;
     win::SendMessage(FHeaderHandle, HDM_GETITEMW, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(&Item));
-    const auto Images = reinterpret_cast<gdi::HIMAGELIST>(win::SendMessage(FHeaderHandle, HDM_GETIMAGELIST, 0, 0));
+    const auto Images =
+        reinterpret_cast<gdi::HIMAGELIST>(win::SendMessage(FHeaderHandle, HDM_GETIMAGELIST, 0, 0));
     TColor TextColor = clDefault;
     if (!Style->GetElementColor(Details, ecTextColor, TextColor) || TextColor == clDefault)
         TextColor = Style->GetSystemColor(clBtnText);
@@ -223,7 +231,8 @@ void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bo
     const int TextWidth = Canvas->TextWidth(Text);
 
     int TextLeft = Inner.Left + 4;
-    if (Images && (Item.fmt & HDF_IMAGE) && Item.iImage >= 0 && Item.iImage < gdi::ImageList_GetImageCount(Images)) {
+    if (Images && (Item.fmt & HDF_IMAGE) && Item.iImage >= 0 &&
+        Item.iImage < gdi::ImageList_GetImageCount(Images)) {
         int ImageWidth = 0, ImageHeight = 0;
         gdi::ImageList_GetIconSize(Images, &ImageWidth, &ImageHeight);
         const int Align = Item.fmt & HDF_JUSTIFYMASK;
@@ -233,11 +242,12 @@ void TovListViewStyleHook::DrawHeaderSection(TCanvas* Canvas, const TRect& R, bo
         else if (Align == HDF_CENTER)
             ImageLeft = Inner.Left + (Inner.Width() - (TextWidth + ImageWidth + 10)) / 2;
         const int ImageTop = Inner.Top + (Inner.Height() - ImageHeight) / 2;
-        gdi::ImageList_DrawEx(Images, Item.iImage, Canvas->GetHandle(), ImageLeft, ImageTop, 0, 0, gdi::CLR_NONE,
-                              gdi::CLR_NONE, gdi::ILD_TRANSPARENT);
+        gdi::ImageList_DrawEx(Images, Item.iImage, Canvas->GetHandle(), ImageLeft, ImageTop, 0, 0,
+                              gdi::CLR_NONE, gdi::CLR_NONE, gdi::ILD_TRANSPARENT);
         TextLeft = ImageLeft + ImageWidth + 10;
     }
-    DrawAlignedText(Canvas, Text, TRect(TextLeft, Inner.Top, Inner.Right, Inner.Bottom), vcl::taLeftJustify, false, true);
+    DrawAlignedText(Canvas, Text, TRect(TextLeft, Inner.Top, Inner.Right, Inner.Bottom), vcl::taLeftJustify,
+                    false, true);
 }
 
 // --- the list's thumb drag
@@ -272,14 +282,16 @@ void TovListViewStyleHook::DragListThumb(TMessage& Message) {
     const bool DoubleBufferedList = List && List->GetDoubleBuffered();
     if (Vertical) {
         if (!List) {
-            win::PostMessage(Wnd, win::WM_VSCROLL, win::MAKEWPARAM(win::SB_THUMBPOSITION, RoundPos(FScrollPos)), 0);
+            win::PostMessage(Wnd, win::WM_VSCROLL,
+                             win::MAKEWPARAM(win::SB_THUMBPOSITION, RoundPos(FScrollPos)), 0);
             PaintScroll();
             return;
         }
         win::PostMessage(Wnd, win::WM_VSCROLL, win::MAKEWPARAM(win::SB_THUMBTRACK, RoundPos(FScrollPos)), 0);
         const float Delta = FScrollPos - FListPos;
         if (Report) {
-            const bool AtEnd = (FScrollPos == float(SI.nMin) || FScrollPos == float(SI.nMax)) && FScrollPos != FListPos;
+            const bool AtEnd =
+                (FScrollPos == float(SI.nMin) || FScrollPos == float(SI.nMax)) && FScrollPos != FListPos;
             if (std::fabs(Delta) >= 1 || AtEnd) {
                 int Dy;
                 if (List->GetGroupView())
@@ -299,7 +311,8 @@ void TovListViewStyleHook::DragListThumb(TMessage& Message) {
         FScrollPos = std::clamp(FScrollPos, float(SI.nMin), float(SI.nMax));
         const float Delta = FScrollPos - FListPos;
         if (!List) {
-            win::PostMessage(Wnd, win::WM_HSCROLL, win::MAKEWPARAM(win::SB_THUMBPOSITION, RoundPos(FScrollPos)), 0);
+            win::PostMessage(Wnd, win::WM_HSCROLL,
+                             win::MAKEWPARAM(win::SB_THUMBPOSITION, RoundPos(FScrollPos)), 0);
         } else if (!Report) {
             int Dx = RoundPos(Delta);
             if (Dx != 0) {

@@ -48,7 +48,8 @@ protected:
             Scrolls.emplace_back(int(Message.WParam), int(Message.LParam));
         if (Message.Msg == win::WM_NOTIFY) {
             auto* N = reinterpret_cast<win::NMHDR*>(Message.LParam);
-            if (N && N->code == vcl::NM_CUSTOMDRAW && N->hwndFrom == win::GetWindow(GetHandle(), win::GW_CHILD))
+            if (N && N->code == vcl::NM_CUSTOMDRAW &&
+                N->hwndFrom == win::GetWindow(GetHandle(), win::GW_CHILD))
                 ++HeaderDraws;
         }
         TovListView::WndProc(Message);
@@ -126,20 +127,23 @@ protected:
 // A form sets the pack's own properties through the names it streams; GridLines is the pack's.
 TEST_F(ListViewTest, PublishesThePlatformsPropertiesBesideItsOwn) {
     const rtl::TClass Class = TovListView::StaticClassInfo();
-    for (const char* Name : {"Columns", "ViewStyle", "Checkboxes", "SmallImages", "OnSelectItem", "AlternateRow",
-                             "GridLines", "ExtendedColumnDraw", "SelectionStyle", "OnDrawSubItem"}) {
+    for (const char* Name :
+         {"Columns", "ViewStyle", "Checkboxes", "SmallImages", "OnSelectItem", "AlternateRow", "GridLines",
+          "ExtendedColumnDraw", "SelectionStyle", "OnDrawSubItem"}) {
         const rtl::TRttiProperty* Prop = rtl::FindProperty(Class, Name);
         ASSERT_NE(Prop, nullptr) << Name;
         EXPECT_EQ(Prop->Visibility(), rtl::mvPublished) << Name;
     }
     const rtl::TRttiProperty* Painter = rtl::FindProperty(Class, "OnAdvancedCustomDrawItem");
-    EXPECT_TRUE(!Painter || Painter->Visibility() != rtl::mvPublished) << "the painter's slot is not the form's";
+    EXPECT_TRUE(!Painter || Painter->Visibility() != rtl::mvPublished)
+        << "the painter's slot is not the form's";
     ShowForm();
     rtl::FindProperty(Class, "GridLines")->SetOrdinal(List, 1);
     EXPECT_TRUE(List->GetGridLines());
-    EXPECT_EQ(win::SendMessage(List->GetHandle(), vcl::LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & vcl::LVS_EX_GRIDLINES, 0u);
+    EXPECT_EQ(win::SendMessage(List->GetHandle(), vcl::LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+                  vcl::LVS_EX_GRIDLINES,
+              0u);
 }
-
 
 TEST_F(ListViewTest, SpecialCellsShowProgressBarsAndCheckBoxes) {
     vcl::TStyleManager::SetSystemThemeEnabled(false); // classic: green fill, framed boxes
@@ -151,13 +155,13 @@ TEST_F(ListViewTest, SpecialCellsShowProgressBarsAndCheckBoxes) {
         int CheckMarks;  // dark pixels in the middle of the check box cell, -1: not a check cell
     };
     const Case Cases[] = {
-        {"45", 1, true, 45, -1},   {"abc", 1, true, 0, -1}, {"", 1, true, 0, -1},
-        {"150", 1, true, -1, -1},  {"-", 1, true, -2, -1},  {"45", 1, false, 0, -1},
-        {"1", 2, true, -1, 1},     {"0", 2, true, -1, 0},
+        {"45", 1, true, 45, -1}, {"abc", 1, true, 0, -1}, {"", 1, true, 0, -1},  {"150", 1, true, -1, -1},
+        {"-", 1, true, -2, -1},  {"45", 1, false, 0, -1}, {"1", 2, true, -1, 1}, {"0", 2, true, -1, 0},
     };
     ShowForm();
     for (const Case& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "text \"" << C.Text << "\" tag " << C.Tag << (C.Extended ? "" : " plain"));
+        SCOPED_TRACE(testing::Message()
+                     << "text \"" << C.Text << "\" tag " << C.Tag << (C.Extended ? "" : " plain"));
         List->GetItems()->Clear();
         List->GetColumns()->GetItem(1)->SetTag(C.Tag);
         List->SetExtendedColumnDraw(C.Extended);
@@ -207,7 +211,9 @@ TEST_F(ListViewTest, AlternateRowsAndGridLinesReachTheRightEdge) {
     List->SetAlternateRow(true);
     List->SetGridLines(true);
     ShowForm();
-    EXPECT_EQ(win::SendMessage(List->GetHandle(), vcl::LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & vcl::LVS_EX_GRIDLINES, 0u)
+    EXPECT_EQ(win::SendMessage(List->GetHandle(), vcl::LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+                  vcl::LVS_EX_GRIDLINES,
+              0u)
         << "the window's own grid lines stay off";
     auto Shot = Snapshot();
     const int Right = List->GetClientWidth() - 2;
@@ -327,8 +333,9 @@ TEST_F(ListViewTest, CheckBoxesSitLeftOfTheImageInEveryView) {
                 Icon.Left += C + 3, Icon.Right += C + 3;
             const drawtest::TRecordingStyle::TCall* Last = nullptr;
             for (const auto& Call : Look->Calls)
-                if (Call.Details.Element == vcl::teButton && Call.Details.Part == 3 && Call.Rect.Top >= B.Top &&
-                    Call.Rect.Bottom <= B.Bottom && Call.Rect.Left >= B.Left && Call.Rect.Right <= B.Right)
+                if (Call.Details.Element == vcl::teButton && Call.Details.Part == 3 &&
+                    Call.Rect.Top >= B.Top && Call.Rect.Bottom <= B.Bottom && Call.Rect.Left >= B.Left &&
+                    Call.Rect.Right <= B.Right)
                     Last = &Call;
             ASSERT_NE(Last, nullptr);
             const bool Checked = Last->Details == vcl::GetElementDetails(vcl::tbCheckBoxCheckedNormal);
@@ -363,7 +370,8 @@ TEST_F(ListViewTest, OnlyTheRowsInTheUpdateRegionArePainted) {
     Pump();
     const int Visible = int(win::SendMessage(List->GetHandle(), vcl::LVM_GETCOUNTPERPAGE, 0, 0));
     Painted = 0;
-    win::RedrawWindow(List->GetHandle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW);
+    win::RedrawWindow(List->GetHandle(), nullptr, nullptr,
+                      win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_UPDATENOW);
     EXPECT_GT(Painted, 0);
     EXPECT_LE(Painted, Visible + 1);
     // One row invalidated: one row painted.
@@ -427,7 +435,8 @@ protected:
     }
     TRect Section(int AIndex) {
         win::RECT R{};
-        win::SendMessage(Header(), vcl::HDM_GETITEMRECT, win::WPARAM(AIndex), reinterpret_cast<win::LPARAM>(&R));
+        win::SendMessage(Header(), vcl::HDM_GETITEMRECT, win::WPARAM(AIndex),
+                         reinterpret_cast<win::LPARAM>(&R));
         return TRect(R);
     }
 
@@ -460,7 +469,8 @@ TEST_F(ListViewHeaderTest, SectionsTurnHotAndPressedWithTheMouse) {
     for (const Step& S : Steps) {
         SCOPED_TRACE(S.Name);
         Look->Calls.clear();
-        win::SendMessage(Header(), S.Msg, S.Msg == win::WM_MOUSEMOVE ? 0 : win::MK_LBUTTON, win::MAKELPARAM(S.X, 5));
+        win::SendMessage(Header(), S.Msg, S.Msg == win::WM_MOUSEMOVE ? 0 : win::MK_LBUTTON,
+                         win::MAKELPARAM(S.X, 5));
         EXPECT_EQ(Hook()->GetHotSection(), S.Hot);
         EXPECT_EQ(Hook()->GetPressedSection(), S.Pressed);
         if (S.PaintedAtOnce) {
@@ -483,7 +493,8 @@ TEST_F(ListViewHeaderTest, TheHookPaintsAndErasesTheHeaderAlone) {
     win::GetClientRect(Header(), &Client);
     EXPECT_TRUE(DrawnAs(TRect(300, 0, Client.right + 2, Client.bottom), vcl::thHeaderItemNormal));
     TPixels Pixels(10, 10);
-    EXPECT_EQ(win::SendMessage(Header(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0), 1);
+    EXPECT_EQ(win::SendMessage(Header(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Pixels.DC()), 0),
+              1);
 }
 
 TEST_F(ListViewHeaderTest, SectionImageAndTextFollowTheAlignment) {
@@ -492,16 +503,14 @@ TEST_F(ListViewHeaderTest, SectionImageAndTextFollowTheAlignment) {
     struct Case {
         vcl::TAlignment Alignment;
         bool Image;
-        int ImageLeft;  // -1: none
-        int TextLeft;   // -1: right-aligned against TextRight
+        int ImageLeft; // -1: none
+        int TextLeft;  // -1: right-aligned against TextRight
         int TextRight;
     };
     // Section 0 is 100 wide: its inner box runs from 5 to 95.
     const Case Cases[] = {
-        {vcl::taLeftJustify, true, 5, 31, -1},
-        {vcl::taRightJustify, true, -2, -1, 95},
-        {vcl::taLeftJustify, false, -1, 9, -1},
-        {vcl::taRightJustify, false, -1, 9, -1},
+        {vcl::taLeftJustify, true, 5, 31, -1},  {vcl::taRightJustify, true, -2, -1, 95},
+        {vcl::taLeftJustify, false, -1, 9, -1}, {vcl::taRightJustify, false, -1, 9, -1},
         {vcl::taCenter, false, -1, 9, -1},
     };
     for (const Case& C : Cases) {
@@ -575,8 +584,10 @@ TEST_F(ListViewHeaderTest, StyleSwitchesAndRecreationGiveTheHeaderBackAndTakeItA
 
 TEST_F(ListViewHeaderTest, HookColoursReachTheWindow) {
     const vcl::TColor Brush = Look->GetStyleColor(vcl::scListView);
-    EXPECT_EQ(vcl::TColor(win::SendMessage(List->GetHandle(), vcl::LVM_GETBKCOLOR, 0, 0)), vcl::ColorToRGB(Brush));
-    EXPECT_EQ(vcl::TColor(win::SendMessage(List->GetHandle(), vcl::LVM_GETTEXTBKCOLOR, 0, 0)), vcl::ColorToRGB(Brush));
+    EXPECT_EQ(vcl::TColor(win::SendMessage(List->GetHandle(), vcl::LVM_GETBKCOLOR, 0, 0)),
+              vcl::ColorToRGB(Brush));
+    EXPECT_EQ(vcl::TColor(win::SendMessage(List->GetHandle(), vcl::LVM_GETTEXTBKCOLOR, 0, 0)),
+              vcl::ColorToRGB(Brush));
     const vcl::TColor Text = drawtest::CodeOf(vcl::GetElementDetails(vcl::ttItemNormal));
     EXPECT_EQ(vcl::TColor(win::SendMessage(List->GetHandle(), vcl::LVM_GETTEXTCOLOR, 0, 0)), Text);
     List->SetStyleElements(vcl::TStyleElements{vcl::seBorder});
@@ -615,12 +626,13 @@ protected:
         win::POINT P{(Thumb.Left + Thumb.Right) / 2 - 2, (Thumb.Top + Thumb.Bottom) / 2 - 2};
         win::POINT Screen = P;
         win::ClientToScreen(List->GetHandle(), &Screen);
-        win::SendMessage(List->GetHandle(), win::WM_NCLBUTTONDOWN, AVertical ? win::HTVSCROLL : win::HTHSCROLL,
-                         win::MAKELPARAM(Screen.x, Screen.y));
+        win::SendMessage(List->GetHandle(), win::WM_NCLBUTTONDOWN,
+                         AVertical ? win::HTVSCROLL : win::HTHSCROLL, win::MAKELPARAM(Screen.x, Screen.y));
         List->Scrolls.clear();
         for (int Step : ASteps) {
             (AVertical ? P.y : P.x) += Step;
-            win::SendMessage(List->GetHandle(), win::WM_MOUSEMOVE, win::MK_LBUTTON, win::MAKELPARAM(P.x, P.y));
+            win::SendMessage(List->GetHandle(), win::WM_MOUSEMOVE, win::MK_LBUTTON,
+                             win::MAKELPARAM(P.x, P.y));
         }
         auto Scrolls = List->Scrolls;
         win::SendMessage(List->GetHandle(), win::WM_LBUTTONUP, 0, win::MAKELPARAM(P.x, P.y));
@@ -642,7 +654,8 @@ TEST_F(ListViewDragTest, ReportRowsScrollByTheRowHeightOnceAWholeRowIsCrossed) {
     win::SendMessage(List->GetHandle(), win::WM_VSCROLL, win::MAKEWPARAM(win::SB_THUMBPOSITION, 2), 0);
     Pump();
     ASSERT_EQ(win::GetScrollPos(List->GetHandle(), win::SB_VERT), 2);
-    EXPECT_EQ(Drag(true, {-3, -1}), (Scrolls{{0, int(rtl::Round(-1.5 * H))}, {0, int(rtl::Round(-0.5 * H))}}));
+    EXPECT_EQ(Drag(true, {-3, -1}),
+              (Scrolls{{0, int(rtl::Round(-1.5 * H))}, {0, int(rtl::Round(-0.5 * H))}}));
 }
 
 TEST_F(ListViewDragTest, GroupViewScrollsPixelsNeverAboveTheTop) {
@@ -698,8 +711,11 @@ void FillGoldenList(TSpyListView* AList, vcl::TForm* AForm) {
     Columns->GetItem(2)->SetAlignment(vcl::taCenter);
     Columns->GetItem(3)->SetCaption("Size");
     Columns->GetItem(3)->SetAlignment(vcl::taRightJustify);
-    const char* Rows[][4] = {{"Alpha", "45", "1", "12"}, {"Beta", "100", "0", "7"}, {"Gamma", "abc", "1", "1024"},
-                             {"Delta", "-", "0", "3"},    {"Epsilon", "80", "1", "65"}};
+    const char* Rows[][4] = {{"Alpha", "45", "1", "12"},
+                             {"Beta", "100", "0", "7"},
+                             {"Gamma", "abc", "1", "1024"},
+                             {"Delta", "-", "0", "3"},
+                             {"Epsilon", "80", "1", "65"}};
     for (int I = 0; I < 5; ++I) {
         vcl::TListItem* Item = AList->GetItems()->Add();
         Item->SetCaption(Rows[I][0]);
@@ -740,8 +756,8 @@ TEST_F(ListViewTest, MatchesItsGoldenPicturesInTheThreeLooks) {
                           win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
                               win::RDW_UPDATENOW);
         Pump();
-        EXPECT_TRUE(testsupport::MatchesGolden(headlesssupport::GrabWindowBitmap(Form->GetHandle()).get(), L.File,
-                                               Tolerance));
+        EXPECT_TRUE(testsupport::MatchesGolden(headlesssupport::GrabWindowBitmap(Form->GetHandle()).get(),
+                                               L.File, Tolerance));
     }
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
     vcl::TStyleManager::SetSystemThemeEnabled(true);
