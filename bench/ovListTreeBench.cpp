@@ -185,9 +185,9 @@ template <class TList> void ListViewRepaint(benchmark::State& AState) {
     Items->BeginUpdate();
     for (int I = 0; I < 10000; ++I) {
         vcl::TListItem* Item = Items->Add();
-        Item->SetCaption("Item " + std::to_string(I));
+        Item->SetCaption(std::string("Item ").append(std::to_string(I)));
         Item->GetSubItems()->Add(std::to_string(I % 101));
-        Item->GetSubItems()->Add("Text " + std::to_string(I));
+        Item->GetSubItems()->Add(std::string("Text ").append(std::to_string(I)));
         Item->GetSubItems()->Add(std::to_string(I * 7));
     }
     Items->EndUpdate();

@@ -207,7 +207,7 @@ TEST_F(ListViewTest, SpecialCellsShowProgressBarsAndCheckBoxes) {
 
 TEST_F(ListViewTest, AlternateRowsAndGridLinesReachTheRightEdge) {
     for (int I = 0; I < 4; ++I)
-        AddItem("row " + std::to_string(I), {"a", "b", "c"});
+        AddItem(std::string("row ").append(std::to_string(I)), {"a", "b", "c"});
     List->SetAlternateRow(true);
     List->SetGridLines(true);
     ShowForm();
@@ -315,7 +315,7 @@ TEST_F(ListViewTest, CheckBoxesSitLeftOfTheImageInEveryView) {
     List->SetLargeImages(MakeImages(Form));
     List->SetCheckboxes(true);
     for (int I = 0; I < 3; ++I)
-        AddItem("item " + std::to_string(I), {"a"})->SetImageIndex(I % 2);
+        AddItem(std::string("item ").append(std::to_string(I)), {"a"})->SetImageIndex(I % 2);
     ShowForm();
     List->GetItems()->GetItem(1)->SetChecked(true);
     const int C = 13;
@@ -357,7 +357,7 @@ TEST_F(ListViewTest, CheckBoxesSitLeftOfTheImageInEveryView) {
 TEST_F(ListViewTest, OnlyTheRowsInTheUpdateRegionArePainted) {
     List->GetItems()->BeginUpdate();
     for (int I = 0; I < 2000; ++I)
-        AddItem("row " + std::to_string(I), {"1", "2", "3"});
+        AddItem(std::string("row ").append(std::to_string(I)), {"1", "2", "3"});
     List->GetItems()->EndUpdate();
     struct TCounter {
         int Count = 0;
@@ -606,7 +606,7 @@ protected:
     // the pointer moves is exactly half a row.
     ListViewDragTest() {
         for (int I = 0; I < 65; ++I)
-            AddItem("row " + std::to_string(I), {"a"});
+            AddItem(std::string("row ").append(std::to_string(I)), {"a"});
         ShowForm();
         List->Repaint();
         Pump();
@@ -675,7 +675,7 @@ TEST_F(ListViewDragTest, ListViewScrollsWholeColumnsSideways) {
     List->SetViewStyle(vcl::vsList);
     List->SetHeight(80);
     for (int I = 0; I < 200; ++I)
-        AddItem("more " + std::to_string(I));
+        AddItem(std::string("more ").append(std::to_string(I)));
     Pump();
     List->Repaint();
     Pump();
