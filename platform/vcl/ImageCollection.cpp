@@ -60,7 +60,7 @@ int TImageCollection::Add(const std::string& AName, TPngImage* AImage) {
     auto Copy = std::make_unique<TPngImage>();
     if (AImage)
         Copy->Assign(AImage);
-    FItems.push_back({AName, std::move(Copy)});
+    FItems.push_back({AName, std::move(Copy), nullptr});
     return int(FItems.size()) - 1;
 }
 
@@ -84,19 +84,23 @@ int TImageCollection::GetIndexByName(const std::string& AName) const {
     return -1;
 }
 
-TPngImage* TImageCollection::GetImage(int AIndex) const {
+const TPngImage* TImageCollection::GetImage(int AIndex) const {
     return IsIndexAvailable(AIndex) ? FItems[size_t(AIndex)].Image.get() : nullptr;
 }
 
 void TImageCollection::Draw(TCanvas* ACanvas, const TRect& ARect, int AIndex, bool AProportional) {
-    TPngImage* Png = GetImage(AIndex);
+    TPngImage* Png = IsIndexAvailable(AIndex) ? FItems[size_t(AIndex)].Image.get() : nullptr;
     if (!ACanvas || !Png || Png->GetEmpty())
         return;
     const TRect R = ImageCollectionDrawRect(ARect, Png->GetWidth(), Png->GetHeight(), AProportional);
     if (R.Width() <= 0 || R.Height() <= 0)
         return;
-    TBitmap Source;
-    ToPremultiplied(Png, Source);
+    TItem& Item = FItems[size_t(AIndex)];
+    if (!Item.Premultiplied) {
+        Item.Premultiplied = std::make_unique<TBitmap>();
+        ToPremultiplied(Png, *Item.Premultiplied);
+    }
+    TBitmap& Source = *Item.Premultiplied;
     TBitmap* Drawn = &Source;
     TBitmap Scaled;
     if (R.Width() != Source.GetWidth() || R.Height() != Source.GetHeight()) {

@@ -44,13 +44,16 @@ public:
     std::string GetNameOf(int AIndex) const;
     // The first item of that name (case-insensitive), else -1.
     int GetIndexByName(const std::string& AName) const;
-    // The item's picture; null outside the collection.
-    TPngImage* GetImage(int AIndex) const;
+    // The item's picture; null outside the collection. Read-only: draws keep a converted copy.
+    const TPngImage* GetImage(int AIndex) const;
 
 private:
     struct TItem {
         std::string Name;
         std::unique_ptr<TPngImage> Image;
+        // The picture premultiplied, made on the first draw: switching items must not convert
+        // every pixel again.
+        std::unique_ptr<TBitmap> Premultiplied;
     };
     std::vector<TItem> FItems;
 };
