@@ -72,7 +72,7 @@ template <class T> T* CreateEditor(rtl::TClass AEditorClass) {
         return Editor;
     if (Object)
         Object->Free();
-    throw rtl::Exception("Invalid editor class " + AEditorClass->Name);
+    throw rtl::Exception(std::string("Invalid editor class ").append(AEditorClass->Name));
 }
 
 } // namespace
