@@ -5,6 +5,7 @@
 #include "orvanta/ovControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
@@ -54,11 +55,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                                                   "+TovScrollBar>TovScrollBarStyleHook"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovMemo>TovScrollingStyleHook",
+                                                   "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                                                   "+TovRichEdit>TovRichEditStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -76,34 +79,52 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
+    auto* Memo = rtl::Create<TovMemo>(Form);
+    Memo->SetParent(Form);
+    Memo->SetBounds(10, 40, 80, 40);
+    auto* Rich = rtl::Create<TovRichEdit>(Form);
+    Rich->SetParent(Form);
+    Rich->SetBounds(100, 40, 80, 40);
+    auto* PlainMemo = rtl::Create<vcl::TMemo>(Form);
+    PlainMemo->SetParent(Form);
+    PlainMemo->SetBounds(10, 90, 80, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
     EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
     EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
     EXPECT_EQ(HookOf(Plain), "TStandInHook");
+    EXPECT_EQ(HookOf(Memo), "TovScrollingStyleHook");
+    EXPECT_EQ(HookOf(Rich), "TovRichEditStyleHook");
+    EXPECT_EQ(HookOf(PlainMemo), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovUpDown>TovUpDownStyleHook",
-                                                   "-TovScrollBar>TovScrollBarStyleHook"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovMemo>TovScrollingStyleHook",
+                                                   "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook",
+                                                   "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
     EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
     EXPECT_EQ(HookOf(Spin), "TStandInHook");
     EXPECT_EQ(HookOf(Status), "TStandInHook");
+    EXPECT_EQ(HookOf(Memo), "TStandInHook");
+    EXPECT_EQ(HookOf(Rich), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
     Spin->Repaint();
     Bar->Repaint();
+    Memo->Repaint();
+    Rich->Repaint();
     Pump();
     Form->Free();
     Pump();
     Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
