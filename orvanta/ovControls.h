@@ -96,8 +96,11 @@ public:
     // Set while painting must not go into the erase DC (repaints, moves).
     bool GetForceDraw() const { return FForceDraw; }
     void SetForceDraw(bool AValue) { FForceDraw = AValue; }
-    // True on a parent while one of its children captures it.
+    // True on a parent while one of its children captures it. Controls that are not the pack's
+    // painted controls (styled list and combo faces, memos) raise it around their own capture of
+    // this parent, so the parent paints its plain background for them.
     bool GetControlBG() const { return FGetControlBG; }
+    void SetControlBG(bool AValue) { FGetControlBG = AValue; }
     bool GetStopEraseBackground() const { return FStopEraseBackground; }
     bool GetFromWMPaint() const { return FFromWMPaint; }
     bool GetFullUpdating() const { return FFullUpdating; }
