@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,14 @@ std::string NumberedLines(int ACount) {
     return Text;
 }
 
+// The redraw switches of a trace, without the redraws.
+std::vector<std::string> SwitchesIn(const std::vector<std::string>& ALog) {
+    std::vector<std::string> Switches;
+    std::copy_if(ALog.begin(), ALog.end(), std::back_inserter(Switches),
+                 [](const std::string& S) { return S != "redraw"; });
+    return Switches;
+}
+
 class Memo : public testing::Test {
 protected:
     Memo() {
@@ -170,11 +180,19 @@ TEST_F(Memo, TypedEnterThatScrollsEndsWithRedrawingOnAndCapturesNothing) {
     Panel->Captures = 0;
     M->Log.clear();
     win::SendMessage(M->Handle(), win::WM_KEYDOWN, win::VK_RETURN, 0);
+    M->Log.clear();
     win::SendMessage(M->Handle(), win::WM_CHAR, '\r', 0);
-    win::SendMessage(M->Handle(), win::WM_KEYUP, win::VK_RETURN, 0);
     ASSERT_GT(FirstLine(M), Before) << "the new line scrolled the memo";
-    ASSERT_GE(M->Log.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(M->Log.end() - 2, M->Log.end()), (std::vector<std::string>{"1", "redraw"}));
+    const std::vector<std::string> Char = M->Log;
+    ASSERT_GE(Char.size(), 2u);
+    EXPECT_NE(std::find(Char.begin(), Char.end(), "0"), Char.end()) << "the scroll switched redrawing off";
+    // The scroll's notice comes before the text's: the change turns redrawing on again, and the
+    // key ends with a buffered redraw.
+    EXPECT_EQ(SwitchesIn(Char), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(Char.back(), "redraw");
+    M->Log.clear();
+    win::SendMessage(M->Handle(), win::WM_KEYUP, win::VK_RETURN, 0);
+    EXPECT_EQ(M->Log, std::vector<std::string>{"redraw"});
     EXPECT_EQ(Panel->Captures, 0);
 }
 
@@ -193,10 +211,7 @@ TEST_F(Memo, ButtonUpAfterADragThatAutoScrolledTurnsRedrawingBackOn) {
     Clock.Advance(60);
     Pump();
     ASSERT_GT(FirstLine(M), 0) << "the drag scrolled";
-    std::vector<std::string> Switches;
-    for (const std::string& S : M->Log)
-        if (S != "redraw")
-            Switches.push_back(S);
+    const std::vector<std::string> Switches = SwitchesIn(M->Log);
     ASSERT_FALSE(Switches.empty());
     EXPECT_EQ(Switches.back(), "0") << "the scroll left redrawing off";
     M->Log.clear();
@@ -315,7 +330,10 @@ TEST_F(Memo, PromptColourComesFromThePropertyTheStyleOrGrayText) {
                           {"dark, transparent", true, true, vcl::clDefault}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        vcl::TStyleManager::SetStyle(C.Dark ? "Dark" : vcl::TStyleManager::SystemStyle());
+        if (C.Dark)
+            vcl::TStyleManager::SetStyle("Dark");
+        else
+            vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
         TSpyMemo* M = MakeMemo(nullptr, "");
         M->SetPromptText("Prompt");
         M->SetPromptTextColor(C.Property);
@@ -515,9 +533,12 @@ TEST_F(Memo, LayeredWindowOnAnyWindows10AndRecreatedOnlyFromBuild17134) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Major << "." << C.Build);
         drawtest::TScopedOS OS(drawtest::OS(C.Major, C.Major == 6 ? 3 : 0, C.Build));
-        TSpyMemo* M = MakeMemo(nullptr, "text");
+        // Set before the window is made: a later change recreates only from build 17134 on.
+        auto* M = rtl::Create<TSpyMemo>(Form);
         M->SetTransparent(true);
         M->SetFluentUIOpaque(true);
+        M->SetBounds(10, 10, 200, 100);
+        M->SetParent(Form);
         Show(M);
         const bool Layered = win::GetWindowLongPtr(M->Handle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED;
         EXPECT_EQ(Layered, C.Layered);
@@ -549,7 +570,10 @@ TEST_F(Memo, MatchesTheGoldenInEachLook) {
     TSpyMemo* Long = MakeMemo(Panel, NumberedLines(30));
     Long->SetBounds(175, 10, 110, 140);
     Form->Show();
+    // No memo has the focus: a blinking caret has no place in a golden picture.
+    win::SetFocus(Form->Handle());
     Pump();
+    ASSERT_FALSE(Clear->Focused() || Prompt->Focused() || Long->Focused());
 
     struct TLook {
         const char* Name;
@@ -559,7 +583,10 @@ TEST_F(Memo, MatchesTheGoldenInEachLook) {
         {"dark", "ov_memo_dark.png"}, {"system", "ov_memo_system.png"}, {"classic", "ov_memo_classic.png"}};
     for (const TLook& L : Looks) {
         SCOPED_TRACE(L.Name);
-        vcl::TStyleManager::SetStyle(std::string(L.Name) == "dark" ? "Dark" : vcl::TStyleManager::SystemStyle());
+        if (std::string(L.Name) == "dark")
+            vcl::TStyleManager::SetStyle("Dark");
+        else
+            vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
         vcl::TStyleManager::SetSystemThemeEnabled(std::string(L.Name) != "classic");
         Pump();
         win::SendMessage(Clear->Handle(), WM_PARENTBGCHANGED, 0, 0);

@@ -7,6 +7,7 @@
 
 #include "orvanta/ovControls.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/EditControl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/vcl/Styles.h"
