@@ -1,4 +1,5 @@
-// orvanta/ovMemo.cpp: the pack's memo, painted through an off-screen bitmap with prompt, pictures and transparency
+// orvanta/ovMemo.cpp: the pack's memo, painted through an off-screen bitmap with prompt, pictures and
+// transparency
 #include "orvanta/ovControls.h"
 #include "orvanta/ovExtControls.h"
 #include "orvanta/ovImageCollection.h"
@@ -96,7 +97,8 @@ RTL_DESCRIBE(TovMemo, B) {
                    &T::SetCustomBackgroundImageHotIndex)
         .Published("CustomBackgroundImageDisabledIndex", &T::GetCustomBackgroundImageDisabledIndex,
                    &T::SetCustomBackgroundImageDisabledIndex)
-        .Published("UseFontColorToStyleColor", &T::GetUseFontColorToStyleColor, &T::SetUseFontColorToStyleColor);
+        .Published("UseFontColorToStyleColor", &T::GetUseFontColorToStyleColor,
+                   &T::SetUseFontColorToStyleColor);
 }
 
 TovMemo::TovMemo(rtl::TComponent* AOwner) : vcl::TMemo(AOwner) {}
@@ -254,7 +256,8 @@ void TovMemo::PaintViaBuffer(win::HDC ADC) {
 void TovMemo::CaptureParentBackground() {
     const int W = GetWidth(), H = GetHeight();
     // A background that was never captured at this size cannot be reused.
-    const bool Current = ParentBGBuffer && ParentBGBuffer->GetWidth() == W && ParentBGBuffer->GetHeight() == H;
+    const bool Current =
+        ParentBGBuffer && ParentBGBuffer->GetWidth() == W && ParentBGBuffer->GetHeight() == H;
     if (FStopGetParentBG && (Current || !FTransparent))
         return;
     if (!FTransparent) {
@@ -474,7 +477,8 @@ void TovMemo::WndProc(vcl::TMessage& Message) {
     case win::WM_MOUSEWHEEL:
         // One line a notch, whatever the delta: the edit's own wheel handling never runs.
         win::SendMessage(GetHandle(), win::WM_VSCROLL,
-                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? win::SB_LINEUP : win::SB_LINEDOWN, 0);
+                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? win::SB_LINEUP : win::SB_LINEDOWN,
+                         0);
         Message.Result = 1;
         return;
     case win::WM_SIZE: {

@@ -35,7 +35,8 @@ void TovRichEdit::WndProc(vcl::TMessage& Message) {
             vcl::CHARFORMAT2W Format;
             Format.dwMask = vcl::CFM_COLOR;
             Format.crTextColor = win::COLORREF(vcl::ColorToRGB(GetFont()->GetColor()));
-            win::SendMessage(GetHandle(), vcl::EM_SETCHARFORMAT, vcl::SCF_ALL, reinterpret_cast<win::LPARAM>(&Format));
+            win::SendMessage(GetHandle(), vcl::EM_SETCHARFORMAT, vcl::SCF_ALL,
+                             reinterpret_cast<win::LPARAM>(&Format));
         }
         return;
     default:
@@ -60,8 +61,10 @@ bool TovRichEditStyleHook::UseStyleColors() const {
 // record's cbSize names are read or written, so a CHARFORMATW gets no back colour.
 void TovRichEditStyleHook::RewriteCharFormat(vcl::TMessage& Message) {
     auto* Given = reinterpret_cast<const vcl::CHARFORMATW*>(Message.LParam);
-    const bool Known = Given && (Given->cbSize == sizeof(vcl::CHARFORMATW) || Given->cbSize == sizeof(vcl::CHARFORMAT2W));
-    if (!Known || !(Given->dwMask & vcl::CFM_COLOR) || !GetControl()->GetStyleElements().Contains(vcl::seFont)) {
+    const bool Known =
+        Given && (Given->cbSize == sizeof(vcl::CHARFORMATW) || Given->cbSize == sizeof(vcl::CHARFORMAT2W));
+    if (!Known || !(Given->dwMask & vcl::CFM_COLOR) ||
+        !GetControl()->GetStyleElements().Contains(vcl::seFont)) {
         inherited::WndProc(Message);
         return;
     }
@@ -69,8 +72,8 @@ void TovRichEditStyleHook::RewriteCharFormat(vcl::TMessage& Message) {
     std::memcpy(static_cast<void*>(&Styled), Given, Given->cbSize);
     const bool Enabled = GetControl()->GetEnabled();
     vcl::TCustomStyleServices* Style = StyleServices();
-    Styled.crTextColor = win::COLORREF(
-        vcl::ColorToRGB(Style->GetStyleFontColor(Enabled ? vcl::sfEditBoxTextNormal : vcl::sfEditBoxTextDisabled)));
+    Styled.crTextColor = win::COLORREF(vcl::ColorToRGB(
+        Style->GetStyleFontColor(Enabled ? vcl::sfEditBoxTextNormal : vcl::sfEditBoxTextDisabled)));
     if (Styled.cbSize == sizeof(vcl::CHARFORMAT2W))
         Styled.crBackColor =
             win::COLORREF(vcl::ColorToRGB(Style->GetStyleColor(Enabled ? vcl::scEdit : vcl::scEditDisabled)));

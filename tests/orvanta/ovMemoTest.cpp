@@ -78,7 +78,9 @@ RTL_DESCRIBE(TCountingPanel, B) {}
 class TPackParent : public TovCustomControl {
     RTL_CLASS(TPackParent, TovCustomControl)
 public:
-    explicit TPackParent(rtl::TComponent* AOwner) : TovCustomControl(AOwner) { SetTransparentBackground(false); }
+    explicit TPackParent(rtl::TComponent* AOwner) : TovCustomControl(AOwner) {
+        SetTransparentBackground(false);
+    }
     int Paints = 0;
     std::vector<bool> CaptureFlags;
 
@@ -102,7 +104,8 @@ protected:
     void Paint() override {
         const TRect R = GetClientRect();
         for (int Y = 0; Y < R.Bottom; Y += 8) {
-            Canvas()->GetBrush()->SetColor(GetStyledSystemColor((Y / 8) % 2 ? vcl::clBtnShadow : vcl::clBtnFace));
+            Canvas()->GetBrush()->SetColor(
+                GetStyledSystemColor((Y / 8) % 2 ? vcl::clBtnShadow : vcl::clBtnFace));
             Canvas()->FillRect(TRect(0, Y, R.Right, Y + 8));
         }
     }
@@ -152,7 +155,9 @@ protected:
         M->SetFocus();
         Pump();
     }
-    int FirstLine(TovMemo* M) { return int(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0)); }
+    int FirstLine(TovMemo* M) {
+        return int(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0));
+    }
 
     vcl::TForm* Form = rtl::Create<vcl::TForm>(nullptr);
 };
@@ -293,8 +298,10 @@ TEST_F(Memo, PromptShowsOnlyWhileEmptyAndNotHiddenByFocus) {
         const char* Text;
         bool Focused, Hide, Shown;
     };
-    const Case Cases[] = {
-        {"", false, false, true}, {"", true, false, true}, {"", true, true, false}, {"x", false, false, false}};
+    const Case Cases[] = {{"", false, false, true},
+                          {"", true, false, true},
+                          {"", true, true, false},
+                          {"x", false, false, false}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << '"' << C.Text << "\" focused " << C.Focused << " hide " << C.Hide);
         auto* Other = rtl::Create<vcl::TEdit>(Form);
@@ -393,9 +400,10 @@ TEST_F(Memo, DisabledMemoDrawsTheLinesThatFitFromTheFirstVisibleOne) {
         EXPECT_GE(Left, 4);
         const int Width = Measure.GetCanvas()->TextWidth(std::string(size_t(5 + I + 1), 'W'));
         EXPECT_NEAR(Right, 4 + Width - 1, 2);
-        EXPECT_LE(testsupport::detail::LevelDifference(InkOf(P, TRect(0, 1 + I * H, 300, 1 + (I + 1) * H), White),
-                                                       drawtest::Opaque(vcl::clGrayText)),
-                  24);
+        EXPECT_LE(
+            testsupport::detail::LevelDifference(InkOf(P, TRect(0, 1 + I * H, 300, 1 + (I + 1) * H), White),
+                                                 drawtest::Opaque(vcl::clGrayText)),
+            24);
     }
     for (int Y = 1 + Lines * H; Y < 96; ++Y)
         for (int X = 0; X < P.Width(); ++X)
@@ -528,8 +536,8 @@ TEST_F(Memo, LayeredWindowOnAnyWindows10AndRecreatedOnlyFromBuild17134) {
         win::DWORD Major, Build;
         bool Layered, RecreatedOnChange;
     };
-    const Case Cases[] = {{10, 17000, true, false}, {10, 17133, true, false}, {10, 17134, true, true},
-                          {6, 9600, false, false}};
+    const Case Cases[] = {
+        {10, 17000, true, false}, {10, 17133, true, false}, {10, 17134, true, true}, {6, 9600, false, false}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Major << "." << C.Build);
         drawtest::TScopedOS OS(drawtest::OS(C.Major, C.Major == 6 ? 3 : 0, C.Build));

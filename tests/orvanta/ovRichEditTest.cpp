@@ -74,7 +74,8 @@ protected:
     }
     void SendFormat(void* AFormat) {
         Edit->Format.reset();
-        win::SendMessage(Edit->Handle(), vcl::EM_SETCHARFORMAT, vcl::SCF_ALL, reinterpret_cast<win::LPARAM>(AFormat));
+        win::SendMessage(Edit->Handle(), vcl::EM_SETCHARFORMAT, vcl::SCF_ALL,
+                         reinterpret_cast<win::LPARAM>(AFormat));
     }
 
     drawtest::TLookScope Look{drawtest::TLook::Custom};
@@ -121,7 +122,8 @@ TEST_F(RichEdit, CharacterColourBecomesTheStylesTextAndBackColours) {
     const Case Cases[] = {
         {"enabled", true, true, true, vcl::CFM_COLOR, Rgb(Look->GetStyleFontColor(vcl::sfEditBoxTextNormal)),
          Rgb(Look->GetStyleColor(vcl::scEdit)), false},
-        {"disabled", false, true, true, vcl::CFM_COLOR, Rgb(Look->GetStyleFontColor(vcl::sfEditBoxTextDisabled)),
+        {"disabled", false, true, true, vcl::CFM_COLOR,
+         Rgb(Look->GetStyleFontColor(vcl::sfEditBoxTextDisabled)),
          Rgb(Look->GetStyleColor(vcl::scEditDisabled)), false},
         {"without seFont", true, true, false, vcl::CFM_COLOR, Red, Blue, true},
         {"no colour in the mask", true, true, true, vcl::CFM_BOLD, Red, Blue, true},
@@ -167,7 +169,8 @@ TEST_F(RichEdit, ShortFormatRecordGetsItsTextColourAndNothingPastItsEnd) {
     // The window took it: the text reads back in the style's colour.
     win::SendMessage(Edit->Handle(), vcl::EM_SETSEL, 0, -1);
     vcl::CHARFORMAT2W Read;
-    win::SendMessage(Edit->Handle(), vcl::EM_GETCHARFORMAT, vcl::SCF_SELECTION, reinterpret_cast<win::LPARAM>(&Read));
+    win::SendMessage(Edit->Handle(), vcl::EM_GETCHARFORMAT, vcl::SCF_SELECTION,
+                     reinterpret_cast<win::LPARAM>(&Read));
     EXPECT_EQ(Read.crTextColor, Rgb(Look->GetStyleFontColor(vcl::sfEditBoxTextNormal)));
 }
 
@@ -191,7 +194,8 @@ TEST_F(RichEdit, StyleChangeSetsTheFontColourOnAllText) {
 
 TEST_F(RichEdit, EraseIsAnsweredWithoutPainting) {
     drawtest::TPixels P(20, 20, 0xFF123456u);
-    EXPECT_EQ(win::SendMessage(Edit->Handle(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(P.DC()), 0), 1);
+    EXPECT_EQ(win::SendMessage(Edit->Handle(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(P.DC()), 0),
+              1);
     EXPECT_EQ(P.At(5, 5), 0xFF123456u);
 }
 

@@ -64,8 +64,8 @@ TEST(StyleSwitch, DarkSystemClassicDarkWithHookedControlsShown) {
         const char* Name;
         bool Dark, Themed;
     };
-    const TLook Looks[] = {{"dark", true, true}, {"system", false, true}, {"classic", false, false},
-                           {"dark again", true, true}};
+    const TLook Looks[] = {
+        {"dark", true, true}, {"system", false, true}, {"classic", false, false}, {"dark again", true, true}};
     for (const TLook& L : Looks) {
         SCOPED_TRACE(L.Name);
         vcl::TStyleManager::SetSystemThemeEnabled(L.Themed);
@@ -80,7 +80,8 @@ TEST(StyleSwitch, DarkSystemClassicDarkWithHookedControlsShown) {
         EXPECT_EQ(HookOf(Memo), L.Dark ? "TovScrollingStyleHook" : "none");
         EXPECT_EQ(HookOf(Rich), L.Dark ? "TovRichEditStyleHook" : "none");
         // The memo's empty right end shows the look's window colour.
-        EXPECT_EQ(ScreenPixel(Memo, Memo->GetClientWidth() - 8, 40), Opaque(GetStyledSystemColor(vcl::clWindow)));
+        EXPECT_EQ(ScreenPixel(Memo, Memo->GetClientWidth() - 8, 40),
+                  Opaque(GetStyledSystemColor(vcl::clWindow)));
     }
 
     Form->Free();
