@@ -254,11 +254,7 @@ void TovMemo::PaintViaBuffer(win::HDC ADC) {
 }
 
 void TovMemo::CaptureParentBackground() {
-    const int W = GetWidth(), H = GetHeight();
-    // A background that was never captured at this size cannot be reused.
-    const bool Current =
-        ParentBGBuffer && ParentBGBuffer->GetWidth() == W && ParentBGBuffer->GetHeight() == H;
-    if (FStopGetParentBG && (Current || !FTransparent))
+    if (FStopGetParentBG)
         return;
     if (!FTransparent) {
         ParentBGBuffer.reset();
@@ -266,6 +262,7 @@ void TovMemo::CaptureParentBackground() {
     }
     if (!ParentBGBuffer)
         ParentBGBuffer = std::make_unique<vcl::TBitmap>();
+    const int W = GetWidth(), H = GetHeight();
     // Without windows there is nothing to capture yet; the first buffered paint does it.
     if (W <= 0 || H <= 0 || !HandleAllocated())
         return;

@@ -9,6 +9,7 @@
 
 #include "orvanta/ovControls.h"
 #include "orvanta/ovExtControls.h"
+#include "orvanta/ovImageCollection.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Forms.h"
@@ -408,6 +409,65 @@ TEST_F(Memo, DisabledMemoDrawsTheLinesThatFitFromTheFirstVisibleOne) {
     for (int Y = 1 + Lines * H; Y < 96; ++Y)
         for (int X = 0; X < P.Width(); ++X)
             ASSERT_EQ(P.At(X, Y), White) << "no line past those that fit, at " << X << "," << Y;
+}
+
+// Index I fills its rectangle with Colors[I]; the wallpaper collection only covers a corner.
+class TFillCollection : public TovCustomImageCollection {
+    RTL_CLASS(TFillCollection, TovCustomImageCollection)
+public:
+    explicit TFillCollection(rtl::TComponent* AOwner) : TovCustomImageCollection(AOwner) {}
+    std::vector<vcl::TColor> Colors;
+    bool Corner = false;
+    int GetCount() const override { return int(Colors.size()); }
+    bool IsIndexAvailable(int AIndex) const override { return AIndex >= 0 && AIndex < GetCount(); }
+    void Draw(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, double) override {
+        ACanvas->GetBrush()->SetColor(Colors[size_t(AIndex)]);
+        ACanvas->FillRect(Corner ? TRect(ARect.Left, ARect.Top, ARect.Left + 10, ARect.Top + 10) : ARect);
+    }
+};
+RTL_DESCRIBE(TFillCollection, B) {}
+
+TEST_F(Memo, StateImageByStateAndTheWallpaperOverIt) {
+    auto* Images = rtl::Create<TFillCollection>(Form);
+    Images->Colors = {vcl::clRed, vcl::clLime, vcl::clBlue};
+    auto* Wallpapers = rtl::Create<TFillCollection>(Form);
+    Wallpapers->Colors = {vcl::clYellow};
+    Wallpapers->Corner = true;
+    auto* Other = rtl::Create<vcl::TEdit>(Form);
+    Other->SetBounds(250, 10, 80, 20);
+    Other->SetParent(Form);
+    TSpyMemo* M = MakeMemo(nullptr, "");
+    M->SetCustomImages(Images);
+    M->SetCustomBackgroundImageNormalIndex(0);
+    M->SetCustomBackgroundImageHotIndex(1);
+    M->SetCustomBackgroundImageDisabledIndex(2);
+    M->SetWallpapers(Wallpapers);
+    M->SetWallpaperIndex(0);
+    Show(M);
+    struct Case {
+        const char* Name;
+        bool Focused, Enabled;
+        vcl::TColor Image;
+    };
+    const Case Cases[] = {{"normal", false, true, vcl::clRed},
+                          {"focused", true, true, vcl::clLime},
+                          {"disabled", false, false, vcl::clBlue}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        M->SetEnabled(C.Enabled);
+        if (C.Focused)
+            M->SetFocus();
+        else
+            Other->SetFocus();
+        TPixels P(M->GetClientWidth(), M->GetClientHeight());
+        Render(M, P);
+        EXPECT_EQ(P.At(100, 60), drawtest::Opaque(C.Image));
+        EXPECT_EQ(P.At(3, 3), drawtest::Opaque(vcl::clYellow));
+    }
+    Wallpapers->Free();
+    TPixels P(M->GetClientWidth(), M->GetClientHeight());
+    Render(M, P);
+    EXPECT_EQ(P.At(3, 3), drawtest::Opaque(vcl::clBlue)) << "a freed collection is forgotten";
 }
 
 // --- background
