@@ -73,7 +73,8 @@ private:
     // The platform's tree has no property for them: the window style carries them.
     static void SetCheckBoxes(vcl::TTreeView* ATree) {
         const win::HWND Wnd = ATree->GetHandle();
-        win::SetWindowLong(Wnd, win::GWL_STYLE, win::GetWindowLong(Wnd, win::GWL_STYLE) | vcl::TVS_CHECKBOXES);
+        win::SetWindowLong(Wnd, win::GWL_STYLE,
+                           win::GetWindowLong(Wnd, win::GWL_STYLE) | vcl::TVS_CHECKBOXES);
     }
 };
 

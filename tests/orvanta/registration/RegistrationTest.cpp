@@ -54,10 +54,12 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovUpDown>TovUpDownStyleHook",
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook",
+                                                   "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
                                                    "+TovScrollBar>TovScrollBarStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
@@ -76,16 +78,26 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
+    auto* Tree = rtl::Create<TovTreeView>(Form);
+    Tree->SetParent(Form);
+    Tree->SetBounds(10, 40, 100, 80);
+    Tree->GetItems()->Add(nullptr, "root");
+    auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
+    PlainTree->SetParent(Form);
+    PlainTree->SetBounds(110, 40, 80, 80);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
     EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
     EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
     EXPECT_EQ(HookOf(Plain), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
+    EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovUpDown>TovUpDownStyleHook",
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook",
+                                                   "-TovTreeView>TovTreeViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
                                                    "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -93,17 +105,20 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
     EXPECT_EQ(HookOf(Spin), "TStandInHook");
     EXPECT_EQ(HookOf(Status), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
     Spin->Repaint();
     Bar->Repaint();
+    Tree->Repaint();
     Pump();
     Form->Free();
     Pump();
     Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
