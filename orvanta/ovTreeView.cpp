@@ -356,7 +356,9 @@ void TovCustomTreeView::WndProc(vcl::TMessage& Message) {
     case win::WM_TIMER:
         if (Message.WParam == FluentUITimerId && IsFluentUIOpaque()) {
             win::KillTimer(GetHandle(), FluentUITimerId);
-            FullRedraw();
+            win::RedrawWindow(GetHandle(), nullptr, nullptr,
+                              win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
+                                  win::RDW_UPDATENOW);
             return;
         }
         break;
