@@ -465,6 +465,20 @@ TEST_F(TreeLines, ExpandButtonBoxSizeAndColours) {
 
 using TreePainting = TreeFixture;
 
+TEST_F(TreePainting, LinesTakeTheMixOfTextAndBackground) {
+    MakeFamily();
+    Show();
+    auto Picture = Shot();
+    // C1's vertical line starts a dot at its row's top, half an indent into the second column.
+    const int X = Tree->GetIndent() + Tree->GetIndent() / 2 - 1;
+    EXPECT_EQ(At(Picture.get(), X, C1->DisplayRect(false).Top), Opaque(0x7F7F7F)) << "black on white";
+    Tree->GetFont()->SetColor(vcl::clBlue);
+    Tree->SetColor(vcl::clYellow);
+    Tree->Repaint();
+    Picture = Shot();
+    EXPECT_EQ(At(Picture.get(), X, C1->DisplayRect(false).Top), Opaque(0x7F7F7F)) << "blue on yellow";
+}
+
 struct TSelectionCase {
     const char* Name;
     TovSelectionStyle Style;
@@ -707,6 +721,12 @@ TEST_F(TreeHook, ThumbDragScrollsByThePointersShareOfTheTrack) {
     const int Last = int(win::SendMessage(Tree->Handle(), vcl::TVM_GETCOUNT, 0, 0)) -
                      int(win::SendMessage(Tree->Handle(), vcl::TVM_GETVISIBLECOUNT, 0, 0));
     EXPECT_EQ(Tree->GetTopItem(), Tree->GetItems()->GetItem(Last));
+    // The drag kept counting to the range's end, past the last page, and comes back from there
+    // at once, though the pointer is still far outside the track.
+    MoveTo(Press.y + 4000 - Delta);
+    const double Back = SI.nMax - double(Delta) / Track.Height() * (SI.nMax - SI.nMin);
+    ASSERT_LT(rtl::Round(Back), Last);
+    EXPECT_EQ(Tree->GetTopItem(), Tree->GetItems()->GetItem(int(rtl::Round(Back))));
     win::SendMessage(Tree->Handle(), win::WM_LBUTTONUP, 0, 0);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
