@@ -564,9 +564,9 @@ TEST_F(TreePainting, OnlyRowsInTheUpdateRegionArePainted) {
     vcl::TTreeNodes* Nodes = Tree->GetItems();
     Nodes->BeginUpdate();
     for (int R = 0; R < 20; ++R) {
-        TTreeNode* Root = Nodes->Add(nullptr, "Root " + std::to_string(R));
+        TTreeNode* Root = Nodes->Add(nullptr, std::string("Root ").append(std::to_string(R)));
         for (int C = 0; C < 49; ++C)
-            Nodes->AddChild(Root, "Child " + std::to_string(C));
+            Nodes->AddChild(Root, std::string("Child ").append(std::to_string(C)));
     }
     Nodes->EndUpdate();
     Tree->SetCheckBoxes(true);
@@ -685,7 +685,7 @@ TEST_F(TreeHook, ColoursComeFromTheStylesTreeElements) {
 
 TEST_F(TreeHook, ThumbDragScrollsByThePointersShareOfTheTrack) {
     for (int I = 0; I < 100; ++I)
-        Tree->GetItems()->Add(nullptr, "Node " + std::to_string(I));
+        Tree->GetItems()->Add(nullptr, std::string("Node ").append(std::to_string(I)));
     Tree->SetBorderStyle(vcl::bsSingle);
     vcl::TStyleManager::SetStyle("Dark");
     Show();
@@ -750,10 +750,10 @@ TEST_F(TreePainting, MatchesItsGoldenPicturesInTheThreeLooks) {
     Tree->SetImages(MakeImages(Form, 16, {vcl::clTeal, vcl::clOlive, vcl::clPurple}));
     vcl::TTreeNodes* Nodes = Tree->GetItems();
     for (int R = 0; R < 3; ++R) {
-        TTreeNode* Root = Nodes->Add(nullptr, "Folder " + std::to_string(R + 1));
+        TTreeNode* Root = Nodes->Add(nullptr, std::string("Folder ").append(std::to_string(R + 1)));
         Root->SetImageIndex(0);
         for (int C = 0; C < 3; ++C) {
-            TTreeNode* Child = Nodes->AddChild(Root, "Item " + std::to_string(C + 1));
+            TTreeNode* Child = Nodes->AddChild(Root, std::string("Item ").append(std::to_string(C + 1)));
             Child->SetImageIndex(1);
             if (C == 1)
                 Nodes->AddChild(Child, "Detail")->SetImageIndex(2);
