@@ -96,6 +96,8 @@ void TovCustomTreeView::DrawTreeItem(vcl::TCustomTreeView*, TTreeNode* Node, vcl
         return;
     T.Top += 1;
     T.Bottom -= 1;
+    if (T.Height() < 1)
+        return;
     DrawItemText(Canvas, T, Node, State, Selected, Back);
 }
 

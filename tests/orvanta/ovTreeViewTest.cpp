@@ -163,6 +163,10 @@ TEST_F(TreeChecks, UserTogglesPassDownTheHierarchyAndTheHandlerCanRefuse) {
         win::SendMessage(F.Tree->Handle(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, F.Centre(F.P, 19 + 8));
         win::SendMessage(F.Tree->Handle(), win::WM_LBUTTONUP, 0, F.Centre(F.P, 19 + 8));
     };
+    const auto DoubleClickStateImage = [](TreeChecks& F) {
+        win::SendMessage(F.Tree->Handle(), win::WM_LBUTTONDBLCLK, win::MK_LBUTTON, F.Centre(F.P, 19 + 8));
+        win::SendMessage(F.Tree->Handle(), win::WM_LBUTTONUP, 0, F.Centre(F.P, 19 + 8));
+    };
     const TCheckCase Cases[] = {
         {"space", true, false, "", Space, {true, true, true, true}, {"P+", "C1+", "G1+", "C2+"}, {"P+"}},
         {"space, no hierarchy", false, false, "", Space, {true, false, false, false}, {"P+"}, {"P+"}},
@@ -174,6 +178,14 @@ TEST_F(TreeChecks, UserTogglesPassDownTheHierarchyAndTheHandlerCanRefuse) {
          {false, false, false, false},
          {"P-", "C1-", "G1-", "C2-"},
          {"P-"}},
+        {"double click",
+         true,
+         false,
+         "",
+         DoubleClickStateImage,
+         {true, true, true, true},
+         {"P+", "C1+", "G1+", "C2+"},
+         {"P+"}},
         {"P refused", true, false, "P", Space, {false, false, false, false}, {"P+"}, {}},
         {"C1 refused",
          true,
