@@ -1544,4 +1544,150 @@ private:
     void RewriteCharFormat(vcl::TMessage& Message);
 };
 
+// --- Styled tree view: check boxes that pass a node's state to its descendants, and the pack's own
+// item painting (lines, expand buttons, check boxes, images, selection) in the three looks.
+
+// How a selected item is shown: the style's selection element, or a plain colour fill.
+enum TovSelectionStyle { ovstStyled, ovstColor };
+RTL_ENUM(TovSelectionStyle, ovstStyled, ovstColor)
+
+enum TovExpandButtonStyle { ovebsArrow, ovebsButton, ovebsModernArrow };
+RTL_ENUM(TovExpandButtonStyle, ovebsArrow, ovebsButton, ovebsModernArrow)
+
+using TovTreeViewCheckChangedEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TTreeNode* Node, bool NewState)>;
+using TovTreeViewCheckChangingEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TTreeNode* Node, bool NewState, bool& AllowChanges)>;
+using TovTreeViewCustomDrawItemTextEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TTreeNode* Node,
+                     vcl::TCustomDrawState State, bool& DefaultDraw)>;
+
+class TovCustomTreeView : public vcl::TCustomTreeView {
+    RTL_CLASS(TovCustomTreeView, vcl::TCustomTreeView)
+public:
+    // The layered window's first full redraw, on the tree's own window.
+    static constexpr win::UINT_PTR FluentUITimerId = 101;
+
+    explicit TovCustomTreeView(rtl::TComponent* AOwner);
+    ~TovCustomTreeView() override;
+
+    // The window's reading (state image 2 is checked); it never writes the window.
+    bool GetChecked(vcl::TTreeNode* ANode) const;
+    // A change writes the state image (asking OnNodeCheckedChanging) and passes it on.
+    void SetChecked(vcl::TTreeNode* ANode, bool AValue);
+    // With CheckHierarchy, every descendant, depth first, gets the node's state; re-entry does nothing.
+    void PropagateCheck(vcl::TTreeNode* ANode);
+    // Invalidates window, frame and children and paints them now.
+    void FullRedraw();
+
+    bool GetCheckBoxes() const { return FCheckBoxes; }
+    void SetCheckBoxes(bool AValue); // recreates the window
+    bool GetCheckHierarchy() const { return FCheckHierarchy; }
+    void SetCheckHierarchy(bool AValue) { FCheckHierarchy = AValue; }
+    vcl::TCustomImageList* GetButtonImages() const { return FButtonImages; }
+    void SetButtonImages(vcl::TCustomImageList* AValue);
+    int GetButtonCollapseImageIndex() const { return FButtonCollapseImageIndex; }
+    void SetButtonCollapseImageIndex(int AValue);
+    int GetButtonExpandImageIndex() const { return FButtonExpandImageIndex; }
+    void SetButtonExpandImageIndex(int AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    vcl::TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(vcl::TColor AValue);
+    vcl::TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(vcl::TColor AValue);
+    vcl::TColor GetButtonColor() const { return FButtonColor; }
+    void SetButtonColor(vcl::TColor AValue);
+    vcl::TColor GetButtonGlyphColor() const { return FButtonGlyphColor; }
+    void SetButtonGlyphColor(vcl::TColor AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    // True leaves the items to the window's own painting unless a custom style is active.
+    bool GetDefaultDraw() const { return FDefaultDraw; }
+    void SetDefaultDraw(bool AValue);
+    TovExpandButtonStyle GetButtonStyle() const { return FButtonStyle; }
+    void SetButtonStyle(TovExpandButtonStyle AValue);
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    TovTreeViewCustomDrawItemTextEvent OnCustomDrawItemText;
+    TovTreeViewCheckChangedEvent OnNodeCheckedChanged;
+    TovTreeViewCheckChangingEvent OnNodeCheckedChanging;
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void CNNotify(vcl::TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual void DoNodeCheckedChanged(vcl::TTreeNode* ANode, bool AChecked);
+    virtual void DoNodeCheckedChanging(vcl::TTreeNode* ANode, bool ANewState, bool& AAllowChanges);
+
+    // The item painter, bound as the window's advanced item custom-draw handler.
+    void DrawTreeItem(vcl::TCustomTreeView* Sender, vcl::TTreeNode* Node, vcl::TCustomDrawState State,
+                      vcl::TCustomDrawStage Stage, bool& PaintImages, bool& DefaultDraw);
+    // Lines and expand button of ANode's row ARect, the node's indent column starting at AX. Sets
+    // FButtonSize.
+    void DrawTreeLinesAndButton(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, int AX, vcl::TTreeNode* ANode,
+                                vcl::TColor ALineColor, vcl::TColor ABackColor, vcl::TColor ATextColor);
+    // The node's image at AX, centred in ARow's height (between AX and ATextLeft with check boxes).
+    void DrawTreeItemImage(vcl::TCanvas* ACanvas, const vcl::TRect& ARow, int AX, int ATextLeft,
+                           vcl::TTreeNode* ANode, bool ASelected);
+    bool IsFluentUIOpaque() const;
+
+    // Half the expand button's size, as last painted.
+    int FButtonSize = 0;
+
+private:
+    // Binds or unbinds DrawTreeItem: bound while a custom style is active or DefaultDraw is off.
+    void UpdateItemPainter();
+    void ApplyStyledBrush();
+    void CheckUnderAction(vcl::TMessage& Message, vcl::TTreeNode* ANode);
+    void DrawItemText(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TTreeNode* ANode,
+                      vcl::TCustomDrawState AState, bool ASelected, vcl::TColor ABackColor);
+
+    gdi::HIMAGELIST FThirdImages = nullptr;
+    int FThirdImageWidth = 0;
+    int FThirdImageHeight = 0;
+    int FThirdImagesCount = 0;
+    vcl::TCustomImageList* FButtonImages = nullptr;
+    int FButtonCollapseImageIndex = 0;
+    int FButtonExpandImageIndex = 1;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TovExpandButtonStyle FButtonStyle = ovebsArrow;
+    bool FDefaultDraw = false;
+    vcl::TColor FButtonColor = vcl::clDefault;
+    vcl::TColor FButtonGlyphColor = vcl::clBtnFace;
+    vcl::TColor FSelectionColor = vcl::clDefault;
+    vcl::TColor FSelectionTextColor = vcl::clHighlightText;
+    bool FCheckingTree = false;
+    bool FCheckBoxes = false;
+    bool FCheckHierarchy = true;
+    bool FCheckSetting = false;
+    bool FFluentUIOpaque = false;
+};
+
+class TovTreeView : public TovCustomTreeView {
+    RTL_CLASS(TovTreeView, TovCustomTreeView)
+public:
+    explicit TovTreeView(rtl::TComponent* AOwner) : TovCustomTreeView(AOwner) {}
+};
+
+// The tree's scroll bars and frame in the custom style, its colours from the style's tree
+// elements, and a thumb drag that scrolls the tree as the pointer moves.
+class TovTreeViewStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovTreeViewStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovTreeViewStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    vcl::TColor FontColor() const;
+    vcl::TColor BrushColor() const;
+    void DragThumbTo(bool AVertical, int APointer);
+};
+
 } // namespace orvanta

@@ -26,6 +26,7 @@ std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
         Bind<TovRichEdit, TovRichEditStyleHook>(),
@@ -38,6 +39,7 @@ std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
         Bind<TovRichEdit, TovRichEditStyleHook>(),
@@ -46,7 +48,7 @@ std::vector<TBinding> Unregistered() {
 
 void InitializeUnit() {
     rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
+                          TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -55,7 +57,7 @@ void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
     rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                            TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
+                            TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

@@ -56,11 +56,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovMemo>TovScrollingStyleHook",
-                                                   "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                                                   "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                                                   "+TovScrollBar>TovScrollBarStyleHook",
                                                    "+TovRichEdit>TovRichEditStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
@@ -88,6 +90,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* PlainMemo = rtl::Create<vcl::TMemo>(Form);
     PlainMemo->SetParent(Form);
     PlainMemo->SetBounds(10, 90, 80, 40);
+    auto* Tree = rtl::Create<TovTreeView>(Form);
+    Tree->SetParent(Form);
+    Tree->SetBounds(10, 40, 100, 80);
+    Tree->GetItems()->Add(nullptr, "root");
+    auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
+    PlainTree->SetParent(Form);
+    PlainTree->SetBounds(110, 40, 80, 80);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -97,11 +106,14 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Memo), "TovScrollingStyleHook");
     EXPECT_EQ(HookOf(Rich), "TovRichEditStyleHook");
     EXPECT_EQ(HookOf(PlainMemo), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
+    EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovMemo>TovScrollingStyleHook",
-                                                   "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook",
+                                                   "-TovTreeView>TovTreeViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                                                   "-TovScrollBar>TovScrollBarStyleHook",
                                                    "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -111,6 +123,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Status), "TStandInHook");
     EXPECT_EQ(HookOf(Memo), "TStandInHook");
     EXPECT_EQ(HookOf(Rich), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
@@ -118,6 +131,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Bar->Repaint();
     Memo->Repaint();
     Rich->Repaint();
+    Tree->Repaint();
     Pump();
     Form->Free();
     Pump();
@@ -125,6 +139,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
