@@ -26,6 +26,8 @@ std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
@@ -39,7 +41,9 @@ std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
         Bind<TovRichEdit, TovRichEditStyleHook>(),
@@ -48,7 +52,8 @@ std::vector<TBinding> Unregistered() {
 
 void InitializeUnit() {
     rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo()});
+                          TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                          TovListView::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -57,7 +62,8 @@ void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
     rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                            TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo()});
+                            TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                            TovListView::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

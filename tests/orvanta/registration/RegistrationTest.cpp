@@ -57,10 +57,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovMemo>TovScrollingStyleHook",
+                                                   "+TovCustomListView>TovListViewStyleHook",
+                                                   "+TovListView>TovListViewStyleHook",
                                                    "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
                                                    "+TovScrollBar>TovScrollBarStyleHook",
                                                    "+TovRichEdit>TovRichEditStyleHook"}));
@@ -97,6 +100,12 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
     PlainTree->SetParent(Form);
     PlainTree->SetBounds(110, 40, 80, 80);
+    auto* List = rtl::Create<TovListView>(Form);
+    List->SetParent(Form);
+    List->SetBounds(10, 40, 150, 80);
+    auto* PlainList = rtl::Create<vcl::TListView>(Form);
+    PlainList->SetParent(Form);
+    PlainList->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -108,11 +117,15 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(PlainMemo), "TStandInHook");
     EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
     EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainList), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovMemo>TovScrollingStyleHook",
-                                                   "-TovTreeView>TovTreeViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                                                   "-TovCustomListView>TovListViewStyleHook",
+                                                   "-TovTreeView>TovTreeViewStyleHook",
+                                                   "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
                                                    "-TovScrollBar>TovScrollBarStyleHook",
                                                    "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
@@ -124,6 +137,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Memo), "TStandInHook");
     EXPECT_EQ(HookOf(Rich), "TStandInHook");
     EXPECT_EQ(HookOf(Tree), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
@@ -132,6 +146,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Memo->Repaint();
     Rich->Repaint();
     Tree->Repaint();
+    List->Repaint();
     Pump();
     Form->Free();
     Pump();
@@ -140,6 +155,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
