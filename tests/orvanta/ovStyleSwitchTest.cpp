@@ -1,7 +1,8 @@
 // tests/orvanta/ovStyleSwitchTest.cpp
 // One program switching its look Dark -> system -> classic -> Dark while the pack's hooked
-// controls are shown: hooks come with the custom style and go without it, and every control keeps
-// painting in the look of the moment (the sanitizer build runs this too).
+// controls (memo, rich edit, tree view, list view with its header) are shown and scrolled: hooks
+// come with the custom style and go without it, and every control keeps painting in the look of
+// the moment (the sanitizer build runs this too).
 #include "HeadlessSupport.h"
 #include "PumpSupport.h"
 
@@ -56,6 +57,32 @@ TEST(StyleSwitch, DarkSystemClassicDarkWithHookedControlsShown) {
     Rich->SetParent(Form);
     Rich->SetText("rich text");
 
+    auto* Tree = rtl::Create<TovTreeView>(Form);
+    Tree->SetBounds(210, 10, 200, 110);
+    Tree->SetParent(Form);
+    Tree->SetCheckBoxes(true);
+    for (int R = 0; R < 8; ++R) {
+        vcl::TTreeNode* Root = Tree->GetItems()->Add(nullptr, "root " + std::to_string(R));
+        for (int C = 0; C < 3; ++C)
+            Tree->GetItems()->AddChild(Root, "child " + std::to_string(C));
+    }
+    Tree->FullExpand();
+
+    auto* List = rtl::Create<TovListView>(Form);
+    List->SetBounds(210, 130, 200, 110);
+    List->SetParent(Form);
+    List->SetViewStyle(vcl::vsReport);
+    for (const char* Caption : {"Name", "Size"}) {
+        vcl::TListColumn* Column = List->GetColumns()->Add();
+        Column->SetCaption(Caption);
+        Column->SetWidth(90);
+    }
+    for (int I = 0; I < 20; ++I) {
+        vcl::TListItem* Item = List->GetItems()->Add();
+        Item->SetCaption("item " + std::to_string(I));
+        Item->GetSubItems()->Add(std::to_string(I * 10));
+    }
+
     vcl::TStyleManager::SetStyle("Dark");
     Form->Show();
     Pump();
@@ -79,6 +106,11 @@ TEST(StyleSwitch, DarkSystemClassicDarkWithHookedControlsShown) {
         Pump();
         EXPECT_EQ(HookOf(Memo), L.Dark ? "TovScrollingStyleHook" : "none");
         EXPECT_EQ(HookOf(Rich), L.Dark ? "TovRichEditStyleHook" : "none");
+        EXPECT_EQ(HookOf(Tree), L.Dark ? "TovTreeViewStyleHook" : "none");
+        EXPECT_EQ(HookOf(List), L.Dark ? "TovListViewStyleHook" : "none");
+        win::SendMessage(List->Handle(), win::WM_VSCROLL, win::SB_LINEDOWN, 0);
+        win::SendMessage(Tree->Handle(), win::WM_VSCROLL, win::SB_LINEDOWN, 0);
+        Pump();
         // The memo's empty right end shows the look's window colour.
         EXPECT_EQ(ScreenPixel(Memo, Memo->GetClientWidth() - 8, 40),
                   Opaque(GetStyledSystemColor(vcl::clWindow)));
