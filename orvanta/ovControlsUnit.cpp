@@ -25,6 +25,10 @@ template <class TControlT, class THookT> TBinding Bind() {
 std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
@@ -36,6 +40,10 @@ std::vector<TBinding> Registered() {
 std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
@@ -43,8 +51,9 @@ std::vector<TBinding> Unregistered() {
 }
 
 void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovTreeView::StaticClassInfo()});
+    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
+    rtl::RegisterClasses({TovTreeView::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -52,8 +61,9 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
-    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovTreeView::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovTreeView::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);
