@@ -26,6 +26,10 @@ std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
@@ -41,6 +45,10 @@ std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovMemo, TovScrollingStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
@@ -51,9 +59,10 @@ std::vector<TBinding> Unregistered() {
 }
 
 void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo(),
-                          TovListView::StaticClassInfo()});
+    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
+    rtl::RegisterClasses({TovTreeView::StaticClassInfo(), TovListView::StaticClassInfo()});
+    rtl::RegisterClasses({TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -61,9 +70,10 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
-    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                            TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo(), TovTreeView::StaticClassInfo(),
-                            TovListView::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovMemo::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovTreeView::StaticClassInfo(), TovListView::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

@@ -56,17 +56,21 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovMemo>TovScrollingStyleHook",
-                                                   "+TovCustomListView>TovListViewStyleHook",
-                                                   "+TovListView>TovListViewStyleHook",
-                                                   "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                                                   "+TovScrollBar>TovScrollBarStyleHook",
-                                                   "+TovRichEdit>TovRichEditStyleHook"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{
+                  "+TovStatusBar>TovStatusBarStyleHook", "+TovMemo>TovScrollingStyleHook",
+                  "+TovCustomListBox>TovListBoxStyleHook", "+TovListBox>TovListBoxStyleHook",
+                  "+TovCheckListBox>TovListBoxStyleHook", "+TovComboBox>TovComboBoxStyleHook",
+                  "+TovCustomListView>TovListViewStyleHook", "+TovListView>TovListViewStyleHook",
+                  "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                  "+TovScrollBar>TovScrollBarStyleHook", "+TovRichEdit>TovRichEditStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -81,6 +85,18 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Plain = rtl::Create<vcl::TUpDown>(Form);
     Plain->SetParent(Form);
     Plain->SetBounds(80, 10, 17, 21);
+    auto* List = rtl::Create<TovListBox>(Form);
+    List->SetParent(Form);
+    List->SetBounds(10, 40, 80, 60);
+    auto* Checks = rtl::Create<TovCheckListBox>(Form);
+    Checks->SetParent(Form);
+    Checks->SetBounds(100, 40, 80, 60);
+    auto* Combo = rtl::Create<TovComboBox>(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 110, 120, 22);
+    auto* PlainList = rtl::Create<vcl::TListBox>(Form);
+    PlainList->SetParent(Form);
+    PlainList->SetBounds(100, 110, 80, 40);
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
@@ -100,12 +116,12 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
     PlainTree->SetParent(Form);
     PlainTree->SetBounds(110, 40, 80, 80);
-    auto* List = rtl::Create<TovListView>(Form);
-    List->SetParent(Form);
-    List->SetBounds(10, 40, 150, 80);
-    auto* PlainList = rtl::Create<vcl::TListView>(Form);
-    PlainList->SetParent(Form);
-    PlainList->SetBounds(10, 120, 150, 40);
+    auto* View = rtl::Create<TovListView>(Form);
+    View->SetParent(Form);
+    View->SetBounds(10, 40, 150, 80);
+    auto* PlainView = rtl::Create<vcl::TListView>(Form);
+    PlainView->SetParent(Form);
+    PlainView->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -115,19 +131,25 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Memo), "TovScrollingStyleHook");
     EXPECT_EQ(HookOf(Rich), "TovRichEditStyleHook");
     EXPECT_EQ(HookOf(PlainMemo), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
+    EXPECT_EQ(HookOf(PlainList), "TStandInHook");
     EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
     EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
-    EXPECT_EQ(HookOf(List), "TovListViewStyleHook");
-    EXPECT_EQ(HookOf(PlainList), "TStandInHook");
+    EXPECT_EQ(HookOf(View), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainView), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovMemo>TovScrollingStyleHook",
-                                                   "-TovCustomListView>TovListViewStyleHook",
-                                                   "-TovTreeView>TovTreeViewStyleHook",
-                                                   "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
-                                                   "-TovScrollBar>TovScrollBarStyleHook",
-                                                   "-TovRichEdit>TovRichEditStyleHook"}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{
+                  "-TovStatusBar>TovStatusBarStyleHook", "-TovMemo>TovScrollingStyleHook",
+                  "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
+                  "-TovCheckListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
+                  "-TovCustomListView>TovListViewStyleHook", "-TovTreeView>TovTreeViewStyleHook",
+                  "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                  "-TovScrollBar>TovScrollBarStyleHook", "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
@@ -136,17 +158,22 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Status), "TStandInHook");
     EXPECT_EQ(HookOf(Memo), "TStandInHook");
     EXPECT_EQ(HookOf(Rich), "TStandInHook");
-    EXPECT_EQ(HookOf(Tree), "TStandInHook");
     EXPECT_EQ(HookOf(List), "TStandInHook");
+    EXPECT_EQ(HookOf(Checks), "TStandInHook");
+    EXPECT_EQ(HookOf(Combo), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TStandInHook");
+    EXPECT_EQ(HookOf(View), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
+    List->Repaint();
+    Combo->Repaint();
     Spin->Repaint();
     Bar->Repaint();
     Memo->Repaint();
     Rich->Repaint();
     Tree->Repaint();
-    List->Repaint();
+    View->Repaint();
     Pump();
     Form->Free();
     Pump();
@@ -154,6 +181,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.SetObserver(nullptr);
