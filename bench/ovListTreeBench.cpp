@@ -53,9 +53,9 @@ public:
         vcl::TTreeNodes* Nodes = Tree->GetItems();
         Nodes->BeginUpdate();
         for (int R = 0; R < 100; ++R) {
-            vcl::TTreeNode* Root = Nodes->Add(nullptr, "Root " + std::to_string(R));
+            vcl::TTreeNode* Root = Nodes->Add(nullptr, std::string("Root ").append(std::to_string(R)));
             for (int C = 0; C < 99; ++C)
-                Nodes->AddChild(Root, "Child " + std::to_string(C));
+                Nodes->AddChild(Root, std::string("Child ").append(std::to_string(C)));
         }
         Nodes->EndUpdate();
         Form->Show();
@@ -73,7 +73,8 @@ private:
     // The platform's tree has no property for them: the window style carries them.
     static void SetCheckBoxes(vcl::TTreeView* ATree) {
         const win::HWND Wnd = ATree->GetHandle();
-        win::SetWindowLong(Wnd, win::GWL_STYLE, win::GetWindowLong(Wnd, win::GWL_STYLE) | vcl::TVS_CHECKBOXES);
+        win::SetWindowLong(Wnd, win::GWL_STYLE,
+                           win::GetWindowLong(Wnd, win::GWL_STYLE) | vcl::TVS_CHECKBOXES);
     }
 };
 

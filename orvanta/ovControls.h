@@ -1855,6 +1855,142 @@ private:
     void DrawBand(vcl::TCanvas* ACanvas, int AIndex);
 };
 
+// --- Styled memo and rich edit
+
+// Copies what lies behind AControl into ABuffer (already of the control's size): from a scroll box
+// parent's kept buffer of its client size, else from a pack parent's kept buffer of the parent's
+// size (both at the control's bounds), else by painting the parent. A pack parent answers
+// GetControlBG() with true while this runs.
+void CaptureParentBackgroundInto(vcl::TWinControl* AControl, vcl::TBitmap* ABuffer);
+// The window's WM_ERASEBKGND and then WM_PAINT into a memory DC of (AWidth + 1) x (AHeight + 1),
+// AWidth x AHeight of it copied to ADC at (0, 0): one blit, so nothing flickers.
+void PaintWindowThroughBitmap(win::HWND AWnd, int AWidth, int AHeight, win::HDC ADC);
+
+// The platform memo with a prompt, background pictures, a transparent mode and flicker-free
+// redraws: every repaint goes through an off-screen bitmap (the memo's background first, then the
+// edit's text over it), and the window's own redrawing is off between user actions.
+class TovMemo : public vcl::TMemo {
+    RTL_CLASS(TovMemo, vcl::TMemo)
+public:
+    // The one-shot redraw of a layered memo after its window is made.
+    static constexpr win::UINT_PTR FluentUITimerId = 101;
+
+    explicit TovMemo(rtl::TComponent* AOwner);
+    ~TovMemo() override;
+
+    // Background and text through a bitmap onto the window; nothing without a window.
+    void RedrawViaBuffer();
+    // The same into ADC, caret left alone.
+    void PaintViaBuffer(win::HDC ADC);
+
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+    const std::string& GetPromptText() const { return FPromptText; }
+    void SetPromptText(const std::string& AValue);
+    bool GetHidePromptTextIfFocused() const { return FHidePromptTextIfFocused; }
+    void SetHidePromptTextIfFocused(bool AValue);
+    TColor GetPromptTextColor() const { return FPromptTextColor; }
+    void SetPromptTextColor(TColor AValue);
+    TovCustomImageCollection* GetWallpapers() const { return FWallpapers; }
+    void SetWallpapers(TovCustomImageCollection* AValue);
+    int GetWallpaperIndex() const { return FWallpaperIndex; }
+    void SetWallpaperIndex(int AValue);
+    bool GetTransparent() const { return FTransparent; }
+    // Captures the background again and redraws, even when the value stays.
+    void SetTransparent(bool AValue);
+    TovCustomImageCollection* GetCustomImages() const { return FCustomImages; }
+    void SetCustomImages(TovCustomImageCollection* AValue);
+    int GetCustomBackgroundImageNormalIndex() const { return FCustomBackgroundImageNormalIndex; }
+    void SetCustomBackgroundImageNormalIndex(int AValue);
+    int GetCustomBackgroundImageHotIndex() const { return FCustomBackgroundImageHotIndex; }
+    void SetCustomBackgroundImageHotIndex(int AValue);
+    int GetCustomBackgroundImageDisabledIndex() const { return FCustomBackgroundImageDisabledIndex; }
+    void SetCustomBackgroundImageDisabledIndex(int AValue);
+    bool GetUseFontColorToStyleColor() const { return FUseFontColorToStyleColor; }
+    void SetUseFontColorToStyleColor(bool AValue);
+
+    // The captured parent background; null unless transparent.
+    vcl::TBitmap* GetParentBGBuffer() const { return ParentBGBuffer.get(); }
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Change() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+
+    virtual void DrawMemoBackground(vcl::TCanvas* ACanvas);
+    virtual void DrawPromptText(vcl::TCanvas* ACanvas);
+    void CaptureParentBackground();
+    // Switches the window's own redrawing; repeated calls do nothing.
+    void SetRedrawState(bool AOn);
+    bool IsFluentUIOpaque() const;
+
+    bool FStopDraw = false;
+    bool FStopGetParentBG = false;
+    bool FStopRedraw = false;
+    bool FSizeChanging = false;
+    bool FFluentUIOpaque = false;
+
+private:
+    void PaintMessage(vcl::TMessage& Message);
+    // The lines that fit, from the first visible one, in the disabled text colour.
+    void PaintDisabled(win::HDC ADC);
+    void RedrawReusingBackground();
+    void ColorAnswer(vcl::TMessage& Message);
+    int CustomImageIndex();
+
+    TovCustomImageCollection* FWallpapers = nullptr;
+    int FWallpaperIndex = -1;
+    bool FTransparent = false;
+    std::unique_ptr<vcl::TBitmap> ParentBGBuffer;
+    TovCustomImageCollection* FCustomImages = nullptr;
+    int FCustomBackgroundImageNormalIndex = -1;
+    int FCustomBackgroundImageHotIndex = -1;
+    int FCustomBackgroundImageDisabledIndex = -1;
+    int FSelLen = 0;
+    int FSelPos = 0;
+    bool FUseFontColorToStyleColor = false;
+    std::string FPromptText;
+    TColor FPromptTextColor = vcl::clDefault;
+    bool FHidePromptTextIfFocused = false;
+};
+
+// The platform rich edit whose default text takes its font colour after each style change, so
+// the style hook can give it the style's colours.
+class TovRichEdit : public vcl::TRichEdit {
+    RTL_CLASS(TovRichEdit, vcl::TRichEdit)
+public:
+    explicit TovRichEdit(rtl::TComponent* AOwner);
+
+    // Under a custom style the hook replaces the colours the edit is given by the style's.
+    bool GetStyleColors() const { return FStyleColors; }
+    void SetStyleColors(bool AValue) { FStyleColors = AValue; }
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    bool FStyleColors = true;
+};
+
+// Gives a rich edit the style's background and default text colours by rewriting the colour
+// messages it is sent, and keeps the styled bars current when it resizes or its selection moves.
+class TovRichEditStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovRichEditStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovRichEditStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    // StyleColors of a TovRichEdit; seClient in the style elements of any other rich edit.
+    bool UseStyleColors() const;
+
+private:
+    void RewriteCharFormat(vcl::TMessage& Message);
+};
+
 // --- Styled tree view: check boxes that pass a node's state to its descendants, and the pack's own
 // item painting (lines, expand buttons, check boxes, images, selection) in the three looks.
 

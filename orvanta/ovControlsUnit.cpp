@@ -27,6 +27,7 @@ std::vector<TBinding> Registered() {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovCoolBar, TovCoolBarStyleHook>(),
         Bind<TovToolBar, TovToolBarStyleHook>(),
+        Bind<TovMemo, TovScrollingStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -36,6 +37,7 @@ std::vector<TBinding> Registered() {
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
+        Bind<TovRichEdit, TovRichEditStyleHook>(),
     };
 }
 
@@ -46,6 +48,7 @@ std::vector<TBinding> Unregistered() {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
         Bind<TovToolBar, TovToolBarStyleHook>(),
         Bind<TovCoolBar, TovCoolBarStyleHook>(),
+        Bind<TovMemo, TovScrollingStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -55,15 +58,17 @@ std::vector<TBinding> Unregistered() {
         Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
+        Bind<TovRichEdit, TovRichEditStyleHook>(),
     };
 }
 
 void InitializeUnit() {
     rtl::RegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
-                          TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
-                          TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
-                          TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
-                          TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
+                          TovToolBar::StaticClassInfo(), TovMemo::StaticClassInfo(),
+                          TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(),
+                          TovComboBox::StaticClassInfo(), TovListView::StaticClassInfo(),
+                          TovTreeView::StaticClassInfo(), TovUpDown::StaticClassInfo(),
+                          TovScrollBar::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -72,10 +77,11 @@ void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
     rtl::UnRegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
-                            TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
-                            TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
-                            TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
-                            TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
+                            TovToolBar::StaticClassInfo(), TovMemo::StaticClassInfo(),
+                            TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(),
+                            TovComboBox::StaticClassInfo(), TovListView::StaticClassInfo(),
+                            TovTreeView::StaticClassInfo(), TovUpDown::StaticClassInfo(),
+                            TovScrollBar::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

@@ -666,16 +666,7 @@ void TovGPMemo::ComposeInto(win::HDC DC, bool) {
     const int W = GetWidth(), H = GetHeight();
     FStopDraw = true;
     win::HideCaret(Wnd);
-    const win::HDC Mem = gdi::CreateCompatibleDC(DC);
-    const win::HBITMAP Bitmap = gdi::CreateCompatibleBitmap(DC, W + 1, H + 1);
-    const win::HGDIOBJ Old = gdi::SelectObject(Mem, Bitmap);
-    // Sent to the window, so hooks and the capture see the same messages the screen gets.
-    win::SendMessage(Wnd, win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Mem), 0);
-    win::SendMessage(Wnd, win::WM_PAINT, reinterpret_cast<win::WPARAM>(Mem), 0);
-    gdi::BitBlt(DC, 0, 0, W, H, Mem, 0, 0, gdi::SRCCOPY);
-    gdi::SelectObject(Mem, Old);
-    gdi::DeleteObject(Bitmap);
-    gdi::DeleteDC(Mem);
+    PaintWindowThroughBitmap(Wnd, W, H, DC);
     win::ShowCaret(Wnd);
     FStopDraw = false;
 }
@@ -711,22 +702,7 @@ void TovGPMemo::CaptureParentBackground() {
     ParentBGBuffer->SetPixelFormat(vcl::pf32bit);
     ParentBGBuffer->SetSize(GetWidth(), GetHeight());
     ++FBackgroundCaptures;
-    auto* Parent = GetParent();
-    auto* Box = dynamic_cast<TovCustomScrollBox*>(Parent);
-    if (vcl::TBitmap* BoxBuffer = Box ? Box->GetClientSizedPaintBuffer() : nullptr) {
-        ParentBGBuffer->GetCanvas()->CopyRect(TRect(0, 0, GetWidth(), GetHeight()), BoxBuffer->GetCanvas(),
-                                              GetBoundsRect());
-        return;
-    }
-    auto* Pack = dynamic_cast<TovCustomControl*>(Parent);
-    vcl::TBitmap* Kept = Pack ? Pack->GetPaintBuffer() : nullptr;
-    if (Pack && Pack->GetStorePaintBuffer() && Kept && Kept->GetWidth() == Parent->GetWidth() &&
-        Kept->GetHeight() == Parent->GetHeight()) {
-        ParentBGBuffer->GetCanvas()->CopyRect(TRect(0, 0, GetWidth(), GetHeight()), Kept->GetCanvas(),
-                                              GetBoundsRect());
-        return;
-    }
-    DrawParentBackground(this, ParentBGBuffer->GetCanvas());
+    CaptureParentBackgroundInto(this, ParentBGBuffer.get());
 }
 
 void TovGPMemo::DrawMemoBackground(vcl::TCanvas* ACanvas) {

@@ -1,4 +1,5 @@
-// orvanta/ovTreeView.cpp: the styled tree view's properties, hierarchical check boxes and layered-window redraw
+// orvanta/ovTreeView.cpp: the styled tree view's properties, hierarchical check boxes and layered-window
+// redraw
 #include "orvanta/ovControls.h"
 #include "orvanta/ovOSProbes.h"
 
@@ -32,7 +33,8 @@ RTL_DESCRIBE(TovCustomTreeView, B) {
     B.Protected("CheckBoxes", &T::GetCheckBoxes, &T::SetCheckBoxes)
         .Protected("CheckHierarchy", &T::GetCheckHierarchy, &T::SetCheckHierarchy)
         .Protected("ButtonImages", &T::GetButtonImages, &T::SetButtonImages)
-        .Protected("ButtonCollapseImageIndex", &T::GetButtonCollapseImageIndex, &T::SetButtonCollapseImageIndex)
+        .Protected("ButtonCollapseImageIndex", &T::GetButtonCollapseImageIndex,
+                   &T::SetButtonCollapseImageIndex)
         .Protected("ButtonExpandImageIndex", &T::GetButtonExpandImageIndex, &T::SetButtonExpandImageIndex)
         .Protected("SelectionStyle", &T::GetSelectionStyle, &T::SetSelectionStyle)
         .Protected("SelectionColor", &T::GetSelectionColor, &T::SetSelectionColor, Color)
@@ -49,15 +51,54 @@ RTL_DESCRIBE(TovCustomTreeView, B) {
 }
 
 RTL_DESCRIBE(TovTreeView, B) {
-    for (const char* Name :
-         {"Align", "Anchors", "BorderStyle", "Color", "Enabled", "Font", "ParentFont", "TabOrder", "TabStop",
-          "Visible", "Indent", "ShowButtons", "ShowLines", "ShowRoot", "HideSelection", "RowSelect", "ReadOnly",
-          "RightClickSelect", "Images", "StateImages", "OnChange", "OnChanging", "OnExpanding", "OnExpanded",
-          "OnCollapsing", "OnCollapsed", "OnDeletion", "OnCustomDraw", "OnCustomDrawItem", "OnAdvancedCustomDraw",
-          "OnAdvancedCustomDrawItem", "CheckBoxes", "CheckHierarchy", "ButtonImages", "ButtonCollapseImageIndex",
-          "ButtonExpandImageIndex", "SelectionStyle", "SelectionColor", "SelectionTextColor", "ButtonColor",
-          "ButtonGlyphColor", "ShowFocusRect", "DefaultDraw", "ButtonStyle", "FluentUIOpaque",
-          "OnCustomDrawItemText", "OnNodeCheckedChanged", "OnNodeCheckedChanging"})
+    for (const char* Name : {"Align",
+                             "Anchors",
+                             "BorderStyle",
+                             "Color",
+                             "Enabled",
+                             "Font",
+                             "ParentFont",
+                             "TabOrder",
+                             "TabStop",
+                             "Visible",
+                             "Indent",
+                             "ShowButtons",
+                             "ShowLines",
+                             "ShowRoot",
+                             "HideSelection",
+                             "RowSelect",
+                             "ReadOnly",
+                             "RightClickSelect",
+                             "Images",
+                             "StateImages",
+                             "OnChange",
+                             "OnChanging",
+                             "OnExpanding",
+                             "OnExpanded",
+                             "OnCollapsing",
+                             "OnCollapsed",
+                             "OnDeletion",
+                             "OnCustomDraw",
+                             "OnCustomDrawItem",
+                             "OnAdvancedCustomDraw",
+                             "OnAdvancedCustomDrawItem",
+                             "CheckBoxes",
+                             "CheckHierarchy",
+                             "ButtonImages",
+                             "ButtonCollapseImageIndex",
+                             "ButtonExpandImageIndex",
+                             "SelectionStyle",
+                             "SelectionColor",
+                             "SelectionTextColor",
+                             "ButtonColor",
+                             "ButtonGlyphColor",
+                             "ShowFocusRect",
+                             "DefaultDraw",
+                             "ButtonStyle",
+                             "FluentUIOpaque",
+                             "OnCustomDrawItemText",
+                             "OnNodeCheckedChanged",
+                             "OnNodeCheckedChanging"})
         B.Publish(Name);
 }
 
@@ -169,7 +210,8 @@ bool TovCustomTreeView::IsFluentUIOpaque() const {
 void TovCustomTreeView::SetFluentUIOpaque(bool AValue) {
     if (!Store(FFluentUIOpaque, AValue))
         return;
-    if (StateHas(this, rtl::csDesigning) || StateHas(this, rtl::csLoading) || StateHas(this, rtl::csDestroying))
+    if (StateHas(this, rtl::csDesigning) || StateHas(this, rtl::csLoading) ||
+        StateHas(this, rtl::csDestroying))
         return;
     if (FluentUISupported())
         Perform(win::CM_RECREATEWND, 0, 0);
@@ -297,7 +339,8 @@ void TovCustomTreeView::WndProc(vcl::TMessage& Message) {
             const bool Before = GetChecked(Node);
             const std::weak_ptr<char> Alive = GetAliveToken();
             inherited::WndProc(Message);
-            if (Node && !Alive.expired() && HandleAllocated() && GetSelected() == Node && GetChecked(Node) != Before)
+            if (Node && !Alive.expired() && HandleAllocated() && GetSelected() == Node &&
+                GetChecked(Node) != Before)
                 DoNodeCheckedChanged(Node, !Before);
             return;
         }
@@ -313,7 +356,9 @@ void TovCustomTreeView::WndProc(vcl::TMessage& Message) {
     case win::WM_TIMER:
         if (Message.WParam == FluentUITimerId && IsFluentUIOpaque()) {
             win::KillTimer(GetHandle(), FluentUITimerId);
-            FullRedraw();
+            win::RedrawWindow(GetHandle(), nullptr, nullptr,
+                              win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
+                                  win::RDW_UPDATENOW);
             return;
         }
         break;

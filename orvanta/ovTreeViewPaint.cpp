@@ -1,4 +1,5 @@
-// orvanta/ovTreeViewPaint.cpp: the styled tree view's item painter: lines, expand buttons, check boxes, images, selection
+// orvanta/ovTreeViewPaint.cpp: the styled tree view's item painter: lines, expand buttons, check boxes,
+// images, selection
 #include "orvanta/ovControls.h"
 #include "orvanta/ovOSProbes.h"
 
@@ -59,13 +60,14 @@ void TovCustomTreeView::DrawTreeItem(vcl::TCustomTreeView*, TTreeNode* Node, vcl
     TColor Text = GetFont()->GetColor();
     if (Custom && Elements.Contains(vcl::seFont))
         Text = GetEditTextColor(ovsNormal);
-    const TColor Back = Custom && Elements.Contains(vcl::seClient) ? GetStyledSystemColor(GetColor()) : GetColor();
+    const TColor Back =
+        Custom && Elements.Contains(vcl::seClient) ? GetStyledSystemColor(GetColor()) : GetColor();
     if (!GetEnabled())
         Text = Custom ? GetEditTextColor(ovsDisabled) : vcl::clGrayText;
     const TColor Lines = MixColors(Text, Back);
     FillWith(Canvas, R, Back);
     const bool Selected = State.Contains(vcl::cdsSelected);
-    const TColor ItemText = !Selected                    ? Text
+    const TColor ItemText = !Selected                      ? Text
                             : FSelectionStyle == ovstColor ? GetStyledSystemColor(vcl::clHighlightText)
                                                            : GetSelectionTextColor();
 
@@ -78,7 +80,8 @@ void TovCustomTreeView::DrawTreeItem(vcl::TCustomTreeView*, TTreeNode* Node, vcl
     if (FCheckBoxes) {
         const int D = X + Indent + RoundScaled(5 * Scale);
         const int BoxLeft = D + RoundScaled(-5 * Scale) + 3;
-        DrawTreeCheckBox(Canvas, TRect(BoxLeft, R.Top, BoxLeft + C, R.Bottom), GetEnabled() ? ovsNormal : ovsDisabled,
+        DrawTreeCheckBox(Canvas, TRect(BoxLeft, R.Top, BoxLeft + C, R.Bottom),
+                         GetEnabled() ? ovsNormal : ovsDisabled,
                          GetChecked(Node) ? vcl::cbChecked : vcl::cbUnchecked, Scale);
         ItemLeft = D + C + 5;
     }
@@ -93,6 +96,8 @@ void TovCustomTreeView::DrawTreeItem(vcl::TCustomTreeView*, TTreeNode* Node, vcl
         return;
     T.Top += 1;
     T.Bottom -= 1;
+    if (T.Height() < 1)
+        return;
     DrawItemText(Canvas, T, Node, State, Selected, Back);
 }
 
@@ -101,8 +106,8 @@ void TovCustomTreeView::DrawItemText(TCanvas* ACanvas, const TRect& ARect, TTree
     const bool RightToLeft = GetBiDiMode() == vcl::bdRightToLeft;
     if (!ASelected && !OnCustomDrawItemText) {
         ACanvas->GetBrush()->SetStyle(vcl::bsClear);
-        DrawVCenteredText(ACanvas, ANode->GetText(), TRect(ARect.Left + 1, ARect.Top, ARect.Right, ARect.Bottom),
-                          RightToLeft, true);
+        DrawVCenteredText(ACanvas, ANode->GetText(),
+                          TRect(ARect.Left + 1, ARect.Top, ARect.Right, ARect.Bottom), RightToLeft, true);
         return;
     }
     // Selections and event-drawn texts go through a bitmap of the text box, laid down at once.
@@ -140,8 +145,8 @@ void TovCustomTreeView::DrawItemText(TCanvas* ACanvas, const TRect& ARect, TTree
         B->GetBrush()->SetStyle(vcl::bsClear);
         DrawVCenteredText(B, ANode->GetText(), TRect(1, 0, All.Right, All.Bottom), RightToLeft, true);
     }
-    gdi::BitBlt(ACanvas->GetHandle(), ARect.Left, ARect.Top, ARect.Width(), ARect.Height(), B->GetHandle(), 0, 0,
-                gdi::SRCCOPY);
+    gdi::BitBlt(ACanvas->GetHandle(), ARect.Left, ARect.Top, ARect.Width(), ARect.Height(), B->GetHandle(), 0,
+                0, gdi::SRCCOPY);
 }
 
 void TovCustomTreeView::DrawTreeLinesAndButton(TCanvas* ACanvas, const TRect& ARect, int AX, TTreeNode* ANode,
@@ -255,8 +260,8 @@ void TovCustomTreeView::DrawTreeItemImage(TCanvas* ACanvas, const TRect& ARow, i
     if (Images)
         Images->Draw(ACanvas, X, Y, Index, GetEnabled());
     else
-        gdi::ImageList_DrawEx(FThirdImages, Index, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_NONE,
-                              gdi::ILD_NORMAL);
+        gdi::ImageList_DrawEx(FThirdImages, Index, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE,
+                              gdi::CLR_NONE, gdi::ILD_NORMAL);
 }
 
 } // namespace orvanta

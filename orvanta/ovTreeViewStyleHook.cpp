@@ -1,4 +1,5 @@
-// orvanta/ovTreeViewStyleHook.cpp: the tree view's style hook: styled colours, scroll bars and its own thumb drag
+// orvanta/ovTreeViewStyleHook.cpp: the tree view's style hook: styled colours, scroll bars and its own thumb
+// drag
 #include "orvanta/ovControls.h"
 
 #include "platform/rtl/Math.h"
@@ -26,7 +27,8 @@ TColor TovTreeViewStyleHook::FontColor() const {
     if (!C->GetStyleElements().Contains(vcl::seFont))
         return C->GetFont()->GetColor();
     TColor Color = vcl::clDefault;
-    if (!StyleServices()->GetElementColor(vcl::GetElementDetails(vcl::ttItemNormal), vcl::ecTextColor, Color) ||
+    if (!StyleServices()->GetElementColor(vcl::GetElementDetails(vcl::ttItemNormal), vcl::ecTextColor,
+                                          Color) ||
         Color == vcl::clDefault)
         Color = StyleServices()->GetSystemColor(vcl::clWindowText);
     return Color;
@@ -35,7 +37,7 @@ TColor TovTreeViewStyleHook::FontColor() const {
 TColor TovTreeViewStyleHook::BrushColor() const {
     vcl::TWinControl* C = GetControl();
     return C->GetStyleElements().Contains(vcl::seClient) ? StyleServices()->GetStyleColor(vcl::scTreeView)
-                                                          : C->GetColor();
+                                                         : C->GetColor();
 }
 
 // Unlike the base drag, the thumb follows the pointer over the whole range, past the page and

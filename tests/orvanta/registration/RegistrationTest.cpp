@@ -7,6 +7,7 @@
 #include "orvanta/ovModernControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
@@ -56,8 +57,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCoolBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
@@ -66,11 +69,12 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
                              "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
-                             "+TovToolBar>TovToolBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
-                             "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
-                             "+TovComboBox>TovComboBoxStyleHook", "+TovCustomListView>TovListViewStyleHook",
-                             "+TovListView>TovListViewStyleHook", "+TovTreeView>TovTreeViewStyleHook",
-                             "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                             "+TovToolBar>TovToolBarStyleHook", "+TovMemo>TovScrollingStyleHook",
+                             "+TovCustomListBox>TovListBoxStyleHook", "+TovListBox>TovListBoxStyleHook",
+                             "+TovCheckListBox>TovListBoxStyleHook", "+TovComboBox>TovComboBoxStyleHook",
+                             "+TovCustomListView>TovListViewStyleHook", "+TovListView>TovListViewStyleHook",
+                             "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                             "+TovScrollBar>TovScrollBarStyleHook", "+TovRichEdit>TovRichEditStyleHook",
                              "+TovScrollBox>TovScrollBoxStyleHook", "+TovFrameBar>TovScrollBoxStyleHook",
                              "+TovPageViewerPage>TovScrollBoxStyleHook"}));
 
@@ -111,18 +115,37 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Viewer = rtl::Create<TovPageViewer>(Form);
     Viewer->SetParent(Form);
     TovPageViewerPage* Page = Viewer->GetPages()->Add()->GetPage();
-    auto* ListView = rtl::Create<TovListView>(Form);
-    ListView->SetParent(Form);
-    ListView->SetBounds(10, 40, 150, 80);
-    auto* PlainListView = rtl::Create<vcl::TListView>(Form);
-    PlainListView->SetParent(Form);
-    PlainListView->SetBounds(10, 120, 150, 40);
+    auto* Memo = rtl::Create<TovMemo>(Form);
+    Memo->SetParent(Form);
+    Memo->SetBounds(10, 40, 80, 40);
+    auto* Rich = rtl::Create<TovRichEdit>(Form);
+    Rich->SetParent(Form);
+    Rich->SetBounds(100, 40, 80, 40);
+    auto* PlainMemo = rtl::Create<vcl::TMemo>(Form);
+    PlainMemo->SetParent(Form);
+    PlainMemo->SetBounds(10, 90, 80, 40);
+    auto* Tree = rtl::Create<TovTreeView>(Form);
+    Tree->SetParent(Form);
+    Tree->SetBounds(10, 40, 100, 80);
+    Tree->GetItems()->Add(nullptr, "root");
+    auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
+    PlainTree->SetParent(Form);
+    PlainTree->SetBounds(110, 40, 80, 80);
+    auto* View = rtl::Create<TovListView>(Form);
+    View->SetParent(Form);
+    View->SetBounds(10, 40, 150, 80);
+    auto* PlainView = rtl::Create<vcl::TListView>(Form);
+    PlainView->SetParent(Form);
+    PlainView->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
     EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
     EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
     EXPECT_EQ(HookOf(Plain), "TStandInHook");
+    EXPECT_EQ(HookOf(Memo), "TovScrollingStyleHook");
+    EXPECT_EQ(HookOf(Rich), "TovRichEditStyleHook");
+    EXPECT_EQ(HookOf(PlainMemo), "TStandInHook");
     EXPECT_EQ(HookOf(List), "TovListBoxStyleHook");
     EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
     EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
@@ -131,8 +154,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
     EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
     EXPECT_EQ(HookOf(Page), "TovScrollBoxStyleHook");
-    EXPECT_EQ(HookOf(ListView), "TovListViewStyleHook");
-    EXPECT_EQ(HookOf(PlainListView), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
+    EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
+    EXPECT_EQ(HookOf(View), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainView), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
@@ -140,17 +165,20 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "-TovPageViewerPage>TovScrollBoxStyleHook", "-TovScrollBox>TovScrollBoxStyleHook",
                              "-TovFrameBar>TovScrollBoxStyleHook", "-TovStatusBar>TovStatusBarStyleHook",
                              "-TovToolBar>TovToolBarStyleHook", "-TovCoolBar>TovCoolBarStyleHook",
-                             "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
-                             "-TovCheckListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
-                             "-TovCustomListView>TovListViewStyleHook", "-TovTreeView>TovTreeViewStyleHook",
-                             "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
-                             "-TovScrollBar>TovScrollBarStyleHook"}));
+                             "-TovMemo>TovScrollingStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
+                             "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
+                             "-TovComboBox>TovComboBoxStyleHook", "-TovCustomListView>TovListViewStyleHook",
+                             "-TovTreeView>TovTreeViewStyleHook", "-TovListView>TovListViewStyleHook",
+                             "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook",
+                             "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
     EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
     EXPECT_EQ(HookOf(Spin), "TStandInHook");
     EXPECT_EQ(HookOf(Status), "TStandInHook");
+    EXPECT_EQ(HookOf(Memo), "TStandInHook");
+    EXPECT_EQ(HookOf(Rich), "TStandInHook");
     EXPECT_EQ(HookOf(List), "TStandInHook");
     EXPECT_EQ(HookOf(Checks), "TStandInHook");
     EXPECT_EQ(HookOf(Combo), "TStandInHook");
@@ -158,7 +186,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TStandInHook");
     EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";
     EXPECT_EQ(Engine.FindStyleHookClass(TovPageViewerPage::StaticClassInfo()).ClassInfo, nullptr);
-    EXPECT_EQ(HookOf(ListView), "TStandInHook");
+    EXPECT_EQ(HookOf(Tree), "TStandInHook");
+    EXPECT_EQ(HookOf(View), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
@@ -168,15 +197,20 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Bar->Repaint();
     Tools->Repaint();
     Cool->Repaint();
-    ListView->Repaint();
+    Memo->Repaint();
+    Rich->Repaint();
+    Tree->Repaint();
+    View->Repaint();
     Pump();
     Form->Free();
     Pump();
     Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomMemo, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCoolBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
