@@ -61,12 +61,14 @@ bool InUse(win::HMODULE AModule) {
                        [AModule](const TComponent* C) { return C->ClassType()->Module == AModule; });
 }
 
-// Everything of the module leaves the registries, newest registry first, while its code is still
-// mapped (descriptions and finalizers run that code).
+// The module's entries leave the other registries, newest registry first, while its code and class
+// descriptions are still whole; then its units finalize (using what they like of the package), and
+// only then go its class descriptions, which hold the package's code.
 void Forget(win::HMODULE AModule) {
     const std::vector<TModuleUnloadProc> Procs = UnloadProcs();
     for (auto It = Procs.rbegin(); It != Procs.rend(); ++It)
         (*It)(AModule);
+    Units().RemoveModule(AModule);
     detail::RemoveModuleClasses(AModule);
 }
 
@@ -105,7 +107,6 @@ win::HMODULE LoadPackage(const std::string& APath) {
     // Undoes the load: what the package registered goes, then the object.
     auto Abandon = [&] {
         Forget(Module);
-        Registry.RemoveModule(Module);
         dlclose(Handle);
     };
     std::string Unit;
@@ -139,10 +140,7 @@ void UnloadPackage(win::HMODULE AModule) {
         throw EPackageError("Package " + It->FileName + " is in use");
     const TPackage Package = *It;
     List.erase(It);
-    // Registries first: a unit's finalizer may still use what another unit of the package set up.
     Forget(AModule);
-    Units().RemoveModule(AModule);
-    detail::RemoveModuleClasses(AModule); // descriptions made while finalizing
     dlclose(Package.Handle);
 }
 
