@@ -21,16 +21,6 @@ namespace zephra {
 
 namespace {
 
-bool IsDesigning(const rtl::TComponent* AComponent) {
-    return AComponent->GetComponentState().Contains(rtl::csDesigning);
-}
-bool IsLoading(const rtl::TComponent* AComponent) {
-    return AComponent->GetComponentState().Contains(rtl::csLoading);
-}
-bool IsDestroying(const rtl::TComponent* AComponent) {
-    return AComponent->GetComponentState().Contains(rtl::csDestroying);
-}
-
 // Runs ABody with layer changes applied at once.
 template <class F> void WithoutAnimation(F ABody) {
     TZPTransaction::BeginUpdate(false);
@@ -93,29 +83,8 @@ RTL_DESCRIBE(TZPImageView, B) {
         .Public("ShadowOffset", &TZPImageView::GetShadowOffset, &TZPImageView::SetShadowOffset)
         .Published("ShowShadow", &TZPImageView::GetShowShadow, &TZPImageView::SetShowShadow)
         .Published("Transparent", [](const TZPImageView& V) { return V.GetTransparent(); },
-                   [](TZPImageView& V, bool A) { V.SetTransparent(A); })
-        .Publish("FillColor")
-        .Publish("Align")
-        .Publish("Anchors")
-        .Publish("Constraints")
-        .Publish("DragCursor")
-        .Publish("DragKind")
-        .Publish("DragMode")
-        .Publish("Enabled")
-        .Publish("Hint")
-        .Publish("PopupMenu")
-        .Publish("ShowHint")
-        .Publish("Visible")
-        .Publish("OnCanResize")
-        .Publish("OnClick")
-        .Publish("OnContextPopup")
-        .Publish("OnDblClick")
-        .Publish("OnEnter")
-        .Publish("OnExit")
-        .Publish("OnMouseDown")
-        .Publish("OnMouseMove")
-        .Publish("OnMouseUp")
-        .Publish("OnResize");
+                   [](TZPImageView& V, bool A) { V.SetTransparent(A); });
+    PublishLayerViewControlProperties(B);
 }
 
 TZPImageView::TZPImageView(rtl::TComponent* AOwner)
@@ -150,7 +119,8 @@ void TZPImageView::FreeImage() {
 }
 
 bool TZPImageView::IsAnimatable() const {
-    if (IsDesigning(this) || IsLoading(this))
+    const rtl::TComponentState State = GetComponentState();
+    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading))
         return false;
     return FAnimatable;
 }
@@ -191,7 +161,8 @@ bool TZPImageView::LoadCollectionItem() {
 
 void TZPImageView::DoChange(rtl::TObject*) {
     // A view being destroyed may still hear of its collection going; the kit may be shut down.
-    if (IsLoading(this) || IsDestroying(this))
+    const rtl::TComponentState State = GetComponentState();
+    if (State.Contains(rtl::csLoading) || State.Contains(rtl::csDestroying))
         return;
     bool Shown = false;
 #if ZEPHRA_IMAGE_COLLECTIONS

@@ -49,12 +49,18 @@ RTL_DESCRIBE(TPageHolder, B) {
 
 namespace {
 
+// The kit registered once, from empty tables: every registration here is this program's.
+void RegisterKitAlone() {
+    design::UnregisterModule(rtl::MainInstance());
+    zephra::Register();
+}
+
 std::string PropertyEditorOf(rtl::TObject* AInstance, const char* AProperty) {
     return design::GetPropertyEditor(AInstance, AProperty, nullptr)->ClassName();
 }
 
 TEST(ZephraRegister, PutsTheThreeViewsOnItsPageAndTheEditorsOnThePageView) {
-    zephra::Register();
+    RegisterKitAlone();
     const Strings Pages = design::PalettePages();
     EXPECT_EQ(std::count(Pages.begin(), Pages.end(), "Zephra"), 1);
     EXPECT_EQ(design::PaletteComponents("Zephra"),
@@ -85,6 +91,7 @@ protected:
     void SetUp() override {
         LayerTest::SetUp();
         ResetGpu();
+        RegisterKitAlone();
         Form = Make<vcltest::TPlainForm>(nullptr);
         Form->SetName("Form1");
         Form->SetBounds(0, 0, 200, 150);
