@@ -6,6 +6,8 @@
 #include "platform/design/Registry.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Styles.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Resources.h"
 #include "platform/win/Backend.h"
@@ -163,6 +165,35 @@ TEST(Packages, EachRegistersItsVariantAndUnloadsWithoutATrace) {
         } catch (const rtl::EClassNotFound& E) {
             EXPECT_STREQ(E.what(), "Class TZPPageViewPage not found");
         }
+    }
+}
+
+// The kit's style helpers as each variant built them: current packages honour a control's own
+// style and never style a control being designed; legacy ones ask the application's style only.
+TEST(Packages, StyleHelpersFollowTheVariant) {
+    using TGetStyleColor = vcl::TColor (*)(vcl::TColor, const vcl::TControl*);
+    const vcl::TColor Dark = 0x383838, System = 0xF0F0F0;
+    for (const char* Name : {"ZephraAthens", "ZephraTokyo"}) {
+        SCOPED_TRACE(Name);
+        const std::string Path = PathOf(Name);
+        const bool Current = IsCurrent(Path);
+        const win::HMODULE Module = design::LoadDesignPackage(Path);
+        const auto GetStyleColor = reinterpret_cast<TGetStyleColor>(
+            rtl::GetPackageSymbol(Module, "_ZN6zephra13GetStyleColorEiPKN3vcl8TControlE"));
+        ASSERT_NE(GetStyleColor, nullptr);
+        {
+            auto Form = rtl::MakeOwned<vcl::TForm>(nullptr);
+            Form->SetStyleName("Dark");
+            EXPECT_EQ(vcl::ColorToRGB(GetStyleColor(vcl::clBtnFace, Form.get())), Current ? Dark : System)
+                << "control styled Dark, application not";
+            Form->SetStyleName("");
+            Form->SetDesigning(true);
+            vcl::TStyleManager::SetStyle("Dark");
+            EXPECT_EQ(vcl::ColorToRGB(GetStyleColor(vcl::clBtnFace, Form.get())), Current ? System : Dark)
+                << "application styled Dark, control designed";
+            vcl::TStyleManager::SetStyle("Windows");
+        }
+        rtl::UnloadPackage(Module);
     }
 }
 
