@@ -60,6 +60,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
@@ -67,9 +68,11 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
                              "+TovToolBar>TovToolBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
                              "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
-                             "+TovComboBox>TovComboBoxStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                             "+TovScrollBar>TovScrollBarStyleHook", "+TovScrollBox>TovScrollBoxStyleHook",
-                             "+TovFrameBar>TovScrollBoxStyleHook", "+TovPageViewerPage>TovScrollBoxStyleHook"}));
+                             "+TovComboBox>TovComboBoxStyleHook", "+TovCustomListView>TovListViewStyleHook",
+                             "+TovListView>TovListViewStyleHook", "+TovTreeView>TovTreeViewStyleHook",
+                             "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                             "+TovScrollBox>TovScrollBoxStyleHook", "+TovFrameBar>TovScrollBoxStyleHook",
+                             "+TovPageViewerPage>TovScrollBoxStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -108,6 +111,12 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Viewer = rtl::Create<TovPageViewer>(Form);
     Viewer->SetParent(Form);
     TovPageViewerPage* Page = Viewer->GetPages()->Add()->GetPage();
+    auto* ListView = rtl::Create<TovListView>(Form);
+    ListView->SetParent(Form);
+    ListView->SetBounds(10, 40, 150, 80);
+    auto* PlainListView = rtl::Create<vcl::TListView>(Form);
+    PlainListView->SetParent(Form);
+    PlainListView->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -122,6 +131,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
     EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
     EXPECT_EQ(HookOf(Page), "TovScrollBoxStyleHook");
+    EXPECT_EQ(HookOf(ListView), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainListView), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
@@ -131,7 +142,9 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "-TovToolBar>TovToolBarStyleHook", "-TovCoolBar>TovCoolBarStyleHook",
                              "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
                              "-TovCheckListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
-                             "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook"}));
+                             "-TovCustomListView>TovListViewStyleHook", "-TovTreeView>TovTreeViewStyleHook",
+                             "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
@@ -145,6 +158,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TStandInHook");
     EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";
     EXPECT_EQ(Engine.FindStyleHookClass(TovPageViewerPage::StaticClassInfo()).ClassInfo, nullptr);
+    EXPECT_EQ(HookOf(ListView), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
@@ -154,6 +168,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Bar->Repaint();
     Tools->Repaint();
     Cool->Repaint();
+    ListView->Repaint();
     Pump();
     Form->Free();
     Pump();
@@ -164,6 +179,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
