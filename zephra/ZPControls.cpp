@@ -668,7 +668,9 @@ RTL_DESCRIBE(TZPPageViewPage, B) {
     B.Published("FillColor", &TZPPageViewPage::GetFillColor, &TZPPageViewPage::SetFillColor, vcl::TColorTypeInfo())
         .Published("BackgroundStyle", &TZPPageViewPage::GetBackgroundStyle, &TZPPageViewPage::SetBackgroundStyle)
         .Publish("Align")
+#if ZEPHRA_PER_CONTROL_STYLES
         .Publish("StyleName")
+#endif
         .Publish("Enabled")
         .Publish("Font")
         .Publish("Hint")
@@ -912,7 +914,9 @@ RTL_DESCRIBE(TZPPageView, B) {
         .Publish("Constraints")
         .Publish("Enabled")
         .Publish("Font")
+#if ZEPHRA_PER_CONTROL_STYLES
         .Publish("StyleName")
+#endif
         .Publish("Hint")
         .Publish("PopupMenu")
         .Publish("ShowHint")

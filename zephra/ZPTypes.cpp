@@ -122,6 +122,7 @@ vcl::TColor ZPColorFToColor(const TZPColorF& AColor) {
     return vcl::TColor(uint32_t(C.R()) | uint32_t(C.G()) << 8 | uint32_t(C.B()) << 16);
 }
 
+#if ZEPHRA_PER_CONTROL_STYLES
 bool IsCustomStyle(const vcl::TControl* AControl) {
     if (!AControl)
         return vcl::TStyleManager::IsCustomStyleActive();
@@ -133,6 +134,15 @@ bool IsCustomStyle(const vcl::TControl* AControl) {
 vcl::TColor GetStyleColor(vcl::TColor AColor, const vcl::TControl* AControl) {
     return IsCustomStyle(AControl) ? vcl::StyleServices(AControl)->GetSystemColor(AColor) : AColor;
 }
+#else
+bool IsCustomStyle(const vcl::TControl*) {
+    return vcl::TStyleManager::IsCustomStyleActive();
+}
+
+vcl::TColor GetStyleColor(vcl::TColor AColor, const vcl::TControl*) {
+    return IsCustomStyle() ? vcl::StyleServices()->GetSystemColor(AColor) : AColor;
+}
+#endif
 
 // Comparisons
 

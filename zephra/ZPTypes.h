@@ -16,6 +16,16 @@
 #include <string_view>
 #include <type_traits>
 
+// The kit's build variants. The packages for older hosts set both to 0 (packages/CMakeLists.txt):
+// they follow the application's style only, publish no per-control StyleName and have no image
+// collections. Everywhere else the kit has both.
+#ifndef ZEPHRA_PER_CONTROL_STYLES
+#define ZEPHRA_PER_CONTROL_STYLES 1
+#endif
+#ifndef ZEPHRA_IMAGE_COLLECTIONS
+#define ZEPHRA_IMAGE_COLLECTIONS 1
+#endif
+
 namespace vcl {
 class TPngImage;
 class TControl;
@@ -281,7 +291,8 @@ TZPColorF ColorToZPColorF(vcl::TColor AColor); // system colours resolved, alpha
 vcl::TColor ZPColorFToColor(const TZPColorF& AColor);
 
 // Whether a custom (non-system) style paints: with no control, the style manager's active style;
-// with one, its own style, never while it is being designed.
+// with one, its own style, never while it is being designed. Without per-control styles, always the
+// active style, designing or not.
 bool IsCustomStyle(const vcl::TControl* AControl = nullptr);
 // AColor through the custom style's system colours when IsCustomStyle(AControl), else AColor.
 vcl::TColor GetStyleColor(vcl::TColor AColor, const vcl::TControl* AControl = nullptr);

@@ -162,13 +162,22 @@ std::vector<std::string> GetValueList(TPropertyEditor* AEditor) {
     return Values;
 }
 
+std::vector<TPropertyEditorRegistration> PropertyEditorRegistrations() {
+    std::vector<TPropertyEditorRegistration> Result;
+    for (const TPropertyEditorEntry& E : Tables().PropertyEditors)
+        Result.push_back({E.Type, E.ComponentClass, E.Name, E.Editor});
+    return Result;
+}
+
+std::vector<TComponentEditorRegistration> ComponentEditorRegistrations() {
+    std::vector<TComponentEditorRegistration> Result;
+    for (const TComponentEditorEntry& E : Tables().ComponentEditors)
+        Result.push_back({E.ComponentClass, E.Editor});
+    return Result;
+}
+
 win::HMODULE ClassModule(rtl::TClass AClass) {
-    if (!AClass)
-        return nullptr;
-    // The factory is instantiated where the class is described, in the class's own module.
-    if (AClass->Factory)
-        return rtl::FindHInstance(reinterpret_cast<const void*>(AClass->Factory));
-    return rtl::FindHInstance(AClass->TypeId);
+    return AClass ? AClass->Module : nullptr;
 }
 
 void UnregisterModule(win::HMODULE AModule) {

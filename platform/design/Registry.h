@@ -42,6 +42,20 @@ rtl::Owned<TPropertyEditor> GetPropertyEditor(rtl::TObject* AInstance, std::stri
 // paSortList, else in the order it gave them.
 std::vector<std::string> GetValueList(TPropertyEditor* AEditor);
 
+// The registrations as made, oldest first, for a host that lists what a package registered.
+struct TPropertyEditorRegistration {
+    const rtl::TTypeInfo* PropertyType;
+    rtl::TClass ComponentClass; // null: any class
+    std::string PropertyName;   // "": any name
+    rtl::TClass EditorClass;
+};
+struct TComponentEditorRegistration {
+    rtl::TClass ComponentClass;
+    rtl::TClass EditorClass;
+};
+std::vector<TPropertyEditorRegistration> PropertyEditorRegistrations();
+std::vector<TComponentEditorRegistration> ComponentEditorRegistrations();
+
 // Drops everything registered with classes of AModule (the component class for palette entries,
 // the editor class for editors), and pages left empty. Packages
 // call this when they go.

@@ -1,5 +1,6 @@
 // platform/rtl/Component.cpp: components: owner, name, notification, component state
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Packages.h"
 
 #include "platform/rtl/Rtti.h"
 
@@ -13,6 +14,7 @@ RTL_DESCRIBE(TComponent, B) {
 }
 
 TComponent::TComponent(TComponent* AOwner) {
+    detail::ComponentCreated(this);
     if (!AOwner)
         return;
     // Listed at once so that the descendants' constructors see their owner, but announced only
@@ -40,6 +42,7 @@ void TComponent::BeforeDestruction() {
 }
 
 TComponent::~TComponent() {
+    detail::ComponentDestroyed(this);
     // A component deleted without Free gets here with its owned components still alive.
     Destroying();
     DestroyComponents();

@@ -40,6 +40,24 @@ TClass AdoptClassInfo(std::unique_ptr<TClassInfo> AInfo) {
     return ClassInfoStore().back().get();
 }
 
+void RemoveModuleClasses(win::HMODULE AModule) {
+    if (!AModule)
+        return;
+    std::vector<std::unique_ptr<TClassInfo>> Gone;
+    {
+        std::lock_guard Lock(RegistryMutex());
+        std::erase_if(ClassRegistry(), [AModule](const auto& E) { return E.second->Module == AModule; });
+        auto& Store = ClassInfoStore();
+        for (auto& Info : Store)
+            if (Info->Module == AModule)
+                Gone.push_back(std::move(Info));
+        std::erase(Store, nullptr);
+    }
+    // Freed outside the lock, descendants first: a description's members may refer to its parent's.
+    while (!Gone.empty())
+        Gone.pop_back();
+}
+
 void CheckClassType([[maybe_unused]] const TObject* AObject, [[maybe_unused]] TClass AClass) {
     // A class that forgot RTL_CLASS would answer with its ancestor's description.
     assert(*AClass->TypeId == typeid(*AObject) && "class declared without RTL_CLASS");
@@ -132,6 +150,15 @@ TClass GetClass(std::string_view AName) {
     std::lock_guard Lock(RegistryMutex());
     auto It = ClassRegistry().find(AName);
     return It == ClassRegistry().end() ? nullptr : It->second;
+}
+
+std::vector<TClass> GetRegisteredClasses(win::HMODULE AModule) {
+    std::lock_guard Lock(RegistryMutex());
+    std::vector<TClass> Result;
+    for (const auto& [Name, Class] : ClassRegistry())
+        if (Class->Module == AModule)
+            Result.push_back(Class);
+    return Result;
 }
 
 TClass FindClass(std::string_view AName) {

@@ -2,6 +2,7 @@
 // The root of the class hierarchy: class references, virtual construction and two-phase
 // destruction (BeforeDestruction runs while the object is whole, then the destructors).
 #pragma once
+#include "platform/rtl/Modules.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypeInfo.h"
 
@@ -22,7 +23,8 @@ class TRttiMethod;
 class TRttiField;
 template <class T> class TClassBuilder;
 
-// What reflection knows of a class. Built on first use and kept for the life of the process.
+// What reflection knows of a class. Built on first use and kept while its module is loaded: the
+// description holds accessors and destructors from that module's code.
 struct TClassInfo {
     enum TConstructorKind { ckNone, ckDefault, ckOwner, ckCollection };
 
@@ -31,6 +33,7 @@ struct TClassInfo {
     const std::type_info* TypeId = nullptr;
     TConstructorKind ConstructorKind = ckNone;
     TObject* (*Factory)(void* AArgument) = nullptr;
+    win::HMODULE Module = nullptr; // the module whose code describes the class
 
     std::vector<std::unique_ptr<TRttiProperty>> Properties; // declared by this class, in order
     std::vector<std::unique_ptr<TRttiMethod>> Methods;
@@ -51,6 +54,8 @@ struct TClassInfo {
 namespace detail {
 TClass AdoptClassInfo(std::unique_ptr<TClassInfo> AInfo);
 void CheckClassType(const TObject* AObject, TClass AClass);
+// At a module's unload: its classes leave the class registry and their descriptions are freed.
+void RemoveModuleClasses(win::HMODULE AModule);
 std::string StripNamespace(const char* AName);
 } // namespace detail
 
@@ -138,6 +143,8 @@ void RegisterClasses(std::initializer_list<TClass> AClasses);
 void UnRegisterClasses(std::initializer_list<TClass> AClasses);
 TClass GetClass(std::string_view AName);  // nullptr when unknown
 TClass FindClass(std::string_view AName); // raises EClassNotFound "Class X not found"
+// The registered classes described by AModule's code, by name.
+std::vector<TClass> GetRegisteredClasses(win::HMODULE AModule);
 
 template <class T> T* As(TObject* AObject); // raises EInvalidCast when AObject is not a T
 

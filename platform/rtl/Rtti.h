@@ -406,6 +406,7 @@ template <class T> TClass BuildClassInfo(const char* AName) {
     auto Info = std::make_unique<TClassInfo>();
     Info->Name = StripNamespace(AName);
     Info->TypeId = &typeid(T);
+    Info->Module = FindHInstance(reinterpret_cast<const void*>(&T::DescribeClass));
     if constexpr (!std::is_same_v<T, TObject>)
         Info->Parent = T::inherited::StaticClassInfo();
     if constexpr (!std::is_abstract_v<T>) {

@@ -29,10 +29,24 @@ bool TUnitRegistry::IsInitialized(const std::string& AName) const {
 }
 
 void TUnitRegistry::Register(std::string AName, std::vector<std::string> AUses, TUnitProc AInit,
-                             TUnitProc AFini) {
-    if (Find(AName))
+                             TUnitProc AFini, win::HMODULE AModule) {
+    if (!FDeferChecks && Find(AName))
         throw EUnitError("Unit " + AName + " is registered twice");
-    FUnits.push_back({std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini)});
+    FUnits.push_back({std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini), AModule});
+}
+
+bool TUnitRegistry::FindClash(win::HMODULE AModule, std::string& AUnit, win::HMODULE& AOther) const {
+    for (const TUnit& U : FUnits) {
+        if (U.Module != AModule)
+            continue;
+        for (const TUnit& Other : FUnits)
+            if (&Other != &U && SameText(Other.Name, U.Name) && (Other.Module != AModule || &Other < &U)) {
+                AUnit = U.Name;
+                AOther = Other.Module;
+                return true;
+            }
+    }
+    return false;
 }
 
 void TUnitRegistry::Order(TUnit& AUnit, std::vector<TUnit*>& AStack, std::vector<TUnit*>& AOrder) {
@@ -73,8 +87,23 @@ void TUnitRegistry::Initialize(const std::vector<std::string>& AProgramUses) {
     for (TUnit* U : Rest)
         this->Order(*U, Stack, Order);
 
+    Start(Order);
+}
+
+void TUnitRegistry::InitializeModule(win::HMODULE AModule) {
+    std::vector<TUnit*> Order, Stack;
     std::vector<std::string> Names;
-    for (const TUnit* U : Order)
+    for (TUnit& U : FUnits)
+        if (U.Module == AModule)
+            Names.push_back(U.Name);
+    for (const std::string& Name : Names)
+        this->Order(*Find(Name), Stack, Order);
+    Start(Order);
+}
+
+void TUnitRegistry::Start(const std::vector<TUnit*>& AOrder) {
+    std::vector<std::string> Names;
+    for (const TUnit* U : AOrder)
         Names.push_back(U->Name);
     const size_t First = FInitialized.size();
     for (const std::string& Name : Names) {
@@ -91,20 +120,36 @@ void TUnitRegistry::Initialize(const std::vector<std::string>& AProgramUses) {
     }
 }
 
+void TUnitRegistry::RemoveModule(win::HMODULE AModule) {
+    for (size_t I = FInitialized.size(); I-- > 0;) {
+        const TUnit* U = Find(FInitialized[I]);
+        if (U && U->Module == AModule) {
+            const std::string Name = FInitialized[I];
+            FInitialized.erase(FInitialized.begin() + ptrdiff_t(I));
+            FinalizeOne(Name);
+        }
+    }
+    std::erase_if(FUnits, [AModule](const TUnit& U) { return U.Module == AModule; });
+}
+
 void TUnitRegistry::FinalizeFrom(size_t AFirst) {
     while (FInitialized.size() > AFirst) {
         const std::string Name = FInitialized.back();
         FInitialized.pop_back();
-        TUnit* U = Find(Name);
-        U->Initialized = false;
-        try {
-            if (U->Fini)
-                U->Fini();
-        } catch (const std::exception& E) {
-            std::fprintf(stderr, "Exception in finalization of unit %s: %s\n", Name.c_str(), E.what());
-        } catch (...) {
-            std::fprintf(stderr, "Exception in finalization of unit %s\n", Name.c_str());
-        }
+        FinalizeOne(Name);
+    }
+}
+
+void TUnitRegistry::FinalizeOne(const std::string& AName) {
+    TUnit* U = Find(AName);
+    U->Initialized = false;
+    try {
+        if (U->Fini)
+            U->Fini();
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "Exception in finalization of unit %s: %s\n", AName.c_str(), E.what());
+    } catch (...) {
+        std::fprintf(stderr, "Exception in finalization of unit %s\n", AName.c_str());
     }
 }
 
@@ -117,8 +162,17 @@ TUnitRegistry& Units() {
     return Registry;
 }
 
-void RegisterUnit(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini) {
-    Units().Register(std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini));
+void RegisterUnit(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini,
+                  win::HMODULE AModule) {
+    Units().Register(std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini), AModule);
+}
+
+namespace {
+void (*UnloadPackagesHook)() = nullptr;
+} // namespace
+
+void detail::SetUnloadPackagesHook(void (*AHook)()) {
+    UnloadPackagesHook = AHook;
 }
 
 void InitializeUnits(const std::vector<std::string>& AProgramUses) {
@@ -126,6 +180,8 @@ void InitializeUnits(const std::vector<std::string>& AProgramUses) {
 }
 
 void FinalizeUnits() {
+    if (UnloadPackagesHook)
+        UnloadPackagesHook();
     Units().Finalize();
 }
 

@@ -1,5 +1,7 @@
 // platform/rtl/Units.h: unit start-up and shut-down in dependency order
 #pragma once
+#include "platform/rtl/Modules.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,16 +21,32 @@ using TUnitProc = std::function<void()>;
 //   - FinalizeUnits runs the finalizers in the exact reverse of initialization; one that throws is
 //     reported on stderr and the rest still run.
 // Unit names compare ignoring ASCII case. Call from one thread at a time.
+//
+// Every unit records the module (program or shared object) that registered it. While a package is
+// being opened its static registrations are only recorded, clashes included, because nothing may
+// raise out of the loader; CheckModule finds the clash afterwards, and the package's units start
+// with InitializeModule, not with the next Initialize.
 class TUnitRegistry {
 public:
     TUnitRegistry() = default;
     TUnitRegistry(const TUnitRegistry&) = delete;
     TUnitRegistry& operator=(const TUnitRegistry&) = delete;
 
-    // A second registration of the same name raises EUnitError.
-    void Register(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini);
+    // A second registration of the same name raises EUnitError, except while deferred (above).
+    void Register(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini,
+                  win::HMODULE AModule = nullptr);
     void Initialize(const std::vector<std::string>& AProgramUses = {});
     void Finalize();
+
+    void SetDeferChecks(bool AValue) { FDeferChecks = AValue; }
+    // The first unit of AModule whose name another module also registered, with that module; or
+    // false when the module's units are all its own.
+    bool FindClash(win::HMODULE AModule, std::string& AUnit, win::HMODULE& AOther) const;
+    // Starts AModule's units in registration order, each after what it uses, as Initialize does
+    // (a raising initializer finalizes what this call started and propagates).
+    void InitializeModule(win::HMODULE AModule);
+    // Finalizes AModule's started units in reverse and forgets all its units.
+    void RemoveModule(win::HMODULE AModule);
 
     bool IsRegistered(const std::string& AName) const;
     bool IsInitialized(const std::string& AName) const;
@@ -38,23 +56,34 @@ private:
         std::string Name;
         std::vector<std::string> Uses;
         TUnitProc Init, Fini;
+        win::HMODULE Module = nullptr;
         bool Initialized = false;
     };
     TUnit* Find(const std::string& AName);
     const TUnit* Find(const std::string& AName) const;
     void Order(TUnit& AUnit, std::vector<TUnit*>& AStack, std::vector<TUnit*>& AOrder);
+    void Start(const std::vector<TUnit*>& AOrder);
     void FinalizeFrom(size_t AFirst);
+    void FinalizeOne(const std::string& AName);
 
     std::vector<TUnit> FUnits;             // registration order
     std::vector<std::string> FInitialized; // initialization order, by name (FUnits may grow)
+    bool FDeferChecks = false;
 };
 
 // The program's registry, created on first use so registration works from any static object.
 TUnitRegistry& Units();
 
-void RegisterUnit(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini);
+void RegisterUnit(std::string AName, std::vector<std::string> AUses, TUnitProc AInit, TUnitProc AFini,
+                  win::HMODULE AModule = nullptr);
 void InitializeUnits(const std::vector<std::string>& AProgramUses = {});
+// Unloads loaded packages first (rtl/Packages.h), then finalizes the rest.
 void FinalizeUnits();
+
+namespace detail {
+// Set by the package loader: FinalizeUnits runs it before finalizing anything.
+void SetUnloadPackagesHook(void (*AHook)());
+} // namespace detail
 
 // Registers a unit from its source file:
 //   static rtl::TUnitRegistration Registration("ZPAnimation", {"ZPTypes"}, Initialize, Finalize);
@@ -63,7 +92,8 @@ void FinalizeUnits();
 struct TUnitRegistration {
     TUnitRegistration(std::string AName, std::vector<std::string> AUses, TUnitProc AInit,
                       TUnitProc AFini = {}) {
-        RegisterUnit(std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini));
+        // This object lives in the module that declares the unit.
+        RegisterUnit(std::move(AName), std::move(AUses), std::move(AInit), std::move(AFini), FindHInstance(this));
     }
 };
 

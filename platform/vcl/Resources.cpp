@@ -52,6 +52,16 @@ const TResource* FindResource(win::HMODULE AModule, std::string_view AName, int 
     return AModule ? Find(R, AModule, AName, AType, false) : nullptr;
 }
 
+std::vector<std::string> ResourceNames(win::HMODULE AModule, int AType) {
+    TRegistry& R = Registry();
+    std::lock_guard Guard(R.Lock);
+    std::vector<std::string> Names;
+    for (const TResource& E : R.Entries)
+        if (AModule && E.Module == AModule && E.Type == AType)
+            Names.push_back(E.Name);
+    return Names;
+}
+
 std::string LoadResString(win::HMODULE AModule, unsigned AId) {
     if (!AModule)
         return "";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -29,6 +30,9 @@ struct TResource {
 const TResource* FindResource(std::string_view AName);
 // The resource of that module, name (ignoring case) and type; nullptr when the module has none.
 const TResource* FindResource(win::HMODULE AModule, std::string_view AName, int AType);
+
+// The names of the module's resources of that type, in registration order.
+std::vector<std::string> ResourceNames(win::HMODULE AModule, int AType);
 
 // String AId of the module's string table; else, when a provider is installed and has the module,
 // the provider's text; else "".

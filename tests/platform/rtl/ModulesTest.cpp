@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/auxv.h>
 
 namespace {
 
@@ -17,7 +18,8 @@ TEST(Modules, HandleIsTheLoadBaseOfTheObjectHoldingTheAddress) {
         << "the platform is linked into this program";
     EXPECT_EQ(rtl::MainInstance(), Self);
 
-    const win::HMODULE Libc = rtl::FindHInstance(reinterpret_cast<const void*>(&::free));
+    // A function of the C library that sanitizers leave alone (they replace free and friends).
+    const win::HMODULE Libc = rtl::FindHInstance(reinterpret_cast<const void*>(&::getauxval));
     ASSERT_NE(Libc, nullptr);
     EXPECT_NE(Libc, Self);
     EXPECT_NE(rtl::GetModuleFileName(Libc).find("libc.so"), std::string::npos);

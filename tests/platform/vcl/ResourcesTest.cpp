@@ -116,6 +116,8 @@ TEST(ModuleResources, FoundByModuleTypeAndName) {
     // Forms are found by name alone, in whichever module holds them; bitmaps never are.
     EXPECT_EQ(vcl::FindResource(Self, "TTESTFORM", vcl::RT_RCDATA), vcl::FindResource("ttestform"));
     EXPECT_EQ(vcl::FindResource("PALETTE8"), nullptr);
+    EXPECT_EQ(vcl::ResourceNames(Self, vcl::RT_BITMAP), std::vector<std::string>{"PALETTE8"});
+    EXPECT_TRUE(vcl::ResourceNames(nullptr, vcl::RT_BITMAP).empty());
 }
 
 TEST(ModuleResources, BitmapLoadsWithItsPaletteDepthOrRaisesWhenMissing) {

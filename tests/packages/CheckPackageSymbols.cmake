@@ -1,0 +1,30 @@
+# cmake -DPACKAGE=<lib.so> -P CheckPackageSymbols.cmake
+# A package exports a global Register, has no STB_GNU_UNIQUE symbol (dlclose would keep it
+# mapped), needs libplatform.so, and defines no strong symbol of the platform's namespaces: the
+# platform's code lives in libplatform.so alone. Inline functions and type information the kit's
+# code instantiates are weak and bind to the platform's copy when it has one.
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} --dyn-syms -W -C "${PACKAGE}" OUTPUT_VARIABLE Symbols RESULT_VARIABLE Rc)
+execute_process(COMMAND ${READELF} -d -W "${PACKAGE}" OUTPUT_VARIABLE Dynamic)
+if(NOT Rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PACKAGE}")
+endif()
+set(Errors "")
+if(NOT Symbols MATCHES "FUNC +GLOBAL +DEFAULT +[0-9]+ Register\n")
+  string(APPEND Errors "no global Register defined\n")
+endif()
+if(Symbols MATCHES "UNIQUE")
+  string(REGEX MATCHALL "[^\n]*UNIQUE[^\n]*" Unique "${Symbols}")
+  string(APPEND Errors "GNU_UNIQUE symbols: ${Unique}\n")
+endif()
+if(NOT Dynamic MATCHES "NEEDED\\) +Shared library: \\[libplatform\\.so\\]")
+  string(APPEND Errors "libplatform.so is not NEEDED\n")
+endif()
+string(REGEX MATCHALL "[^\n]* GLOBAL +DEFAULT +[0-9]+ (rtl|gdi|win|d3d|gdip|vcl|design)::[^\n]*" Platform "${Symbols}")
+if(Platform)
+  string(REPLACE ";" "\n" Platform "${Platform}")
+  string(APPEND Errors "platform symbols defined:\n${Platform}\n")
+endif()
+if(Errors)
+  message(FATAL_ERROR "${PACKAGE}:\n${Errors}")
+endif()
