@@ -557,18 +557,22 @@ TEST_F(TreePainting, DefaultDrawLeavesRowsToTheWindowOnlyWithoutACustomStyle) {
         {"system, default draw", false, true, true},
         {"Dark, default draw", true, true, false},
     };
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        vcl::TStyleManager::SetStyle(C.Dark ? std::string("Dark") : std::string("Windows"));
-        Tree->SetDefaultDraw(C.DefaultDraw);
-        Tree->Perform(win::CM_RECREATEWND, 0, 0);
-        Show();
-        vcl::ResetTreeViewWork(Tree->Handle());
-        Tree->Repaint();
-        const vcl::TTreeViewWork Work = vcl::GetTreeViewWork(Tree->Handle());
-        EXPECT_EQ(Work.PaintedRows > 0, C.WindowPaints);
-        EXPECT_GT(Work.PaintedRows + Work.ItemStages, 0) << "the rows were painted by someone";
-    }
+    // On the live window (the style switch and the property rebind the painter) and on a window
+    // made again under each setting.
+    for (const bool Recreate : {false, true})
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Recreate ? ", recreated" : ", live"));
+            vcl::TStyleManager::SetStyle(C.Dark ? std::string("Dark") : std::string("Windows"));
+            Tree->SetDefaultDraw(C.DefaultDraw);
+            if (Recreate)
+                Tree->Perform(win::CM_RECREATEWND, 0, 0);
+            Show();
+            vcl::ResetTreeViewWork(Tree->Handle());
+            Tree->Repaint();
+            const vcl::TTreeViewWork Work = vcl::GetTreeViewWork(Tree->Handle());
+            EXPECT_EQ(Work.PaintedRows > 0, C.WindowPaints);
+            EXPECT_GT(Work.PaintedRows + Work.ItemStages, 0) << "the rows were painted by someone";
+        }
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
 
