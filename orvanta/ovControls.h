@@ -1783,6 +1783,75 @@ private:
     std::shared_ptr<void> FListLink;
 };
 
+// --- Tool and cool bars
+
+class TovToolBar : public vcl::TToolBar {
+    RTL_CLASS(TovToolBar, vcl::TToolBar)
+public:
+    explicit TovToolBar(rtl::TComponent* AOwner) : vcl::TToolBar(AOwner) {}
+};
+
+// Paints any tool bar window from what its messages report (buttons, states, rectangles, image
+// list); a TToolBar adds its drawing style, flatness, captions and hot and disabled images.
+class TovToolBarStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovToolBarStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    explicit TovToolBarStyleHook(vcl::TWinControl* AControl);
+    ~TovToolBarStyleHook() override;
+
+    // The button under the mouse (-1: none) and the one whose arrow menu is open (-1: none).
+    int GetHotButtonIndex() const { return FHotButtonIndex; }
+    int GetArrowDownButtonIndex() const { return FArrowDownButtonIndex; }
+    // The shared wrapper of the bar's image list, made by the first paint that needs it.
+    vcl::TCustomImageList* GetImages() const { return FImages.get(); }
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void PaintNC(vcl::TCanvas* ACanvas) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseLeave() override;
+
+private:
+    struct TButtonLook;
+    bool MouseInside() const;
+    void DrawButton(vcl::TCanvas* ACanvas, int AIndex);
+    void DrawWrappedSeparator(vcl::TCanvas* ACanvas, const vcl::TRect& ARect);
+    void DrawCaptionAndImage(vcl::TCanvas* ACanvas, const TButtonLook& ALook, vcl::TRect R);
+
+    int FArrowDownButtonIndex = -1;
+    int FHotButtonIndex = -1;
+    std::unique_ptr<vcl::TCustomImageList> FImages;
+    bool FRuntimeThemesEnabled = false;
+    bool FFromWMPaint = false;
+};
+
+class TovCoolBar : public vcl::TCoolBar {
+    RTL_CLASS(TovCoolBar, vcl::TCoolBar)
+public:
+    explicit TovCoolBar(rtl::TComponent* AOwner);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+};
+
+// Paints any cool bar window band by band from RB_GETRECT and RB_GETBANDBORDERS; a TCoolBar adds
+// band texts, images and its vertical layout.
+class TovCoolBarStyleHook : public vcl::TStyleHook {
+    RTL_CLASS(TovCoolBarStyleHook, vcl::TStyleHook)
+public:
+    explicit TovCoolBarStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void PaintNC(vcl::TCanvas* ACanvas) override;
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    void DrawBand(vcl::TCanvas* ACanvas, int AIndex);
+};
+
 // --- Styled tree view: check boxes that pass a node's state to its descendants, and the pack's own
 // item painting (lines, expand buttons, check boxes, images, selection) in the three looks.
 

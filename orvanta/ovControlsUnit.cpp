@@ -25,6 +25,8 @@ template <class TControlT, class THookT> TBinding Bind() {
 std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCoolBar, TovCoolBarStyleHook>(),
+        Bind<TovToolBar, TovToolBarStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -40,6 +42,8 @@ std::vector<TBinding> Registered() {
 std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovToolBar, TovToolBarStyleHook>(),
+        Bind<TovCoolBar, TovCoolBarStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -51,7 +55,8 @@ std::vector<TBinding> Unregistered() {
 }
 
 void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
+                          TovToolBar::StaticClassInfo(), TovCoolBar::StaticClassInfo()});
     rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
     rtl::RegisterClasses({TovTreeView::StaticClassInfo()});
     for (const TBinding& B : Registered())
@@ -63,7 +68,8 @@ void FinalizeUnit() {
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
     rtl::UnRegisterClasses({TovTreeView::StaticClassInfo()});
     rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
-    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
+                            TovToolBar::StaticClassInfo(), TovCoolBar::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

@@ -433,16 +433,29 @@ void TovScrollBoxStyleHook::WndProc(vcl::TMessage& Message) {
 
 namespace {
 
+// The unit's hook bindings, registered and removed in this order. The font pickers join at the
+// front (font combo, font size combo, font list box) as they are written.
+void BindHooks(bool ARegister) {
+    const rtl::TClass Classes[] = {TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()};
+    for (rtl::TClass C : Classes)
+        if (ARegister)
+            vcl::TStyleManager::Engine().RegisterStyleHook(C, vcl::TStyleHookClass::Of<TovScrollBoxStyleHook>());
+        else
+            vcl::TStyleManager::Engine().UnRegisterStyleHook(C, vcl::TStyleHookClass::Of<TovScrollBoxStyleHook>());
+}
+
 void InitializeUnit() {
-    rtl::RegisterClass(TovScrollBox::StaticClassInfo());
+    rtl::RegisterClasses({TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()});
+    BindHooks(true);
 }
 
 void FinalizeUnit() {
-    rtl::UnRegisterClass(TovScrollBox::StaticClassInfo());
+    BindHooks(false);
+    rtl::UnRegisterClasses({TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()});
 }
 
-const rtl::TUnitRegistration Registration("ovExtControls", {"ScrollBox", "ovDrawUtils"}, InitializeUnit,
-                                          FinalizeUnit);
+const rtl::TUnitRegistration Registration("ovExtControls", {"ScrollBox", "Frames", "ovDrawUtils", "ovControls"},
+                                          InitializeUnit, FinalizeUnit);
 
 } // namespace
 

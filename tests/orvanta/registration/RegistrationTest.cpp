@@ -1,8 +1,10 @@
 // tests/orvanta/registration/RegistrationTest.cpp
 // The ovControls unit binds the pack's standard-control classes to the pack's hooks at start-up,
 // in its order, wins over hooks bound to their platform ancestors, and unbinds everything at
-// shut-down in its own order while live controls keep working.
+// shut-down in its own order while live controls keep working; the extended and modern control
+// units follow with the scroll box, frame bar and page viewer's pages.
 #include "orvanta/ovControls.h"
+#include "orvanta/ovModernControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Styles.h"
@@ -56,15 +58,20 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TToolBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCoolBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "+TovStatusBar>TovStatusBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
+                             "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
+                             "+TovToolBar>TovToolBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
                              "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
                              "+TovComboBox>TovComboBoxStyleHook", "+TovTreeView>TovTreeViewStyleHook",
-                             "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook"}));
+                             "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                             "+TovScrollBox>TovScrollBoxStyleHook", "+TovFrameBar>TovScrollBoxStyleHook",
+                             "+TovPageViewerPage>TovScrollBoxStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -94,6 +101,15 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
+    auto* Tools = rtl::Create<TovToolBar>(Form);
+    Tools->SetParent(Form);
+    auto* Cool = rtl::Create<TovCoolBar>(Form);
+    Cool->SetParent(Form);
+    auto* Frames = rtl::Create<TovFrameBar>(Form);
+    Frames->SetParent(Form);
+    auto* Viewer = rtl::Create<TovPageViewer>(Form);
+    Viewer->SetParent(Form);
+    TovPageViewerPage* Page = Viewer->GetPages()->Add()->GetPage();
     auto* Tree = rtl::Create<TovTreeView>(Form);
     Tree->SetParent(Form);
     Tree->SetBounds(10, 40, 100, 80);
@@ -111,16 +127,23 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
     EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
     EXPECT_EQ(HookOf(PlainList), "TStandInHook");
+    EXPECT_EQ(HookOf(Tools), "TovToolBarStyleHook");
+    EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
+    EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
+    EXPECT_EQ(HookOf(Page), "TovScrollBoxStyleHook");
     EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
     EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "-TovStatusBar>TovStatusBarStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
-                             "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
-                             "-TovComboBox>TovComboBoxStyleHook", "-TovTreeView>TovTreeViewStyleHook",
-                             "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook"}));
+                             "-TovPageViewerPage>TovScrollBoxStyleHook", "-TovScrollBox>TovScrollBoxStyleHook",
+                             "-TovFrameBar>TovScrollBoxStyleHook", "-TovStatusBar>TovStatusBarStyleHook",
+                             "-TovToolBar>TovToolBarStyleHook", "-TovCoolBar>TovCoolBarStyleHook",
+                             "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
+                             "-TovCheckListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
+                             "-TovTreeView>TovTreeViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
@@ -130,6 +153,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(List), "TStandInHook");
     EXPECT_EQ(HookOf(Checks), "TStandInHook");
     EXPECT_EQ(HookOf(Combo), "TStandInHook");
+    EXPECT_EQ(HookOf(Tools), "TStandInHook");
+    EXPECT_EQ(HookOf(Cool), "TStandInHook");
+    EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";
+    EXPECT_EQ(Engine.FindStyleHookClass(TovPageViewerPage::StaticClassInfo()).ClassInfo, nullptr);
     EXPECT_EQ(HookOf(Tree), "TStandInHook");
 
     // They still paint and go cleanly.
@@ -138,6 +165,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Combo->Repaint();
     Spin->Repaint();
     Bar->Repaint();
+    Tools->Repaint();
+    Cool->Repaint();
     Tree->Repaint();
     Pump();
     Form->Free();
@@ -147,6 +176,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TToolBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCoolBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
