@@ -145,3 +145,79 @@ int main(int argc, char** argv) {
     rtl::FinalizeUnits();
     return 0;
 }
+
+// --- the list view
+
+#include "platform/win/MessageQueue.h"
+
+#include <string>
+#include <type_traits>
+
+namespace {
+
+// A 400 x 300 report of 10,000 items in 4 columns with alternate rows, grid lines and a progress
+// column (the platform's list shows its own grid lines and the numbers as text), item 5,000 at the
+// top. Values change every iteration so no row repeats what it showed before.
+template <class TList> void ListViewRepaint(benchmark::State& AState) {
+    EnsureScreen();
+    TLook Look(int(AState.range(0)));
+    rtl::Owned<vcl::TForm> Form(rtl::Create<vcl::TForm>(nullptr));
+    Form->SetBorderStyle(vcl::bsNone);
+    Form->SetPosition(vcl::poDesigned);
+    Form->SetBounds(0, 0, 400, 300);
+    TList* List = rtl::Create<TList>(Form.get());
+    List->SetParent(Form.get());
+    List->SetAlign(vcl::alClient);
+    List->SetViewStyle(vcl::vsReport);
+    for (const int Width : {120, 100, 80, 80}) {
+        vcl::TListColumn* Column = List->GetColumns()->Add();
+        Column->SetWidth(Width);
+        Column->SetCaption("Column");
+    }
+    List->GetColumns()->GetItem(1)->SetTag(1);
+    if constexpr (std::is_same_v<TList, orvanta::TovListView>) {
+        List->SetAlternateRow(true);
+        List->SetGridLines(true);
+        List->SetExtendedColumnDraw(true);
+    } else {
+        List->SetGridLines(true);
+    }
+    vcl::TListItems* Items = List->GetItems();
+    Items->BeginUpdate();
+    for (int I = 0; I < 10000; ++I) {
+        vcl::TListItem* Item = Items->Add();
+        Item->SetCaption(std::string("Item ").append(std::to_string(I)));
+        Item->GetSubItems()->Add(std::to_string(I % 101));
+        Item->GetSubItems()->Add(std::string("Text ").append(std::to_string(I)));
+        Item->GetSubItems()->Add(std::to_string(I * 7));
+    }
+    Items->EndUpdate();
+    Form->Show();
+    const int RowHeight = List->GetItems()->GetItem(0)->DisplayRect(vcl::drBounds).Height();
+    win::SendMessage(List->GetHandle(), vcl::LVM_SCROLL, 0, 5000 * RowHeight);
+    win::RedrawWindow(List->GetHandle(), nullptr, nullptr, RedrawFlags);
+    vcl::ResetListViewWork(List->GetHandle());
+    int Step = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        ++Step;
+        for (int I = 5000; I < 5020; ++I)
+            Items->GetItem(I)->GetSubItems()->Put(0, std::to_string((I + Step) % 101));
+        AState.ResumeTiming();
+        win::RedrawWindow(List->GetHandle(), nullptr, nullptr, RedrawFlags);
+    }
+    AState.counters["item_stages"] = benchmark::Counter(vcl::GetListViewWork(List->GetHandle()).ItemStages,
+                                                         benchmark::Counter::kAvgIterations);
+}
+
+void BM_ovListViewRepaint10k(benchmark::State& AState) {
+    ListViewRepaint<orvanta::TovListView>(AState);
+}
+void BM_ListViewRepaint10k_Platform(benchmark::State& AState) {
+    ListViewRepaint<vcl::TListView>(AState);
+}
+
+} // namespace
+
+BENCHMARK(BM_ovListViewRepaint10k)->DenseRange(0, 2)->ArgName("look")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListViewRepaint10k_Platform)->DenseRange(0, 2)->ArgName("look")->Unit(benchmark::kMillisecond);

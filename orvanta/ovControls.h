@@ -1223,6 +1223,9 @@ protected:
     void ResetScrollStates();
     // SetWindowPos with SWP_FRAMECHANGED and nothing else: the frame is laid out and painted again.
     void RefreshFrame();
+    // True (and FPrevScrollPos moved to the edge crossed) while a dragging pointer (screen
+    // coordinate along the bar) lies beyond the track and has not come back towards it.
+    bool ThumbWaitsOutsideTrack(bool AVertical, int APointer);
 
     float FListPos = 0;
     float FScrollPos = 0;
@@ -1992,6 +1995,138 @@ private:
     vcl::TColor FontColor() const;
     vcl::TColor BrushColor() const;
     void DragThumbTo(bool AVertical, int APointer);
+};
+
+
+// --- Styled list view: the platform list view painting its own items in all four views, and the
+// hook that paints its header and drags its thumb under a custom style.
+
+using TovDrawSubItemEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TListItem* Item, int SubItemIndex, vcl::TCustomDrawState State,
+                     vcl::TCanvas* ACanvas, const TRect& ADrawRect)>;
+// Draws an item's image in place of the control.
+using TovDrawItemImageEvent = rtl::TEvent<void(vcl::TListItem* AItem, vcl::TCanvas* ACanvas, const TRect& ARect)>;
+
+class TovCustomListView : public vcl::TCustomListView {
+    RTL_CLASS(TovCustomListView, vcl::TCustomListView)
+public:
+    explicit TovCustomListView(rtl::TComponent* AOwner);
+    ~TovCustomListView() override;
+
+    // False: the control paints its items (always under a custom style).
+    bool GetDefaultDraw() const { return FDefaultDraw; }
+    void SetDefaultDraw(bool AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    // Odd rows of the report view in a shade of the background, across the whole width.
+    bool GetAlternateRow() const { return FAlternateRow; }
+    void SetAlternateRow(bool AValue);
+    // The control's own grid lines; the window's are never switched on.
+    bool GetGridLines() const { return FGridLines; }
+    void SetGridLines(bool AValue);
+    // clDefault: the look's highlight colours.
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    // Report columns whose Tag is 1 show a progress bar (0..100), Tag 2 a check box ("1" checked).
+    bool GetExtendedColumnDraw() const { return FExtendedColumnDraw; }
+    void SetExtendedColumnDraw(bool AValue);
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    // Redraws the window with its frame at once.
+    void FullRedraw();
+
+    TovDrawSubItemEvent OnDrawSubItem;
+    TovDrawItemImageEvent OnDrawItemImage;
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Loaded() override;
+    void WndProc(vcl::TMessage& Message) override;
+    // The item painter, run as the window's item custom-draw handler; paints at the post-paint
+    // stage only, over what the window drew.
+    virtual void PaintListItem(vcl::TCustomListView* Sender, vcl::TListItem* Item, vcl::TCustomDrawState State,
+                               vcl::TCustomDrawStage Stage, bool& DefaultDraw);
+
+private:
+    // Installs or removes the item painter as the look and DefaultDraw ask.
+    void UpdateItemPainter();
+    void ApplyBrushColor();
+    bool IsFluentUIOpaque() const;
+    void LoadThirdImages(bool AIconView);
+    int ColumnWidth(int AIndex) const;
+    void DrawCaption(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& ALabel, bool AOnBitmap);
+    void DrawSubItems(vcl::TCanvas* ACanvas, vcl::TListItem* Item, vcl::TCustomDrawState State, const TRect& ABounds,
+                      TColor ABack, bool AOnBitmap);
+    void DrawSpecialCell(vcl::TCanvas* ACanvas, const TRect& ACell, const std::string& AText, int ATag);
+    int DrawItemImage(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& AIcon, TColor ABack, bool ABackFill);
+    void DrawItemCheckBox(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& AIcon, int AImageX,
+                          const TRect& ALabel, const TRect& ABounds);
+    void DrawGridLines(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& ABounds, TColor AGrid);
+
+    bool FDefaultDraw = false;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    gdi::HIMAGELIST FThirdImages = nullptr;
+    int FThirdImageWidth = 0;
+    int FThirdImageHeight = 0;
+    int FThirdImagesCount = 0;
+    bool FAlternateRow = false;
+    bool FGridLines = false;
+    TColor FSelectionColor = vcl::clDefault;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    bool FExtendedColumnDraw = false;
+    bool FFluentUIOpaque = false;
+};
+
+class TovListView : public TovCustomListView {
+    RTL_CLASS(TovListView, TovCustomListView)
+public:
+    explicit TovListView(rtl::TComponent* AOwner) : TovCustomListView(AOwner) {}
+};
+
+// The list view's hook: styled colours, scroll bars and frame, the header painted with hot and
+// pressed sections (the header's window procedure is swapped for the hook's while it lives), and
+// a thumb drag that scrolls the list itself.
+class TovListViewStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovListViewStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovListViewStyleHook(vcl::TWinControl* AControl);
+    ~TovListViewStyleHook() override;
+
+    win::HWND GetHeaderHandle() const { return FHeaderHandle; }
+    int GetHotSection() const { return FHotSection; }
+    int GetPressedSection() const { return FPressedSection; }
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    // One section (or, with IsBackground, the empty part right of the last one) into R.
+    virtual void DrawHeaderSection(vcl::TCanvas* Canvas, const TRect& R, bool IsBackground, bool IsPressed,
+                                   bool IsHot, const std::string& Text, int Index);
+    virtual void HeaderWndProc(vcl::TMessage& Message);
+    // The whole header into DC, or into the header's own paint DC when DC is null.
+    virtual void PaintHeader(win::HDC DC);
+
+private:
+    void UpdateColors();
+    void SubclassHeader();
+    void ReleaseHeader();
+    int HeaderHitTest(win::LPARAM APoint, bool& AOnDivider) const;
+    void DragListThumb(vcl::TMessage& Message);
+
+    win::HWND FHeaderHandle = nullptr;
+    win::WNDPROC FHeaderInstance = nullptr;
+    win::WNDPROC FDefHeaderProc = nullptr;
+    int FHotSection = -1;
+    int FPrevHotSection = -1;
+    int FPressedSection = -1;
+    bool FHeaderLBtnDown = false;
 };
 
 } // namespace orvanta

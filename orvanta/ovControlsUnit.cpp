@@ -20,8 +20,8 @@ template <class TControlT, class THookT> TBinding Bind() {
     return {TControlT::StaticClassInfo(), vcl::TStyleHookClass::Of<THookT>()};
 }
 
-// Registration order. Classes of the pack that wrap other standard controls join at their places
-// as they are written.
+// Registration order: bars, memo, lists, combos, views, spin, scroll bar, rich edit. Both a
+// published class and its custom base are bound where both exist.
 std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
@@ -31,6 +31,8 @@ std::vector<TBinding> Registered() {
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
@@ -38,7 +40,7 @@ std::vector<TBinding> Registered() {
 }
 
 // Removal runs in an order of its own (bars, memo, lists, combos, views, spin, scroll bar, rich
-// edit), which observers of the engine see.
+// edit, with the tree view between the two list views), which observers of the engine see.
 std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
@@ -48,17 +50,20 @@ std::vector<TBinding> Unregistered() {
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
 }
 
 void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                          TovToolBar::StaticClassInfo(), TovCoolBar::StaticClassInfo()});
-    rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
-    rtl::RegisterClasses({TovTreeView::StaticClassInfo()});
+    rtl::RegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
+                          TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
+                          TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                          TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                          TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -66,10 +71,11 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
-    rtl::UnRegisterClasses({TovTreeView::StaticClassInfo()});
-    rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
-    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo(),
-                            TovToolBar::StaticClassInfo(), TovCoolBar::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
+                            TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
+                            TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                            TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                            TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

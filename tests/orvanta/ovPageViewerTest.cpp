@@ -173,9 +173,12 @@ TEST_F(PageViewer, DeletingOrFreeingTheLastPageShowsTheViewersColour) {
 
 TEST_F(PageViewer, ADesignTimeDeleteFreesThePageInUpdateAndTellsTheDesignerOnce) {
     struct TDesigner : vcl::IDesignerHook {
+        rtl::TComponent* Root = nullptr;
         int Modifications = 0;
+        rtl::TComponent* GetRoot() const override { return Root; }
         void Modified() override { ++Modifications; }
     } Designer;
+    Designer.Root = Form;
     Form->SetDesigner(&Designer);
     A->SetDesigning(true);
     A->GetPages()->Add();

@@ -60,6 +60,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Reports().clear();
 
@@ -68,7 +69,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
                              "+TovToolBar>TovToolBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
                              "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
-                             "+TovComboBox>TovComboBoxStyleHook", "+TovTreeView>TovTreeViewStyleHook",
+                             "+TovComboBox>TovComboBoxStyleHook", "+TovCustomListView>TovListViewStyleHook",
+                             "+TovListView>TovListViewStyleHook", "+TovTreeView>TovTreeViewStyleHook",
                              "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
                              "+TovScrollBox>TovScrollBoxStyleHook", "+TovFrameBar>TovScrollBoxStyleHook",
                              "+TovPageViewerPage>TovScrollBoxStyleHook"}));
@@ -110,13 +112,19 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Viewer = rtl::Create<TovPageViewer>(Form);
     Viewer->SetParent(Form);
     TovPageViewerPage* Page = Viewer->GetPages()->Add()->GetPage();
+    auto* ListView = rtl::Create<TovListView>(Form);
+    ListView->SetParent(Form);
+    ListView->SetBounds(10, 40, 150, 80);
+    auto* PlainListView = rtl::Create<vcl::TListView>(Form);
+    PlainListView->SetParent(Form);
+    PlainListView->SetBounds(10, 120, 150, 40);
     auto* Tree = rtl::Create<TovTreeView>(Form);
     Tree->SetParent(Form);
-    Tree->SetBounds(10, 40, 100, 80);
+    Tree->SetBounds(160, 40, 100, 80);
     Tree->GetItems()->Add(nullptr, "root");
     auto* PlainTree = rtl::Create<vcl::TTreeView>(Form);
     PlainTree->SetParent(Form);
-    PlainTree->SetBounds(110, 40, 80, 80);
+    PlainTree->SetBounds(160, 120, 80, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -131,6 +139,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
     EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
     EXPECT_EQ(HookOf(Page), "TovScrollBoxStyleHook");
+    EXPECT_EQ(HookOf(ListView), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainListView), "TStandInHook");
     EXPECT_EQ(HookOf(Tree), "TovTreeViewStyleHook");
     EXPECT_EQ(HookOf(PlainTree), "TStandInHook");
 
@@ -142,7 +152,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "-TovToolBar>TovToolBarStyleHook", "-TovCoolBar>TovCoolBarStyleHook",
                              "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
                              "-TovCheckListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
-                             "-TovTreeView>TovTreeViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovCustomListView>TovListViewStyleHook", "-TovTreeView>TovTreeViewStyleHook",
+                             "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
                              "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -157,6 +168,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Cool), "TStandInHook");
     EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";
     EXPECT_EQ(Engine.FindStyleHookClass(TovPageViewerPage::StaticClassInfo()).ClassInfo, nullptr);
+    EXPECT_EQ(HookOf(ListView), "TStandInHook");
     EXPECT_EQ(HookOf(Tree), "TStandInHook");
 
     // They still paint and go cleanly.
@@ -167,6 +179,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Bar->Repaint();
     Tools->Repaint();
     Cool->Repaint();
+    ListView->Repaint();
     Tree->Repaint();
     Pump();
     Form->Free();
@@ -178,6 +191,7 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TToolBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomTreeView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());

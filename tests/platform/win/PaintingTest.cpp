@@ -278,6 +278,24 @@ TEST_F(Painting, OnlyWhatWasPaintedIsPresented) {
     EXPECT_EQ(Screen().TakePresentedRects(), (std::vector<RECT>{{110, 70, 160, 110}}));
 }
 
+// A program that never takes the presented rectangles (the headless demo) keeps only the latest.
+TEST_F(Painting, PresentedRectanglesNobodyTakesStayBounded) {
+    const HWND Top = Create({"top", nullptr, 0, 0, 200, 200, WS_VISIBLE});
+    Pump();
+    Screen().TakePresentedRects();
+    const int Frames = int(win::HeadlessBackend::kPresentedKept) * 5;
+    for (int I = 0; I < Frames; ++I) {
+        const RECT Pixel{I % 200, 0, I % 200 + 1, 1};
+        InvalidateRect(Top, &Pixel, FALSE);
+        Pump();
+    }
+    const std::vector<RECT> Kept = Screen().TakePresentedRects();
+    EXPECT_GE(Kept.size(), win::HeadlessBackend::kPresentedKept);
+    EXPECT_LE(Kept.size(), 2 * win::HeadlessBackend::kPresentedKept);
+    ASSERT_FALSE(Kept.empty());
+    EXPECT_EQ(Kept.back(), (RECT{(Frames - 1) % 200, 0, (Frames - 1) % 200 + 1, 1}));
+}
+
 TEST_F(Painting, PrintDrawsTheRequestedPartsIntoAForeignDC) {
     const HWND Top = Create({"top", nullptr, 0, 0, 300, 200, WS_VISIBLE | WS_CLIPCHILDREN, 0, Gray});
     const HWND Child = Create({"child", Top, 10, 10, 100, 80, WS_VISIBLE | WS_BORDER, 0, Yellow});
