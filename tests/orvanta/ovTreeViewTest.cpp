@@ -416,8 +416,23 @@ TEST_F(TreeLines, ExpandButtonBoxSizeAndColours) {
     const auto Draw = [&](TPixels& ARow) {
         Tree->LinesAndButton(ARow.Canvas(), TRect(0, 0, ARow.Width(), ARow.Height()), 0, A, 0x7F7F7F);
     };
-    // Whatever is not a line dot lies in the box (4,3)-(14,13).
-    {
+    // Whatever is not a line dot lies in the box (4,3)-(14,13); the plus/minus box takes the button
+    // colour when one is set.
+    struct TBoxCase {
+        const char* Name;
+        TovExpandButtonStyle Style;
+        vcl::TColor ButtonColor;
+        vcl::TColor Inside; // clNone: any colour
+    };
+    const TBoxCase Boxes[] = {
+        {"arrow", ovebsArrow, vcl::clDefault, vcl::clNone},
+        {"plus box", ovebsButton, vcl::clDefault, vcl::clNone},
+        {"plus box in red", ovebsButton, vcl::clRed, vcl::clRed},
+    };
+    for (const TBoxCase& C : Boxes) {
+        SCOPED_TRACE(C.Name);
+        Tree->SetButtonStyle(C.Style);
+        Tree->SetButtonColor(C.ButtonColor);
         TPixels Row(60, 16, Opaque(vcl::clWhite));
         Draw(Row);
         EXPECT_EQ(Tree->ButtonSize(), 5);
@@ -426,13 +441,16 @@ TEST_F(TreeLines, ExpandButtonBoxSizeAndColours) {
         for (int Y = 0; Y < 16; ++Y)
             for (int X = 0; X < 60; ++X) {
                 const bool Inside = X >= 4 && X < 14 && Y >= 3 && Y < 13;
-                if (Row.At(X, Y) == Opaque(vcl::clWhite) || (!Inside && Lines.count({X, Y})))
+                const uint32_t Pixel = Row.At(X, Y);
+                if (Pixel == Opaque(vcl::clWhite) || (!Inside && Lines.count({X, Y})))
                     continue;
                 EXPECT_TRUE(Inside) << X << "," << Y;
-                Glyph += Inside;
+                Glyph += Inside && (C.Inside == vcl::clNone || Pixel == Opaque(C.Inside));
             }
         EXPECT_GT(Glyph, 0);
     }
+    Tree->SetButtonStyle(ovebsArrow);
+    Tree->SetButtonColor(vcl::clDefault);
     // Arrow colours on white from the line colour: lighter collapsed, darker expanded; the
     // classic arrow's edge from the button colours.
     struct TColourCase {
@@ -557,18 +575,22 @@ TEST_F(TreePainting, DefaultDrawLeavesRowsToTheWindowOnlyWithoutACustomStyle) {
         {"system, default draw", false, true, true},
         {"Dark, default draw", true, true, false},
     };
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        vcl::TStyleManager::SetStyle(C.Dark ? std::string("Dark") : std::string("Windows"));
-        Tree->SetDefaultDraw(C.DefaultDraw);
-        Tree->Perform(win::CM_RECREATEWND, 0, 0);
-        Show();
-        vcl::ResetTreeViewWork(Tree->Handle());
-        Tree->Repaint();
-        const vcl::TTreeViewWork Work = vcl::GetTreeViewWork(Tree->Handle());
-        EXPECT_EQ(Work.PaintedRows > 0, C.WindowPaints);
-        EXPECT_GT(Work.PaintedRows + Work.ItemStages, 0) << "the rows were painted by someone";
-    }
+    // On the live window (the style switch and the property rebind the painter) and on a window
+    // made again under each setting.
+    for (const bool Recreate : {false, true})
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Recreate ? ", recreated" : ", live"));
+            vcl::TStyleManager::SetStyle(C.Dark ? std::string("Dark") : std::string("Windows"));
+            Tree->SetDefaultDraw(C.DefaultDraw);
+            if (Recreate)
+                Tree->Perform(win::CM_RECREATEWND, 0, 0);
+            Show();
+            vcl::ResetTreeViewWork(Tree->Handle());
+            Tree->Repaint();
+            const vcl::TTreeViewWork Work = vcl::GetTreeViewWork(Tree->Handle());
+            EXPECT_EQ(Work.PaintedRows > 0, C.WindowPaints);
+            EXPECT_GT(Work.PaintedRows + Work.ItemStages, 0) << "the rows were painted by someone";
+        }
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }
 
