@@ -102,7 +102,7 @@ RTL_DESCRIBE(TovCustomControl, B) {
         .Published("OnChangeScale", &C::OnChangeScale, &C::OnChangeScale)
         .Public("StorePaintBuffer", &C::GetStorePaintBuffer, &C::SetStorePaintBuffer)
         .Public("ForceDraw", &C::GetForceDraw, &C::SetForceDraw)
-        .Public("GetControlBG", &C::GetControlBG);
+        .Public("GetControlBG", &C::GetControlBG, &C::SetControlBG);
 }
 
 // Everything a kept face depends on besides the descendant's own static properties, which bump
@@ -488,10 +488,10 @@ void TovCustomControl::GetParentBG() {
 
     auto* PackParent = dynamic_cast<TovCustomControl*>(BGParent);
     if (PackParent)
-        PackParent->FGetControlBG = true;
+        PackParent->SetControlBG(true);
     rtl::TScopeExit Capturing([PackParent] {
         if (PackParent)
-            PackParent->FGetControlBG = false;
+            PackParent->SetControlBG(false);
     });
 
     vcl::TWinControl* P = GetParent();

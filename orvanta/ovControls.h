@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/CheckListBox.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/win/ScrollBars.h"
@@ -96,8 +97,11 @@ public:
     // Set while painting must not go into the erase DC (repaints, moves).
     bool GetForceDraw() const { return FForceDraw; }
     void SetForceDraw(bool AValue) { FForceDraw = AValue; }
-    // True on a parent while one of its children captures it.
+    // True on a parent while one of its children captures it. Controls that are not the pack's
+    // painted controls (styled list and combo faces, memos) raise it around their own capture of
+    // this parent, so the parent paints its plain background for them.
     bool GetControlBG() const { return FGetControlBG; }
+    void SetControlBG(bool AValue) { FGetControlBG = AValue; }
     bool GetStopEraseBackground() const { return FStopEraseBackground; }
     bool GetFromWMPaint() const { return FFromWMPaint; }
     bool GetFullUpdating() const { return FFullUpdating; }
@@ -1402,6 +1406,403 @@ protected:
 
 private:
     bool FFromWMPaint = false;
+};
+
+// --- Styled list and combo boxes: owner-drawn platform lists and combos whose items are composed
+// off-screen (image, bold title, wrapped or tabbed body, separator line, selection look) and
+// copied in one step.
+
+enum TovSelectionStyle { ovstStyled, ovstColor };
+RTL_ENUM(TovSelectionStyle, ovstStyled, ovstColor)
+enum TovComboStyleKind { ovscbDefault, ovscbPushButton };
+RTL_ENUM(TovComboStyleKind, ovscbDefault, ovscbPushButton)
+
+using TovDrawItemEvent =
+    rtl::TEvent<void(int AIndex, vcl::TOwnerDrawState AState, vcl::TCanvas* ACanvas, const TRect& ARect)>;
+// May replace the image list and choose the image of one item (-1 keeps the usual choice).
+using TovGetDrawItemParamsEvent = rtl::TEvent<void(int AIndex, vcl::TOwnerDrawState AState, vcl::TCanvas* ACanvas,
+                                                   vcl::TCustomImageList*& AImages, int& AImageIndex)>;
+
+// Which painter lays out an item: they differ in insets, text flags and disabled images.
+enum class TovItemPainter { ListBox, CheckListBox, ComboBox };
+
+// What an item's content painter needs besides the canvas and the item.
+struct TovItemContentParams {
+    TovItemPainter Painter = TovItemPainter::ListBox;
+    std::string Text;
+    vcl::TCustomImageList* Images = nullptr;
+    // The image of every item; -1: each item shows the image of its own index.
+    int ImageIndex = -1;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+    std::string TitleDivider;
+    // Tab stops, one number per line; null or empty: none.
+    rtl::TStrings* TabWidths = nullptr;
+    bool WordBreak = false;
+    bool Enabled = true;
+    bool RightToLeft = false;
+};
+
+// The content painter the styled lists and combos share: image, bold title before the first
+// TitleDivider, then the body (tabbed, wrapped or one line), inside ARect.
+void DrawListItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                         const TovItemContentParams& AParams);
+// The font colour and brush of an item's canvas: selection colours of ovstColor, the style's edit
+// colours under a custom style with seClient, else the control's colours.
+void SetListItemColors(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, bool ASelected,
+                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor, TColor ASelectionTextColor);
+// Moves an existing string to the top or inserts a new one there; an empty string does nothing.
+void AddMRUString(rtl::TStrings* AItems, const std::string& AValue);
+// The erase that leaves the rows alone: fills with AColor only what lies below the last item that
+// shows in the client area.
+void EraseListBelowItems(vcl::TCustomListBox* AList, win::HDC DC, TColor AColor);
+
+// The layered-window mode of the styled list and combo boxes, as the painted controls have it: in
+// effect when the flag is set, the control is not being designed and the system supports it.
+bool FluentUIInEffect(const vcl::TWinControl* AControl, bool AFlag);
+// After the window is made: full opacity, and one redraw 10 ms later (timer 101) when visible.
+void StartFluentUIWindow(vcl::TWinControl* AControl);
+// Timer 101 while the mode is in effect: kills it and redraws the window with its frame and
+// children; true when the message was that timer.
+bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMessage& Message);
+// A changed flag recreates the window unless the control is designed, loading or going, or the
+// system cannot show it.
+void FluentUIChanged(vcl::TWinControl* AControl);
+
+class TovCustomListBox : public vcl::TCustomListBox {
+    RTL_CLASS(TovCustomListBox, vcl::TCustomListBox)
+public:
+    explicit TovCustomListBox(rtl::TComponent* AOwner);
+    ~TovCustomListBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
+    void SetTabWidths(rtl::TStrings* AValue);
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    // The content of one item on its off-screen canvas.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+
+protected:
+    bool IsFluentUIOpaque() const;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+    bool FFluentUIOpaque = false;
+
+private:
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    bool FShowLines = false;
+    TColor FLineColor = vcl::clBtnFace;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    std::unique_ptr<rtl::TStringList> FTabWidths;
+};
+
+class TovListBox : public TovCustomListBox {
+    RTL_CLASS(TovListBox, TovCustomListBox)
+public:
+    explicit TovListBox(rtl::TComponent* AOwner) : TovCustomListBox(AOwner) {}
+    void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
+};
+
+class TovCheckListBox : public vcl::TCheckListBox {
+    RTL_CLASS(TovCheckListBox, vcl::TCheckListBox)
+public:
+    explicit TovCheckListBox(rtl::TComponent* AOwner);
+    ~TovCheckListBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool AValue);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
+    void SetTabWidths(rtl::TStrings* AValue);
+    // The check box's width at the last item paint (13 until then).
+    int GetCheckBoxWidth() const { return FCheckBoxWidth; }
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void KeyPress(char32_t& AKey) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+private:
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    bool FShowLines = false;
+    TColor FLineColor = vcl::clBtnFace;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    std::unique_ptr<rtl::TStringList> FTabWidths;
+    int FCheckBoxWidth = 13;
+};
+
+
+class TovCustomComboBox : public vcl::TCustomComboBox {
+    RTL_CLASS(TovCustomComboBox, vcl::TCustomComboBox)
+public:
+    explicit TovCustomComboBox(rtl::TComponent* AOwner);
+    ~TovCustomComboBox() override;
+
+    vcl::TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(vcl::TCustomImageList* AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetWordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool AValue);
+    std::string GetTitleDivider() const { return FTitleDivider; }
+    void SetTitleDivider(const std::string& AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    // The height of the list's items; a change recreates the window.
+    int GetItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int AValue) override;
+    // Runs the platform's setter; csDropDown then takes its item height from the font, and the
+    // edit styles go back to the default face.
+    void SetStyle(vcl::TComboBoxStyle AValue) override;
+    // The push-button face is kept only for the styles without an edit.
+    TovComboStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovComboStyleKind AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+    // The item the face shows while the list is open.
+    int GetTempItemIndex() const { return FTempItemIndex; }
+
+    // The closed combo paints its whole face as a push button: asked for, or a drop-down list
+    // under the system theme.
+    bool IsPushButtonFace();
+    // Paints the combo into DC with its top-left corner at (X, Y), also when it is hidden.
+    void PaintToDC(win::HDC DC, int X, int Y);
+
+    TovDrawItemEvent OnDrawItem;
+    TovGetDrawItemParamsEvent OnGetDrawItemParams;
+
+    // AComboBoxEdit: the item is drawn on the closed face.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                                 bool AComboBoxEdit);
+
+protected:
+    virtual void DrawPushButtonFace(vcl::TCanvas* ACanvas);
+    bool IsFluentUIOpaque() const;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+    bool FFluentUIOpaque = false;
+
+private:
+    // The face's state by the rules of its painter.
+    TovsCtrlState FaceState();
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void PaintFace(vcl::TMessage& Message);
+    void RedrawNow();
+    // "Wq" in the control's font, plus 2.
+    int FontItemHeight();
+
+    vcl::TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    bool FWordBreak = false;
+    std::string FTitleDivider;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    int FItemHeight = 16;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    TovComboStyleKind FStyleKind = ovscbDefault;
+    bool FShowFocusRect = true;
+    int FTempItemIndex = -1;
+};
+
+class TovComboBox : public TovCustomComboBox {
+    RTL_CLASS(TovComboBox, TovCustomComboBox)
+public:
+    explicit TovComboBox(rtl::TComponent* AOwner) : TovCustomComboBox(AOwner) {}
+    void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
+};
+
+// Under a custom style: the pack's list boxes keep the scrolling hook's styled bars and frame, with
+// the style's list colours and an erase that spares the rows.
+class TovListBoxStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovListBoxStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovListBoxStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    virtual void UpdateColors();
+};
+
+// Under a custom style: the combo's styled frame and button, its item through the control's own
+// owner drawing, the colours of its edit and list, and the drop-down list's frame and its own
+// scroll bar (arrows with auto-repeat, paging, thumb drag) drawn in the list's non-client area.
+// A combo that paints a push-button face keeps painting itself; its list is still styled here.
+class TovComboBoxStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovComboBoxStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    // The list's auto-repeat timer, on the list window.
+    static constexpr win::UINT_PTR ListBoxTimerId = 1;
+
+    explicit TovComboBoxStyleHook(vcl::TWinControl* AControl);
+    ~TovComboBoxStyleHook() override;
+
+    // The control's Style; for a foreign combo read from its window style.
+    vcl::TComboBoxStyle GetComboBoxStyle();
+    bool IsDroppedDown();
+    virtual TRect GetButtonRect();
+
+    win::HWND GetListHandle() const { return FListHandle; }
+    win::HWND GetEditHandle() const { return FEditHandle; }
+    int GetInvisibleCount() const { return FInvsibleCount; }
+    int GetListBoxTimerCode() const { return FListBoxTimerCode; }
+    vcl::TThemedScrollBar GetVSliderState() const { return FVSliderState; }
+    vcl::TThemedScrollBar GetVUpState() const { return FVUpState; }
+    vcl::TThemedScrollBar GetVDownState() const { return FVDownState; }
+
+    // The list's bar, in the list's window coordinates (origin at its top-left corner).
+    TRect ListBoxVertScrollRect();
+    TRect ListBoxVertUpButtonRect();
+    TRect ListBoxVertDownButtonRect();
+    TRect ListBoxVertTrackRect();
+    TRect ListBoxVertTrackRectUp();
+    TRect ListBoxVertTrackRectDown();
+    // Where presses count as the bar's; empty without WS_VSCROLL.
+    TRect ListBoxVertScrollArea();
+    // The thumb; also updates the invisible count and the thumb size.
+    TRect ListBoxVertSliderRect();
+
+protected:
+    virtual void DrawItem(vcl::TCanvas* ACanvas, int AIndex, const TRect& ARect, bool ASelected);
+    virtual void ListBoxWndProc(vcl::TMessage& Msg);
+    virtual void PaintBorder(vcl::TCanvas* ACanvas);
+
+    bool AcceptMessage(vcl::TMessage& Message) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    bool IsChildHandle(win::HWND Wnd) const override;
+
+    void UpdateColors();
+    void HookListBox(win::HWND AListHandle);
+    void StartListBoxTimer(int ACode);
+    void StopListBoxTimer();
+    void DrawListBoxVertScroll(win::HDC DC);
+    void DrawListBoxBorder();
+
+    TPoint FDownPos;
+    TPoint FMovePos;
+    int FDownSliderPos = 0;
+    int FOldIdx = 0;
+    int FInvsibleCount = 0;
+    int FSliderSize = 0;
+    vcl::TThemedScrollBar FVSliderState = vcl::tsThumbBtnVertNormal;
+    vcl::TThemedScrollBar FVUpState = vcl::tsArrowBtnUpNormal;
+    vcl::TThemedScrollBar FVDownState = vcl::tsArrowBtnDownNormal;
+    bool FIgnoreStyleChanged = false;
+    bool FMouseOnButton = false;
+    win::HWND FListHandle = nullptr;
+    win::HWND FEditHandle = nullptr;
+    win::WNDPROC FListBoxInstance = nullptr;
+    win::WNDPROC FDefListBoxProc = nullptr;
+    int FListBoxTimerCode = 0;
+    bool FListBoxUpBtnDown = false;
+    bool FListBoxDownBtnDown = false;
+    bool FListBoxTrackUpDown = false;
+    bool FListBoxTrackDownDown = false;
+    bool FListBoxDown = false;
+    int FTempItemIndex = -1;
+
+private:
+    int ListTopIndex();
+    int ListCount();
+    int ListItemHeight();
+    // Rows of the list's client area (at least 1 when the item height is 0).
+    int ListPageRows();
+    bool ListHasVScroll();
+    TRect ListWindowRect();
+    // Redraw off, LB_SETTOPINDEX, redraw on, list and bar repainted.
+    void SetListTopIndex(int AIndex);
+    void RepaintListBar();
+    bool ResetPartStates();
+    // The WM_PAINT of the combo on ADC (or a BeginPaint DC when null).
+    void PaintCombo(win::HDC ADC);
+    void ListButtonDown(vcl::TMessage& Msg, TPoint P);
+    void ListMouseMove(vcl::TMessage& Msg, TPoint P);
+    void ListButtonUp(vcl::TMessage& Msg, TPoint P);
+    void ListTimer();
+    void ListNCCalcSize(vcl::TMessage& Msg);
+    // The point of a list mouse message, X negated for a right-to-left control.
+    TPoint ListPoint(win::LPARAM L);
+    void CallDefListProc(vcl::TMessage& Msg);
+    void UnhookListBox();
+
+    // What the list's procedure thunk refers to; it may outlive the hook.
+    std::shared_ptr<void> FListLink;
 };
 
 } // namespace orvanta

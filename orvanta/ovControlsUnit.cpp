@@ -25,6 +25,10 @@ template <class TControlT, class THookT> TBinding Bind() {
 std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
@@ -35,6 +39,10 @@ std::vector<TBinding> Registered() {
 std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCustomListBox, TovListBoxStyleHook>(),
+        Bind<TovListBox, TovListBoxStyleHook>(),
+        Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovComboBox, TovComboBoxStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
@@ -42,6 +50,7 @@ std::vector<TBinding> Unregistered() {
 
 void InitializeUnit() {
     rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -49,6 +58,7 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
+    rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
     rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
 }
 

@@ -112,7 +112,9 @@ protected:
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     virtual void DoHotTrackTimer();
-    bool IsChildHandle(win::HWND Wnd) const;
+    // Windows that count as the control for hot tracking; hooks of controls with popups or
+    // non-child parts widen it.
+    virtual bool IsChildHandle(win::HWND Wnd) const;
     void StartHotTrackTimer();
     void StopHotTrackTimer();
 

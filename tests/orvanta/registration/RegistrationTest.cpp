@@ -54,11 +54,16 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"+TovStatusBar>TovStatusBarStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                                                   "+TovScrollBar>TovScrollBarStyleHook"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             "+TovStatusBar>TovStatusBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
+                             "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
+                             "+TovComboBox>TovComboBoxStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                             "+TovScrollBar>TovScrollBarStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -73,6 +78,18 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Plain = rtl::Create<vcl::TUpDown>(Form);
     Plain->SetParent(Form);
     Plain->SetBounds(80, 10, 17, 21);
+    auto* List = rtl::Create<TovListBox>(Form);
+    List->SetParent(Form);
+    List->SetBounds(10, 40, 80, 60);
+    auto* Checks = rtl::Create<TovCheckListBox>(Form);
+    Checks->SetParent(Form);
+    Checks->SetBounds(100, 40, 80, 60);
+    auto* Combo = rtl::Create<TovComboBox>(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 110, 120, 22);
+    auto* PlainList = rtl::Create<vcl::TListBox>(Form);
+    PlainList->SetParent(Form);
+    PlainList->SetBounds(100, 110, 80, 40);
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
@@ -82,20 +99,32 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Bar), "TovScrollBarStyleHook");
     EXPECT_EQ(HookOf(Spin), "TovUpDownStyleHook");
     EXPECT_EQ(HookOf(Plain), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
+    EXPECT_EQ(HookOf(PlainList), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"-TovStatusBar>TovStatusBarStyleHook", "-TovUpDown>TovUpDownStyleHook",
-                                                   "-TovScrollBar>TovScrollBarStyleHook"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             "-TovStatusBar>TovStatusBarStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
+                             "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
+                             "-TovComboBox>TovComboBoxStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
     EXPECT_EQ(HookOf(Bar), "TStandInHook") << "live controls change hooks at once";
     EXPECT_EQ(HookOf(Spin), "TStandInHook");
     EXPECT_EQ(HookOf(Status), "TStandInHook");
+    EXPECT_EQ(HookOf(List), "TStandInHook");
+    EXPECT_EQ(HookOf(Checks), "TStandInHook");
+    EXPECT_EQ(HookOf(Combo), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
+    List->Repaint();
+    Combo->Repaint();
     Spin->Repaint();
     Bar->Repaint();
     Pump();
@@ -104,6 +133,8 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TScrollBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TUpDown, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }

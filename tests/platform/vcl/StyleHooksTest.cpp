@@ -88,6 +88,8 @@ public:
     static inline int Made = 0;
     static inline int Freed = 0;
     static inline bool WindowAliveWhenFreed = false;
+    // A window outside the control that hot tracking counts as the control's own.
+    static inline win::HWND Claimed = nullptr;
     int Paints = 0;
     int ThumbSize() const { return GetSystemMetrics(win::SM_CYVTHUMB); }
 
@@ -124,6 +126,9 @@ protected:
     }
     void MouseEnter() override { Events().push_back("enter"); }
     void MouseLeave() override { Events().push_back("leave"); }
+    bool IsChildHandle(win::HWND Wnd) const override {
+        return (Claimed && Wnd == Claimed) || TMouseTrackControlStyleHook::IsChildHandle(Wnd);
+    }
 };
 RTL_DESCRIBE(TRecordingHook, B) {}
 
@@ -139,6 +144,7 @@ protected:
     StyleHooks() {
         Events().clear();
         TRecordingHook::Made = TRecordingHook::Freed = 0;
+        TRecordingHook::Claimed = nullptr;
         Engine().RegisterStyleHook<THookedBox, TRecordingHook>();
         Engine().RegisterStyleHook<THookedBoxChild, TOtherHook>();
         Form.Object->Show();
@@ -329,6 +335,28 @@ TEST_F(StyleHooks, HotTrackingLeavesOnTheFirstTickOffTheControlButNotOverAChild)
     Pump();
     win::KillTimer(Box->GetHandle(), 5);
     EXPECT_NE(std::find(Events().begin(), Events().end(), "box:timer 5"), Events().end());
+}
+
+TEST_F(StyleHooks, HotTrackingKeepsAWindowTheHookClaimsAsItsOwn) {
+    TFakeClock Clock;
+    Dark();
+    Pump();
+    win::SetCursorPos(140, 140);
+    Pump();
+    auto* Hook = static_cast<TRecordingHook*>(TCustomStyleEngine::GetHook(Box));
+    ASSERT_TRUE(Hook->GetMouseInControl());
+
+    // The second control lies beside the box (at (200, 110) on the screen), not inside it.
+    TRecordingHook::Claimed = Child->GetHandle();
+    win::SetCursorPos(220, 130);
+    Clock.Advance(110);
+    Pump();
+    EXPECT_TRUE(Hook->GetMouseInControl()) << "the claimed window counts as the control";
+
+    TRecordingHook::Claimed = nullptr;
+    Clock.Advance(110);
+    Pump();
+    EXPECT_FALSE(Hook->GetMouseInControl());
 }
 
 TEST_F(StyleHooks, ASwitchTellsEveryControlAndRepaintsBeforeReturning) {

@@ -3,6 +3,7 @@
 
 #include "platform/win/Clipboard.h"
 #include "platform/win/Shell.h"
+#include "platform/win/Sound.h"
 #include "platform/win/SystemMetrics.h"
 
 #include <QClipboard>
@@ -32,6 +33,17 @@ TEST_F(System, MetricOverridesHoldUntilReset) {
     EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
     ResetSystemMetricOverrides();
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+}
+
+TEST_F(System, MessageBeepIsCountedUntilReset) {
+    ResetMessageBeepCount();
+    EXPECT_EQ(MessageBeepCount(), 0);
+    EXPECT_TRUE(MessageBeep(0));
+    EXPECT_TRUE(MessageBeep(0x30));
+    EXPECT_EQ(MessageBeepCount(), 2);
+    EXPECT_EQ(LastMessageBeepType(), 0x30u);
+    ResetMessageBeepCount();
+    EXPECT_EQ(MessageBeepCount(), 0);
 }
 
 TEST_F(System, ClipboardTextIsTheDesktopsUtf8Text) {
