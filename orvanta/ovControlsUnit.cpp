@@ -28,7 +28,11 @@ std::vector<TBinding> Registered() {
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovColorListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovColorBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
@@ -42,7 +46,11 @@ std::vector<TBinding> Unregistered() {
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovColorListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovColorBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
@@ -51,6 +59,7 @@ std::vector<TBinding> Unregistered() {
 void InitializeUnit() {
     rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
     rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
+    rtl::RegisterClasses({TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -58,6 +67,7 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
+    rtl::UnRegisterClasses({TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
     rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
     rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
 }

@@ -431,22 +431,4 @@ void TovScrollBoxStyleHook::WndProc(vcl::TMessage& Message) {
     inherited::WndProc(Message);
 }
 
-namespace {
-
-void InitializeUnit() {
-    rtl::RegisterClass(TovScrollBox::StaticClassInfo());
-}
-
-void FinalizeUnit() {
-    rtl::UnRegisterClass(TovScrollBox::StaticClassInfo());
-}
-
-const rtl::TUnitRegistration Registration("ovExtControls", {"ScrollBox", "ovDrawUtils"}, InitializeUnit,
-                                          FinalizeUnit);
-
-} // namespace
-
-// Forms may name the scroll box without any code calling the unit.
-RTL_KEEP_UNIT;
-
 } // namespace orvanta

@@ -3,6 +3,7 @@
 // in its order, wins over hooks bound to their platform ancestors, and unbinds everything at
 // shut-down in its own order while live controls keep working.
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Styles.h"
@@ -62,8 +63,13 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(Reports(), (std::vector<std::string>{
                              "+TovStatusBar>TovStatusBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
                              "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
-                             "+TovComboBox>TovComboBoxStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                             "+TovScrollBar>TovScrollBarStyleHook"}));
+                             "+TovColorListBox>TovListBoxStyleHook", "+TovComboBox>TovComboBoxStyleHook",
+                             "+TovColorBox>TovComboBoxStyleHook", "+TovCustomComboBoxEx>TovComboBoxExStyleHook",
+                             "+TovComboBoxEx>TovComboBoxExStyleHook", "+TovUpDown>TovUpDownStyleHook",
+                             "+TovScrollBar>TovScrollBarStyleHook",
+                             // ovExtControls: the font pickers first, then the scroll box.
+                             "+TovFontComboBox>TovComboBoxStyleHook", "+TovFontSizeComboBox>TovComboBoxStyleHook",
+                             "+TovFontListBox>TovListBoxStyleHook", "+TovScrollBox>TovScrollBoxStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -87,6 +93,18 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Combo = rtl::Create<TovComboBox>(Form);
     Combo->SetParent(Form);
     Combo->SetBounds(10, 110, 120, 22);
+    auto* Colors = rtl::Create<TovColorListBox>(Form);
+    Colors->SetParent(Form);
+    Colors->SetBounds(10, 150, 60, 40);
+    auto* ColorCombo = rtl::Create<TovColorBox>(Form);
+    ColorCombo->SetParent(Form);
+    ColorCombo->SetBounds(80, 150, 60, 22);
+    auto* Images = rtl::Create<TovComboBoxEx>(Form);
+    Images->SetParent(Form);
+    Images->SetBounds(10, 10, 30, 22);
+    auto* Fonts = rtl::Create<TovFontComboBox>(Form);
+    Fonts->SetParent(Form);
+    Fonts->SetBounds(150, 150, 40, 22);
     auto* PlainList = rtl::Create<vcl::TListBox>(Form);
     PlainList->SetParent(Form);
     PlainList->SetBounds(100, 110, 80, 40);
@@ -103,13 +121,21 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
     EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
     EXPECT_EQ(HookOf(PlainList), "TStandInHook");
+    EXPECT_EQ(HookOf(Colors), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(ColorCombo), "TovComboBoxStyleHook");
+    EXPECT_EQ(HookOf(Images), "TovComboBoxExStyleHook");
+    EXPECT_EQ(HookOf(Fonts), "TovComboBoxStyleHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             "-TovFontComboBox>TovComboBoxStyleHook", "-TovFontSizeComboBox>TovComboBoxStyleHook",
+                             "-TovFontListBox>TovListBoxStyleHook", "-TovScrollBox>TovScrollBoxStyleHook",
                              "-TovStatusBar>TovStatusBarStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
                              "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
-                             "-TovComboBox>TovComboBoxStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovColorListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
+                             "-TovColorBox>TovComboBoxStyleHook", "-TovCustomComboBoxEx>TovComboBoxExStyleHook",
+                             "-TovComboBoxEx>TovComboBoxExStyleHook", "-TovUpDown>TovUpDownStyleHook",
                              "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -120,6 +146,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(List), "TStandInHook");
     EXPECT_EQ(HookOf(Checks), "TStandInHook");
     EXPECT_EQ(HookOf(Combo), "TStandInHook");
+    EXPECT_EQ(HookOf(Colors), "TStandInHook");
+    EXPECT_EQ(HookOf(ColorCombo), "TStandInHook");
+    EXPECT_EQ(HookOf(Fonts), "TStandInHook");
+    EXPECT_EQ(HookOf(Images), "none") << "nothing stands in for the extended combo";
 
     // They still paint and go cleanly.
     Status->Repaint();
