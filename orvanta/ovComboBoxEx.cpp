@@ -304,10 +304,20 @@ void TovCustomComboBoxEx::ComboBoxWndProc(vcl::TMessage& Msg) {
         break;
     case win::WM_MOUSELEAVE:
         FMouseIn = false;
+        if (IsPushButtonFace())
+            win::InvalidateRect(Wnd, nullptr, win::FALSE);
         break;
     default:
-        if (Msg.Msg >= win::WM_MOUSEMOVE && Msg.Msg <= win::WM_MOUSELAST)
+        if (Msg.Msg >= win::WM_MOUSEMOVE && Msg.Msg <= win::WM_MOUSELAST && !FMouseIn) {
             FMouseIn = true;
+            // Nothing else would tell the face that the pointer left: ask for WM_MOUSELEAVE.
+            win::TRACKMOUSEEVENT Track;
+            Track.dwFlags = win::TME_LEAVE;
+            Track.hwndTrack = Wnd;
+            win::TrackMouseEvent(&Track);
+            if (IsPushButtonFace())
+                win::InvalidateRect(Wnd, nullptr, win::FALSE);
+        }
         break;
     }
     Default();

@@ -182,6 +182,29 @@ struct TFontPickers {
             AControl->OnClick(AControl);
     }
 
+    template <class T> static void SetDevice(T* AControl, TovFontDevice AValue) {
+        if (AControl->FDevice != AValue) {
+            AControl->FDevice = AValue;
+            AControl->Reset();
+        }
+    }
+
+    template <class T> static void SetOptions(T* AControl, TovFontListOptions AValue) {
+        if (AControl->FOptions != AValue) {
+            AControl->FOptions = AValue;
+            AControl->Reset();
+        }
+    }
+
+    template <class T> static void SetTrueTypeOnly(T* AControl, bool AValue) {
+        TovFontListOptions Options = AControl->FOptions;
+        if (AValue)
+            Options.Include(foTrueTypeOnly);
+        else
+            Options.Exclude(foTrueTypeOnly);
+        SetOptions(AControl, Options);
+    }
+
     template <class T> static void CreateWnd(T* AControl) {
         if (AControl->GetComponentState().Contains(rtl::csDesigning)) {
             AControl->FUpdate = true;
@@ -279,26 +302,15 @@ void TovFontListBox::Reset() {
 }
 
 void TovFontListBox::SetDevice(TovFontDevice AValue) {
-    if (FDevice != AValue) {
-        FDevice = AValue;
-        Reset();
-    }
+    TFontPickers::SetDevice(this, AValue);
 }
 
 void TovFontListBox::SetOptions(TovFontListOptions AValue) {
-    if (FOptions != AValue) {
-        FOptions = AValue;
-        Reset();
-    }
+    TFontPickers::SetOptions(this, AValue);
 }
 
 void TovFontListBox::SetTrueTypeOnly(bool AValue) {
-    TovFontListOptions Options = FOptions;
-    if (AValue)
-        Options.Include(foTrueTypeOnly);
-    else
-        Options.Exclude(foTrueTypeOnly);
-    SetOptions(Options);
+    TFontPickers::SetTrueTypeOnly(this, AValue);
 }
 
 std::string TovFontListBox::GetFontName() {
@@ -354,26 +366,15 @@ void TovFontComboBox::Reset() {
 }
 
 void TovFontComboBox::SetDevice(TovFontDevice AValue) {
-    if (FDevice != AValue) {
-        FDevice = AValue;
-        Reset();
-    }
+    TFontPickers::SetDevice(this, AValue);
 }
 
 void TovFontComboBox::SetOptions(TovFontListOptions AValue) {
-    if (FOptions != AValue) {
-        FOptions = AValue;
-        Reset();
-    }
+    TFontPickers::SetOptions(this, AValue);
 }
 
 void TovFontComboBox::SetTrueTypeOnly(bool AValue) {
-    TovFontListOptions Options = FOptions;
-    if (AValue)
-        Options.Include(foTrueTypeOnly);
-    else
-        Options.Exclude(foTrueTypeOnly);
-    SetOptions(Options);
+    TFontPickers::SetTrueTypeOnly(this, AValue);
 }
 
 std::string TovFontComboBox::GetFontName() {

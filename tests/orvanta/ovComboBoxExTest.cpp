@@ -8,6 +8,7 @@
 #include "platform/vcl/ComboBoxExControl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
+#include "platform/win/Input.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -194,6 +195,27 @@ TEST_F(ComboBoxEx, UpdateBracketSwitchesTheInnerRedrawOnlyWhileVisible) {
     C->BeginUpdate();
     C->EndUpdate();
     EXPECT_TRUE(Spy.Log.empty());
+}
+
+void MovePointer(int X, int Y) {
+    win::TInputEvent E;
+    E.Kind = win::TInputEvent::TKind::MouseMove;
+    E.Point = {X, Y};
+    win::QueueInput(E);
+    Pump();
+}
+
+// The pointer over the inner combo makes the face hot; leaving it makes it normal again.
+TEST_F(ComboBoxEx, FaceIsHotOnlyWhileThePointerIsOverIt) {
+    TLookScope Look(TLook::System);
+    auto* C = MakeCombo(vcl::csExDropDownList);
+    ASSERT_TRUE(C->IsPushButtonFace());
+    MovePointer(250, 150);
+    EXPECT_FALSE(C->GetMouseIn());
+    MovePointer(50, 20);
+    EXPECT_TRUE(C->GetMouseIn());
+    MovePointer(250, 150);
+    EXPECT_FALSE(C->GetMouseIn());
 }
 
 // The hook is chained over the control's own subclass of the inner combo; going, it puts the
