@@ -1,4 +1,5 @@
-// orvanta/ovComboBox.cpp: the styled combo box: owner-drawn list items, the push-button face, painting into a foreign DC
+// orvanta/ovComboBox.cpp: the styled combo box: owner-drawn list items, the push-button face, painting into a
+// foreign DC
 #include "orvanta/ovControls.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
@@ -73,12 +74,24 @@ void TovCustomComboBox::SetImages(vcl::TCustomImageList* AValue) {
         Invalidate();
 }
 
-void TovCustomComboBox::SetImageIndex(int AValue) { SetAndInvalidate(this, FImageIndex, AValue); }
-void TovCustomComboBox::SetWordBreak(bool AValue) { SetAndInvalidate(this, FWordBreak, AValue); }
-void TovCustomComboBox::SetTitleDivider(const std::string& AValue) { SetAndInvalidate(this, FTitleDivider, AValue); }
-void TovCustomComboBox::SetSelectionStyle(TovSelectionStyle AValue) { SetAndInvalidate(this, FSelectionStyle, AValue); }
-void TovCustomComboBox::SetSelectionColor(TColor AValue) { SetAndInvalidate(this, FSelectionColor, AValue); }
-void TovCustomComboBox::SetSelectionTextColor(TColor AValue) { SetAndInvalidate(this, FSelectionTextColor, AValue); }
+void TovCustomComboBox::SetImageIndex(int AValue) {
+    SetAndInvalidate(this, FImageIndex, AValue);
+}
+void TovCustomComboBox::SetWordBreak(bool AValue) {
+    SetAndInvalidate(this, FWordBreak, AValue);
+}
+void TovCustomComboBox::SetTitleDivider(const std::string& AValue) {
+    SetAndInvalidate(this, FTitleDivider, AValue);
+}
+void TovCustomComboBox::SetSelectionStyle(TovSelectionStyle AValue) {
+    SetAndInvalidate(this, FSelectionStyle, AValue);
+}
+void TovCustomComboBox::SetSelectionColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionColor, AValue);
+}
+void TovCustomComboBox::SetSelectionTextColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionTextColor, AValue);
+}
 
 void TovCustomComboBox::SetItemHeight(int AValue) {
     if (AValue <= 0 || AValue == FItemHeight)
@@ -86,7 +99,8 @@ void TovCustomComboBox::SetItemHeight(int AValue) {
     FItemHeight = AValue;
     // The platform recreates owner-drawn windows itself; the pack's are owner-drawn whatever the
     // style says, so the others are recreated here.
-    const bool PlatformRecreates = GetStyle() == vcl::csOwnerDrawFixed || GetStyle() == vcl::csOwnerDrawVariable;
+    const bool PlatformRecreates =
+        GetStyle() == vcl::csOwnerDrawFixed || GetStyle() == vcl::csOwnerDrawVariable;
     inherited::SetItemHeight(AValue);
     if (!PlatformRecreates && HandleAllocated())
         RecreateWnd();
@@ -227,7 +241,8 @@ void TovCustomComboBox::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
     if (CustomStyle() || !vcl::StyleServices()->Enabled() || IsWindowsXP())
         DrawDropDownArrow(Canvas, Button, TextColor, GetScaleFactor());
     else
-        DrawDropDownButton(Canvas, Button, GetEnabled() ? ovsNormal : ovsDisabled, true, false, GetScaleFactor());
+        DrawDropDownButton(Canvas, Button, GetEnabled() ? ovsNormal : ovsDisabled, true, false,
+                           GetScaleFactor());
     ACanvas->Draw(0, 0, &Bitmap);
 }
 
@@ -248,7 +263,8 @@ void TovCustomComboBox::DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw) {
         }
         return;
     }
-    if (Item.IsEmpty())
+    // An index past the items (a stale selection) draws nothing.
+    if (Item.IsEmpty() || Index >= GetItems()->Count())
         return;
     vcl::TBitmap Bitmap;
     Bitmap.SetSize(Item.Width(), Item.Height());

@@ -1,4 +1,5 @@
-// orvanta/ovComboBoxStyleHook.cpp: the custom style's hook for the pack's combos and their drop-down list window
+// orvanta/ovComboBoxStyleHook.cpp: the custom style's hook for the pack's combos and their drop-down list
+// window
 #include "orvanta/ovControls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Math.h"
@@ -43,7 +44,8 @@ struct TListLink {
 
 RTL_DESCRIBE(TovComboBoxStyleHook, B) {}
 
-TovComboBoxStyleHook::TovComboBoxStyleHook(vcl::TWinControl* AControl) : vcl::TMouseTrackControlStyleHook(AControl) {
+TovComboBoxStyleHook::TovComboBoxStyleHook(vcl::TWinControl* AControl)
+    : vcl::TMouseTrackControlStyleHook(AControl) {
     if (GetComboBoxStyle() == vcl::csSimple)
         OverrideEraseBkgnd = true;
     UpdateColors();
@@ -68,8 +70,9 @@ vcl::TComboBoxStyle TovComboBoxStyleHook::GetComboBoxStyle() {
     if (auto* Combo = dynamic_cast<vcl::TCustomComboBox*>(GetControl()))
         return Combo->GetStyle();
     static constexpr std::pair<win::DWORD, vcl::TComboBoxStyle> Table[] = {
-        {0x02, vcl::csDropDown},       {0x01, vcl::csSimple},           {0x03, vcl::csDropDownList},
-        {0x13, vcl::csOwnerDrawFixed}, {0x23, vcl::csOwnerDrawVariable},
+        {0x02, vcl::csDropDown},          {0x01, vcl::csSimple},
+        {0x03, vcl::csDropDownList},      {0x13, vcl::csOwnerDrawFixed},
+        {0x23, vcl::csOwnerDrawVariable},
     };
     const win::DWORD Style = GetHandle() ? win::DWORD(win::GetWindowLong(GetHandle(), win::GWL_STYLE)) : 0;
     vcl::TComboBoxStyle Result = vcl::csDropDown;
@@ -104,7 +107,8 @@ void TovComboBoxStyleHook::UpdateColors() {
     else
         GetBrush()->SetColor(Control->GetColor());
     if (Control->GetStyleElements().Contains(vcl::seFont))
-        FFontColor = Style->GetStyleFontColor(Enabled ? vcl::sfComboBoxItemNormal : vcl::sfComboBoxItemDisabled);
+        FFontColor =
+            Style->GetStyleFontColor(Enabled ? vcl::sfComboBoxItemNormal : vcl::sfComboBoxItemDisabled);
     else
         FFontColor = Control->GetFont()->GetColor();
 }
@@ -135,8 +139,8 @@ void TovComboBoxStyleHook::WndProc(vcl::TMessage& Message) {
         (Msg >= win::CN_CTLCOLORMSGBOX && Msg <= win::CN_CTLCOLORSTATIC)) {
         vcl::TWinControl* Control = GetControl();
         if (Control->GetStyleElements().Contains(vcl::seClient))
-            GetBrush()->SetColor(
-                StyleServices()->GetStyleColor(Control->GetEnabled() ? vcl::scComboBox : vcl::scEditDisabled));
+            GetBrush()->SetColor(StyleServices()->GetStyleColor(Control->GetEnabled() ? vcl::scComboBox
+                                                                                      : vcl::scEditDisabled));
         else
             GetBrush()->SetColor(Control->GetColor());
         const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
@@ -166,7 +170,8 @@ void TovComboBoxStyleHook::WndProc(vcl::TMessage& Message) {
         CallDefaultProc(Message);
         inherited::WndProc(Message);
         const TRect Button = GetButtonRect();
-        const bool OnButton = Button.Contains(TPoint(win::GET_X_LPARAM(Message.LParam), win::GET_Y_LPARAM(Message.LParam)));
+        const bool OnButton =
+            Button.Contains(TPoint(win::GET_X_LPARAM(Message.LParam), win::GET_Y_LPARAM(Message.LParam)));
         if (OnButton != FMouseOnButton) {
             FMouseOnButton = OnButton;
             const win::RECT R = Button;
@@ -262,11 +267,11 @@ void TovComboBoxStyleHook::PaintBorder(vcl::TCanvas* ACanvas) {
     vcl::TWinControl* Control = GetControl();
     const bool Enabled = Control->GetEnabled();
     const bool Dropped = IsDroppedDown();
-    const vcl::TThemedComboBox ButtonElement = !Enabled          ? vcl::tcDropDownButtonDisabled
-                                               : Dropped         ? vcl::tcDropDownButtonPressed
-                                               : FMouseOnButton  ? vcl::tcDropDownButtonHot
-                                                                 : vcl::tcDropDownButtonNormal;
-    const vcl::TThemedComboBox BorderElement = !Enabled         ? vcl::tcBorderDisabled
+    const vcl::TThemedComboBox ButtonElement = !Enabled         ? vcl::tcDropDownButtonDisabled
+                                               : Dropped        ? vcl::tcDropDownButtonPressed
+                                               : FMouseOnButton ? vcl::tcDropDownButtonHot
+                                                                : vcl::tcDropDownButtonNormal;
+    const vcl::TThemedComboBox BorderElement = !Enabled          ? vcl::tcBorderDisabled
                                                : FFocused        ? vcl::tcBorderFocused
                                                : FMouseInControl ? vcl::tcBorderHot
                                                                  : vcl::tcBorderNormal;
@@ -322,8 +327,10 @@ void TovComboBoxStyleHook::DrawItem(vcl::TCanvas* ACanvas, int AIndex, const TRe
     D.hwndItem = GetHandle();
     D.hDC = ACanvas->GetHandle();
     D.rcItem = ARect;
-    D.itemData = AIndex >= 0 ? win::ULONG_PTR(win::SendMessage(GetHandle(), vcl::CB_GETITEMDATA, win::WPARAM(AIndex), 0))
-                             : 0;
+    D.itemData =
+        AIndex >= 0
+            ? win::ULONG_PTR(win::SendMessage(GetHandle(), vcl::CB_GETITEMDATA, win::WPARAM(AIndex), 0))
+            : 0;
     win::SendMessage(GetHandle(), win::WM_DRAWITEM, D.CtlID, reinterpret_cast<win::LPARAM>(&D));
 }
 
@@ -723,8 +730,8 @@ void TovComboBoxStyleHook::ListMouseMove(vcl::TMessage& Msg, TPoint P) {
         return;
     }
     if (ListBoxVertScrollArea().Contains(P)) {
-        const auto Hover = [&](vcl::TThemedScrollBar& AState, const TRect& ARect, vcl::TThemedScrollBar ANormal,
-                               vcl::TThemedScrollBar AHot) {
+        const auto Hover = [&](vcl::TThemedScrollBar& AState, const TRect& ARect,
+                               vcl::TThemedScrollBar ANormal, vcl::TThemedScrollBar AHot) {
             const bool On = ARect.Contains(P);
             if (On && AState == ANormal)
                 AState = AHot;
@@ -748,13 +755,15 @@ void TovComboBoxStyleHook::ListMouseMove(vcl::TMessage& Msg, TPoint P) {
 }
 
 void TovComboBoxStyleHook::ListButtonUp(vcl::TMessage& Msg, TPoint P) {
-    FListBoxUpBtnDown = FListBoxDownBtnDown = FListBoxTrackUpDown = FListBoxTrackDownDown = FListBoxDown = false;
+    FListBoxUpBtnDown = FListBoxDownBtnDown = FListBoxTrackUpDown = FListBoxTrackDownDown = FListBoxDown =
+        false;
     const TRect Area = ListBoxVertScrollArea();
     if (GetComboBoxStyle() == vcl::csSimple && Area.Contains(FDownPos))
         win::ReleaseCapture();
     FVSliderState = ListBoxVertSliderRect().Contains(P) ? vcl::tsThumbBtnVertHot : vcl::tsThumbBtnVertNormal;
     FVUpState = ListBoxVertUpButtonRect().Contains(P) ? vcl::tsArrowBtnUpHot : vcl::tsArrowBtnUpNormal;
-    FVDownState = ListBoxVertDownButtonRect().Contains(P) ? vcl::tsArrowBtnDownHot : vcl::tsArrowBtnDownNormal;
+    FVDownState =
+        ListBoxVertDownButtonRect().Contains(P) ? vcl::tsArrowBtnDownHot : vcl::tsArrowBtnDownNormal;
     DrawListBoxVertScroll(nullptr);
     if (FListBoxTimerCode > 0)
         StopListBoxTimer();

@@ -1470,11 +1470,12 @@ bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMes
 // system cannot show it.
 void FluentUIChanged(vcl::TWinControl* AControl);
 
-class TovCustomListBox : public vcl::TCustomListBox {
-    RTL_CLASS(TovCustomListBox, vcl::TCustomListBox)
+// What the styled list box and check list box share on top of their different platform bases: the
+// item look's settings, each setter storing a change and invalidating.
+template <class TBase> class TovStyledListBase : public TBase {
 public:
-    explicit TovCustomListBox(rtl::TComponent* AOwner);
-    ~TovCustomListBox() override;
+    explicit TovStyledListBase(rtl::TComponent* AOwner);
+    ~TovStyledListBase() override;
 
     vcl::TCustomImageList* GetImages() const { return FImages; }
     void SetImages(vcl::TCustomImageList* AValue);
@@ -1497,27 +1498,23 @@ public:
     TColor GetSelectionTextColor() const { return FSelectionTextColor; }
     void SetSelectionTextColor(TColor AValue);
     rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
+    // Copies the lines.
     void SetTabWidths(rtl::TStrings* AValue);
-    // A layered window on systems that support it (the change recreates the window).
-    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
-    void SetFluentUIOpaque(bool AValue);
 
     TovDrawItemEvent OnDrawItem;
     TovGetDrawItemParamsEvent OnGetDrawItemParams;
 
     // The content of one item on its off-screen canvas.
-    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
+                                 vcl::TOwnerDrawState AState) = 0;
 
 protected:
-    bool IsFluentUIOpaque() const;
+    // Clears Images when that list goes.
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
-    void CreateParams(vcl::TCreateParams& AParams) override;
-    void CreateWnd() override;
-    void WndProc(vcl::TMessage& Message) override;
-    void Dispatch(vcl::TMessage& Message) override;
+    // ItemHeight scales with the control.
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
-
-    bool FFluentUIOpaque = false;
+    // The classic erase below the rows and the repaint after a resize; false for other messages.
+    bool HandleEraseAndSize(vcl::TMessage& Message);
 
 private:
     vcl::TCustomImageList* FImages = nullptr;
@@ -1531,6 +1528,27 @@ private:
     TColor FSelectionColor = vcl::clNone;
     TColor FSelectionTextColor = vcl::clHighlightText;
     std::unique_ptr<rtl::TStringList> FTabWidths;
+};
+
+class TovCustomListBox : public TovStyledListBase<vcl::TCustomListBox> {
+    RTL_CLASS(TovCustomListBox, TovStyledListBase<vcl::TCustomListBox>)
+public:
+    explicit TovCustomListBox(rtl::TComponent* AOwner);
+
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) override;
+
+protected:
+    bool IsFluentUIOpaque() const;
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+    bool FFluentUIOpaque = false;
 };
 
 class TovListBox : public TovCustomListBox {
@@ -1540,63 +1558,23 @@ public:
     void AddMRUItem(const std::string& AValue) { AddMRUString(GetItems(), AValue); }
 };
 
-class TovCheckListBox : public vcl::TCheckListBox {
-    RTL_CLASS(TovCheckListBox, vcl::TCheckListBox)
+class TovCheckListBox : public TovStyledListBase<vcl::TCheckListBox> {
+    RTL_CLASS(TovCheckListBox, TovStyledListBase<vcl::TCheckListBox>)
 public:
-    explicit TovCheckListBox(rtl::TComponent* AOwner);
-    ~TovCheckListBox() override;
+    explicit TovCheckListBox(rtl::TComponent* AOwner) : TovStyledListBase(AOwner) {}
 
-    vcl::TCustomImageList* GetImages() const { return FImages; }
-    void SetImages(vcl::TCustomImageList* AValue);
-    int GetImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int AValue);
-    bool GetWordBreak() const { return FWordBreak; }
-    void SetWordBreak(bool AValue);
-    std::string GetTitleDivider() const { return FTitleDivider; }
-    void SetTitleDivider(const std::string& AValue);
-    bool GetShowLines() const { return FShowLines; }
-    void SetShowLines(bool AValue);
-    TColor GetLineColor() const { return FLineColor; }
-    void SetLineColor(TColor AValue);
-    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
-    void SetSelectionStyle(TovSelectionStyle AValue);
-    bool GetShowFocusRect() const { return FShowFocusRect; }
-    void SetShowFocusRect(bool AValue) { FShowFocusRect = AValue; }
-    TColor GetSelectionColor() const { return FSelectionColor; }
-    void SetSelectionColor(TColor AValue);
-    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
-    void SetSelectionTextColor(TColor AValue);
-    rtl::TStrings* GetTabWidths() const { return FTabWidths.get(); }
-    void SetTabWidths(rtl::TStrings* AValue);
     // The check box's width at the last item paint (13 until then).
     int GetCheckBoxWidth() const { return FCheckBoxWidth; }
 
-    TovDrawItemEvent OnDrawItem;
-    TovGetDrawItemParamsEvent OnGetDrawItemParams;
-
-    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+    void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) override;
 
 protected:
-    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
     void Dispatch(vcl::TMessage& Message) override;
     void KeyPress(char32_t& AKey) override;
-    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 
 private:
-    vcl::TCustomImageList* FImages = nullptr;
-    int FImageIndex = -1;
-    bool FWordBreak = false;
-    std::string FTitleDivider;
-    bool FShowLines = false;
-    TColor FLineColor = vcl::clBtnFace;
-    TovSelectionStyle FSelectionStyle = ovstStyled;
-    bool FShowFocusRect = true;
-    TColor FSelectionColor = vcl::clNone;
-    TColor FSelectionTextColor = vcl::clHighlightText;
-    std::unique_ptr<rtl::TStringList> FTabWidths;
     int FCheckBoxWidth = 13;
 };
-
 
 class TovCustomComboBox : public vcl::TCustomComboBox {
     RTL_CLASS(TovCustomComboBox, vcl::TCustomComboBox)

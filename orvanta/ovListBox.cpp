@@ -1,6 +1,6 @@
 // orvanta/ovListBox.cpp: the styled list and check list boxes and the item painter they share with the combos
-#include "orvanta/ovControls.h"
 #include "orvanta/ovBitmaps.h"
+#include "orvanta/ovControls.h"
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovOSProbes.h"
 #include "orvanta/ovStyledColors.h"
@@ -63,8 +63,8 @@ bool ItemSelected(vcl::TCustomListBox* AList, int AIndex, vcl::TOwnerDrawState A
 
 // One owner-drawn item of a styled list box or check list box, composed in a bitmap of its size
 // and copied onto the item in one step.
-template <class TList> void PaintStyledListItem(TList* AList, const vcl::DRAWITEMSTRUCT& ADraw,
-                                                int ACheckBoxWidth) {
+template <class TList>
+void PaintStyledListItem(TList* AList, const vcl::DRAWITEMSTRUCT& ADraw, int ACheckBoxWidth) {
     const TRect Item(ADraw.rcItem);
     if (Item.IsEmpty())
         return;
@@ -91,13 +91,15 @@ template <class TList> void PaintStyledListItem(TList* AList, const vcl::DRAWITE
         Canvas->GetBrush()->SetColor(StyledClient ? GetEditBackgroundColor(false)
                                                   : GetStyledSystemColor(AList->GetColor()));
         Canvas->FillRect(R);
-        const TRect Check = RightToLeft ? TRect(W - ACheckBoxWidth - 4, 0, W - 2, H) : TRect(2, 0, ACheckBoxWidth + 4, H);
+        const TRect Check =
+            RightToLeft ? TRect(W - ACheckBoxWidth - 4, 0, W - 2, H) : TRect(2, 0, ACheckBoxWidth + 4, H);
         if (RightToLeft)
             R.Right = W - ACheckBoxWidth - 6;
         else
             R.Left = ACheckBoxWidth + 6;
         if (Index >= 0 && Index < AList->GetCount())
-            DrawCenteredCheckBox(Canvas, Check, ovsNormal, AList->GetChecked(Index) ? cbChecked : cbUnchecked, Scale);
+            DrawCenteredCheckBox(Canvas, Check, ovsNormal, AList->GetChecked(Index) ? cbChecked : cbUnchecked,
+                                 Scale);
     }
 
     const TovSelectionStyle SelectionStyle = AList->GetSelectionStyle();
@@ -201,7 +203,8 @@ void EraseListBelowItems(vcl::TCustomListBox* AList, win::HDC DC, TColor AColor)
 }
 
 void SetListItemColors(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, bool ASelected,
-                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor, TColor ASelectionTextColor) {
+                       TovSelectionStyle ASelectionStyle, TColor ASelectionColor,
+                       TColor ASelectionTextColor) {
     vcl::TFont* Font = ACanvas->GetFont();
     vcl::TBrush* Brush = ACanvas->GetBrush();
     const bool Enabled = AControl->GetEnabled();
@@ -320,7 +323,8 @@ void StartFluentUIWindow(vcl::TWinControl* AControl) {
 }
 
 bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMessage& Message) {
-    if (Message.Msg != win::WM_TIMER || Message.WParam != FluentUITimerId || !FluentUIInEffect(AControl, AFlag))
+    if (Message.Msg != win::WM_TIMER || Message.WParam != FluentUITimerId ||
+        !FluentUIInEffect(AControl, AFlag))
         return false;
     win::KillTimer(AControl->GetHandle(), FluentUITimerId);
     win::RedrawWindow(AControl->GetHandle(), nullptr, nullptr,
@@ -331,11 +335,89 @@ bool HandleFluentUITimer(vcl::TWinControl* AControl, bool AFlag, const vcl::TMes
 
 void FluentUIChanged(vcl::TWinControl* AControl) {
     const rtl::TComponentState State = AControl->GetComponentState();
-    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) || State.Contains(rtl::csDestroying))
+    if (State.Contains(rtl::csDesigning) || State.Contains(rtl::csLoading) ||
+        State.Contains(rtl::csDestroying))
         return;
     if (FluentUISupported())
         AControl->Perform(win::CM_RECREATEWND, 0, 0);
 }
+
+// --- The shared base of the two list classes
+
+template <class TBase>
+TovStyledListBase<TBase>::TovStyledListBase(rtl::TComponent* AOwner)
+    : TBase(AOwner), FTabWidths(std::make_unique<rtl::TStringList>()) {}
+
+template <class TBase> TovStyledListBase<TBase>::~TovStyledListBase() = default;
+
+template <class TBase> void TovStyledListBase<TBase>::SetImages(vcl::TCustomImageList* AValue) {
+    if (this->ReplaceReference(FImages, AValue))
+        this->Invalidate();
+}
+
+template <class TBase> void TovStyledListBase<TBase>::SetImageIndex(int AValue) {
+    SetAndInvalidate(this, FImageIndex, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetWordBreak(bool AValue) {
+    SetAndInvalidate(this, FWordBreak, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetTitleDivider(const std::string& AValue) {
+    SetAndInvalidate(this, FTitleDivider, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetShowLines(bool AValue) {
+    SetAndInvalidate(this, FShowLines, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetLineColor(TColor AValue) {
+    SetAndInvalidate(this, FLineColor, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetSelectionStyle(TovSelectionStyle AValue) {
+    SetAndInvalidate(this, FSelectionStyle, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetSelectionColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionColor, AValue);
+}
+template <class TBase> void TovStyledListBase<TBase>::SetSelectionTextColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionTextColor, AValue);
+}
+
+template <class TBase> void TovStyledListBase<TBase>::SetTabWidths(rtl::TStrings* AValue) {
+    FTabWidths->Assign(AValue);
+    this->Invalidate();
+}
+
+template <class TBase>
+void TovStyledListBase<TBase>::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
+    TBase::Notification(AComponent, AOperation);
+    if (AOperation == rtl::opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+template <class TBase> void TovStyledListBase<TBase>::ChangeScale(int AM, int AD, bool AIsDpiChange) {
+    const int Height = rtl::MulDiv(this->GetItemHeight(), AM, AD);
+    TBase::ChangeScale(AM, AD, AIsDpiChange);
+    this->SetItemHeight(Height);
+}
+
+template <class TBase> bool TovStyledListBase<TBase>::HandleEraseAndSize(vcl::TMessage& Message) {
+    switch (Message.Msg) {
+    case win::WM_ERASEBKGND:
+        if (CustomStyle() || this->GetColumns() != 0)
+            return false;
+        EraseListBelowItems(this, reinterpret_cast<win::HDC>(Message.WParam),
+                            GetStyledSystemColor(this->GetColor()));
+        Message.Result = 1;
+        return true;
+    case win::WM_SIZE:
+        TBase::Dispatch(Message);
+        this->Repaint();
+        return true;
+    default:
+        return false;
+    }
+}
+
+template class TovStyledListBase<vcl::TCustomListBox>;
+template class TovStyledListBase<vcl::TCheckListBox>;
 
 // --- TovCustomListBox
 
@@ -345,35 +427,13 @@ RTL_DESCRIBE(TovCustomListBox, B) {
 }
 
 RTL_DESCRIBE(TovListBox, B) {
-    for (const char* Name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "ItemHeight", "Items",
-                             "MultiSelect", "Sorted", "Style"})
+    for (const char* Name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "ItemHeight",
+                             "Items", "MultiSelect", "Sorted", "Style"})
         B.Publish(Name);
 }
 
-TovCustomListBox::TovCustomListBox(rtl::TComponent* AOwner)
-    : vcl::TCustomListBox(AOwner), FTabWidths(std::make_unique<rtl::TStringList>()) {
+TovCustomListBox::TovCustomListBox(rtl::TComponent* AOwner) : TovStyledListBase(AOwner) {
     SetStyle(vcl::lbOwnerDrawFixed);
-}
-
-TovCustomListBox::~TovCustomListBox() = default;
-
-void TovCustomListBox::SetImages(vcl::TCustomImageList* AValue) {
-    if (ReplaceReference(FImages, AValue))
-        Invalidate();
-}
-
-void TovCustomListBox::SetImageIndex(int AValue) { SetAndInvalidate(this, FImageIndex, AValue); }
-void TovCustomListBox::SetWordBreak(bool AValue) { SetAndInvalidate(this, FWordBreak, AValue); }
-void TovCustomListBox::SetTitleDivider(const std::string& AValue) { SetAndInvalidate(this, FTitleDivider, AValue); }
-void TovCustomListBox::SetShowLines(bool AValue) { SetAndInvalidate(this, FShowLines, AValue); }
-void TovCustomListBox::SetLineColor(TColor AValue) { SetAndInvalidate(this, FLineColor, AValue); }
-void TovCustomListBox::SetSelectionStyle(TovSelectionStyle AValue) { SetAndInvalidate(this, FSelectionStyle, AValue); }
-void TovCustomListBox::SetSelectionColor(TColor AValue) { SetAndInvalidate(this, FSelectionColor, AValue); }
-void TovCustomListBox::SetSelectionTextColor(TColor AValue) { SetAndInvalidate(this, FSelectionTextColor, AValue); }
-
-void TovCustomListBox::SetTabWidths(rtl::TStrings* AValue) {
-    FTabWidths->Assign(AValue);
-    Invalidate();
 }
 
 void TovCustomListBox::SetFluentUIOpaque(bool AValue) {
@@ -390,12 +450,6 @@ bool TovCustomListBox::IsFluentUIOpaque() const {
 void TovCustomListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
                                        vcl::TOwnerDrawState AState) {
     DrawListItemContent(ACanvas, ARect, AIndex, AState, ContentParams(this, TovItemPainter::ListBox, AIndex));
-}
-
-void TovCustomListBox::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
-    inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FImages)
-        FImages = nullptr;
 }
 
 void TovCustomListBox::CreateParams(vcl::TCreateParams& AParams) {
@@ -418,21 +472,13 @@ void TovCustomListBox::WndProc(vcl::TMessage& Message) {
 }
 
 void TovCustomListBox::Dispatch(vcl::TMessage& Message) {
+    if (HandleEraseAndSize(Message))
+        return;
     switch (Message.Msg) {
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam))
             PaintStyledListItem(this, *Draw, 0);
         Message.Result = 1;
-        return;
-    case win::WM_ERASEBKGND:
-        if (CustomStyle() || GetColumns() != 0)
-            break;
-        EraseListBelowItems(this, reinterpret_cast<win::HDC>(Message.WParam), GetStyledSystemColor(GetColor()));
-        Message.Result = 1;
-        return;
-    case win::WM_SIZE:
-        inherited::Dispatch(Message);
-        Repaint();
         return;
     case win::CM_ENABLEDCHANGED:
         inherited::Dispatch(Message);
@@ -444,54 +490,21 @@ void TovCustomListBox::Dispatch(vcl::TMessage& Message) {
     inherited::Dispatch(Message);
 }
 
-void TovCustomListBox::ChangeScale(int AM, int AD, bool AIsDpiChange) {
-    const int Height = rtl::MulDiv(GetItemHeight(), AM, AD);
-    inherited::ChangeScale(AM, AD, AIsDpiChange);
-    SetItemHeight(Height);
-}
-
 // --- TovCheckListBox
 
 RTL_DESCRIBE(TovCheckListBox, B) {
     DescribeListProperties(B);
 }
 
-TovCheckListBox::TovCheckListBox(rtl::TComponent* AOwner)
-    : vcl::TCheckListBox(AOwner), FTabWidths(std::make_unique<rtl::TStringList>()) {}
-
-TovCheckListBox::~TovCheckListBox() = default;
-
-void TovCheckListBox::SetImages(vcl::TCustomImageList* AValue) {
-    if (ReplaceReference(FImages, AValue))
-        Invalidate();
-}
-
-void TovCheckListBox::SetImageIndex(int AValue) { SetAndInvalidate(this, FImageIndex, AValue); }
-void TovCheckListBox::SetWordBreak(bool AValue) { SetAndInvalidate(this, FWordBreak, AValue); }
-void TovCheckListBox::SetTitleDivider(const std::string& AValue) { SetAndInvalidate(this, FTitleDivider, AValue); }
-void TovCheckListBox::SetShowLines(bool AValue) { SetAndInvalidate(this, FShowLines, AValue); }
-void TovCheckListBox::SetLineColor(TColor AValue) { SetAndInvalidate(this, FLineColor, AValue); }
-void TovCheckListBox::SetSelectionStyle(TovSelectionStyle AValue) { SetAndInvalidate(this, FSelectionStyle, AValue); }
-void TovCheckListBox::SetSelectionColor(TColor AValue) { SetAndInvalidate(this, FSelectionColor, AValue); }
-void TovCheckListBox::SetSelectionTextColor(TColor AValue) { SetAndInvalidate(this, FSelectionTextColor, AValue); }
-
-void TovCheckListBox::SetTabWidths(rtl::TStrings* AValue) {
-    FTabWidths->Assign(AValue);
-    Invalidate();
-}
-
 void TovCheckListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
                                       vcl::TOwnerDrawState AState) {
-    DrawListItemContent(ACanvas, ARect, AIndex, AState, ContentParams(this, TovItemPainter::CheckListBox, AIndex));
-}
-
-void TovCheckListBox::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
-    inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FImages)
-        FImages = nullptr;
+    DrawListItemContent(ACanvas, ARect, AIndex, AState,
+                        ContentParams(this, TovItemPainter::CheckListBox, AIndex));
 }
 
 void TovCheckListBox::Dispatch(vcl::TMessage& Message) {
+    if (HandleEraseAndSize(Message))
+        return;
     switch (Message.Msg) {
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam)) {
@@ -500,16 +513,6 @@ void TovCheckListBox::Dispatch(vcl::TMessage& Message) {
             PaintStyledListItem(this, *Draw, FCheckBoxWidth);
         }
         Message.Result = 1;
-        return;
-    case win::WM_ERASEBKGND:
-        if (CustomStyle() || GetColumns() != 0)
-            break;
-        EraseListBelowItems(this, reinterpret_cast<win::HDC>(Message.WParam), GetStyledSystemColor(GetColor()));
-        Message.Result = 1;
-        return;
-    case win::WM_SIZE:
-        inherited::Dispatch(Message);
-        Repaint();
         return;
     case win::WM_LBUTTONDOWN: {
         // The platform toggles only inside its unscaled check area: a press on the larger box this
@@ -552,12 +555,6 @@ void TovCheckListBox::KeyPress(char32_t& AKey) {
         const win::RECT R = ItemRect(GetItemIndex());
         win::InvalidateRect(GetHandle(), &R, win::FALSE);
     }
-}
-
-void TovCheckListBox::ChangeScale(int AM, int AD, bool AIsDpiChange) {
-    const int Height = rtl::MulDiv(GetItemHeight(), AM, AD);
-    inherited::ChangeScale(AM, AD, AIsDpiChange);
-    SetItemHeight(Height);
 }
 
 } // namespace orvanta

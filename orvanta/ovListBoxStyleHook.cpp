@@ -17,7 +17,8 @@ void TovListBoxStyleHook::UpdateColors() {
     const bool Enabled = GetControl()->GetEnabled();
     GetBrush()->SetColor(Style->GetStyleColor(Enabled ? vcl::scListBox : vcl::scListBoxDisabled));
     if (GetControl()->GetStyleElements().Contains(vcl::seFont))
-        FFontColor = Style->GetStyleFontColor(Enabled ? vcl::sfListItemTextNormal : vcl::sfListItemTextDisabled);
+        FFontColor =
+            Style->GetStyleFontColor(Enabled ? vcl::sfListItemTextNormal : vcl::sfListItemTextDisabled);
     else
         FFontColor = GetControl()->GetFont()->GetColor();
 }

@@ -395,7 +395,8 @@ TEST_F(ComboBoxes, CaptureMessagesAnswerWithoutPaintingAndPaintTheEditAtItsPlace
     Combo->SetText("Hello");
     const uint32_t Sentinel = Opaque(vcl::clFuchsia);
     TPixels Frame(120, 22, Sentinel);
-    EXPECT_EQ(Combo->Perform(win::CM_SENCPAINT, reinterpret_cast<win::WPARAM>(Frame.DC()), 0), win::SE_RESULT);
+    EXPECT_EQ(Combo->Perform(win::CM_SENCPAINT, reinterpret_cast<win::WPARAM>(Frame.DC()), 0),
+              win::SE_RESULT);
     TPixels Untouched(120, 22, Sentinel);
     EXPECT_TRUE(Frame.SameAs(Untouched));
 
@@ -414,26 +415,35 @@ TEST_F(ComboBoxes, CaptureMessagesAnswerWithoutPaintingAndPaintTheEditAtItsPlace
     EXPECT_GT(Painted, 0);
 }
 
-TEST_F(ComboBoxes, EmptyFaceItemShowsOnlyAFocusRectangleWhenFocused) {
+TEST_F(ComboBoxes, FaceWithoutAnItemShowsOnlyAFocusRectangleWhenFocused) {
     TLookScope Look(TLook::Classic);
     auto* Combo = Make(vcl::csOwnerDrawFixed);
     Recorder.Calls.clear();
     Combo->OnDrawItem = Recorder.Event();
     const uint32_t Sentinel = Opaque(vcl::clWhite);
-    for (bool Focused : {true, false}) {
+    struct TCase {
+        int Item;
+        bool Focused;
+        bool Marked;
+    };
+    // Item 99 is past the seven items: a stale selection draws nothing at all.
+    const TCase Cases[] = {{-1, true, true}, {-1, false, false}, {99, true, false}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "item " << C.Item << (C.Focused ? ", focused" : ""));
         TPixels Pixels(100, 16, Sentinel);
         vcl::DRAWITEMSTRUCT D{};
         D.CtlType = vcl::ODT_COMBOBOX;
-        D.itemID = win::UINT(-1);
-        D.itemState = vcl::ODS_COMBOBOXEDIT | (Focused ? vcl::ODS_FOCUS : 0);
+        D.itemID = win::UINT(C.Item);
+        D.itemState = vcl::ODS_COMBOBOXEDIT | (C.Focused ? vcl::ODS_FOCUS : 0);
         D.hDC = Pixels.DC();
         D.rcItem = TRect(0, 0, 100, 16);
         EXPECT_EQ(Combo->Perform(win::CN_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&D)), 1);
         TPixels Untouched(100, 16, Sentinel);
-        EXPECT_EQ(Pixels.SameAs(Untouched), !Focused) << (Focused ? "focused" : "unfocused");
+        EXPECT_EQ(Pixels.SameAs(Untouched), !C.Marked);
         EXPECT_EQ(Pixels.At(50, 8), Sentinel) << "nothing inside";
     }
     EXPECT_TRUE(Recorder.Calls.empty());
+    Combo->OnDrawItem = nullptr;
 }
 
 } // namespace

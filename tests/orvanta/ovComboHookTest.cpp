@@ -104,7 +104,8 @@ protected:
     }
 
     // A 100-wide owner-drawn combo of ACount items 15 high, its list open and made 100 x 122.
-    TovComboBox* OpenCombo(int ACount, vcl::TComboBoxStyle AStyle = vcl::csOwnerDrawFixed, int AListHeight = 122) {
+    TovComboBox* OpenCombo(int ACount, vcl::TComboBoxStyle AStyle = vcl::csOwnerDrawFixed,
+                           int AListHeight = 122) {
         auto* C = rtl::Create<TovComboBox>(Form);
         C->SetStyle(AStyle);
         C->SetItemHeight(15);
@@ -124,7 +125,9 @@ protected:
     static TovComboBoxStyleHook* Hook(vcl::TWinControl* AControl) {
         return dynamic_cast<TovComboBoxStyleHook*>(vcl::TCustomStyleEngine::GetHook(AControl));
     }
-    static int Top(TovComboBox* C) { return int(win::SendMessage(C->GetListHandle(), vcl::LB_GETTOPINDEX, 0, 0)); }
+    static int Top(TovComboBox* C) {
+        return int(win::SendMessage(C->GetListHandle(), vcl::LB_GETTOPINDEX, 0, 0));
+    }
     static void SetTop(TovComboBox* C, int ATop) {
         win::SendMessage(C->GetListHandle(), vcl::LB_SETTOPINDEX, win::WPARAM(ATop), 0);
     }
@@ -138,7 +141,7 @@ protected:
 
 TEST_F(ComboHook, ComboStyleOfAForeignWindowComesFromItsStyleBits) {
     const std::pair<win::DWORD, vcl::TComboBoxStyle> Cases[] = {
-        {0x03, vcl::csDropDownList}, {0x13, vcl::csOwnerDrawFixed}, {0x22, vcl::csDropDown},
+        {0x03, vcl::csDropDownList}, {0x13, vcl::csOwnerDrawFixed},    {0x22, vcl::csDropDown},
         {0x21, vcl::csSimple},       {0x33, vcl::csOwnerDrawVariable}, {0x00, vcl::csDropDown},
     };
     for (const auto& [Bits, Expected] : Cases) {
@@ -192,9 +195,12 @@ TEST_F(ComboHook, ThumbPlacementAndInvisibleCount) {
         int ThumbTop, ThumbBottom, Invisible;
     };
     const TCase Cases[] = {
-        {20, 0, vcl::csOwnerDrawFixed, 18, 52, 12},    {20, 11, vcl::csOwnerDrawFixed, 65, 99, 12},
-        {20, 12, vcl::csOwnerDrawFixed, 70, 104, 12},  {5, 0, vcl::csOwnerDrawFixed, 18, 103, 0},
-        {1000, 0, vcl::csOwnerDrawFixed, 18, 26, 992}, {1000, 992, vcl::csOwnerDrawFixed, 96, 104, 992},
+        {20, 0, vcl::csOwnerDrawFixed, 18, 52, 12},
+        {20, 11, vcl::csOwnerDrawFixed, 65, 99, 12},
+        {20, 12, vcl::csOwnerDrawFixed, 70, 104, 12},
+        {5, 0, vcl::csOwnerDrawFixed, 18, 103, 0},
+        {1000, 0, vcl::csOwnerDrawFixed, 18, 26, 992},
+        {1000, 992, vcl::csOwnerDrawFixed, 96, 104, 992},
         {20, 5, vcl::csSimple, 40, 74, 12},
     };
     for (const TCase& C : Cases) {

@@ -43,7 +43,8 @@ class TDrawRecorder : public rtl::TObject {
 public:
     std::vector<TDrawn> Calls;
     void DrawItem(int AIndex, vcl::TOwnerDrawState AState, vcl::TCanvas* ACanvas, const TRect& ARect) {
-        Calls.push_back({AIndex, AState, ACanvas->GetFont()->GetColor(), ACanvas->GetBrush()->GetColor(), ARect});
+        Calls.push_back(
+            {AIndex, AState, ACanvas->GetFont()->GetColor(), ACanvas->GetBrush()->GetColor(), ARect});
     }
     TovDrawItemEvent Event() { return TovDrawItemEvent::Make<&TDrawRecorder::DrawItem>(this); }
 };
@@ -146,21 +147,69 @@ TEST_F(ListBoxes, ItemColoursFollowSelectionStyleStyleElementsAndState) {
         TColor (*Brush)();
     };
     const TCase Cases[] = {
-        {"colour, clNone", TLook::Custom, ovstColor, vcl::clNone, true, {vcl::seFont, vcl::seClient, vcl::seBorder},
-         true, [] { return GetStyledSystemColor(vcl::clHighlightText); },
+        {"colour, clNone",
+         TLook::Custom,
+         ovstColor,
+         vcl::clNone,
+         true,
+         {vcl::seFont, vcl::seClient, vcl::seBorder},
+         true,
+         [] { return GetStyledSystemColor(vcl::clHighlightText); },
          [] { return GetStyledSystemColor(vcl::clHighlight); }},
-        {"colour, red", TLook::System, ovstColor, vcl::clRed, true, {vcl::seFont, vcl::seClient}, true,
-         [] { return TColor(vcl::clYellow); }, [] { return TColor(vcl::clRed); }},
-        {"styled selection", TLook::System, ovstStyled, vcl::clNone, true, {vcl::seFont, vcl::seClient}, true,
-         [] { return GetSelectionTextColor(); }, [] { return TColor(vcl::clAqua); }},
-        {"custom, client and font", TLook::Custom, ovstStyled, vcl::clNone, false, {vcl::seFont, vcl::seClient},
-         true, [] { return GetEditTextColor(ovsNormal); }, [] { return GetEditBackgroundColor(false); }},
-        {"custom, client only", TLook::Custom, ovstStyled, vcl::clNone, false, {vcl::seClient}, true,
-         [] { return TColor(vcl::clMaroon); }, [] { return GetEditBackgroundColor(false); }},
-        {"custom, disabled", TLook::Custom, ovstStyled, vcl::clNone, false, {vcl::seFont, vcl::seClient}, false,
-         [] { return GetEditTextColor(ovsDisabled); }, [] { return GetEditBackgroundColor(false); }},
-        {"system, disabled", TLook::System, ovstStyled, vcl::clNone, false, {vcl::seFont, vcl::seClient}, false,
-         [] { return TColor(vcl::clGrayText); }, [] { return TColor(vcl::clAqua); }},
+        {"colour, red",
+         TLook::System,
+         ovstColor,
+         vcl::clRed,
+         true,
+         {vcl::seFont, vcl::seClient},
+         true,
+         [] { return TColor(vcl::clYellow); },
+         [] { return TColor(vcl::clRed); }},
+        {"styled selection",
+         TLook::System,
+         ovstStyled,
+         vcl::clNone,
+         true,
+         {vcl::seFont, vcl::seClient},
+         true,
+         [] { return GetSelectionTextColor(); },
+         [] { return TColor(vcl::clAqua); }},
+        {"custom, client and font",
+         TLook::Custom,
+         ovstStyled,
+         vcl::clNone,
+         false,
+         {vcl::seFont, vcl::seClient},
+         true,
+         [] { return GetEditTextColor(ovsNormal); },
+         [] { return GetEditBackgroundColor(false); }},
+        {"custom, client only",
+         TLook::Custom,
+         ovstStyled,
+         vcl::clNone,
+         false,
+         {vcl::seClient},
+         true,
+         [] { return TColor(vcl::clMaroon); },
+         [] { return GetEditBackgroundColor(false); }},
+        {"custom, disabled",
+         TLook::Custom,
+         ovstStyled,
+         vcl::clNone,
+         false,
+         {vcl::seFont, vcl::seClient},
+         false,
+         [] { return GetEditTextColor(ovsDisabled); },
+         [] { return GetEditBackgroundColor(false); }},
+        {"system, disabled",
+         TLook::System,
+         ovstStyled,
+         vcl::clNone,
+         false,
+         {vcl::seFont, vcl::seClient},
+         false,
+         [] { return TColor(vcl::clGrayText); },
+         [] { return TColor(vcl::clAqua); }},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -359,8 +408,7 @@ TEST_F(ListBoxes, WrappedBodiesUseEachClassTextFlags) {
         DrawItem(List, Pixels, 0, 0);
         ASSERT_EQ(TTextLog::Entries.size(), 1u);
         ASSERT_EQ(TTextLog::Measured.size(), 1u);
-        EXPECT_EQ(TTextLog::Entries[0].Flags,
-                  Check ? Wrap : Wrap | gdi::DT_NOPREFIX | gdi::DT_NOCLIP);
+        EXPECT_EQ(TTextLog::Entries[0].Flags, Check ? Wrap : Wrap | gdi::DT_NOPREFIX | gdi::DT_NOCLIP);
         EXPECT_EQ(TTextLog::Measured[0], gdi::DT_CALCRECT | Wrap | (Check ? 0 : gdi::DT_NOPREFIX));
     }
 }
@@ -411,7 +459,9 @@ TEST_F(ListBoxes, ItemImagesFollowImageIndexTheEventAndTheReadingOrder) {
     class TChooser : public rtl::TObject {
     public:
         int Choice = -1;
-        void Choose(int, vcl::TOwnerDrawState, vcl::TCanvas*, vcl::TCustomImageList*&, int& AIndex) { AIndex = Choice; }
+        void Choose(int, vcl::TOwnerDrawState, vcl::TCanvas*, vcl::TCustomImageList*&, int& AIndex) {
+            AIndex = Choice;
+        }
     };
     struct TCase {
         int ImageIndex, Item, Chosen;
@@ -423,8 +473,8 @@ TEST_F(ListBoxes, ItemImagesFollowImageIndexTheEventAndTheReadingOrder) {
         {-1, 0, 3, false, vcl::clYellow}, {-1, 1, -1, true, vcl::clLime},
     };
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "image index " << C.ImageIndex << ", item " << C.Item << ", chosen "
-                                        << C.Chosen << (C.RightToLeft ? ", rtl" : ""));
+        SCOPED_TRACE(testing::Message() << "image index " << C.ImageIndex << ", item " << C.Item
+                                        << ", chosen " << C.Chosen << (C.RightToLeft ? ", rtl" : ""));
         auto* List = Make<TovListBox>();
         for (int I = 3; I < 6; ++I)
             List->GetItems()->Add("extra");
@@ -455,7 +505,8 @@ TEST_F(ListBoxes, FluentUIOpaqueLayersTheWindowOnlyWhereTheSystemCanAndRedrawsOn
         List->OnDrawItem = Recorder.Event();
         List->SetFluentUIOpaque(true);
         Pump();
-        const bool Layered = (win::GetWindowLong(List->GetHandle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED) != 0;
+        const bool Layered =
+            (win::GetWindowLong(List->GetHandle(), win::GWL_EXSTYLE) & win::WS_EX_LAYERED) != 0;
         EXPECT_EQ(Layered, Build >= 17134);
         Recorder.Calls.clear();
         Clock.Advance(10);
@@ -509,8 +560,8 @@ TEST_F(ListBoxes, PressesOnTheScaledCheckBoxToggle) {
         bool Toggles;
     };
     const TCase Cases[] = {
-        {96, false, 13, 16, true},  {96, false, 13, 17, false}, {144, false, 20, 20, true},
-        {144, false, 20, 23, true}, {144, false, 20, 24, false}, {144, true, 20, 180, true},
+        {96, false, 13, 16, true},   {96, false, 13, 17, false},  {144, false, 20, 20, true},
+        {144, false, 20, 23, true},  {144, false, 20, 24, false}, {144, true, 20, 180, true},
         {144, true, 20, 176, false},
     };
     for (const TCase& C : Cases) {

@@ -95,8 +95,10 @@ void BuildForm(vcl::TForm* Form) {
     Wrapped->SetSelectionStyle(ovstColor);
     Wrapped->SetWordBreak(true);
     Wrapped->SetItemHeight(32);
-    for (const char* S : {"A long line of text that wraps onto a second row", "Short", "Another item that is long "
-                          "enough to wrap", "Fourth", "Fifth item"})
+    for (const char* S : {"A long line of text that wraps onto a second row", "Short",
+                          "Another item that is long "
+                          "enough to wrap",
+                          "Fourth", "Fifth item"})
         Wrapped->GetItems()->Add(S);
     Wrapped->SetItemIndex(0);
 
@@ -114,7 +116,8 @@ void BuildForm(vcl::TForm* Form) {
     Tabbed->GetTabWidths()->Add("120");
     Tabbed->SetShowLines(true);
     Tabbed->SetLineColor(vcl::clSilver);
-    for (const char* S : {"Name\tSize\tKind", "alpha\t12 KB\tText", "beta\t3 MB\tImage", "gamma\t80 KB\tSheet"})
+    for (const char* S :
+         {"Name\tSize\tKind", "alpha\t12 KB\tText", "beta\t3 MB\tImage", "gamma\t80 KB\tSheet"})
         Tabbed->GetItems()->Add(S);
 
     auto* Push = Place<TovComboBox>(Form, 10, 215, 200, 22);
@@ -188,7 +191,8 @@ TEST(ComboDropDownGolden, OpenListAtTopFiveWithAHotThumb) {
     auto* Hook = dynamic_cast<TovComboBoxStyleHook*>(vcl::TCustomStyleEngine::GetHook(Combo));
     ASSERT_NE(Hook, nullptr);
     const TRect Thumb = Hook->ListBoxVertSliderRect();
-    win::SendMessage(List, win::WM_MOUSEMOVE, 0, win::MAKELPARAM((Thumb.Left + Thumb.Right) / 2, Thumb.Top + 2));
+    win::SendMessage(List, win::WM_MOUSEMOVE, 0,
+                     win::MAKELPARAM((Thumb.Left + Thumb.Right) / 2, Thumb.Top + 2));
     ASSERT_EQ(Hook->GetVSliderState(), vcl::tsThumbBtnVertHot);
     win::RedrawWindow(List, nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
     Pump();
