@@ -3,13 +3,13 @@
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovDrawUtils.h"
 
+#include "platform/gdi/Text.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuards.h"
-#include "platform/vcl/Frame3D.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/gdi/Text.h"
 #include "platform/vcl/ComboBoxControl.h"
+#include "platform/vcl/Frame3D.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
 namespace orvanta {
@@ -81,12 +81,21 @@ RTL_DESCRIBE(TovColorListBox, B) {
 
 TovColorListBox::TovColorListBox(rtl::TComponent* AOwner) : vcl::TColorListBox(AOwner) {}
 
-void TovColorListBox::SetSelectionStyle(TovSelectionStyle AValue) { SetAndInvalidate(this, FSelectionStyle, AValue); }
-void TovColorListBox::SetShowFocusRect(bool AValue) { SetAndInvalidate(this, FShowFocusRect, AValue); }
-void TovColorListBox::SetSelectionColor(TColor AValue) { SetAndInvalidate(this, FSelectionColor, AValue); }
-void TovColorListBox::SetSelectionTextColor(TColor AValue) { SetAndInvalidate(this, FSelectionTextColor, AValue); }
+void TovColorListBox::SetSelectionStyle(TovSelectionStyle AValue) {
+    SetAndInvalidate(this, FSelectionStyle, AValue);
+}
+void TovColorListBox::SetShowFocusRect(bool AValue) {
+    SetAndInvalidate(this, FShowFocusRect, AValue);
+}
+void TovColorListBox::SetSelectionColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionColor, AValue);
+}
+void TovColorListBox::SetSelectionTextColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionTextColor, AValue);
+}
 
-void TovColorListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState) {
+void TovColorListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
+                                      vcl::TOwnerDrawState) {
     if (AIndex < 0 || AIndex >= GetItems()->Count())
         return;
     DrawColorItemContent(ACanvas, ARect, GetColors(AIndex), GetItems()->Get(AIndex), false);
@@ -131,7 +140,8 @@ void TovColorListBox::DrawItem(const vcl::DRAWITEMSTRUCT& ADraw) {
     }
     if (ListFocused && State.Contains(vcl::odFocused) && (FShowFocusRect || Index < 0)) {
         TRect Focus = R;
-        if (vcl::StyleServices()->Enabled() && !IsWindowsXP() && !CustomStyle() && FSelectionStyle == ovstStyled)
+        if (vcl::StyleServices()->Enabled() && !IsWindowsXP() && !CustomStyle() &&
+            FSelectionStyle == ovstStyled)
             Focus = InflatedBy(Focus, -1);
         DrawScaledFocusRect(Canvas, Focus, Scale);
     }
@@ -155,7 +165,8 @@ void TovColorListBox::Dispatch(vcl::TMessage& Message) {
     case win::WM_ERASEBKGND:
         if (CustomStyle())
             break;
-        EraseListBelowItems(this, reinterpret_cast<win::HDC>(Message.WParam), GetStyledSystemColor(GetColor()));
+        EraseListBelowItems(this, reinterpret_cast<win::HDC>(Message.WParam),
+                            GetStyledSystemColor(GetColor()));
         Message.Result = 1;
         return;
     case win::WM_SIZE:
@@ -191,11 +202,21 @@ RTL_DESCRIBE(TovColorBox, B) {
 
 TovColorBox::TovColorBox(rtl::TComponent* AOwner) : vcl::TColorBox(AOwner) {}
 
-void TovColorBox::SetSelectionStyle(TovSelectionStyle AValue) { SetAndInvalidate(this, FSelectionStyle, AValue); }
-void TovColorBox::SetSelectionColor(TColor AValue) { SetAndInvalidate(this, FSelectionColor, AValue); }
-void TovColorBox::SetSelectionTextColor(TColor AValue) { SetAndInvalidate(this, FSelectionTextColor, AValue); }
-void TovColorBox::SetStyleKind(TovComboStyleKind AValue) { SetAndInvalidate(this, FStyleKind, AValue); }
-void TovColorBox::SetShowFocusRect(bool AValue) { SetAndInvalidate(this, FShowFocusRect, AValue); }
+void TovColorBox::SetSelectionStyle(TovSelectionStyle AValue) {
+    SetAndInvalidate(this, FSelectionStyle, AValue);
+}
+void TovColorBox::SetSelectionColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionColor, AValue);
+}
+void TovColorBox::SetSelectionTextColor(TColor AValue) {
+    SetAndInvalidate(this, FSelectionTextColor, AValue);
+}
+void TovColorBox::SetStyleKind(TovComboStyleKind AValue) {
+    SetAndInvalidate(this, FStyleKind, AValue);
+}
+void TovColorBox::SetShowFocusRect(bool AValue) {
+    SetAndInvalidate(this, FShowFocusRect, AValue);
+}
 
 void TovColorBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState,
                                   bool AComboBoxEdit) {

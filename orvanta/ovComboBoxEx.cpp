@@ -3,12 +3,12 @@
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovDrawUtils.h"
 
-#include "platform/rtl/ScopeGuards.h"
-#include "platform/vcl/ComboBoxExControl.h"
-#include "platform/win/MessageQueue.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ComboBoxControl.h"
+#include "platform/vcl/ComboBoxExControl.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
 namespace orvanta {
@@ -43,8 +43,8 @@ struct TItemImages {
         if (Images && AIndex >= 0 && AIndex < Images->GetCount())
             Images->Draw(ACanvas, X, Y, AIndex, AEnabled);
         else if (System && AIndex >= 0 && AIndex < gdi::ImageList_GetImageCount(System))
-            gdi::ImageList_DrawEx(System, AIndex, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_NONE,
-                                  gdi::ILD_NORMAL);
+            gdi::ImageList_DrawEx(System, AIndex, ACanvas->GetHandle(), X, Y, 0, 0, gdi::CLR_NONE,
+                                  gdi::CLR_NONE, gdi::ILD_NORMAL);
     }
 };
 
@@ -66,7 +66,8 @@ void DrawComboExFaceItem(vcl::TCustomComboBoxEx* AControl, vcl::TCanvas* ACanvas
     const TItemImages Images(AControl);
     if (Images.Any()) {
         const int X = Mirror ? R.Right - Images.Width : 5;
-        Images.Draw(ACanvas, X, R.Top + (R.Height() - Images.Height) / 2, Item->GetImageIndex(), AControl->GetEnabled());
+        Images.Draw(ACanvas, X, R.Top + (R.Height() - Images.Height) / 2, Item->GetImageIndex(),
+                    AControl->GetEnabled());
         if (Mirror)
             R.Right -= Images.Width + 5;
         else
@@ -77,7 +78,8 @@ void DrawComboExFaceItem(vcl::TCustomComboBoxEx* AControl, vcl::TCanvas* ACanvas
         R.Left += 5;
     }
     const win::UINT Flags = gdi::DT_SINGLELINE | gdi::DT_VCENTER;
-    detail::DrawTextIn(ACanvas, Item->GetCaption(), R, AMirror ? AdjustBiDiTextFlags(Flags, RightToLeft) : Flags);
+    detail::DrawTextIn(ACanvas, Item->GetCaption(), R,
+                       AMirror ? AdjustBiDiTextFlags(Flags, RightToLeft) : Flags);
 }
 
 void DrawComboExListItem(vcl::TCustomComboBoxEx* AControl, win::HDC DC, const TRect& ARect, int AIndex,
@@ -94,8 +96,10 @@ void DrawComboExListItem(vcl::TCustomComboBoxEx* AControl, win::HDC DC, const TR
     const vcl::TStyleElements Elements = AControl->GetStyleElements();
     if (ASelected && AParams.ColorSelection) {
         const bool Styled = AParams.SelectionColor == vcl::clNone;
-        Canvas->GetBrush()->SetColor(Styled ? GetStyledSystemColor(vcl::clHighlight) : AParams.SelectionColor);
-        Canvas->GetFont()->SetColor(Styled ? GetStyledSystemColor(vcl::clHighlightText) : AParams.SelectionTextColor);
+        Canvas->GetBrush()->SetColor(Styled ? GetStyledSystemColor(vcl::clHighlight)
+                                            : AParams.SelectionColor);
+        Canvas->GetFont()->SetColor(Styled ? GetStyledSystemColor(vcl::clHighlightText)
+                                           : AParams.SelectionTextColor);
     } else {
         Canvas->GetBrush()->SetColor(Elements.Contains(vcl::seClient) ? Style->GetStyleColor(vcl::scComboBox)
                                                                       : AControl->GetColor());
@@ -121,7 +125,8 @@ void DrawComboExListItem(vcl::TCustomComboBoxEx* AControl, win::HDC DC, const TR
     TRect Text = RightToLeft ? TRect(5, 0, R.Width() - X, R.Height()) : TRect(X, 0, R.Width(), R.Height());
     Canvas->GetBrush()->SetStyle(vcl::bsClear);
     const win::UINT Flags = gdi::DT_SINGLELINE | gdi::DT_VCENTER;
-    detail::DrawTextIn(Canvas, Item->GetCaption(), Text, AParams.Mirror ? AdjustBiDiTextFlags(Flags, RightToLeft) : Flags);
+    detail::DrawTextIn(Canvas, Item->GetCaption(), Text,
+                       AParams.Mirror ? AdjustBiDiTextFlags(Flags, RightToLeft) : Flags);
     vcl::TCanvas Target;
     Target.SetHandle(DC);
     rtl::TScopeExit Release([&Target] { Target.SetHandle(nullptr); });
@@ -147,11 +152,12 @@ RTL_DESCRIBE(TovComboBoxEx, B) {
 }
 
 TovCustomComboBoxEx::TovCustomComboBoxEx(rtl::TComponent* AOwner) : vcl::TCustomComboBoxEx(AOwner) {
-    FComboBoxInstance = win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
-        vcl::TMessage Msg{AMsg, W, L, 0};
-        ComboBoxWndProc(Msg);
-        return Msg.Result;
-    });
+    FComboBoxInstance =
+        win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
+            vcl::TMessage Msg{AMsg, W, L, 0};
+            ComboBoxWndProc(Msg);
+            return Msg.Result;
+        });
 }
 
 TovCustomComboBoxEx::~TovCustomComboBoxEx() {
@@ -159,8 +165,10 @@ TovCustomComboBoxEx::~TovCustomComboBoxEx() {
     if (HandleAllocated())
         DestroyHandle();
     if (FComboBoxHandle && win::IsWindow(FComboBoxHandle) &&
-        reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC)) == FComboBoxInstance)
-        win::SetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FDefComboBoxProc));
+        reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC)) ==
+            FComboBoxInstance)
+        win::SetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC,
+                              reinterpret_cast<win::LONG_PTR>(FDefComboBoxProc));
     win::FreeObjectInstance(FComboBoxInstance);
 }
 
@@ -217,14 +225,16 @@ bool TovCustomComboBoxEx::DrawsListItems() {
 void TovCustomComboBoxEx::BeginUpdate() {
     if (!GetVisible() || !HandleAllocated())
         return;
-    if (const auto Inner = reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0)))
+    if (const auto Inner =
+            reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0)))
         win::SendMessage(Inner, win::WM_SETREDRAW, 0, 0);
 }
 
 void TovCustomComboBoxEx::EndUpdate() {
     if (!GetVisible() || !HandleAllocated())
         return;
-    if (const auto Inner = reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0))) {
+    if (const auto Inner =
+            reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0))) {
         win::SendMessage(Inner, win::WM_SETREDRAW, 1, 0);
         win::RedrawWindow(Inner, nullptr, nullptr, win::RDW_UPDATENOW | win::RDW_INVALIDATE);
     }
@@ -238,7 +248,8 @@ void TovCustomComboBoxEx::CreateWnd() {
 void TovCustomComboBoxEx::HookComboBox() {
     if (IsWindowsXP())
         return;
-    const auto Inner = reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0));
+    const auto Inner =
+        reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), vcl::CBEM_GETCOMBOCONTROL, 0, 0));
     if (!Inner || Inner == FComboBoxHandle)
         return;
     FComboBoxHandle = Inner;
@@ -248,7 +259,9 @@ void TovCustomComboBoxEx::HookComboBox() {
 
 void TovCustomComboBoxEx::ComboBoxWndProc(vcl::TMessage& Msg) {
     const win::HWND Wnd = FComboBoxHandle;
-    auto Default = [&] { Msg.Result = win::CallWindowProc(FDefComboBoxProc, Wnd, Msg.Msg, Msg.WParam, Msg.LParam); };
+    auto Default = [&] {
+        Msg.Result = win::CallWindowProc(FDefComboBoxProc, Wnd, Msg.Msg, Msg.WParam, Msg.LParam);
+    };
     if (IsCustomStyle()) {
         Default();
         return;
@@ -336,8 +349,9 @@ void TovCustomComboBoxEx::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
         P.State = GetEnabled() ? ovsNormal : ovsDisabled;
     P.Focused = Focused;
     P.ShowFocusRect = FShowFocusRect;
-    DrawComboPushButtonFace(this, ACanvas, P,
-                            [this](vcl::TCanvas* ACanvas, const TRect& R) { DrawComboExFaceItem(this, ACanvas, R, true); });
+    DrawComboPushButtonFace(this, ACanvas, P, [this](vcl::TCanvas* ACanvas, const TRect& R) {
+        DrawComboExFaceItem(this, ACanvas, R, true);
+    });
 }
 
 void TovCustomComboBoxEx::DrawListBoxItem(win::HDC DC, const TRect& ARect, int AIndex, bool ASelected) {

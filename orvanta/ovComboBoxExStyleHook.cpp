@@ -3,12 +3,12 @@
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovDrawUtils.h"
 
-#include "platform/rtl/ScopeGuards.h"
-#include "platform/vcl/ComboBoxExControl.h"
-#include "platform/win/MessageQueue.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/vcl/ComboBoxControl.h"
+#include "platform/vcl/ComboBoxExControl.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
 namespace orvanta {
@@ -44,18 +44,21 @@ RTL_DESCRIBE(TovComboBoxExStyleHook, B) {}
 TovComboBoxExStyleHook::TovComboBoxExStyleHook(vcl::TWinControl* AControl) : TovComboBoxStyleHook(AControl) {
     OverridePaint = false;
     OverridePaintNC = false;
-    FComboBoxInstance = win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
-        vcl::TMessage Msg{AMsg, W, L, 0};
-        ComboBoxWndProc(Msg);
-        return Msg.Result;
-    });
+    FComboBoxInstance =
+        win::MakeObjectInstance([this](win::HWND, win::UINT AMsg, win::WPARAM W, win::LPARAM L) {
+            vcl::TMessage Msg{AMsg, W, L, 0};
+            ComboBoxWndProc(Msg);
+            return Msg.Result;
+        });
 }
 
 TovComboBoxExStyleHook::~TovComboBoxExStyleHook() {
     // Undone before the control's own subclass (which sits under ours), so the chain stays whole.
     if (FComboBoxHandle && win::IsWindow(FComboBoxHandle) &&
-        reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC)) == FComboBoxInstance)
-        win::SetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FDefComboBoxProc));
+        reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC)) ==
+            FComboBoxInstance)
+        win::SetWindowLongPtr(FComboBoxHandle, win::GWLP_WNDPROC,
+                              reinterpret_cast<win::LONG_PTR>(FDefComboBoxProc));
     win::FreeObjectInstance(FComboBoxInstance);
 }
 
@@ -177,7 +180,9 @@ void TovComboBoxExStyleHook::PaintInner(vcl::TMessage& Msg) {
 
 void TovComboBoxExStyleHook::ComboBoxWndProc(vcl::TMessage& Msg) {
     const win::HWND Wnd = FComboBoxHandle;
-    auto Default = [&] { Msg.Result = win::CallWindowProc(FDefComboBoxProc, Wnd, Msg.Msg, Msg.WParam, Msg.LParam); };
+    auto Default = [&] {
+        Msg.Result = win::CallWindowProc(FDefComboBoxProc, Wnd, Msg.Msg, Msg.WParam, Msg.LParam);
+    };
     switch (Msg.Msg) {
     case win::WM_SETFOCUS:
     case win::WM_KILLFOCUS:
@@ -264,8 +269,9 @@ void TovComboBoxExStyleHook::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
     P.ShowFocusRect = ShowFocusRect;
     P.W11Button = false;
     P.ButtonScale = Ov ? Ov->GetScaleFactor() : 1.0;
-    DrawComboPushButtonFace(Ex, ACanvas, P,
-                            [Ex](vcl::TCanvas* ACanvas, const TRect& R) { DrawComboExFaceItem(Ex, ACanvas, R, false); });
+    DrawComboPushButtonFace(Ex, ACanvas, P, [Ex](vcl::TCanvas* ACanvas, const TRect& R) {
+        DrawComboExFaceItem(Ex, ACanvas, R, false);
+    });
 }
 
 void TovComboBoxExStyleHook::DrawListBoxItem(win::HDC DC, const TRect& ARect, int AIndex, bool ASelected) {
@@ -346,7 +352,8 @@ void TovComboBoxExStyleHook::DrawComboBox(win::HDC DC) {
                 Canvas->GetFont()->SetColor(GetSelectionTextColor());
             } else {
                 const bool Own = Ov && Ov->GetSelectionColor() != vcl::clNone;
-                Canvas->GetBrush()->SetColor(Own ? Ov->GetSelectionColor() : GetStyledSystemColor(vcl::clHighlight));
+                Canvas->GetBrush()->SetColor(Own ? Ov->GetSelectionColor()
+                                                 : GetStyledSystemColor(vcl::clHighlight));
                 Canvas->GetFont()->SetColor(Own ? Ov->GetSelectionTextColor()
                                                 : GetStyledSystemColor(vcl::clHighlightText));
                 Canvas->FillRect(T);
@@ -361,11 +368,11 @@ void TovComboBoxExStyleHook::DrawComboBox(win::HDC DC) {
 
     if (ExStyle != vcl::csExSimple) {
         const gdi::HIMAGELIST System =
-            Ex->GetImages() ? nullptr
-                            : reinterpret_cast<gdi::HIMAGELIST>(win::SendMessage(Handle(), vcl::CBEM_GETIMAGELIST, 0, 0));
+            Ex->GetImages()
+                ? nullptr
+                : reinterpret_cast<gdi::HIMAGELIST>(win::SendMessage(Handle(), vcl::CBEM_GETIMAGELIST, 0, 0));
         const bool HasImages = Ex->GetImages() || System;
-        const bool HasEdit = FEditHandle ||
-                             win::SendMessage(Handle(), vcl::CBEM_GETEDITCONTROL, 0, 0) != 0;
+        const bool HasEdit = FEditHandle || win::SendMessage(Handle(), vcl::CBEM_GETEDITCONTROL, 0, 0) != 0;
         Canvas->GetBrush()->SetStyle(vcl::bsClear);
         if (Item != -1) {
             vcl::TComboExItem* ItemEx = Ex->GetItemsEx()->GetItem(Item);
@@ -384,7 +391,8 @@ void TovComboBoxExStyleHook::DrawComboBox(win::HDC DC) {
                     if (Index >= 0 && Index < Ex->GetImages()->GetCount())
                         Ex->GetImages()->Draw(Canvas, 5, Y, Index, Enabled);
                 } else if (Index >= 0 && Index < gdi::ImageList_GetImageCount(System)) {
-                    gdi::ImageList_DrawEx(System, Index, BDC, 5, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_NONE, gdi::ILD_NORMAL);
+                    gdi::ImageList_DrawEx(System, Index, BDC, 5, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_NONE,
+                                          gdi::ILD_NORMAL);
                 }
                 T.Left = 5 + IW + 5;
             } else {

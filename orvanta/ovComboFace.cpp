@@ -16,8 +16,8 @@ TRect InflatedBy(TRect R, int D) {
 
 } // namespace
 
-void DrawComboPushButtonFace(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, const TovComboFaceParams& AParams,
-                             const TovFaceItemPainter& ADrawItem) {
+void DrawComboPushButtonFace(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas,
+                             const TovComboFaceParams& AParams, const TovFaceItemPainter& ADrawItem) {
     const int W = AControl->GetWidth(), H = AControl->GetHeight();
     if (W <= 0 || H <= 0)
         return;

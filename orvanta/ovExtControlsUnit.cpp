@@ -1,4 +1,5 @@
-// orvanta/ovExtControlsUnit.cpp: start-up and shut-down binding the font pickers and the scroll box to their hooks
+// orvanta/ovExtControlsUnit.cpp: start-up and shut-down binding the font pickers and the scroll box to their
+// hooks
 #include "orvanta/ovExtControls.h"
 
 #include "platform/rtl/Object.h"
@@ -32,9 +33,9 @@ std::vector<TBinding> Bindings() {
 
 // Forms name these classes without any code referring to them.
 const std::vector<rtl::TClass>& StreamedClasses() {
-    static const std::vector<rtl::TClass> Classes = {TovScrollBox::StaticClassInfo(), TovFontListBox::StaticClassInfo(),
-                                                     TovFontComboBox::StaticClassInfo(),
-                                                     TovFontSizeComboBox::StaticClassInfo()};
+    static const std::vector<rtl::TClass> Classes = {
+        TovScrollBox::StaticClassInfo(), TovFontListBox::StaticClassInfo(),
+        TovFontComboBox::StaticClassInfo(), TovFontSizeComboBox::StaticClassInfo()};
     return Classes;
 }
 

@@ -5,11 +5,11 @@
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FontEnum.h"
+#include "platform/gdi/Text.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuards.h"
-#include "platform/vcl/Printers.h"
-#include "platform/gdi/Text.h"
 #include "platform/vcl/ComboBoxControl.h"
+#include "platform/vcl/Printers.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Sound.h"
@@ -48,7 +48,8 @@ int AddFamily(const gdi::LOGFONT* ALog, const gdi::TEXTMETRIC*, win::DWORD AType
     auto* Target = reinterpret_cast<TEnumTarget*>(AParam);
     const std::string Name = ALog->lfFaceName;
     if (Target->Items->IndexOf(Name) < 0 && FontAccepted(Target->Options, *ALog, AType)) {
-        const intptr_t Data = intptr_t(AType) | (ALog->lfCharSet != gdi::SYMBOL_CHARSET ? FontItemNotSymbol : 0);
+        const intptr_t Data =
+            intptr_t(AType) | (ALog->lfCharSet != gdi::SYMBOL_CHARSET ? FontItemNotSymbol : 0);
         Target->Items->AddObject(Name, reinterpret_cast<rtl::TObject*>(Data));
     }
     return 1;
@@ -68,8 +69,8 @@ int AddSize(const gdi::LOGFONT* ALog, const gdi::TEXTMETRIC* AMetrics, win::DWOR
     auto* Target = reinterpret_cast<TSizeTarget*>(AParam);
     rtl::TStrings* Items = Target->Items;
     if (AType & gdi::TRUETYPE_FONTTYPE) {
-        for (const char* Size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48",
-                                 "72"})
+        for (const char* Size :
+             {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
             Items->Add(Size);
         return 0;
     }
@@ -121,7 +122,8 @@ struct TFontPickers {
             if (AControl->FDevice != fdScreen) {
                 // Without a working printer only its fonts are missing.
                 try {
-                    gdi::EnumFontFamilies(vcl::Printer()->GetHandle(), nullptr, AddFamily, win::LPARAM(&Target));
+                    gdi::EnumFontFamilies(vcl::Printer()->GetHandle(), nullptr, AddFamily,
+                                          win::LPARAM(&Target));
                 } catch (const rtl::Exception&) {
                 }
             }
@@ -144,11 +146,13 @@ struct TFontPickers {
 
     template <class T> static std::string FontName(T* AControl) {
         const int Index = AControl->GetItemIndex();
-        return Index >= 0 && Index < AControl->GetItems()->Count() ? AControl->GetItems()->Get(Index) : std::string();
+        return Index >= 0 && Index < AControl->GetItems()->Count() ? AControl->GetItems()->Get(Index)
+                                                                   : std::string();
     }
 
     template <class T> static void FireClick(T* AControl) {
-        if (!AControl->GetComponentState().Contains(rtl::csReading) && !AControl->FUpdate && AControl->OnClick)
+        if (!AControl->GetComponentState().Contains(rtl::csReading) && !AControl->FUpdate &&
+            AControl->OnClick)
             AControl->OnClick(AControl);
     }
 
@@ -177,8 +181,8 @@ struct TFontPickers {
             PopulateList(AControl);
             SetFontName(AControl, Remembered);
         }
-        if (!Streamed && FontName(AControl) != Remembered && !AControl->GetComponentState().Contains(rtl::csReading) &&
-            AControl->OnClick)
+        if (!Streamed && FontName(AControl) != Remembered &&
+            !AControl->GetComponentState().Contains(rtl::csReading) && AControl->OnClick)
             AControl->OnClick(AControl);
     }
 
@@ -321,7 +325,8 @@ void TovFontListBox::SetFontName(const std::string& AValue) {
     TFontPickers::SetFontName(this, AValue);
 }
 
-void TovFontListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState) {
+void TovFontListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
+                                     vcl::TOwnerDrawState) {
     TFontPickers::DrawItem(this, ACanvas, ARect, AIndex);
 }
 
@@ -385,8 +390,8 @@ void TovFontComboBox::SetFontName(const std::string& AValue) {
     TFontPickers::SetFontName(this, AValue);
 }
 
-void TovFontComboBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState,
-                                      bool) {
+void TovFontComboBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex,
+                                      vcl::TOwnerDrawState, bool) {
     TFontPickers::DrawItem(this, ACanvas, ARect, AIndex);
 }
 

@@ -156,10 +156,10 @@ void MakeRecords(const TFontFamilyInfo& AInfo, const std::string& AStyle, const 
     AMetrics.tmItalic = ALog.lfItalic;
     AMetrics.tmCharSet = AInfo.CharSet;
     // TMPF_FIXED_PITCH set means a variable pitch.
-    AMetrics.tmPitchAndFamily = BYTE((AMetrics.tmPitchAndFamily & 0xF0) |
-                                     (AInfo.Pitch == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) |
-                                     (AInfo.FontType & TRUETYPE_FONTTYPE ? TMPF_TRUETYPE | TMPF_VECTOR : 0) |
-                                     (AInfo.FontType & DEVICE_FONTTYPE ? 0x08 : 0));
+    AMetrics.tmPitchAndFamily =
+        BYTE((AMetrics.tmPitchAndFamily & 0xF0) | (AInfo.Pitch == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) |
+             (AInfo.FontType & TRUETYPE_FONTTYPE ? TMPF_TRUETYPE | TMPF_VECTOR : 0) |
+             (AInfo.FontType & DEVICE_FONTTYPE ? 0x08 : 0));
 }
 
 } // namespace
@@ -239,8 +239,8 @@ int EnumFontFamilies(HDC DC, const char* AFamily, FONTENUMPROC AProc, LPARAM APa
         }
         if (QString::fromStdString(Info.Name).compare(QString::fromUtf8(AFamily), Qt::CaseInsensitive) != 0)
             continue;
-        const std::vector<std::string> Styles = Info.Styles.empty() ? std::vector<std::string>{std::string()}
-                                                                     : Info.Styles;
+        const std::vector<std::string> Styles =
+            Info.Styles.empty() ? std::vector<std::string>{std::string()} : Info.Styles;
         for (const std::string& Style : Styles) {
             if (Info.FontType & RASTER_FONTTYPE) {
                 for (const TFontStrike& Strike : Info.Strikes) {

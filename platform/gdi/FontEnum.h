@@ -19,7 +19,8 @@ constexpr DWORD TRUETYPE_FONTTYPE = 4;
 constexpr BYTE OEM_CHARSET = 255;
 
 // Called once per enumerated font; returning 0 stops the enumeration.
-using FONTENUMPROC = int (*)(const LOGFONT* ALogFont, const TEXTMETRIC* AMetrics, DWORD AFontType, LPARAM AParam);
+using FONTENUMPROC = int (*)(const LOGFONT* ALogFont, const TEXTMETRIC* AMetrics, DWORD AFontType,
+                             LPARAM AParam);
 
 // Without a family: one call per family (its first style). With a family (case ignored): one call
 // per style, and for a raster family one per strike (lfHeight = the cell, tmInternalLeading = cell

@@ -97,7 +97,8 @@ TEST_F(ComboBoxEx, PushButtonFaceAndOwnItemsFollowStyleKindAndTheme) {
     };
     auto* C = MakeCombo(vcl::csExDropDownList);
     for (const auto& K : Cases) {
-        SCOPED_TRACE(testing::Message() << int(K.Style) << " kind " << int(K.Kind) << " " << drawtest::LookName(K.Look));
+        SCOPED_TRACE(testing::Message()
+                     << int(K.Style) << " kind " << int(K.Kind) << " " << drawtest::LookName(K.Look));
         TLookScope Look(K.Look);
         C->SetStyle(K.Style);
         C->SetStyleKind(K.Kind);
@@ -140,8 +141,9 @@ TEST_F(ComboBoxEx, ListItemsIndentTheirImageAndCaptionAndMirrorRightToLeft) {
         EXPECT_EQ(Image.Right, K.ImageX + 15);
         // The row above the caption shows the item's background.
         const vcl::TColor Background = Canvas->GetPixels(K.RightToLeft ? Image.Left - 2 : Image.Right + 2, 0);
-        const TBounds Text = InkBounds(Canvas, K.RightToLeft ? TRect(0, 0, Image.Left, 20) : TRect(Image.Right + 1, 0, 200, 20),
-                                       Background);
+        const TBounds Text = InkBounds(
+            Canvas, K.RightToLeft ? TRect(0, 0, Image.Left, 20) : TRect(Image.Right + 1, 0, 200, 20),
+            Background);
         ASSERT_FALSE(Text.Empty());
         if (K.RightToLeft) {
             EXPECT_LE(Text.Right, K.ImageX - 5) << "the caption ends 5 px before the image";
@@ -163,11 +165,12 @@ TEST_F(ComboBoxEx, ListItemsIndentTheirImageAndCaptionAndMirrorRightToLeft) {
 class TRedrawSpy {
 public:
     explicit TRedrawSpy(win::HWND AWnd) : FWnd(AWnd) {
-        FInstance = win::MakeObjectInstance([this](win::HWND Wnd, win::UINT Msg, win::WPARAM W, win::LPARAM L) {
-            if (Msg == win::WM_SETREDRAW)
-                Log.push_back(int(W));
-            return win::CallWindowProc(FOld, Wnd, Msg, W, L);
-        });
+        FInstance =
+            win::MakeObjectInstance([this](win::HWND Wnd, win::UINT Msg, win::WPARAM W, win::LPARAM L) {
+                if (Msg == win::WM_SETREDRAW)
+                    Log.push_back(int(W));
+                return win::CallWindowProc(FOld, Wnd, Msg, W, L);
+            });
         FOld = reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(FWnd, win::GWLP_WNDPROC));
         win::SetWindowLongPtr(FWnd, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(FInstance));
     }
@@ -227,13 +230,15 @@ TEST_F(ComboBoxEx, HookSubclassComesAndGoesOverTheControls) {
     const win::LONG_PTR Own = win::GetWindowLongPtr(Inner, win::GWLP_WNDPROC);
     vcl::TStyleManager::SetStyle("Dark");
     C->Invalidate();
-    win::RedrawWindow(C->GetHandle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
+    win::RedrawWindow(C->GetHandle(), nullptr, nullptr,
+                      win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
     Pump();
     auto* Hook = dynamic_cast<TovComboBoxExStyleHook*>(vcl::TCustomStyleEngine::GetHook(C));
     ASSERT_NE(Hook, nullptr);
     EXPECT_EQ(Hook->GetComboBoxHandle(), Inner);
     EXPECT_NE(win::GetWindowLongPtr(Inner, win::GWLP_WNDPROC), Own);
-    EXPECT_EQ(win::SendMessage(C->GetHandle(), win::CM_SENCPAINT, 0, 0), win::SE_RESULT) << "the hook always answers";
+    EXPECT_EQ(win::SendMessage(C->GetHandle(), win::CM_SENCPAINT, 0, 0), win::SE_RESULT)
+        << "the hook always answers";
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
     Pump();
     EXPECT_EQ(win::GetWindowLongPtr(Inner, win::GWLP_WNDPROC), Own);
@@ -253,13 +258,15 @@ TEST_F(ComboBoxEx, HookCaptureCopyMovesTheTextToTheEdits) {
         if (K.Images)
             C->SetImages(MakeImages());
         C->SetItemIndex(1);
-        win::RedrawWindow(C->GetHandle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
+        win::RedrawWindow(C->GetHandle(), nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
         Pump();
         ASSERT_NE(dynamic_cast<TovComboBoxExStyleHook*>(vcl::TCustomStyleEngine::GetHook(C)), nullptr);
         vcl::TBitmap Plain, Copy;
         Plain.SetSize(150, 22);
         Copy.SetSize(150, 22);
-        win::SendMessage(C->GetComboBoxHandle(), win::WM_PAINT, win::WPARAM(Plain.GetCanvas()->GetHandle()), 0);
+        win::SendMessage(C->GetComboBoxHandle(), win::WM_PAINT, win::WPARAM(Plain.GetCanvas()->GetHandle()),
+                         0);
         win::SendMessage(C->GetHandle(), win::CM_SEPAINT, win::WPARAM(Copy.GetCanvas()->GetHandle()), 0);
         // The text area (after the image) ends before the button; its right end is background in both.
         const TRect Area(K.Images ? 24 : 3, 3, 110, 19);

@@ -22,7 +22,12 @@ gdi::TFontTable PickerTable() {
     return {
         {"A", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
         {"B", gdi::SYMBOL_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
-        {"C", gdi::OEM_CHARSET, gdi::FIXED_PITCH, gdi::RASTER_FONTTYPE, {{16, 3}, {13, 2}, {20, 4}, {12, 1}, {11, 2}, {15, 1}}, {}},
+        {"C",
+         gdi::OEM_CHARSET,
+         gdi::FIXED_PITCH,
+         gdi::RASTER_FONTTYPE,
+         {{16, 3}, {13, 2}, {20, 4}, {12, 1}, {11, 2}, {15, 1}},
+         {}},
         {"D", gdi::ANSI_CHARSET, gdi::FIXED_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
         {"F", gdi::DEFAULT_CHARSET, gdi::VARIABLE_PITCH, 0, {}, {}},
         {"Tahoma", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
@@ -104,7 +109,9 @@ TEST_F(FontPickers, OptionsFilterTheListedFamilies) {
 TEST_F(FontPickers, ItemObjectsCarryTheTypeAndTheNotSymbolMark) {
     auto* List = Make<TovFontListBox>();
     rtl::TStrings* Items = List->GetItems();
-    const auto Data = [&](const char* AName) { return reinterpret_cast<intptr_t>(Items->GetObject(Items->IndexOf(AName))); };
+    const auto Data = [&](const char* AName) {
+        return reinterpret_cast<intptr_t>(Items->GetObject(Items->IndexOf(AName)));
+    };
     EXPECT_EQ(Data("A"), 0x104);
     EXPECT_EQ(Data("B"), 0x4);
     EXPECT_EQ(Data("C"), 0x101);
@@ -112,9 +119,10 @@ TEST_F(FontPickers, ItemObjectsCarryTheTypeAndTheNotSymbolMark) {
 }
 
 TEST_F(FontPickers, DevicesListScreenPrinterOrBothAndSurviveAFailingPrinter) {
-    vcl::Printer()->InstallTestPrinter({{"A", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
-                                        {"P", gdi::ANSI_CHARSET, gdi::FIXED_PITCH, gdi::DEVICE_FONTTYPE, {}, {}}},
-                                       600);
+    vcl::Printer()->InstallTestPrinter(
+        {{"A", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}},
+         {"P", gdi::ANSI_CHARSET, gdi::FIXED_PITCH, gdi::DEVICE_FONTTYPE, {}, {}}},
+        600);
     auto* Combo = Make<TovFontComboBox>();
     Combo->SetDevice(fdBoth);
     EXPECT_EQ(Listed(Combo->GetItems()), "ABCDFP") << "A once";
@@ -192,8 +200,8 @@ TEST_F(FontPickers, SizeListFollowsTheFontTypeAndTheScreenResolution) {
     EXPECT_EQ(All(), (std::vector<std::string>{"5", "7", "8", "10"}));
     EXPECT_EQ(Sizes->GetPixelsPerInch(), 120);
     Sizes->SetFontName("A");
-    EXPECT_EQ(All(), (std::vector<std::string>{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
-                                               "28", "36", "48", "72"}));
+    EXPECT_EQ(All(), (std::vector<std::string>{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
+                                               "26", "28", "36", "48", "72"}));
     Sizes->SetFontName("");
     EXPECT_TRUE(All().empty());
 }
@@ -220,7 +228,8 @@ TEST_F(FontPickers, SizeValueIsAWholeNumberOrZero) {
     const struct {
         const char* Text;
         int Value;
-    } Cases[] = {{"", 0}, {"-", 0}, {"-5", -5}, {"5-", 0}, {"1-2", 0}, {"12", 12}, {"99999999999", 0}, {"1a", 0}};
+    } Cases[] = {{"", 0},    {"-", 0},   {"-5", -5},         {"5-", 0},
+                 {"1-2", 0}, {"12", 12}, {"99999999999", 0}, {"1a", 0}};
     auto* Sizes = Make<TovFontSizeComboBox>();
     Sizes->SetStyle(vcl::csDropDown);
     for (const auto& C : Cases) {
@@ -238,8 +247,8 @@ TEST_F(FontPickers, SizeValueIsAWholeNumberOrZero) {
 
 class TKeyedSizeCombo : public TovFontSizeComboBox {
 public:
-    using TovFontSizeComboBox::TovFontSizeComboBox;
     using TovFontSizeComboBox::KeyPress;
+    using TovFontSizeComboBox::TovFontSizeComboBox;
 };
 
 TEST_F(FontPickers, SizeKeysTakeDigitsAndControlKeysAndBeepAtTheRest) {
@@ -248,7 +257,7 @@ TEST_F(FontPickers, SizeKeysTakeDigitsAndControlKeysAndBeepAtTheRest) {
         char32_t Key;
         bool Passes;
     } Cases[] = {
-        {"", U'0', false}, {"1", U'0', true}, {"", U'7', true},   {"1", U'\b', true},
+        {"", U'0', false}, {"1", U'0', true},   {"", U'7', true},   {"1", U'\b', true},
         {"1", 27, true},   {"1", U'\r', false}, {"1", U'a', false}, {"1", U'-', false},
     };
     auto* Sizes = Make<TovFontSizeComboBox>();

@@ -130,7 +130,8 @@ TEST(FontEnum, DeviceDCListsItsOwnFontsAtItsResolution) {
     EXPECT_EQ(GetDeviceCaps(Screen.DC(), LOGPIXELSX), 120);
     SetScreenLogPixels(96);
 
-    const HDC Device = CreateFontDeviceDC({{"PrinterOnly", ANSI_CHARSET, FIXED_PITCH, DEVICE_FONTTYPE, {}, {}}}, 600);
+    const HDC Device =
+        CreateFontDeviceDC({{"PrinterOnly", ANSI_CHARSET, FIXED_PITCH, DEVICE_FONTTYPE, {}, {}}}, 600);
     EXPECT_EQ(GetDeviceCaps(Device, LOGPIXELSY), 600);
     TCollector C;
     EnumFontFamilies(Device, nullptr, Collect, LPARAM(&C));

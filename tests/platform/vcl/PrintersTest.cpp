@@ -65,10 +65,12 @@ TEST(Printers, FontChangeReachesTheFormsWindowedControls) {
         Form.Show();
         Pump();
         Log().clear();
-        gdi::SetScreenFontTable({{"Injected", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}}});
+        gdi::SetScreenFontTable(
+            {{"Injected", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}}});
         gdi::ResetScreenFontTable();
-        EXPECT_EQ(Trace({"WM_FONTCHANGE"}), (std::vector<std::string>{"outer:WM_FONTCHANGE", "inner:WM_FONTCHANGE",
-                                                                       "outer:WM_FONTCHANGE", "inner:WM_FONTCHANGE"}));
+        EXPECT_EQ(Trace({"WM_FONTCHANGE"}),
+                  (std::vector<std::string>{"outer:WM_FONTCHANGE", "inner:WM_FONTCHANGE",
+                                            "outer:WM_FONTCHANGE", "inner:WM_FONTCHANGE"}));
     }
     Log().clear();
 }

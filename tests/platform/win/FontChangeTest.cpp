@@ -17,7 +17,8 @@ TEST_F(FontChange, ScreenTableChangeReachesEachTopLevelWindowOnce) {
     Pump();
     ClearLog();
 
-    gdi::SetScreenFontTable({{"Injected", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}}});
+    gdi::SetScreenFontTable(
+        {{"Injected", gdi::ANSI_CHARSET, gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE, {}, {}}});
     std::vector<std::string> Seen = Trace({WM_FONTCHANGE});
     std::sort(Seen.begin(), Seen.end());
     EXPECT_EQ(Seen, (std::vector<std::string>{"first:WM_FONTCHANGE", "second:WM_FONTCHANGE"}));
