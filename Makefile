@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test asan release layering tsan fuzz bench demo clean
+.PHONY: all deps build test soak asan release layering tsan fuzz bench demo clean
 
 all: build
 
@@ -13,20 +13,27 @@ build: deps
 	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
+# The long soak runs are left out here; `make soak` runs them.
 test: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS) -LE soak
+
+soak: build
+	ctest --test-dir build --output-on-failure -L soak
 
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	# GCC 12's leak checker crashes walking the dynamic TLS of Qt's dlopen'ed image plugins unless
 	# __tls_get_addr is left alone.
-	ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE soak
 
-# Optimised build with the same warnings-as-errors: compiles everything, runs nothing.
+# Optimised build with the same warnings-as-errors. -O3 changes timing and inlining, where races
+# and uninitialised reads surface: the soak runs and the demo's tests (its shut-down children and
+# device cases among them) run again in this build.
 release: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build-release -j $(JOBS)
+	ctest --test-dir build-release --output-on-failure -j $(JOBS) -R '^(soak|demo)_'
 
 layering:
 	python3 tools/check-layering.py

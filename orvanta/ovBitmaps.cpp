@@ -25,6 +25,16 @@ std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight) {
     return B;
 }
 
+void PaintThroughBitmap(vcl::TWinControl* AControl, win::HDC DC, const std::function<void(vcl::TCanvas*)>& APaint) {
+    const TRect R = AControl->GetClientRect();
+    if (R.IsEmpty() || !DC)
+        return;
+    auto Buffer = Bitmap32(R.Width(), R.Height());
+    Buffer->GetCanvas()->SetFont(AControl->GetFont());
+    APaint(Buffer->GetCanvas());
+    gdi::BitBlt(DC, 0, 0, R.Width(), R.Height(), Buffer->GetCanvas()->GetHandle(), 0, 0, gdi::SRCCOPY);
+}
+
 } // namespace detail
 
 namespace {

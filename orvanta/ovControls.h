@@ -1225,6 +1225,9 @@ protected:
     void ResetScrollStates();
     // SetWindowPos with SWP_FRAMECHANGED and nothing else: the frame is laid out and painted again.
     void RefreshFrame();
+    // True (and FPrevScrollPos moved to the edge crossed) while a dragging pointer (screen
+    // coordinate along the bar) lies beyond the track and has not come back towards it.
+    bool ThumbWaitsOutsideTrack(bool AVertical, int APointer);
 
     float FListPos = 0;
     float FScrollPos = 0;
@@ -1994,6 +1997,348 @@ private:
     TovComboStyleKind FStyleKind = ovscbDefault;
     bool FShowFocusRect = true;
     int FTempItemIndex = -1;
+// --- Tool and cool bars
+
+class TovToolBar : public vcl::TToolBar {
+    RTL_CLASS(TovToolBar, vcl::TToolBar)
+public:
+    explicit TovToolBar(rtl::TComponent* AOwner) : vcl::TToolBar(AOwner) {}
+};
+
+// Paints any tool bar window from what its messages report (buttons, states, rectangles, image
+// list); a TToolBar adds its drawing style, flatness, captions and hot and disabled images.
+class TovToolBarStyleHook : public vcl::TMouseTrackControlStyleHook {
+    RTL_CLASS(TovToolBarStyleHook, vcl::TMouseTrackControlStyleHook)
+public:
+    explicit TovToolBarStyleHook(vcl::TWinControl* AControl);
+    ~TovToolBarStyleHook() override;
+
+    // The button under the mouse (-1: none) and the one whose arrow menu is open (-1: none).
+    int GetHotButtonIndex() const { return FHotButtonIndex; }
+    int GetArrowDownButtonIndex() const { return FArrowDownButtonIndex; }
+    // The shared wrapper of the bar's image list, made by the first paint that needs it.
+    vcl::TCustomImageList* GetImages() const { return FImages.get(); }
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void PaintNC(vcl::TCanvas* ACanvas) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseLeave() override;
+
+private:
+    struct TButtonLook;
+    bool MouseInside() const;
+    void DrawButton(vcl::TCanvas* ACanvas, int AIndex);
+    void DrawWrappedSeparator(vcl::TCanvas* ACanvas, const vcl::TRect& ARect);
+    void DrawCaptionAndImage(vcl::TCanvas* ACanvas, const TButtonLook& ALook, vcl::TRect R);
+
+    int FArrowDownButtonIndex = -1;
+    int FHotButtonIndex = -1;
+    std::unique_ptr<vcl::TCustomImageList> FImages;
+    bool FRuntimeThemesEnabled = false;
+    bool FFromWMPaint = false;
+};
+
+class TovCoolBar : public vcl::TCoolBar {
+    RTL_CLASS(TovCoolBar, vcl::TCoolBar)
+public:
+    explicit TovCoolBar(rtl::TComponent* AOwner);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+};
+
+// Paints any cool bar window band by band from RB_GETRECT and RB_GETBANDBORDERS; a TCoolBar adds
+// band texts, images and its vertical layout.
+class TovCoolBarStyleHook : public vcl::TStyleHook {
+    RTL_CLASS(TovCoolBarStyleHook, vcl::TStyleHook)
+public:
+    explicit TovCoolBarStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void Paint(vcl::TCanvas* ACanvas) override;
+    void PaintBackground(vcl::TCanvas*) override {}
+    void PaintNC(vcl::TCanvas* ACanvas) override;
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    void DrawBand(vcl::TCanvas* ACanvas, int AIndex);
+};
+
+// --- Styled tree view: check boxes that pass a node's state to its descendants, and the pack's own
+// item painting (lines, expand buttons, check boxes, images, selection) in the three looks.
+
+
+enum TovExpandButtonStyle { ovebsArrow, ovebsButton, ovebsModernArrow };
+RTL_ENUM(TovExpandButtonStyle, ovebsArrow, ovebsButton, ovebsModernArrow)
+
+using TovTreeViewCheckChangedEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TTreeNode* Node, bool NewState)>;
+using TovTreeViewCheckChangingEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TTreeNode* Node, bool NewState, bool& AllowChanges)>;
+using TovTreeViewCustomDrawItemTextEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TTreeNode* Node,
+                     vcl::TCustomDrawState State, bool& DefaultDraw)>;
+
+class TovCustomTreeView : public vcl::TCustomTreeView {
+    RTL_CLASS(TovCustomTreeView, vcl::TCustomTreeView)
+public:
+    // The layered window's first full redraw, on the tree's own window.
+    static constexpr win::UINT_PTR FluentUITimerId = 101;
+
+    explicit TovCustomTreeView(rtl::TComponent* AOwner);
+    ~TovCustomTreeView() override;
+
+    // The window's reading (state image 2 is checked); it never writes the window.
+    bool GetChecked(vcl::TTreeNode* ANode) const;
+    // A change writes the state image (asking OnNodeCheckedChanging) and passes it on.
+    void SetChecked(vcl::TTreeNode* ANode, bool AValue);
+    // With CheckHierarchy, every descendant, depth first, gets the node's state; re-entry does nothing.
+    void PropagateCheck(vcl::TTreeNode* ANode);
+    // Invalidates window, frame and children and paints them now.
+    void FullRedraw();
+
+    bool GetCheckBoxes() const { return FCheckBoxes; }
+    void SetCheckBoxes(bool AValue); // recreates the window
+    bool GetCheckHierarchy() const { return FCheckHierarchy; }
+    void SetCheckHierarchy(bool AValue) { FCheckHierarchy = AValue; }
+    vcl::TCustomImageList* GetButtonImages() const { return FButtonImages; }
+    void SetButtonImages(vcl::TCustomImageList* AValue);
+    int GetButtonCollapseImageIndex() const { return FButtonCollapseImageIndex; }
+    void SetButtonCollapseImageIndex(int AValue);
+    int GetButtonExpandImageIndex() const { return FButtonExpandImageIndex; }
+    void SetButtonExpandImageIndex(int AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    vcl::TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(vcl::TColor AValue);
+    vcl::TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(vcl::TColor AValue);
+    vcl::TColor GetButtonColor() const { return FButtonColor; }
+    void SetButtonColor(vcl::TColor AValue);
+    vcl::TColor GetButtonGlyphColor() const { return FButtonGlyphColor; }
+    void SetButtonGlyphColor(vcl::TColor AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    // True leaves the items to the window's own painting unless a custom style is active.
+    bool GetDefaultDraw() const { return FDefaultDraw; }
+    void SetDefaultDraw(bool AValue);
+    TovExpandButtonStyle GetButtonStyle() const { return FButtonStyle; }
+    void SetButtonStyle(TovExpandButtonStyle AValue);
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    TovTreeViewCustomDrawItemTextEvent OnCustomDrawItemText;
+    TovTreeViewCheckChangedEvent OnNodeCheckedChanged;
+    TovTreeViewCheckChangingEvent OnNodeCheckedChanging;
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void CNNotify(vcl::TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    virtual void DoNodeCheckedChanged(vcl::TTreeNode* ANode, bool AChecked);
+    virtual void DoNodeCheckedChanging(vcl::TTreeNode* ANode, bool ANewState, bool& AAllowChanges);
+
+    // The item painter, bound as the window's advanced item custom-draw handler.
+    void DrawTreeItem(vcl::TCustomTreeView* Sender, vcl::TTreeNode* Node, vcl::TCustomDrawState State,
+                      vcl::TCustomDrawStage Stage, bool& PaintImages, bool& DefaultDraw);
+    // Lines and expand button of ANode's row ARect, the node's indent column starting at AX. Sets
+    // FButtonSize.
+    void DrawTreeLinesAndButton(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, int AX, vcl::TTreeNode* ANode,
+                                vcl::TColor ALineColor, vcl::TColor ABackColor, vcl::TColor ATextColor);
+    // The node's image at AX, centred in ARow's height (between AX and ATextLeft with check boxes).
+    void DrawTreeItemImage(vcl::TCanvas* ACanvas, const vcl::TRect& ARow, int AX, int ATextLeft,
+                           vcl::TTreeNode* ANode, bool ASelected);
+    bool IsFluentUIOpaque() const;
+
+    // Half the expand button's size, as last painted.
+    int FButtonSize = 0;
+
+private:
+    // Binds or unbinds DrawTreeItem: bound while a custom style is active or DefaultDraw is off.
+    void UpdateItemPainter();
+    void ApplyStyledBrush();
+    void CheckUnderAction(vcl::TMessage& Message, vcl::TTreeNode* ANode);
+    void DrawItemText(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TTreeNode* ANode,
+                      vcl::TCustomDrawState AState, bool ASelected, vcl::TColor ABackColor);
+
+    gdi::HIMAGELIST FThirdImages = nullptr;
+    int FThirdImageWidth = 0;
+    int FThirdImageHeight = 0;
+    int FThirdImagesCount = 0;
+    vcl::TCustomImageList* FButtonImages = nullptr;
+    int FButtonCollapseImageIndex = 0;
+    int FButtonExpandImageIndex = 1;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TovExpandButtonStyle FButtonStyle = ovebsArrow;
+    bool FDefaultDraw = false;
+    vcl::TColor FButtonColor = vcl::clDefault;
+    vcl::TColor FButtonGlyphColor = vcl::clBtnFace;
+    vcl::TColor FSelectionColor = vcl::clDefault;
+    vcl::TColor FSelectionTextColor = vcl::clHighlightText;
+    bool FCheckingTree = false;
+    bool FCheckBoxes = false;
+    bool FCheckHierarchy = true;
+    bool FCheckSetting = false;
+    bool FFluentUIOpaque = false;
+};
+
+class TovTreeView : public TovCustomTreeView {
+    RTL_CLASS(TovTreeView, TovCustomTreeView)
+public:
+    explicit TovTreeView(rtl::TComponent* AOwner) : TovCustomTreeView(AOwner) {}
+};
+
+// The tree's scroll bars and frame in the custom style, its colours from the style's tree
+// elements, and a thumb drag that scrolls the tree as the pointer moves.
+class TovTreeViewStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovTreeViewStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovTreeViewStyleHook(vcl::TWinControl* AControl);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+
+private:
+    vcl::TColor FontColor() const;
+    vcl::TColor BrushColor() const;
+    void DragThumbTo(bool AVertical, int APointer);
+};
+
+
+// --- Styled list view: the platform list view painting its own items in all four views, and the
+// hook that paints its header and drags its thumb under a custom style.
+
+using TovDrawSubItemEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TListItem* Item, int SubItemIndex, vcl::TCustomDrawState State,
+                     vcl::TCanvas* ACanvas, const TRect& ADrawRect)>;
+// Draws an item's image in place of the control.
+using TovDrawItemImageEvent = rtl::TEvent<void(vcl::TListItem* AItem, vcl::TCanvas* ACanvas, const TRect& ARect)>;
+
+class TovCustomListView : public vcl::TCustomListView {
+    RTL_CLASS(TovCustomListView, vcl::TCustomListView)
+public:
+    explicit TovCustomListView(rtl::TComponent* AOwner);
+    ~TovCustomListView() override;
+
+    // False: the control paints its items (always under a custom style).
+    bool GetDefaultDraw() const { return FDefaultDraw; }
+    void SetDefaultDraw(bool AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    // Odd rows of the report view in a shade of the background, across the whole width.
+    bool GetAlternateRow() const { return FAlternateRow; }
+    void SetAlternateRow(bool AValue);
+    // The control's own grid lines; the window's are never switched on.
+    bool GetGridLines() const { return FGridLines; }
+    void SetGridLines(bool AValue);
+    // clDefault: the look's highlight colours.
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    // Report columns whose Tag is 1 show a progress bar (0..100), Tag 2 a check box ("1" checked).
+    bool GetExtendedColumnDraw() const { return FExtendedColumnDraw; }
+    void SetExtendedColumnDraw(bool AValue);
+    // A layered window on systems that support it (the change recreates the window).
+    bool GetFluentUIOpaque() const { return FFluentUIOpaque; }
+    void SetFluentUIOpaque(bool AValue);
+
+    // Redraws the window with its frame at once.
+    void FullRedraw();
+
+    TovDrawSubItemEvent OnDrawSubItem;
+    TovDrawItemImageEvent OnDrawItemImage;
+
+protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void Loaded() override;
+    void WndProc(vcl::TMessage& Message) override;
+    // The item painter, run as the window's item custom-draw handler; paints at the post-paint
+    // stage only, over what the window drew.
+    virtual void PaintListItem(vcl::TCustomListView* Sender, vcl::TListItem* Item, vcl::TCustomDrawState State,
+                               vcl::TCustomDrawStage Stage, bool& DefaultDraw);
+
+private:
+    // Installs or removes the item painter as the look and DefaultDraw ask.
+    void UpdateItemPainter();
+    void ApplyBrushColor();
+    bool IsFluentUIOpaque() const;
+    void LoadThirdImages(bool AIconView);
+    int ColumnWidth(int AIndex) const;
+    void DrawCaption(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& ALabel, bool AOnBitmap);
+    void DrawSubItems(vcl::TCanvas* ACanvas, vcl::TListItem* Item, vcl::TCustomDrawState State, const TRect& ABounds,
+                      TColor ABack, bool AOnBitmap);
+    void DrawSpecialCell(vcl::TCanvas* ACanvas, const TRect& ACell, const std::string& AText, int ATag);
+    int DrawItemImage(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& AIcon, TColor ABack, bool ABackFill);
+    void DrawItemCheckBox(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& AIcon, int AImageX,
+                          const TRect& ALabel, const TRect& ABounds);
+    void DrawGridLines(vcl::TCanvas* ACanvas, vcl::TListItem* Item, const TRect& ABounds, TColor AGrid);
+
+    bool FDefaultDraw = false;
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    gdi::HIMAGELIST FThirdImages = nullptr;
+    int FThirdImageWidth = 0;
+    int FThirdImageHeight = 0;
+    int FThirdImagesCount = 0;
+    bool FAlternateRow = false;
+    bool FGridLines = false;
+    TColor FSelectionColor = vcl::clDefault;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    bool FExtendedColumnDraw = false;
+    bool FFluentUIOpaque = false;
+};
+
+class TovListView : public TovCustomListView {
+    RTL_CLASS(TovListView, TovCustomListView)
+public:
+    explicit TovListView(rtl::TComponent* AOwner) : TovCustomListView(AOwner) {}
+};
+
+// The list view's hook: styled colours, scroll bars and frame, the header painted with hot and
+// pressed sections (the header's window procedure is swapped for the hook's while it lives), and
+// a thumb drag that scrolls the list itself.
+class TovListViewStyleHook : public TovScrollingStyleHook {
+    RTL_CLASS(TovListViewStyleHook, TovScrollingStyleHook)
+public:
+    explicit TovListViewStyleHook(vcl::TWinControl* AControl);
+    ~TovListViewStyleHook() override;
+
+    win::HWND GetHeaderHandle() const { return FHeaderHandle; }
+    int GetHotSection() const { return FHotSection; }
+    int GetPressedSection() const { return FPressedSection; }
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    // One section (or, with IsBackground, the empty part right of the last one) into R.
+    virtual void DrawHeaderSection(vcl::TCanvas* Canvas, const TRect& R, bool IsBackground, bool IsPressed,
+                                   bool IsHot, const std::string& Text, int Index);
+    virtual void HeaderWndProc(vcl::TMessage& Message);
+    // The whole header into DC, or into the header's own paint DC when DC is null.
+    virtual void PaintHeader(win::HDC DC);
+
+private:
+    void UpdateColors();
+    void SubclassHeader();
+    void ReleaseHeader();
+    int HeaderHitTest(win::LPARAM APoint, bool& AOnDivider) const;
+    void DragListThumb(vcl::TMessage& Message);
+
+    win::HWND FHeaderHandle = nullptr;
+    win::WNDPROC FHeaderInstance = nullptr;
+    win::WNDPROC FDefHeaderProc = nullptr;
+    int FHotSection = -1;
+    int FPrevHotSection = -1;
+    int FPressedSection = -1;
+    bool FHeaderLBtnDown = false;
 };
 
 } // namespace orvanta

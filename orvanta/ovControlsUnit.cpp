@@ -20,11 +20,13 @@ template <class TControlT, class THookT> TBinding Bind() {
     return {TControlT::StaticClassInfo(), vcl::TStyleHookClass::Of<THookT>()};
 }
 
-// Registration order. Classes of the pack that wrap other standard controls join at their places
-// as they are written.
+// Registration order: bars, memo, lists, combos, views, spin, scroll bar, rich edit. Both a
+// published class and its custom base are bound where both exist.
 std::vector<TBinding> Registered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovCoolBar, TovCoolBarStyleHook>(),
+        Bind<TovToolBar, TovToolBarStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -33,16 +35,21 @@ std::vector<TBinding> Registered() {
         Bind<TovColorBox, TovComboBoxStyleHook>(),
         Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
 }
 
 // Removal runs in an order of its own (bars, memo, lists, combos, views, spin, scroll bar, rich
-// edit), which observers of the engine see.
+// edit, with the tree view between the two list views), which observers of the engine see.
 std::vector<TBinding> Unregistered() {
     return {
         Bind<TovStatusBar, TovStatusBarStyleHook>(),
+        Bind<TovToolBar, TovToolBarStyleHook>(),
+        Bind<TovCoolBar, TovCoolBarStyleHook>(),
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
@@ -51,15 +58,22 @@ std::vector<TBinding> Unregistered() {
         Bind<TovColorBox, TovComboBoxStyleHook>(),
         Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovCustomListView, TovListViewStyleHook>(),
+        Bind<TovTreeView, TovTreeViewStyleHook>(),
+        Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovUpDown, TovUpDownStyleHook>(),
         Bind<TovScrollBar, TovScrollBarStyleHook>(),
     };
 }
 
 void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
-    rtl::RegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
-    rtl::RegisterClasses({TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
+    rtl::RegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
+                          TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
+                          TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                          TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                          TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
+    rtl::RegisterClasses(
+        {TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -67,9 +81,13 @@ void InitializeUnit() {
 void FinalizeUnit() {
     for (const TBinding& B : Unregistered())
         vcl::TStyleManager::Engine().UnRegisterStyleHook(B.Control, B.Hook);
-    rtl::UnRegisterClasses({TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
-    rtl::UnRegisterClasses({TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo()});
-    rtl::UnRegisterClasses({TovScrollBar::StaticClassInfo(), TovUpDown::StaticClassInfo(), TovStatusBar::StaticClassInfo()});
+    rtl::UnRegisterClasses(
+        {TovColorListBox::StaticClassInfo(), TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo()});
+    rtl::UnRegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
+                            TovToolBar::StaticClassInfo(), TovListBox::StaticClassInfo(),
+                            TovCheckListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                            TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                            TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

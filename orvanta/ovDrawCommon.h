@@ -3,6 +3,7 @@
 #pragma once
 #include "orvanta/ovDrawTypes.h"
 #include "platform/rtl/Math.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Styles.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,5 +71,8 @@ TRect MeasureText(vcl::TCanvas* ACanvas, const std::string& AText, TRect ARect, 
 void GlyphPen(vcl::TCanvas* ACanvas, TColor AColor);
 // An empty 32-bit bitmap of the given size.
 std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight);
+// APaint draws the control's client area into a 32-bit bitmap (in the control's font), which then
+// goes onto DC in one blit: a hook answering WM_ERASEBKGND outside its paint so.
+void PaintThroughBitmap(vcl::TWinControl* AControl, win::HDC DC, const std::function<void(vcl::TCanvas*)>& APaint);
 
 } // namespace orvanta::detail

@@ -6,9 +6,11 @@
 #pragma once
 #include "orvanta/ovControls.h"
 #include "orvanta/ovImageCollection.h"
+#include "platform/vcl/Frames.h"
 #include "platform/vcl/ScrollBox.h"
 
 #include <memory>
+#include <vector>
 
 namespace orvanta {
 
@@ -239,6 +241,215 @@ private:
 
     int FPixelsPerInch = 96;
     std::string FFontName;
+// --- Frame bar: an accordion of header buttons, each opening a frame below it. Frames are made by
+// an event when their item first opens and freed (unless the handler keeps them) when it closes;
+// opening and closing slide the frame out from under its header in a few synchronous passes.
+
+class TovFrameBar;
+class TovFrameBarItem;
+class TovFrameAdapter;
+
+enum TovFrameState { ovfsFrameClosed, ovfsFrameOpened, ovfsFrameCloseAction, ovfsFrameOpenAction };
+RTL_ENUM(TovFrameState, ovfsFrameClosed, ovfsFrameOpened, ovfsFrameCloseAction, ovfsFrameOpenAction)
+
+enum TovbbButtonStyle { ovbbPushButton, ovbbHeaderSection };
+RTL_ENUM(TovbbButtonStyle, ovbbPushButton, ovbbHeaderSection)
+
+using TovCreateFrameEvent = rtl::TEvent<void(rtl::TObject* Sender, vcl::TCustomFrame*& AFrame)>;
+using TovFrameDestroyEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, vcl::TCustomFrame*& AFrame, bool& ACanDestroy)>;
+using TovOnFrameChangeEvent = rtl::TEvent<void(rtl::TObject* Sender, TovFrameBarItem* FrameItem)>;
+
+// An item's header: a button owned by the bar.
+class TovFrameBarItemButton : public TovButton {
+    RTL_CLASS(TovFrameBarItemButton, TovButton)
+public:
+    // Takes the bar's button settings.
+    explicit TovFrameBarItemButton(TovFrameBar* AFrameBar);
+
+    TovFrameBarItem* GetFrameItem() const { return FrameItem; }
+
+protected:
+    friend class TovFrameBarItem;
+    TovFrameBar* FrameBar = nullptr;
+    TovFrameBarItem* FrameItem = nullptr;
+};
+
+class TovFrameBarItem : public rtl::TCollectionItem {
+    RTL_CLASS(TovFrameBarItem, rtl::TCollectionItem)
+public:
+    explicit TovFrameBarItem(rtl::TCollection* ACollection);
+    ~TovFrameBarItem() override;
+    void Assign(rtl::TPersistent* ASource) override;
+    void SetIndex(int AValue) override;
+
+    const std::string& GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& AValue);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool AValue);
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool AValue);
+    // A frozen item ignores clicks on its header (the methods still open and close it).
+    bool GetFreezeState() const { return FFreezeState; }
+    void SetFreezeState(bool AValue) { FFreezeState = AValue; }
+    void* GetData() const { return FData; }
+    void SetData(void* AValue) { FData = AValue; }
+    TovFrameBar* GetFrameBar() const;
+
+    TovCreateFrameEvent OnFrameCreate;
+    TovFrameDestroyEvent OnFrameDestroy;
+    rtl::TNotifyEvent OnFrameShow;
+    rtl::TNotifyEvent OnFrameClose;
+    rtl::TNotifyEvent OnClick;
+
+    vcl::TCustomFrame* Frame = nullptr;
+    TovFrameAdapter* FrameAdapter = nullptr;
+    TovFrameBarItemButton* FrameButton = nullptr;
+    TovFrameState FrameState = ovfsFrameClosed;
+    // The frame's full height; 0 until the frame is measured.
+    int FrameHeight = 0;
+
+private:
+    void HeaderClick(rtl::TObject* Sender);
+
+    std::string FCaption;
+    bool FVisible = true;
+    void* FData = nullptr;
+    int FImageIndex = -1;
+    bool FEnabled = true;
+    bool FFreezeState = false;
+};
+
+class TovFrameBarItems : public rtl::TCollection {
+    RTL_CLASS(TovFrameBarItems, rtl::TCollection)
+public:
+    explicit TovFrameBarItems(TovFrameBar* AFrameBar);
+
+    TovFrameBarItem* Add() { return static_cast<TovFrameBarItem*>(inherited::Add()); }
+    TovFrameBarItem* GetItem(int AIndex) const { return static_cast<TovFrameBarItem*>(inherited::GetItem(AIndex)); }
+    TovFrameBarItem* Items(int AIndex) const { return GetItem(AIndex); }
+    // Assigns and lays the bar out again.
+    void SetItem(int AIndex, TovFrameBarItem* AValue);
+    rtl::TPersistent* GetOwner() const override;
+    TovFrameBar* GetFrameBar() const { return FFrameBar; }
+
+protected:
+    void Update(rtl::TCollectionItem* AItem) override;
+
+private:
+    TovFrameBar* FFrameBar;
+};
+
+// Takes over the background erase of the frame that owns it: in the classic look the frame shows
+// its parent's background. It puts the frame's window procedure back when it goes first.
+class TovFrameAdapter : public rtl::TComponent {
+    RTL_CLASS(TovFrameAdapter, rtl::TComponent)
+public:
+    explicit TovFrameAdapter(rtl::TComponent* AOwner);
+    ~TovFrameAdapter() override;
+
+protected:
+    void FrameWndProc(vcl::TMessage& Message);
+
+    vcl::TCustomFrame* FFrame = nullptr;
+    vcl::TWndMethod OldWindowProc;
+};
+
+class TovFrameBar : public TovScrollBox {
+    RTL_CLASS(TovFrameBar, TovScrollBox)
+public:
+    explicit TovFrameBar(rtl::TComponent* AOwner);
+    ~TovFrameBar() override;
+
+    // Open the item's frame (no OnFrameChanging); an invalid index is ignored.
+    void OpenFrame(int AIndex);
+    // Raises EListError for an invalid index.
+    void CloseFrame(int AIndex);
+    void OpenAllFrames();
+    void CloseAllFrames();
+    // Lays out headers and frames; with ACanAnimate (and Animation) opening and closing frames
+    // slide in seven passes, one system tick apart per moving frame.
+    void AdjustControls(bool ACanAnimate);
+
+    TovFrameBarItems* GetItems() const { return FItems.get(); }
+    void SetItems(TovFrameBarItems* AValue) { FItems->Assign(AValue); }
+    int GetActiveFrameIndex() const { return FActiveFrameIndex; }
+    void SetActiveFrameIndex(int AValue);
+    bool GetAnimation() const { return FAnimation; }
+    void SetAnimation(bool AValue) { FAnimation = AValue; }
+    vcl::TFont* GetButtonFont() const { return FButtonFont.get(); }
+    void SetButtonFont(vcl::TFont* AValue);
+    vcl::TCustomImageList* GetButtonImages() const { return FButtonImages; }
+    void SetButtonImages(vcl::TCustomImageList* AValue);
+    int GetButtonSpacing() const { return FButtonSpacing; }
+    void SetButtonSpacing(int AValue);
+    int GetButtonMargin() const { return FButtonMargin; }
+    void SetButtonMargin(int AValue);
+    // The header height (the property keeps its historical spelling).
+    int GetButonHeight() const { return FButtonHeight; }
+    void SetButonHeight(int AValue);
+    TovbbButtonStyle GetButtonStyle() const { return FButtonStyle; }
+    void SetButtonStyle(TovbbButtonStyle AValue);
+    bool GetButtonTransparentBackground() const { return FButtonTransparentBackground; }
+    void SetButtonTransparentBackground(bool AValue);
+    bool GetButtonAnimation() const { return FButtonAnimation; }
+    void SetButtonAnimation(bool AValue);
+    bool GetCanCloseAll() const { return FCanCloseAll; }
+    void SetCanCloseAll(bool AValue) { FCanCloseAll = AValue; }
+    bool GetCanOpenAll() const { return FCanOpenAll; }
+    void SetCanOpenAll(bool AValue) { FCanOpenAll = AValue; }
+    int GetScalePercent() const { return FScalePercent; }
+
+    TovOnFrameChangeEvent OnFrameChange;
+    TovOnFrameChangeEvent OnFrameChanging;
+
+protected:
+    friend class TovFrameBarItem;
+    friend class TovFrameBarItemButton;
+    void Loaded() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void HeaderClick(TovFrameBarItem* AItem, rtl::TObject* Sender);
+
+    bool Adjusting = false;
+
+private:
+    // Places the item's frame (made first through OnFrameCreate when missing) so that its bottom
+    // AHeight pixels show below ATop; false without a frame.
+    bool PlaceFrame(TovFrameBarItem* AItem, int ATop, bool AFull, int AHeight, int AWidth);
+    // Offers the frame to OnFrameDestroy and frees it unless refused.
+    void ReleaseFrame(TovFrameBarItem* AItem);
+    void UpdateWidths();
+    void FireFrameCloses(const std::vector<TovFrameBarItem*>& AItems);
+    void ButtonFontChange(rtl::TObject* Sender);
+    bool ItemsUpdating() const { return FItems->GetUpdateCount() > 0; }
+    // Every header button, hidden ones included.
+    template <class F> void ForEachButton(F AAction) {
+        for (int I = 0; I < FItems->GetCount(); ++I)
+            if (TovFrameBarItemButton* Button = FItems->GetItem(I)->FrameButton)
+                AAction(Button);
+    }
+    // Spins until the system tick moves past AStart.
+    static void WaitTick(win::DWORD AStart);
+
+    std::unique_ptr<TovFrameBarItems> FItems;
+    TovbbButtonStyle FButtonStyle = ovbbPushButton;
+    bool FAnimation = true;
+    bool FCanChange = false;
+    int FScalePercent = 100;
+    int FButtonHeight = 25;
+    vcl::TCustomImageList* FButtonImages = nullptr;
+    int FButtonSpacing = 5;
+    int FButtonMargin = 10;
+    std::unique_ptr<vcl::TFont> FButtonFont;
+    bool FButtonAnimation = false;
+    bool FButtonTransparentBackground = false;
+    bool FCanCloseAll = true;
+    bool FCanOpenAll = true;
+    int FActiveFrameIndex = -1;
 };
 
 } // namespace orvanta

@@ -24,10 +24,9 @@ template <class TControlT, class THookT> TBinding Bind() {
 // Registration order; shut-down removes the same pairs in the same order.
 std::vector<TBinding> Bindings() {
     return {
-        Bind<TovFontComboBox, TovComboBoxStyleHook>(),
-        Bind<TovFontSizeComboBox, TovComboBoxStyleHook>(),
-        Bind<TovFontListBox, TovListBoxStyleHook>(),
-        Bind<TovScrollBox, TovScrollBoxStyleHook>(),
+        Bind<TovFontComboBox, TovComboBoxStyleHook>(), Bind<TovFontSizeComboBox, TovComboBoxStyleHook>(),
+        Bind<TovFontListBox, TovListBoxStyleHook>(),   Bind<TovScrollBox, TovScrollBoxStyleHook>(),
+        Bind<TovFrameBar, TovScrollBoxStyleHook>(),
     };
 }
 
@@ -35,7 +34,8 @@ std::vector<TBinding> Bindings() {
 const std::vector<rtl::TClass>& StreamedClasses() {
     static const std::vector<rtl::TClass> Classes = {
         TovScrollBox::StaticClassInfo(), TovFontListBox::StaticClassInfo(),
-        TovFontComboBox::StaticClassInfo(), TovFontSizeComboBox::StaticClassInfo()};
+        TovFontComboBox::StaticClassInfo(), TovFontSizeComboBox::StaticClassInfo(),
+        TovFrameBar::StaticClassInfo()};
     return Classes;
 }
 
@@ -53,8 +53,9 @@ void FinalizeUnit() {
         rtl::UnRegisterClass(C);
 }
 
-const rtl::TUnitRegistration Registration("ovExtControls", {"ScrollBox", "ovDrawUtils"}, InitializeUnit,
-                                          FinalizeUnit);
+const rtl::TUnitRegistration Registration("ovExtControls",
+                                          {"ScrollBox", "Frames", "ovDrawUtils", "ovControls"},
+                                          InitializeUnit, FinalizeUnit);
 
 } // namespace
 

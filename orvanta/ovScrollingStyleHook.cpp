@@ -575,6 +575,23 @@ void TovScrollingStyleHook::NCButtonDown(vcl::TMessage& Message) {
     Handled = true;
 }
 
+bool TovScrollingStyleHook::ThumbWaitsOutsideTrack(bool AVertical, int APointer) {
+    const TRect T = ToScreen(AVertical ? GetVertTrackRect() : GetHorzTrackRect());
+    const int Start = AVertical ? T.Top : T.Left;
+    const int End = AVertical ? T.Bottom : T.Right;
+    // Outside the track the thumb waits: coming back towards it moves nothing until the pointer is
+    // inside again, measured from the edge it crossed.
+    if (APointer < Start && APointer >= FPrevScrollPos) {
+        FPrevScrollPos = Start;
+        return true;
+    }
+    if (APointer > End && APointer <= FPrevScrollPos) {
+        FPrevScrollPos = End;
+        return true;
+    }
+    return false;
+}
+
 bool TovScrollingStyleHook::DragThumb(bool AVertical, TPoint AScreen) {
     const TRect Track = AVertical ? GetVertTrackRect() : GetHorzTrackRect();
     if (Track.IsEmpty())
@@ -583,16 +600,8 @@ bool TovScrollingStyleHook::DragThumb(bool AVertical, TPoint AScreen) {
     const int Pointer = AVertical ? AScreen.Y : AScreen.X;
     const int Start = AVertical ? T.Top : T.Left;
     const int End = AVertical ? T.Bottom : T.Right;
-    // Outside the track the thumb waits: coming back towards it moves nothing until the pointer is
-    // inside again, measured from the edge it crossed.
-    if (Pointer < Start && Pointer >= FPrevScrollPos) {
-        FPrevScrollPos = Start;
+    if (ThumbWaitsOutsideTrack(AVertical, Pointer))
         return false;
-    }
-    if (Pointer > End && Pointer <= FPrevScrollPos) {
-        FPrevScrollPos = End;
-        return false;
-    }
     const int Bar = AVertical ? win::SB_VERT : win::SB_HORZ;
     win::SCROLLINFO SI;
     SI.fMask = win::SIF_ALL;

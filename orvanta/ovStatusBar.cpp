@@ -1,6 +1,8 @@
 // orvanta/ovStatusBar.cpp: the styled status bar: panes, gripper and texts read from the status window
 #include "orvanta/ovControls.h"
 
+#include "orvanta/ovDrawCommon.h"
+
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Math.h"
@@ -69,18 +71,9 @@ void TovStatusBarStyleHook::WndProc(TMessage& Message) {
         return;
     }
     case win::WM_ERASEBKGND:
-        if (!FFromWMPaint && Message.WParam) {
-            const TRect R = GetControl()->GetClientRect();
-            if (!R.IsEmpty()) {
-                TBitmap Buffer;
-                Buffer.SetPixelFormat(pf32bit);
-                Buffer.SetSize(R.Width(), R.Height());
-                Buffer.GetCanvas()->SetFont(GetControl()->GetFont());
-                Paint(Buffer.GetCanvas());
-                gdi::BitBlt(reinterpret_cast<win::HDC>(Message.WParam), 0, 0, R.Width(), R.Height(),
-                            Buffer.GetCanvas()->GetHandle(), 0, 0, gdi::SRCCOPY);
-            }
-        }
+        if (!FFromWMPaint)
+            detail::PaintThroughBitmap(GetControl(), reinterpret_cast<win::HDC>(Message.WParam),
+                                       [this](TCanvas* ACanvas) { Paint(ACanvas); });
         Message.Result = 1;
         Handled = true;
         return;

@@ -257,28 +257,7 @@ void TZPCustomLayerView::RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer)
 }
 
 RTL_DESCRIBE(TZPLayerView, B) {
-    B.Publish("Align")
-        .Publish("Anchors")
-        .Publish("Constraints")
-        .Publish("DragCursor")
-        .Publish("DragKind")
-        .Publish("DragMode")
-        .Publish("Enabled")
-        .Publish("FillColor")
-        .Publish("Hint")
-        .Publish("PopupMenu")
-        .Publish("ShowHint")
-        .Publish("Visible")
-        .Publish("OnCanResize")
-        .Publish("OnClick")
-        .Publish("OnContextPopup")
-        .Publish("OnDblClick")
-        .Publish("OnEnter")
-        .Publish("OnExit")
-        .Publish("OnMouseDown")
-        .Publish("OnMouseMove")
-        .Publish("OnMouseUp")
-        .Publish("OnResize");
+    PublishLayerViewControlProperties(B);
 }
 
 } // namespace zephra

@@ -112,6 +112,15 @@ private:
     rtl::Owned<TZPLayer> FLayer;
 };
 
+// The control properties and events a palette layer view publishes besides its own.
+template <class T> void PublishLayerViewControlProperties(rtl::TClassBuilder<T>& B) {
+    for (const char* Name : {"Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
+                             "FillColor", "Hint", "PopupMenu", "ShowHint", "Visible", "OnCanResize", "OnClick",
+                             "OnContextPopup", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
+                             "OnMouseUp", "OnResize"})
+        B.Publish(Name);
+}
+
 class TZPLayerView : public TZPCustomLayerView {
     RTL_CLASS(TZPLayerView, TZPCustomLayerView)
 public:

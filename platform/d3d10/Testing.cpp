@@ -17,6 +17,7 @@ struct TPendingFailure {
 struct TTestingState {
     std::array<size_t, size_t(ObjectKind::Count)> Live{};
     std::array<TPendingFailure, size_t(FailPoint::Count)> Failures{};
+    std::array<size_t, size_t(FailPoint::Count)> Calls{};
     bool HardwareAvailable = true;
     bool WarpAvailable = true;
     bool NullAvailable = true;
@@ -37,6 +38,7 @@ void CountObject(ObjectKind Kind, int Delta) {
 }
 
 bool InjectedFailure(FailPoint Point, HRESULT& Result) {
+    ++State().Calls[size_t(Point)];
     TPendingFailure& Failure = State().Failures[size_t(Point)];
     if (Failure.Remaining == 0 || --Failure.Remaining != 0)
         return false;
@@ -88,6 +90,14 @@ void FailNth(FailPoint Point, unsigned N, HRESULT Result) {
     impl::State().Failures[size_t(Point)] = {N, Result};
 }
 
+size_t CallCount(FailPoint Point) {
+    return impl::State().Calls[size_t(Point)];
+}
+
+void ClearCallCounts() {
+    impl::State().Calls = {};
+}
+
 const std::vector<DeviceAttempt>& DeviceAttempts() {
     return impl::State().Attempts;
 }
@@ -110,6 +120,7 @@ size_t LiveObjects() {
 void Reset() {
     auto& S = impl::State();
     S.Failures = {};
+    S.Calls = {};
     S.HardwareAvailable = S.WarpAvailable = S.NullAvailable = true;
     S.Level10_0Available = S.Level10_1Available = true;
     S.Attempts.clear();

@@ -60,6 +60,11 @@ void SetFeatureLevelAvailable(D3D10_FEATURE_LEVEL1 Level, bool Available);
 // The N-th call of that kind from now (1 = the next) fails with Result; one pending failure per kind.
 void FailNth(FailPoint Point, unsigned N, HRESULT Result = E_OUTOFMEMORY);
 
+// Calls of that kind since the last clear (or Reset), failed ones included: a dry run tells a test
+// which N each point can take.
+size_t CallCount(FailPoint Point);
+void ClearCallCounts();
+
 struct DeviceAttempt {
     D3D10_DRIVER_TYPE DriverType;
     D3D10_FEATURE_LEVEL1 FeatureLevel;
@@ -73,7 +78,7 @@ void ClearDeviceAttempts();
 size_t LiveObjects(ObjectKind Kind);
 size_t LiveObjects(); // all kinds
 
-// Every driver and level available, no pending failure, no recorded attempts.
+// Every driver and level available, no pending failure, no recorded attempts or calls.
 void Reset();
 
 // What a device of this layer runs on; "" for the null driver.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <mutex>
 
 namespace gdi {
@@ -48,30 +49,50 @@ size_t qHash(const TShapeKey& AKey, size_t ASeed = 0) {
     return qHashMulti(ASeed, AKey.FontHash, AKey.Text);
 }
 
-// Two generations: a full generation becomes the old one, so text used every frame stays
-// cached while one-off strings age out.
+// The most recently used layouts within a fixed budget of memory: text drawn every frame stays
+// cached, while text that changes every frame (a moving meter's value) pushes out only the oldest
+// and never grows the heap past the budget, however long a program runs.
 class TShapeCache {
 public:
     TShapedPtr Get(const TFontRecord& AFont, const QString& AText) {
-        const TShapeKey Key{AFont.Key, AFont.KeyHash, AText};
+        TShapeKey Key{AFont.Key, AFont.KeyHash, AText};
         std::lock_guard Guard(FLock);
-        if (auto It = FCurrent.constFind(Key); It != FCurrent.cend())
-            return It.value();
-        TShapedPtr Result;
-        if (auto It = FPrevious.constFind(Key); It != FPrevious.cend())
-            Result = It.value();
-        else
-            Result = Shape(AFont, AText);
-        if (FCurrent.size() >= Limit) {
-            FPrevious = std::move(FCurrent);
-            FCurrent.clear();
+        if (auto It = FIndex.constFind(Key); It != FIndex.cend()) {
+            FEntries.splice(FEntries.begin(), FEntries, It.value());
+            return It.value()->Shaped;
         }
-        FCurrent.insert(Key, Result);
+        TShapedPtr Result = Shape(AFont, AText);
+        const size_t Cost = CostOf(Key, *Result);
+        while (!FEntries.empty() && FBytes + Cost > Budget) {
+            FBytes -= FEntries.back().Cost;
+            FIndex.remove(FEntries.back().Key);
+            FEntries.pop_back();
+        }
+        FEntries.push_front({Key, Result, Cost});
+        FIndex.insert(std::move(Key), FEntries.begin());
+        FBytes += Cost;
         return Result;
     }
 
 private:
-    static constexpr qsizetype Limit = 2048;
+    struct TEntry {
+        TShapeKey Key;
+        TShapedPtr Shaped;
+        size_t Cost;
+    };
+
+    static constexpr size_t Budget = 128 * 1024;
+
+    // What an entry holds on the heap, roughly: the texts, the glyphs with their positions, the
+    // caret table and the bookkeeping around them.
+    static size_t CostOf(const TShapeKey& AKey, const TShaped& AShaped) {
+        size_t Glyphs = 0;
+        for (const QGlyphRun& Run : AShaped.Runs)
+            Glyphs += size_t(Run.glyphIndexes().size());
+        return 256 + size_t(AKey.Font.size() + 2 * AKey.Text.size()) * sizeof(QChar) +
+               Glyphs * (sizeof(quint32) + sizeof(QPointF)) + AShaped.CaretX.size() * sizeof(int) +
+               size_t(AShaped.Runs.size()) * 128;
+    }
 
     static TShapedPtr Shape(const TFontRecord& AFont, const QString& AText) {
         auto Result = std::make_shared<TShaped>();
@@ -102,7 +123,9 @@ private:
     }
 
     std::mutex FLock;
-    QHash<TShapeKey, TShapedPtr> FCurrent, FPrevious;
+    std::list<TEntry> FEntries; // most recently used first
+    QHash<TShapeKey, std::list<TEntry>::iterator> FIndex;
+    size_t FBytes = 0;
 };
 
 TShapeCache& Cache() {

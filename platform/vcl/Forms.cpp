@@ -444,6 +444,13 @@ void TCustomForm::Loaded() {
 void TCustomForm::SetActiveControl(TWinControl* AValue) {
     if (GetComponentState().Contains(rtl::csLoading) || !AValue) {
         FActiveControl = AValue;
+        // Clearing it on a shown form takes the focus off the control onto the form, so the control
+        // hears of it (OnExit) and may take the focus back.
+        if (!AValue && !GetComponentState().Contains(rtl::csLoading) && HandleAllocated() && GetVisible()) {
+            const win::HWND Focus = win::GetFocus();
+            if (Focus && Focus != GetHandle() && win::IsChild(GetHandle(), Focus))
+                win::SetFocus(GetHandle());
+        }
         return;
     }
     FocusControl(AValue);

@@ -82,6 +82,9 @@ class TMonitor;
 class IDesignerHook {
 public:
     virtual ~IDesignerHook() = default;
+    // The component being designed (the form, or the frame or module it stands for); the owner
+    // of everything dropped on it.
+    virtual rtl::TComponent* GetRoot() const = 0;
     virtual void Modified() = 0;
 };
 

@@ -1160,7 +1160,8 @@ void TBitmap::LoadFromStream(std::span<const uint8_t> AData) {
         Decoded.resize(size_t(W) * size_t(H));
         for (int Y = 0; Y < H; ++Y)
             std::memcpy(Decoded.data() + size_t(Y) * size_t(W), Image.constScanLine(Y), size_t(W) * 4);
-        Format = Alpha ? pf32bit : pf24bit;
+        // Palette bitmaps keep their depth as their format; their pixels are held as any other's.
+        Format = Alpha ? pf32bit : BitCount == 1 ? pf1bit : BitCount == 4 ? pf4bit : BitCount == 8 ? pf8bit : pf24bit;
     }
     FPixelFormat = Format;
     FAlphaFormat = afIgnored;

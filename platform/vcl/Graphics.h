@@ -608,6 +608,10 @@ public:
     TTransparentMode GetTransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(TTransparentMode AValue);
 
+    // The bitmap resource AName of module AInstance (vcl/Resources.h); EResNotFound
+    // "Resource <name> not found" when the module has none, the bitmap unchanged.
+    void LoadFromResourceName(win::HMODULE AInstance, std::string_view AName);
+
 protected:
     void Draw(TCanvas* ACanvas, const TRect& ARect) override;
     void DrawTransparent(TCanvas* ACanvas, const TRect& ARect, uint8_t AOpacity) override;

@@ -1,6 +1,7 @@
 // platform/win/Modules.cpp: loadable modules by name and the procedures they export
 #include "platform/win/Modules.h"
 
+#include "platform/rtl/Modules.h"
 #include "platform/rtl/NoDestroy.h"
 #include "platform/win/OSVersion.h"
 
@@ -76,6 +77,8 @@ TModule* FindModule(std::string_view AName, size_t* AIndex = nullptr) {
     return nullptr;
 }
 
+TStringResourceProvider* Provider = nullptr;
+
 } // namespace
 
 HMODULE LoadLibraryW(const char* AFileName) {
@@ -83,6 +86,12 @@ HMODULE LoadLibraryW(const char* AFileName) {
         return nullptr;
     size_t Index = 0;
     TModule* M = FindModule(AFileName, &Index);
+    if (!M && Provider && Provider->HasModule(NormalName(AFileName))) {
+        // A module known only for its strings: it exports nothing.
+        Modules().push_back({NormalName(AFileName), {}});
+        Index = Modules().size() - 1;
+        M = &Modules().back();
+    }
     if (!M)
         return nullptr;
     ++M->LoadCount;
@@ -115,6 +124,22 @@ FARPROC GetProcAddress(HMODULE AModule, const char* AProcName) {
         return nullptr;
     auto It = M->Exports.find(AProcName);
     return It == M->Exports.end() ? nullptr : It->second;
+}
+
+std::string GetModuleFileName(HMODULE AModule) {
+    if (const TModule* M = ModuleOf(AModule))
+        return M->LoadCount > 0 ? M->Name : "";
+    return rtl::GetModuleFileName(AModule);
+}
+
+TStringResourceProvider* SetStringResourceProvider(TStringResourceProvider* AProvider) {
+    TStringResourceProvider* Old = Provider;
+    Provider = AProvider;
+    return Old;
+}
+
+TStringResourceProvider* GetStringResourceProvider() {
+    return Provider;
 }
 
 void RegisterModuleExport(std::string_view AModule, std::string_view AProcName, FARPROC AProc) {

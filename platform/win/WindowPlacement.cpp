@@ -235,7 +235,7 @@ using namespace detail;
 
 namespace {
 
-void InvalidateResized(TWindow* W, QSize AOldWindow, QRect AOldClient) {
+void InvalidateResized(TWindow* W, QSize AOldWindow, QRect AOldClient, bool AFrameChanged) {
     const UINT Flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN;
     const UINT ClassStyle = W->Class->Info.style;
     const bool Wider = AOldWindow.width() != W->Rect.width();
@@ -249,7 +249,9 @@ void InvalidateResized(TWindow* W, QSize AOldWindow, QRect AOldClient) {
         QRegion(QRect(QPoint(0, 0), W->Client.size())) - QRect(QPoint(0, 0), AOldClient.size());
     if (!NewPart.isEmpty())
         InvalidateTree(W, &NewPart, Flags);
-    if (W->Client != QRect(QPoint(0, 0), W->Rect.size()))
+    // A changed frame is repainted even when the window has none: hooks place windows of their own
+    // on WM_NCPAINT.
+    if (AFrameChanged || W->Client != QRect(QPoint(0, 0), W->Rect.size()))
         W->NcUpdate = true;
 }
 
@@ -330,7 +332,7 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
                 B.ShowNativeWindow(Wnd, true, !(Flags & SWP_NOACTIVATE));
             OnTopLevelShown(W, !(Flags & SWP_NOACTIVATE));
         } else if (Sized || (Flags & SWP_FRAMECHANGED)) {
-            InvalidateResized(W, OldRect.size(), OldClient);
+            InvalidateResized(W, OldRect.size(), OldClient, (Flags & SWP_FRAMECHANGED) != 0);
         }
         if (Hidden) {
             B.ShowNativeWindow(Wnd, false, false);
@@ -345,7 +347,7 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
             if (Shown || Moved || ZChanged)
                 InvalidateTree(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             else if (Sized || (Flags & SWP_FRAMECHANGED))
-                InvalidateResized(W, OldRect.size(), OldClient);
+                InvalidateResized(W, OldRect.size(), OldClient, (Flags & SWP_FRAMECHANGED) != 0);
         }
         if (Hidden)
             OnWindowHidden(W);

@@ -260,9 +260,9 @@ TEST_F(FontPickers, SizeKeysTakeDigitsAndControlKeysAndBeepAtTheRest) {
         {"", U'0', false}, {"1", U'0', true},   {"", U'7', true},   {"1", U'\b', true},
         {"1", 27, true},   {"1", U'\r', false}, {"1", U'a', false}, {"1", U'-', false},
     };
-    auto* Sizes = Make<TovFontSizeComboBox>();
+    auto* Keyed = Make<TKeyedSizeCombo>();
+    auto* Sizes = static_cast<TovFontSizeComboBox*>(Keyed);
     Sizes->SetStyle(vcl::csDropDown);
-    auto* Keyed = static_cast<TKeyedSizeCombo*>(static_cast<TovFontSizeComboBox*>(Sizes));
     for (const auto& C : Cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << C.Text << "\" key " << int(C.Key));
         Sizes->SetText(C.Text);

@@ -1,17 +1,26 @@
 // tests/orvanta/ovStyledBarsTest.cpp
 // The styled scroll bar and up-down: scroll-bar geometry, part states, the overlay window that
-// carries the styled bar, gestures, the up-down's halves and steps, and the status bar's scaling,
-// panes, gripper and owner-drawn panels.
+// carries the styled bar, gestures, the up-down's halves and steps, the status bar's scaling,
+// panes, gripper and owner-drawn panels, the tool bar's button elements, hot and drop-down tracking
+// and frame, and the cool bar's band headers.
 #include "DrawTestSupport.h"
+#include "HeadlessSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovControls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImageLists.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/RebarControl.h"
 #include "platform/vcl/StatusBarControl.h"
+#include "platform/vcl/ToolBarControl.h"
 #include "platform/win/Gestures.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace orvanta;
 using drawtest::TLook;
@@ -425,6 +434,356 @@ TEST_F(StyledStatusBar, OwnerDrawnPanelsDrawOnThePaintDCThroughTheBarsCanvas) {
     EXPECT_EQ(Status->GetCanvas()->GetLockCount(), 0);
     Status->OnDrawPanel = {};
     Pump();
+}
+
+// --- Tool bar
+
+class StyledToolBar : public StyledBars {
+protected:
+    StyledToolBar() {
+        Tools->SetParent(Form);
+        for (vcl::TToolButtonStyle S : {vcl::tbsButton, vcl::tbsCheck, vcl::tbsDropDown, vcl::tbsSeparator}) {
+            auto* B = rtl::Create<vcl::TToolButton>(Form);
+            B->SetStyle(S);
+            B->SetParent(Tools);
+        }
+        Tools->GetButton(2)->SetDropdownMenu(Menu);
+        Menu->OnPopup = rtl::MakeEvent<&StyledToolBar::Popped>(this);
+        Pump();
+    }
+    ~StyledToolBar() override { Menu->Free(); }
+
+    TovToolBarStyleHook* Hook() const {
+        return dynamic_cast<TovToolBarStyleHook*>(vcl::TCustomStyleEngine::GetHook(Tools));
+    }
+    TRect ItemRect(int AIndex) const {
+        win::RECT R{};
+        win::SendMessage(Tools->GetHandle(), vcl::TB_GETITEMRECT, win::WPARAM(AIndex), win::LPARAM(&R));
+        return TRect(R.left, R.top, R.right, R.bottom);
+    }
+    void SetButton(int AIndex, win::BYTE AStyle, win::BYTE AState) {
+        vcl::TBBUTTONINFO Info;
+        Info.dwMask = vcl::TBIF_BYINDEX | vcl::TBIF_STYLE | vcl::TBIF_STATE;
+        Info.fsStyle = AStyle;
+        Info.fsState = AState;
+        win::SendMessage(Tools->GetHandle(), vcl::TB_SETBUTTONINFO, win::WPARAM(AIndex), win::LPARAM(&Info));
+    }
+    // Tool-bar elements of one paint inside ARect, as "part/state rect".
+    std::vector<std::string> PaintedIn(const TRect& ARect) {
+        Drawn();
+        Tools->Repaint();
+        return ElementsIn(Drawn(), ARect);
+    }
+    static std::vector<std::string> ElementsIn(const std::vector<drawtest::TRecordingStyle::TCall>& ACalls,
+                                               const TRect& ARect) {
+        std::vector<std::string> Got;
+        for (const auto& C : ACalls)
+            if (C.Details.Element == vcl::teToolBar && C.Rect.Left >= ARect.Left - 1 && C.Rect.Right <= ARect.Right &&
+                C.Rect.Top >= ARect.Top && C.Rect.Bottom <= ARect.Bottom)
+                Got.push_back(Element(C.Details, C.Rect));
+        return Got;
+    }
+    static std::string Element(const vcl::TThemedElementDetails& D, const TRect& R) {
+        return std::to_string(D.Part) + "/" + std::to_string(D.State) + " " + Str(R);
+    }
+    static std::string Expect(vcl::TThemedToolBar E, const TRect& R) { return Element(vcl::GetElementDetails(E), R); }
+
+    void Popped(rtl::TObject*) {
+        if (OnMenu)
+            OnMenu();
+        Menu->CloseMenu();
+    }
+    // Runs the drop-down of button AIndex as a press on its arrow does.
+    void DropDown(int AIndex) {
+        vcl::NMTOOLBAR N;
+        N.hdr.hwndFrom = Tools->GetHandle();
+        N.hdr.code = vcl::TBN_DROPDOWN;
+        N.iItem = AIndex;
+        win::SendMessage(Form->GetHandle(), win::WM_NOTIFY, 0, win::LPARAM(&N));
+    }
+
+    TovToolBar* Tools = rtl::Create<TovToolBar>(Form);
+    vcl::TPopupMenu* Menu = rtl::Create<vcl::TPopupMenu>(nullptr);
+    std::function<void()> OnMenu;
+};
+
+TEST_F(StyledToolBar, ButtonsPickTheirElementByStyleStateHotAndOpenArrow) {
+    using namespace vcl;
+    enum THot { NoHot, Over, SetThenOutside };
+    struct TCase {
+        const char* Name;
+        win::BYTE Style;
+        win::BYTE State;
+        bool Gradient;
+        THot Hot;
+        bool ArrowOpen;
+        int Main;  // element of the face (or the whole button), -1: no face
+        int Arrow; // element of the arrow part, -1: no arrow part
+        int ArrowShift;
+    };
+    const win::BYTE En = TBSTATE_ENABLED;
+    const TCase Cases[] = {
+        {"whole drop-down, disabled", BTNS_WHOLEDROPDOWN, 0, false, NoHot, false, ttbDropDownButtonDisabled, -1, 0},
+        {"whole drop-down, checked, hot", BTNS_WHOLEDROPDOWN, win::BYTE(En | TBSTATE_CHECKED), false, Over, false,
+         ttbDropDownButtonCheckedHot, -1, 0},
+        {"check, checked", BTNS_CHECK, win::BYTE(En | TBSTATE_CHECKED), false, NoHot, false, ttbButtonChecked, -1, 0},
+        {"flat button, hot index but mouse outside", BTNS_BUTTON, En, false, SetThenOutside, false, -1, -1, 0},
+        {"split, pressed, arrow menu open", BTNS_DROPDOWN, win::BYTE(En | TBSTATE_PRESSED), false, NoHot, true,
+         ttbButtonHot, ttbSplitButtonDropDownPressed, 0},
+        {"flat split, idle", BTNS_DROPDOWN, En, false, NoHot, false, -1, ttbDropDownButtonGlyphNormal, 0},
+        {"gradient split, disabled", BTNS_DROPDOWN, 0, true, NoHot, false, -1, ttbDropDownButtonGlyphNormal, -1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Tools->SetDrawingStyle(C.Gradient ? TTBDrawingStyle::dsGradient : TTBDrawingStyle::dsNormal);
+        Pump();
+        SetButton(2, C.Style, C.State);
+        Pump();
+        const TRect R = ItemRect(2);
+        MoveTo(Form->GetHandle(), 280, 280);
+        if (C.Hot != NoHot)
+            MoveTo(Tools->GetHandle(), (R.Left + R.Right) / 2 - 4, (R.Top + R.Bottom) / 2);
+        if (C.Hot == SetThenOutside) {
+            ASSERT_EQ(Hook()->GetHotButtonIndex(), 2);
+            MoveTo(Form->GetHandle(), 280, 280); // the leave timer has not run: the index stays
+            ASSERT_EQ(Hook()->GetHotButtonIndex(), 2);
+        }
+        std::vector<std::string> Expected;
+        const TRect Main(R.Left, R.Top, C.Arrow >= 0 ? R.Right - ToolBarDropDownWidth : R.Right, R.Bottom);
+        if (C.Main >= 0)
+            Expected.push_back(Expect(TThemedToolBar(C.Main), Main));
+        if (C.Arrow >= 0)
+            Expected.push_back(Expect(TThemedToolBar(C.Arrow), TRect(Main.Right + C.ArrowShift, R.Top,
+                                                                     R.Right + C.ArrowShift, R.Bottom)));
+        std::vector<std::string> Got;
+        int ArrowIndex = -2, HotIndex = -2;
+        if (C.ArrowOpen) {
+            OnMenu = [&] {
+                ArrowIndex = Hook()->GetArrowDownButtonIndex();
+                HotIndex = Hook()->GetHotButtonIndex();
+                Got = PaintedIn(R);
+            };
+            DropDown(2);
+            OnMenu = nullptr;
+            EXPECT_EQ(ArrowIndex, 2) << "the open arrow's button while the menu runs";
+            EXPECT_EQ(HotIndex, -1);
+            EXPECT_EQ(Hook()->GetArrowDownButtonIndex(), -1) << "and none after it";
+        } else {
+            Got = PaintedIn(R);
+        }
+        EXPECT_EQ(Got, Expected);
+    }
+}
+
+TEST_F(StyledToolBar, ArrowPartIsAsWideAsTheBarAnswersOrFifteen) {
+    // A bar window that answers a narrower arrow part, and one that cannot answer at all.
+    struct TNarrowArrows {
+        vcl::TWndMethod Old;
+        bool Fail = false;
+        void WndProc(vcl::TMessage& M) {
+            if (M.Msg == vcl::TB_GETITEMDROPDOWNRECT && M.LParam) {
+                if (Fail) {
+                    M.Result = win::FALSE;
+                    return;
+                }
+                Old(M);
+                auto* R = reinterpret_cast<win::RECT*>(M.LParam);
+                R->left = R->right - 13;
+                return;
+            }
+            Old(M);
+        }
+    } Narrow{Tools->GetWindowProc()};
+    Tools->SetWindowProc(rtl::MakeEvent<&TNarrowArrows::WndProc>(&Narrow));
+    Tools->SetFlat(false);
+    Pump();
+    const TRect R = ItemRect(2);
+    for (const bool Fail : {false, true}) {
+        SCOPED_TRACE(Fail ? "fails" : "answers 13");
+        Narrow.Fail = Fail;
+        const int Width = Fail ? 15 : 13;
+        EXPECT_EQ(PaintedIn(R),
+                  (std::vector<std::string>{Expect(vcl::ttbButtonNormal, TRect(R.Left, R.Top, R.Right - Width, R.Bottom)),
+                                            Expect(vcl::ttbSplitButtonDropDownNormal,
+                                                   TRect(R.Right - Width, R.Top, R.Right, R.Bottom))}));
+    }
+    Tools->SetWindowProc(Narrow.Old);
+}
+
+TEST_F(StyledToolBar, HotIndexFollowsTheMouseOverEnabledButtonsAndClearsOnLeave) {
+    const TRect B0 = ItemRect(0);
+    const TRect B1 = ItemRect(1);
+    MoveTo(Tools->GetHandle(), B0.Left + 3, B0.Top + 3);
+    EXPECT_EQ(Hook()->GetHotButtonIndex(), 0);
+    win::SendMessage(Tools->GetHandle(), vcl::TB_ENABLEBUTTON, 1, 0);
+    MoveTo(Tools->GetHandle(), B1.Left + 3, B1.Top + 3);
+    EXPECT_EQ(Hook()->GetHotButtonIndex(), -1) << "a disabled button is never hot";
+    MoveTo(Tools->GetHandle(), B0.Left + 3, B0.Top + 3);
+    MoveTo(Form->GetHandle(), 280, 280);
+    Clock.Advance(150);
+    Pump();
+    EXPECT_EQ(Hook()->GetHotButtonIndex(), -1) << "leaving the control clears it";
+}
+
+TEST_F(StyledToolBar, WrappedSeparatorOfANonWrapableBarIsAnEtchedLineAcrossTheBar) {
+    Tools->SetWrapable(false);
+    Tools->GetButton(3)->SetWrap(true);
+    Pump();
+    const TRect S = ItemRect(3);
+    const int Y = (S.Top + S.Bottom) / 2 - 1;
+    Drawn();
+    Tools->Repaint();
+    for (const std::string& E : ElementsIn(Drawn(), S))
+        EXPECT_NE(E.substr(0, E.find(' ')), Expect(vcl::ttbSeparatorNormal, S).substr(0, E.find(' ')))
+            << "no separator element";
+    auto Shot = headlesssupport::GrabWindowBitmap(Form->GetHandle());
+    win::POINT P{Tools->GetClientWidth() - 3, Y};
+    win::ClientToScreen(Tools->GetHandle(), &P);
+    win::ScreenToClient(Form->GetHandle(), &P);
+    auto Pixel = [&](int X, int AY) { return static_cast<uint32_t*>(Shot->ScanLine(AY))[X] & 0xFFFFFF; };
+    EXPECT_EQ(Pixel(P.x, P.y), drawtest::Opaque(vcl::TColor(0x00AA00 | (vcl::clBtnShadow & 0xFF))) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(P.x, P.y + 1), drawtest::Opaque(vcl::TColor(0x00AA00 | (vcl::clBtnHighlight & 0xFF))) & 0xFFFFFF);
+}
+
+TEST_F(StyledToolBar, AMenuItemFreeingTheBarEndsTheDropDownCleanly) {
+    OnMenu = [&] {
+        Tools->Free();
+        Tools = nullptr;
+    };
+    DropDown(2);
+    OnMenu = nullptr;
+    Pump();
+    EXPECT_EQ(Tools, nullptr);
+}
+
+TEST_F(StyledToolBar, BorderAndEdgesStayOutsideTheClient) {
+    Tools->SetBorderWidth(3);
+    Tools->SetEdgeBorders(vcl::TEdgeBorders{vcl::ebTop, vcl::ebBottom});
+    Tools->SetAlign(vcl::alNone);
+    Tools->SetBounds(10, 10, 200, 40);
+    Pump();
+    win::RedrawWindow(Tools->GetHandle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_UPDATENOW);
+    Pump();
+    auto Shot = headlesssupport::GrabWindowBitmap(Form->GetHandle());
+    auto Pixel = [&](int X, int Y) { return static_cast<uint32_t*>(Shot->ScanLine(Y))[X] & 0xFFFFFF; };
+    const uint32_t Face = drawtest::Opaque(vcl::TColor(0x00AA00 | (vcl::clBtnFace & 0xFF))) & 0xFFFFFF;
+    win::POINT Origin{0, 0};
+    win::ClientToScreen(Tools->GetHandle(), &Origin);
+    win::ScreenToClient(Form->GetHandle(), &Origin);
+    const int W = Tools->GetClientWidth(), H = Tools->GetClientHeight();
+    ASSERT_GT(Origin.x, 10) << "the border lies outside the client";
+    for (const auto& P : {std::pair{0, 0}, std::pair{W - 1, 0}, std::pair{0, H - 1}, std::pair{W - 1, H - 1}})
+        EXPECT_NE(Pixel(Origin.x + P.first, Origin.y + P.second), Face) << P.first << "," << P.second;
+    EXPECT_EQ(Pixel(Origin.x - 1, Origin.y + H / 2), Face) << "the border is filled";
+}
+
+// --- Cool bar
+
+class StyledCoolBar : public StyledBars {
+protected:
+    StyledCoolBar() {
+        Images->SetWidth(16);
+        Images->SetHeight(16);
+        vcl::TBitmap Glyph;
+        Glyph.SetPixelFormat(vcl::pf32bit);
+        Glyph.SetSize(16, 16);
+        Images->Add(&Glyph, nullptr);
+        Cool->SetParent(Form);
+        Cool->SetImages(Images);
+        for (int I = 0; I < 2; ++I) {
+            auto* Child = rtl::Create<vcl::TEdit>(Form);
+            Child->SetParent(Cool);
+            vcl::TCoolBand* Band = Cool->GetBands()->Add();
+            Band->SetControl(Child);
+            Band->SetText(I == 0 ? "Tools" : "");
+            Band->SetImageIndex(I == 0 ? 0 : -1);
+        }
+        Pump();
+    }
+    ~StyledCoolBar() override { Images->Free(); }
+    TRect BandRect(int AIndex, win::RECT* ABorders) const {
+        win::RECT R{};
+        win::SendMessage(Cool->GetHandle(), vcl::RB_GETRECT, win::WPARAM(AIndex), win::LPARAM(&R));
+        win::SendMessage(Cool->GetHandle(), vcl::RB_GETBANDBORDERS, win::WPARAM(AIndex), win::LPARAM(ABorders));
+        const TRect C = Cool->GetClientRect();
+        return TRect(std::max<int>(R.left - 1, 0), std::max<int>(R.top - 1, 0), std::min<int>(R.right + 1, C.Right),
+                     std::min<int>(R.bottom + 1, C.Bottom));
+    }
+
+    vcl::TImageList* Images = rtl::Create<vcl::TImageList>(nullptr);
+    TovCoolBar* Cool = rtl::Create<TovCoolBar>(Form);
+};
+
+TEST_F(StyledCoolBar, ControlDropsItsFramesAndBandBorders) {
+    EXPECT_TRUE(Cool->GetEdgeBorders().Empty());
+    EXPECT_EQ(Cool->GetEdgeInner(), vcl::esNone);
+    EXPECT_EQ(Cool->GetEdgeOuter(), vcl::esNone);
+    EXPECT_EQ(Cool->GetBandBorderStyle(), vcl::bsNone);
+}
+
+TEST_F(StyledCoolBar, HorizontalBandsPutGripperImageAndTextInTheirHeader) {
+    win::RECT Borders{};
+    const TRect R = BandRect(0, &Borders);
+    Drawn();
+    Cool->Repaint();
+    std::vector<std::string> Grippers;
+    for (const auto& C : Drawn())
+        if (C.Details.Element == vcl::teRebar)
+            Grippers.push_back(std::to_string(C.Details.Part) + " " + Str(C.Rect));
+    const auto Gripper = [](const TRect& B) {
+        return std::to_string(vcl::GetElementDetails(vcl::trGripper).Part) + " " +
+               Str(TRect(B.Left + 2, B.Top + 2, B.Left + 6, B.Bottom - 2));
+    };
+    win::RECT Borders1{};
+    const TRect R1 = BandRect(1, &Borders1);
+    EXPECT_EQ(Grippers, (std::vector<std::string>{Gripper(R), Gripper(R1)}));
+
+    // The image sits at the caption's left (left + 10), the text 3 px after it, in the styled
+    // button-text colour.
+    auto Shot = headlesssupport::GrabWindowBitmap(Form->GetHandle());
+    win::POINT O{0, 0};
+    win::ClientToScreen(Cool->GetHandle(), &O);
+    win::ScreenToClient(Form->GetHandle(), &O);
+    auto Pixel = [&](int X, int Y) { return static_cast<uint32_t*>(Shot->ScanLine(O.y + Y))[O.x + X] & 0xFFFFFF; };
+    const int ImageTop = R.Top + (R.Height() - 16) / 2;
+    EXPECT_EQ(Pixel(R.Left + 10 + 8, ImageTop + 8), 0u) << "the (black) image";
+    const uint32_t Text = drawtest::Opaque(vcl::TColor(0x00AA00 | (vcl::clBtnText & 0xFF))) & 0xFFFFFF;
+    bool TextFound = false;
+    for (int X = R.Left + 10 + 16 + 3; X < R.Left + Borders.left && !TextFound; ++X)
+        for (int Y = R.Top; Y < R.Bottom && !TextFound; ++Y)
+            TextFound = Pixel(X, Y) == Text;
+    EXPECT_TRUE(TextFound) << "text after the image";
+    for (int X = R.Left; X < R.Left + 10 + 16 + 3; ++X)
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            ASSERT_NE(Pixel(X, Y), Text) << "no text before the image's end at " << X << "," << Y;
+}
+
+TEST_F(StyledCoolBar, VerticalBandsStartFromTheirChildAndGripAcrossTheTop) {
+    Cool->SetAlign(vcl::alLeft);
+    Cool->SetVertical(true);
+    Pump();
+    for (const bool BandBorders : {false, true}) {
+        SCOPED_TRACE(BandBorders ? "band borders" : "no band borders");
+        Cool->SetBandBorderStyle(BandBorders ? vcl::bsSingle : vcl::bsNone);
+        Pump();
+        win::RECT Borders{};
+        win::SendMessage(Cool->GetHandle(), vcl::RB_GETBANDBORDERS, 0, win::LPARAM(&Borders));
+        TRect R = Cool->GetBands()->GetItem(0)->GetControl()->GetBoundsRect();
+        R.Top += 4 - Borders.top;
+        const TRect C = Cool->GetClientRect();
+        R = TRect(std::max(R.Left - 1, 0), std::max<int>(R.Top - 1, 0), std::min(R.Right + 1, C.Right),
+                  std::min(R.Bottom + 1, C.Bottom));
+        Drawn();
+        Cool->Repaint();
+        std::vector<std::string> Grippers;
+        for (const auto& Call : Drawn())
+            if (Call.Details.Element == vcl::teRebar)
+                Grippers.push_back(std::to_string(Call.Details.Part) + " " + Str(Call.Rect));
+        ASSERT_FALSE(Grippers.empty());
+        EXPECT_EQ(Grippers[0], std::to_string(vcl::GetElementDetails(vcl::trGripperVert).Part) + " " +
+                                   Str(BandBorders ? TRect(R.Left, R.Top + 3, R.Right, R.Top + 7)
+                                                   : TRect(R.Left, R.Top, R.Right, R.Top + 4)));
+    }
 }
 
 } // namespace

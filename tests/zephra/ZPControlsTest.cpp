@@ -267,6 +267,7 @@ public:
 
 class TRecordingDesigner : public vcl::IDesignerHook {
 public:
+    rtl::TComponent* GetRoot() const override { return nullptr; }
     void Modified() override { ++Count; }
     int Count = 0;
 };

@@ -147,6 +147,9 @@ void HeadlessBackend::Present(HWND Wnd, const TSurfacePixels& APixels, const std
         F->Presented.push_back(
             RECT{N->Bounds.left + Left, N->Bounds.top + Top, N->Bounds.left + Right, N->Bounds.top + Bottom});
     }
+    // Dropped in batches, so keeping the latest stays cheap per frame.
+    if (F->Presented.size() > 2 * kPresentedKept)
+        F->Presented.erase(F->Presented.begin(), F->Presented.end() - kPresentedKept);
 }
 
 SIZE HeadlessBackend::GetScreenSize() {

@@ -40,7 +40,10 @@ public:
     // A window's pixels as last presented (its whole rectangle), with its caret when it is on;
     // empty for an unknown window.
     TPixelImage GrabWindow(HWND Wnd) const;
-    // Rectangles presented since the last call, per call of Present, in screen coordinates.
+    // Rectangles presented since the last call, per call of Present, in screen coordinates: at
+    // least the latest kPresentedKept of them, so a program that never asks (the headless demo)
+    // does not grow with every frame.
+    static constexpr size_t kPresentedKept = 256;
     std::vector<RECT> TakePresentedRects();
     std::string WindowTitle(HWND Wnd) const;
     bool IsShown(HWND Wnd) const;

@@ -1,9 +1,11 @@
 // tests/orvanta/registration/RegistrationTest.cpp
 // The ovControls unit binds the pack's standard-control classes to the pack's hooks at start-up,
 // in its order, wins over hooks bound to their platform ancestors, and unbinds everything at
-// shut-down in its own order while live controls keep working.
+// shut-down in its own order while live controls keep working; the extended and modern control
+// units follow with the scroll box, frame bar and page viewer's pages.
 #include "orvanta/ovControls.h"
 #include "orvanta/ovExtControls.h"
+#include "orvanta/ovModernControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Styles.h"
@@ -57,19 +59,25 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.RegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.RegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TToolBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.RegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Reports().clear();
 
     rtl::InitializeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "+TovStatusBar>TovStatusBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
+                             "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
+                             "+TovToolBar>TovToolBarStyleHook", "+TovCustomListBox>TovListBoxStyleHook",
                              "+TovListBox>TovListBoxStyleHook", "+TovCheckListBox>TovListBoxStyleHook",
                              "+TovColorListBox>TovListBoxStyleHook", "+TovComboBox>TovComboBoxStyleHook",
                              "+TovColorBox>TovComboBoxStyleHook", "+TovCustomComboBoxEx>TovComboBoxExStyleHook",
-                             "+TovComboBoxEx>TovComboBoxExStyleHook", "+TovUpDown>TovUpDownStyleHook",
-                             "+TovScrollBar>TovScrollBarStyleHook",
-                             // ovExtControls: the font pickers first, then the scroll box.
+                             "+TovComboBoxEx>TovComboBoxExStyleHook", "+TovCustomListView>TovListViewStyleHook",
+                             "+TovListView>TovListViewStyleHook", "+TovTreeView>TovTreeViewStyleHook",
+                             "+TovUpDown>TovUpDownStyleHook", "+TovScrollBar>TovScrollBarStyleHook",
+                             // ovExtControls: the font pickers first, then the scroll box and frame bar.
                              "+TovFontComboBox>TovComboBoxStyleHook", "+TovFontSizeComboBox>TovComboBoxStyleHook",
-                             "+TovFontListBox>TovListBoxStyleHook", "+TovScrollBox>TovScrollBoxStyleHook"}));
+                             "+TovFontListBox>TovListBoxStyleHook", "+TovScrollBox>TovScrollBoxStyleHook",
+                             "+TovFrameBar>TovScrollBoxStyleHook", "+TovPageViewerPage>TovScrollBoxStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -111,6 +119,21 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Status = rtl::Create<TovStatusBar>(Form);
     Status->SetParent(Form);
     Status->GetPanels()->Add()->SetText("ready");
+    auto* Tools = rtl::Create<TovToolBar>(Form);
+    Tools->SetParent(Form);
+    auto* Cool = rtl::Create<TovCoolBar>(Form);
+    Cool->SetParent(Form);
+    auto* Frames = rtl::Create<TovFrameBar>(Form);
+    Frames->SetParent(Form);
+    auto* Viewer = rtl::Create<TovPageViewer>(Form);
+    Viewer->SetParent(Form);
+    TovPageViewerPage* Page = Viewer->GetPages()->Add()->GetPage();
+    auto* ListView = rtl::Create<TovListView>(Form);
+    ListView->SetParent(Form);
+    ListView->SetBounds(10, 40, 150, 80);
+    auto* PlainListView = rtl::Create<vcl::TListView>(Form);
+    PlainListView->SetParent(Form);
+    PlainListView->SetBounds(10, 120, 150, 40);
     Form->Show();
     Pump();
     EXPECT_EQ(HookOf(Status), "TovStatusBarStyleHook");
@@ -125,17 +148,27 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(ColorCombo), "TovComboBoxStyleHook");
     EXPECT_EQ(HookOf(Images), "TovComboBoxExStyleHook");
     EXPECT_EQ(HookOf(Fonts), "TovComboBoxStyleHook");
+    EXPECT_EQ(HookOf(Tools), "TovToolBarStyleHook");
+    EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
+    EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
+    EXPECT_EQ(HookOf(Page), "TovScrollBoxStyleHook");
+    EXPECT_EQ(HookOf(ListView), "TovListViewStyleHook");
+    EXPECT_EQ(HookOf(PlainListView), "TStandInHook");
 
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "-TovFontComboBox>TovComboBoxStyleHook", "-TovFontSizeComboBox>TovComboBoxStyleHook",
-                             "-TovFontListBox>TovListBoxStyleHook", "-TovScrollBox>TovScrollBoxStyleHook",
-                             "-TovStatusBar>TovStatusBarStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
+                             "-TovPageViewerPage>TovScrollBoxStyleHook", "-TovFontComboBox>TovComboBoxStyleHook",
+                             "-TovFontSizeComboBox>TovComboBoxStyleHook", "-TovFontListBox>TovListBoxStyleHook",
+                             "-TovScrollBox>TovScrollBoxStyleHook", "-TovFrameBar>TovScrollBoxStyleHook",
+                             "-TovStatusBar>TovStatusBarStyleHook", "-TovToolBar>TovToolBarStyleHook",
+                             "-TovCoolBar>TovCoolBarStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
                              "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
                              "-TovColorListBox>TovListBoxStyleHook", "-TovComboBox>TovComboBoxStyleHook",
                              "-TovColorBox>TovComboBoxStyleHook", "-TovCustomComboBoxEx>TovComboBoxExStyleHook",
-                             "-TovComboBoxEx>TovComboBoxExStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovComboBoxEx>TovComboBoxExStyleHook", "-TovCustomListView>TovListViewStyleHook",
+                             "-TovTreeView>TovTreeViewStyleHook", "-TovListView>TovListViewStyleHook",
+                             "-TovUpDown>TovUpDownStyleHook",
                              "-TovScrollBar>TovScrollBarStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
@@ -150,6 +183,11 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(ColorCombo), "TStandInHook");
     EXPECT_EQ(HookOf(Fonts), "TStandInHook");
     EXPECT_EQ(HookOf(Images), "none") << "nothing stands in for the extended combo";
+    EXPECT_EQ(HookOf(Tools), "TStandInHook");
+    EXPECT_EQ(HookOf(Cool), "TStandInHook");
+    EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";
+    EXPECT_EQ(Engine.FindStyleHookClass(TovPageViewerPage::StaticClassInfo()).ClassInfo, nullptr);
+    EXPECT_EQ(HookOf(ListView), "TStandInHook");
 
     // They still paint and go cleanly.
     Status->Repaint();
@@ -157,6 +195,9 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Combo->Repaint();
     Spin->Repaint();
     Bar->Repaint();
+    Tools->Repaint();
+    Cool->Repaint();
+    ListView->Repaint();
     Pump();
     Form->Free();
     Pump();
@@ -165,6 +206,9 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Engine.UnRegisterStyleHook<vcl::TStatusBar, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomListBox, TStandInHook>();
     Engine.UnRegisterStyleHook<vcl::TCustomComboBox, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TToolBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCoolBar, TStandInHook>();
+    Engine.UnRegisterStyleHook<vcl::TCustomListView, TStandInHook>();
     Engine.SetObserver(nullptr);
     vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }

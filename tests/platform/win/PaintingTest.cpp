@@ -4,6 +4,9 @@
 #include "platform/d3d10/D3D10.h"
 #include "platform/win/GpuSurfaces.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace wintest {
 namespace {
 
@@ -98,6 +101,35 @@ TEST_F(Painting, SetRedrawHoldsPaintingUntilRedrawWindowPaintsParentThenChildren
     EXPECT_TRUE(Trace({WM_PAINT}).empty());
     (void)A1;
     (void)B;
+}
+
+TEST_F(Painting, ABorderlessWindowHearsOfItsFrameWhenShownAndWhenTheFrameChanges) {
+    // Hooks make windows of their own at the first WM_NCPAINT, so a window without any frame must
+    // get it too; a partial invalidation of the client must not send it.
+    const HWND Top = Create({"top", nullptr, 0, 0, 300, 200});
+    const HWND Child = Create({"child", Top, 10, 10, 50, 50, 0});
+    Pump();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Act;
+        size_t NcPaints;
+    };
+    const TCase Cases[] = {
+        {"show", [&] { ShowWindow(Child, SW_SHOW); }, 1},
+        {"frame changed", [&] { SetWindowPos(Child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); }, 1},
+        {"part of the client", [&] {
+             const RECT R{0, 0, 5, 5};
+             RedrawWindow(Child, &R, nullptr, RDW_INVALIDATE | RDW_FRAME);
+         }, 0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ClearLog();
+        C.Act();
+        Pump();
+        const auto Got = Trace({WM_NCPAINT});
+        EXPECT_EQ(std::count(Got.begin(), Got.end(), "child:WM_NCPAINT"), long(C.NcPaints));
+    }
 }
 
 TEST_F(Painting, HidingASiblingRepaintsExactlyWhatItUncovered) {
@@ -244,6 +276,24 @@ TEST_F(Painting, OnlyWhatWasPaintedIsPresented) {
     InvalidateRect(Child, nullptr, FALSE);
     Pump();
     EXPECT_EQ(Screen().TakePresentedRects(), (std::vector<RECT>{{110, 70, 160, 110}}));
+}
+
+// A program that never takes the presented rectangles (the headless demo) keeps only the latest.
+TEST_F(Painting, PresentedRectanglesNobodyTakesStayBounded) {
+    const HWND Top = Create({"top", nullptr, 0, 0, 200, 200, WS_VISIBLE});
+    Pump();
+    Screen().TakePresentedRects();
+    const int Frames = int(win::HeadlessBackend::kPresentedKept) * 5;
+    for (int I = 0; I < Frames; ++I) {
+        const RECT Pixel{I % 200, 0, I % 200 + 1, 1};
+        InvalidateRect(Top, &Pixel, FALSE);
+        Pump();
+    }
+    const std::vector<RECT> Kept = Screen().TakePresentedRects();
+    EXPECT_GE(Kept.size(), win::HeadlessBackend::kPresentedKept);
+    EXPECT_LE(Kept.size(), 2 * win::HeadlessBackend::kPresentedKept);
+    ASSERT_FALSE(Kept.empty());
+    EXPECT_EQ(Kept.back(), (RECT{(Frames - 1) % 200, 0, (Frames - 1) % 200 + 1, 1}));
 }
 
 TEST_F(Painting, PrintDrawsTheRequestedPartsIntoAForeignDC) {

@@ -5,6 +5,8 @@
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/TickCount.h"
+#include "platform/rtl/Clock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,6 +25,26 @@ using System = WinFixture;
 
 int Code(HINSTANCE AResult) {
     return int(reinterpret_cast<uintptr_t>(AResult));
+}
+
+TEST_F(System, TickCountFollowsAnInstalledSourceAndOtherwiseTheRealClockNotRtlsFake) {
+    DWORD Next = 1000;
+    win::SetTickCountSource([&] { return Next += 16; });
+    EXPECT_EQ(win::GetTickCount(), 1016u);
+    EXPECT_EQ(win::GetTickCount(), 1032u);
+    win::SetTickCountSource(nullptr);
+
+    // A stopped fake clock must not stop the system tick: code spinning until it moves would hang.
+    rtl::SetMonotonicClock([] { return 5.0; });
+    const DWORD Start = win::GetTickCount();
+    EXPECT_EQ(Start % 16, 0u) << "moves in timer-tick steps";
+    DWORD Now = Start;
+    for (int I = 0; I < 200 && Now == Start; ++I) {
+        rtl::Sleep(5);
+        Now = win::GetTickCount();
+    }
+    rtl::SetMonotonicClock(nullptr);
+    EXPECT_GE(Now - Start, 16u);
 }
 
 TEST_F(System, MetricOverridesHoldUntilReset) {
