@@ -1997,6 +1997,8 @@ private:
     TovComboStyleKind FStyleKind = ovscbDefault;
     bool FShowFocusRect = true;
     int FTempItemIndex = -1;
+};
+
 // --- Tool and cool bars
 
 class TovToolBar : public vcl::TToolBar {

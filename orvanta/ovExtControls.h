@@ -241,6 +241,8 @@ private:
 
     int FPixelsPerInch = 96;
     std::string FFontName;
+};
+
 // --- Frame bar: an accordion of header buttons, each opening a frame below it. Frames are made by
 // an event when their item first opens and freed (unless the handler keeps them) when it closes;
 // opening and closing slide the frame out from under its header in a few synchronous passes.
