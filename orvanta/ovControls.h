@@ -15,10 +15,12 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/CheckListBox.h"
+#include "platform/vcl/ColorLists.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StyleHooks.h"
 #include "platform/win/ScrollBars.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1784,6 +1786,217 @@ private:
 
     // What the list's procedure thunk refers to; it may outlive the hook.
     std::shared_ptr<void> FListLink;
+};
+
+// --- Extended combo box and colour pickers: the platform's image combo and colour lists with the
+// pack's item painting and push-button faces.
+
+class TovCustomComboBoxEx;
+
+// The closed face of a combo painted as a push button: the colour box, the extended combo and the
+// extended combo's hook differ only in these.
+struct TovComboFaceParams {
+    TovsCtrlState State = ovsNormal;
+    bool Focused = false;
+    bool ShowFocusRect = true;
+    // The button element: the newer push button at scale 1, else the classic one at ButtonScale.
+    bool W11Button = true;
+    double ButtonScale = 1.0;
+    // How far inside the item area the focus rectangle sits.
+    int FocusInset = 1;
+};
+// Paints the item on the face into the item area (the face minus its borders and the button).
+using TovFaceItemPainter = std::function<void(vcl::TCanvas* ACanvas, const TRect& AItemRect)>;
+// Composed over the parent's background in a bitmap of the control's size: the button, the item,
+// the focus rectangle (focused, not pressed, with ShowFocusRect), the drop-down arrow or button.
+void DrawComboPushButtonFace(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, const TovComboFaceParams& AParams,
+                             const TovFaceItemPainter& ADrawItem);
+// The selected item of an extended combo on its face: image at x 5, caption 5 px after it; with
+// AMirror, right-to-left from the right edge.
+void DrawComboExFaceItem(vcl::TCustomComboBoxEx* AControl, vcl::TCanvas* ACanvas, TRect AItemRect, bool AMirror);
+
+// How one list item of an extended combo is painted: the control and its hook differ in these.
+struct TovComboExItemParams {
+    // A selected item filled with the selection colours (clNone: the styled highlight).
+    bool ColorSelection = false;
+    TColor SelectionColor = vcl::clNone;
+    TColor SelectionTextColor = vcl::clHighlightText;
+    // The style's selection element over a selected item.
+    bool StyledSelection = true;
+    bool Mirror = true;
+};
+// Indent x0 = Indent x 10 + 5 (5 below 1), the image, 5 px, the caption; through a bitmap of
+// ARect's size. Items outside ItemsEx draw nothing.
+void DrawComboExListItem(vcl::TCustomComboBoxEx* AControl, win::HDC DC, const TRect& ARect, int AIndex,
+                         bool ASelected, const TovComboExItemParams& AParams);
+
+class TovCustomComboBoxEx : public vcl::TCustomComboBoxEx {
+    RTL_CLASS(TovCustomComboBoxEx, vcl::TCustomComboBoxEx)
+public:
+    explicit TovCustomComboBoxEx(rtl::TComponent* AOwner);
+    ~TovCustomComboBoxEx() override;
+
+    // Redraw of the inner combo off while many items change; on again with one redraw. Nothing
+    // happens while the control is not visible.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // A drop-down list painted as a push button: asked for, or under the system theme.
+    bool IsPushButtonFace();
+    // The pack paints the list's items (the push-button face, or the system theme).
+    bool DrawsListItems();
+
+    TovComboStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovComboStyleKind AValue);
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    bool GetDrawSelectionWithStyles() const { return FDrawSelectionWithStyles; }
+    void SetDrawSelectionWithStyles(bool AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    // The inner combo this control subclasses (null before its window exists).
+    win::HWND GetComboBoxHandle() const { return FComboBoxHandle; }
+    bool GetMouseIn() const { return FMouseIn; }
+
+    // One list item into DC at ARect, through a bitmap of its size.
+    void DrawListBoxItem(win::HDC DC, const TRect& ARect, int AIndex, bool ASelected);
+
+    virtual void DrawPushButtonFace(vcl::TCanvas* ACanvas);
+
+protected:
+    virtual void ComboBoxWndProc(vcl::TMessage& Msg);
+    void CreateWnd() override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+private:
+    void HookComboBox();
+
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    bool FDrawSelectionWithStyles = false;
+    bool FShowFocusRect = true;
+    win::HWND FComboBoxHandle = nullptr;
+    win::WNDPROC FComboBoxInstance = nullptr;
+    win::WNDPROC FDefComboBoxProc = nullptr;
+    bool FMouseIn = false;
+    TovComboStyleKind FStyleKind = ovscbDefault;
+};
+
+class TovComboBoxEx : public TovCustomComboBoxEx {
+    RTL_CLASS(TovComboBoxEx, TovCustomComboBoxEx)
+public:
+    explicit TovComboBoxEx(rtl::TComponent* AOwner) : TovCustomComboBoxEx(AOwner) {}
+};
+
+// Under a custom style: the extended combo's inner combo is subclassed on the first frame paint
+// and painted here (styled border, button and selection, or the push-button face); its list is
+// styled by the base hook, found through the inner combo's WM_CTLCOLORLISTBOX.
+class TovComboBoxExStyleHook : public TovComboBoxStyleHook {
+    RTL_CLASS(TovComboBoxExStyleHook, TovComboBoxStyleHook)
+public:
+    explicit TovComboBoxExStyleHook(vcl::TWinControl* AControl);
+    ~TovComboBoxExStyleHook() override;
+
+    win::HWND GetComboBoxHandle() const { return FComboBoxHandle; }
+    bool GetDroppedDown() const { return FDroppedDown; }
+
+protected:
+    virtual void DrawPushButtonFace(vcl::TCanvas* ACanvas);
+    virtual void ComboBoxWndProc(vcl::TMessage& Msg);
+    virtual void DrawComboBox(win::HDC DC);
+    void DrawListBoxItem(win::HDC DC, const TRect& ARect, int AIndex, bool ASelected);
+
+    void WndProc(vcl::TMessage& Message) override;
+    bool IsChildHandle(win::HWND Wnd) const override;
+    void DoHotTrackTimer() override;
+    void MouseLeave() override;
+
+    bool FDroppedDown = false;
+    win::HWND FComboBoxHandle = nullptr;
+    win::WNDPROC FComboBoxInstance = nullptr;
+    win::WNDPROC FDefComboBoxProc = nullptr;
+    int FTempItemIndex = -1;
+    bool FPaintCopy = false;
+
+private:
+    void HookComboBox();
+    void RedrawInner();
+    void PaintInner(vcl::TMessage& Msg);
+};
+
+class TovColorListBox : public vcl::TColorListBox {
+    RTL_CLASS(TovColorListBox, vcl::TColorListBox)
+public:
+    explicit TovColorListBox(rtl::TComponent* AOwner);
+
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+
+    // Swatch and colour name.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState);
+
+protected:
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+private:
+    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    bool FShowFocusRect = true;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+};
+
+class TovColorBox : public vcl::TColorBox {
+    RTL_CLASS(TovColorBox, vcl::TColorBox)
+public:
+    explicit TovColorBox(rtl::TComponent* AOwner);
+
+    TovSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+    void SetSelectionStyle(TovSelectionStyle AValue);
+    TColor GetSelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor AValue);
+    TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor AValue);
+    TovComboStyleKind GetStyleKind() const { return FStyleKind; }
+    void SetStyleKind(TovComboStyleKind AValue);
+    bool GetShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool AValue);
+    int GetTempItemIndex() const { return FTempItemIndex; }
+
+    // Swatch and colour name; AComboBoxEdit: on the push-button face, a pixel smaller swatch.
+    virtual void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                                 bool AComboBoxEdit);
+    virtual void DrawPushButtonFace(vcl::TCanvas* ACanvas);
+
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
+    void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
+
+private:
+    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void RedrawNow();
+    bool PointerInClient();
+
+    TovSelectionStyle FSelectionStyle = ovstStyled;
+    TColor FSelectionColor = vcl::clNone;
+    TColor FSelectionTextColor = vcl::clHighlightText;
+    TovComboStyleKind FStyleKind = ovscbDefault;
+    bool FShowFocusRect = true;
+    int FTempItemIndex = -1;
 };
 
 // --- Tool and cool bars

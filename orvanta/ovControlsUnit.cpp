@@ -31,7 +31,11 @@ std::vector<TBinding> Registered() {
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovColorListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovColorBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
@@ -52,7 +56,11 @@ std::vector<TBinding> Unregistered() {
         Bind<TovCustomListBox, TovListBoxStyleHook>(),
         Bind<TovListBox, TovListBoxStyleHook>(),
         Bind<TovCheckListBox, TovListBoxStyleHook>(),
+        Bind<TovColorListBox, TovListBoxStyleHook>(),
         Bind<TovComboBox, TovComboBoxStyleHook>(),
+        Bind<TovColorBox, TovComboBoxStyleHook>(),
+        Bind<TovCustomComboBoxEx, TovComboBoxExStyleHook>(),
+        Bind<TovComboBoxEx, TovComboBoxExStyleHook>(),
         Bind<TovCustomListView, TovListViewStyleHook>(),
         Bind<TovTreeView, TovTreeViewStyleHook>(),
         Bind<TovListView, TovListViewStyleHook>(),
@@ -66,9 +74,11 @@ void InitializeUnit() {
     rtl::RegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
                           TovToolBar::StaticClassInfo(), TovMemo::StaticClassInfo(),
                           TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(),
-                          TovComboBox::StaticClassInfo(), TovListView::StaticClassInfo(),
-                          TovTreeView::StaticClassInfo(), TovUpDown::StaticClassInfo(),
-                          TovScrollBar::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
+                          TovColorListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                          TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo(),
+                          TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                          TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo(),
+                          TovRichEdit::StaticClassInfo()});
     for (const TBinding& B : Registered())
         vcl::TStyleManager::Engine().RegisterStyleHook(B.Control, B.Hook);
 }
@@ -79,9 +89,11 @@ void FinalizeUnit() {
     rtl::UnRegisterClasses({TovStatusBar::StaticClassInfo(), TovCoolBar::StaticClassInfo(),
                             TovToolBar::StaticClassInfo(), TovMemo::StaticClassInfo(),
                             TovListBox::StaticClassInfo(), TovCheckListBox::StaticClassInfo(),
-                            TovComboBox::StaticClassInfo(), TovListView::StaticClassInfo(),
-                            TovTreeView::StaticClassInfo(), TovUpDown::StaticClassInfo(),
-                            TovScrollBar::StaticClassInfo(), TovRichEdit::StaticClassInfo()});
+                            TovColorListBox::StaticClassInfo(), TovComboBox::StaticClassInfo(),
+                            TovColorBox::StaticClassInfo(), TovComboBoxEx::StaticClassInfo(),
+                            TovListView::StaticClassInfo(), TovTreeView::StaticClassInfo(),
+                            TovUpDown::StaticClassInfo(), TovScrollBar::StaticClassInfo(),
+                            TovRichEdit::StaticClassInfo()});
 }
 
 const rtl::TUnitRegistration Registration("ovControls", {"ovDrawUtils"}, InitializeUnit, FinalizeUnit);

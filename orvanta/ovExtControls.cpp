@@ -431,35 +431,4 @@ void TovScrollBoxStyleHook::WndProc(vcl::TMessage& Message) {
     inherited::WndProc(Message);
 }
 
-namespace {
-
-// The unit's hook bindings, registered and removed in this order. The font pickers join at the
-// front (font combo, font size combo, font list box) as they are written.
-void BindHooks(bool ARegister) {
-    const rtl::TClass Classes[] = {TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()};
-    for (rtl::TClass C : Classes)
-        if (ARegister)
-            vcl::TStyleManager::Engine().RegisterStyleHook(C, vcl::TStyleHookClass::Of<TovScrollBoxStyleHook>());
-        else
-            vcl::TStyleManager::Engine().UnRegisterStyleHook(C, vcl::TStyleHookClass::Of<TovScrollBoxStyleHook>());
-}
-
-void InitializeUnit() {
-    rtl::RegisterClasses({TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()});
-    BindHooks(true);
-}
-
-void FinalizeUnit() {
-    BindHooks(false);
-    rtl::UnRegisterClasses({TovScrollBox::StaticClassInfo(), TovFrameBar::StaticClassInfo()});
-}
-
-const rtl::TUnitRegistration Registration("ovExtControls", {"ScrollBox", "Frames", "ovDrawUtils", "ovControls"},
-                                          InitializeUnit, FinalizeUnit);
-
-} // namespace
-
-// Forms may name the scroll box without any code calling the unit.
-RTL_KEEP_UNIT;
-
 } // namespace orvanta

@@ -122,6 +122,127 @@ protected:
     void WndProc(vcl::TMessage& Message) override;
 };
 
+// --- Font pickers: sorted lists of the installed font families of the screen, the printer or
+// both, filtered by options, each name drawn in its own face with a double-T mark in front of
+// TrueType fonts; and a list of a font's point sizes.
+
+enum TovFontDevice { fdScreen, fdPrinter, fdBoth };
+RTL_ENUM(TovFontDevice, fdScreen, fdPrinter, fdBoth)
+enum TovFontListOption {
+    foAnsiOnly,
+    foTrueTypeOnly,
+    foFixedPitchOnly,
+    foNoOEMFonts,
+    foOEMFontsOnly,
+    foScalableOnly,
+    foNoSymbolFonts
+};
+RTL_ENUM(TovFontListOption, foAnsiOnly, foTrueTypeOnly, foFixedPitchOnly, foNoOEMFonts, foOEMFontsOnly,
+         foScalableOnly, foNoSymbolFonts)
+using TovFontListOptions = rtl::TSet<TovFontListOption>;
+
+// The T mark of a TrueType font: a small serif T whose stem is two pixels wide, top-left at (X, Y).
+void DrawTrueTypeGlyph(vcl::TCanvas* ACanvas, int X, int Y, double AScaleFactor, TColor AColor);
+
+// An item's object in a font list: the enumeration's font type bits, plus FontItemNotSymbol.
+constexpr int FontItemNotSymbol = 0x100;
+
+class TovFontListBox : public TovCustomListBox {
+    RTL_CLASS(TovFontListBox, TovCustomListBox)
+public:
+    explicit TovFontListBox(rtl::TComponent* AOwner);
+
+    // Rebuilds the list from the device's fonts, keeping the item index; only with a window.
+    void PopulateList();
+    // Rebuilds and selects the same font again; OnClick once when the selection changed.
+    void Reset();
+
+    TovFontDevice GetDevice() const { return FDevice; }
+    void SetDevice(TovFontDevice AValue);
+    TovFontListOptions GetOptions() const { return FOptions; }
+    void SetOptions(TovFontListOptions AValue);
+    bool GetTrueTypeOnly() const { return FOptions.Contains(foTrueTypeOnly); }
+    void SetTrueTypeOnly(bool AValue);
+    // The selected name, empty without a selection. Writing a listed name (any letter case)
+    // selects it; OnClick follows every write of another name.
+    std::string GetFontName();
+    void SetFontName(const std::string& AValue);
+
+    void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) override;
+
+protected:
+    void CreateWnd() override;
+    void Loaded() override;
+
+private:
+    friend struct TFontPickers;
+    TovFontDevice FDevice = fdScreen;
+    bool FUpdate = false;
+    TovFontListOptions FOptions;
+    // A name streamed in before the list could exist, selected once it does.
+    std::string FPendingFontName;
+};
+
+class TovFontComboBox : public TovCustomComboBox {
+    RTL_CLASS(TovFontComboBox, TovCustomComboBox)
+public:
+    explicit TovFontComboBox(rtl::TComponent* AOwner);
+
+    void PopulateList();
+    void Reset();
+
+    TovFontDevice GetDevice() const { return FDevice; }
+    void SetDevice(TovFontDevice AValue);
+    TovFontListOptions GetOptions() const { return FOptions; }
+    void SetOptions(TovFontListOptions AValue);
+    bool GetTrueTypeOnly() const { return FOptions.Contains(foTrueTypeOnly); }
+    void SetTrueTypeOnly(bool AValue);
+    std::string GetFontName();
+    void SetFontName(const std::string& AValue);
+
+    void DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
+                         bool AComboBoxEdit) override;
+
+protected:
+    void CreateWnd() override;
+    void Loaded() override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+private:
+    friend struct TFontPickers;
+    TovFontDevice FDevice = fdScreen;
+    bool FUpdate = false;
+    TovFontListOptions FOptions;
+    std::string FPendingFontName;
+};
+
+class TovFontSizeComboBox : public TovCustomComboBox {
+    RTL_CLASS(TovFontSizeComboBox, TovCustomComboBox)
+public:
+    explicit TovFontSizeComboBox(rtl::TComponent* AOwner);
+
+    // Writing rebuilds the size list: the 16 standard sizes of a TrueType font, a raster font's
+    // own sizes (ascending, unique) at the screen's resolution.
+    const std::string& GetFontName() const { return FFontName; }
+    void SetFontName(const std::string& AValue);
+    // The screen's LOGPIXELSY at the last list build.
+    int GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int AValue) { FPixelsPerInch = AValue; }
+    // The size as a number: the text of an editable combo, else the selected item; 0 when that is
+    // empty, not a whole number (an optional leading minus, digits) or beyond 32 bits.
+    int GetSizeValue();
+
+protected:
+    // Digits and control characters other than Enter; no leading "0". Refused keys beep.
+    void KeyPress(char32_t& AKey) override;
+
+private:
+    void BuildList();
+
+    int FPixelsPerInch = 96;
+    std::string FFontName;
+};
+
 // --- Frame bar: an accordion of header buttons, each opening a frame below it. Frames are made by
 // an event when their item first opens and freed (unless the handler keeps them) when it closes;
 // opening and closing slide the frame out from under its header in a few synchronous passes.

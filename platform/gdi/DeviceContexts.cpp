@@ -1,6 +1,7 @@
 // platform/gdi/DeviceContexts.cpp: device contexts: selections, colours, modes, origins and clip
 #include "platform/gdi/DeviceContexts.h"
 
+#include "platform/gdi/FontEnum.h"
 #include "platform/gdi/Records.h"
 
 #include <QPainter>
@@ -504,7 +505,7 @@ int GetDeviceCaps(HDC DC, int AIndex) {
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;
+        return DeviceLogPixels(*GetDC(DC));
     case SIZEPALETTE:
         return 0;
     case SHADEBLENDCAPS:

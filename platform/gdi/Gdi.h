@@ -4,6 +4,7 @@
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/FontEnum.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/ImageLists.h"
 #include "platform/gdi/Objects.h"

@@ -69,6 +69,8 @@ struct TFontRecord : TGdiObject {
 };
 
 struct TDCRecord;
+// The fonts and resolution of a device other than the screen (FontEnum.cpp).
+struct TFontDevice;
 
 struct TBitmapRecord : TGdiObject {
     static constexpr TObjectKind Tag = TObjectKind::Bitmap;
@@ -137,6 +139,7 @@ struct TDCRecord : TGdiObject {
     TDCState State;
     std::vector<TDCState> Saved;
     void* Owner = nullptr;
+    std::shared_ptr<const TFontDevice> Device; // null: the screen
 
     TSurface* Surface() const;
     QRect SurfaceRect() const;
@@ -167,6 +170,8 @@ template <class T> std::shared_ptr<T> Find(HGDIOBJ AHandle) {
 inline TDCRecord* GetDC(HDC DC) {
     return Get<TDCRecord>(reinterpret_cast<HGDIOBJ>(DC));
 }
+// LOGPIXELSX/Y of the DC's device (FontEnum.cpp).
+int DeviceLogPixels(const TDCRecord& ADC);
 
 // Stock objects, made on first use.
 HGDIOBJ StockObject(int AIndex);

@@ -345,6 +345,20 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 win::ShowWindow(GetHandle(), win::SW_HIDE);
         }
         return;
+    case win::WM_FONTCHANGE: {
+        // Only top-level windows hear of new fonts; controls that list fonts need it too. Handles
+        // first: a handler may destroy controls on the way.
+        inherited::Dispatch(Message);
+        std::vector<win::HWND> Windows;
+        ForEachControl(this, [&](TControl* C) {
+            if (auto* W = dynamic_cast<TWinControl*>(C); W && W->HandleAllocated())
+                Windows.push_back(W->GetHandle());
+        });
+        for (win::HWND Wnd : Windows)
+            if (win::IsWindow(Wnd))
+                win::SendMessage(Wnd, win::WM_FONTCHANGE, 0, 0);
+        return;
+    }
     case win::WM_CLOSE:
         Close();
         return;

@@ -375,6 +375,7 @@ constexpr LRESULT NFR_UNICODE = 2;
 
 // WM_NCCALCSIZE results with wParam TRUE.
 constexpr LRESULT WVR_VALIDRECTS = 0x0400;
+constexpr LRESULT WVR_REDRAW = 0x0300; // horizontal and vertical redraw
 
 inline constexpr LPARAM MAKELPARAM(int Lo, int Hi) {
     return LPARAM(DWORD(MAKELONG(WORD(Lo), WORD(Hi))));

@@ -4,6 +4,7 @@
 // shut-down in its own order while live controls keep working; the extended and modern control
 // units follow with the scroll box, frame bar and page viewer's pages.
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
 #include "orvanta/ovModernControls.h"
 #include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
@@ -71,12 +72,16 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
                              "+TovStatusBar>TovStatusBarStyleHook", "+TovCoolBar>TovCoolBarStyleHook",
                              "+TovToolBar>TovToolBarStyleHook", "+TovMemo>TovScrollingStyleHook",
                              "+TovCustomListBox>TovListBoxStyleHook", "+TovListBox>TovListBoxStyleHook",
-                             "+TovCheckListBox>TovListBoxStyleHook", "+TovComboBox>TovComboBoxStyleHook",
+                             "+TovCheckListBox>TovListBoxStyleHook", "+TovColorListBox>TovListBoxStyleHook",
+                             "+TovComboBox>TovComboBoxStyleHook", "+TovColorBox>TovComboBoxStyleHook",
+                             "+TovCustomComboBoxEx>TovComboBoxExStyleHook", "+TovComboBoxEx>TovComboBoxExStyleHook",
                              "+TovCustomListView>TovListViewStyleHook", "+TovListView>TovListViewStyleHook",
                              "+TovTreeView>TovTreeViewStyleHook", "+TovUpDown>TovUpDownStyleHook",
                              "+TovScrollBar>TovScrollBarStyleHook", "+TovRichEdit>TovRichEditStyleHook",
-                             "+TovScrollBox>TovScrollBoxStyleHook", "+TovFrameBar>TovScrollBoxStyleHook",
-                             "+TovPageViewerPage>TovScrollBoxStyleHook"}));
+                             // ovExtControls: the font pickers first, then the scroll box and frame bar.
+                             "+TovFontComboBox>TovComboBoxStyleHook", "+TovFontSizeComboBox>TovComboBoxStyleHook",
+                             "+TovFontListBox>TovListBoxStyleHook", "+TovScrollBox>TovScrollBoxStyleHook",
+                             "+TovFrameBar>TovScrollBoxStyleHook", "+TovPageViewerPage>TovScrollBoxStyleHook"}));
 
     vcl::TStyleManager::SetStyle("Dark");
     auto* Form = rtl::Create<vcl::TForm>(nullptr);
@@ -100,6 +105,18 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     auto* Combo = rtl::Create<TovComboBox>(Form);
     Combo->SetParent(Form);
     Combo->SetBounds(10, 110, 120, 22);
+    auto* Colors = rtl::Create<TovColorListBox>(Form);
+    Colors->SetParent(Form);
+    Colors->SetBounds(10, 150, 60, 40);
+    auto* ColorCombo = rtl::Create<TovColorBox>(Form);
+    ColorCombo->SetParent(Form);
+    ColorCombo->SetBounds(80, 150, 60, 22);
+    auto* Images = rtl::Create<TovComboBoxEx>(Form);
+    Images->SetParent(Form);
+    Images->SetBounds(10, 10, 30, 22);
+    auto* Fonts = rtl::Create<TovFontComboBox>(Form);
+    Fonts->SetParent(Form);
+    Fonts->SetBounds(150, 150, 40, 22);
     auto* PlainList = rtl::Create<vcl::TListBox>(Form);
     PlainList->SetParent(Form);
     PlainList->SetBounds(100, 110, 80, 40);
@@ -150,6 +167,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(Checks), "TovListBoxStyleHook");
     EXPECT_EQ(HookOf(Combo), "TovComboBoxStyleHook");
     EXPECT_EQ(HookOf(PlainList), "TStandInHook");
+    EXPECT_EQ(HookOf(Colors), "TovListBoxStyleHook");
+    EXPECT_EQ(HookOf(ColorCombo), "TovComboBoxStyleHook");
+    EXPECT_EQ(HookOf(Images), "TovComboBoxExStyleHook");
+    EXPECT_EQ(HookOf(Fonts), "TovComboBoxStyleHook");
     EXPECT_EQ(HookOf(Tools), "TovToolBarStyleHook");
     EXPECT_EQ(HookOf(Cool), "TovCoolBarStyleHook");
     EXPECT_EQ(HookOf(Frames), "TovScrollBoxStyleHook");
@@ -162,15 +183,18 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     Reports().clear();
     rtl::FinalizeUnits();
     EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "-TovPageViewerPage>TovScrollBoxStyleHook", "-TovScrollBox>TovScrollBoxStyleHook",
-                             "-TovFrameBar>TovScrollBoxStyleHook", "-TovStatusBar>TovStatusBarStyleHook",
-                             "-TovToolBar>TovToolBarStyleHook", "-TovCoolBar>TovCoolBarStyleHook",
-                             "-TovMemo>TovScrollingStyleHook", "-TovCustomListBox>TovListBoxStyleHook",
-                             "-TovListBox>TovListBoxStyleHook", "-TovCheckListBox>TovListBoxStyleHook",
-                             "-TovComboBox>TovComboBoxStyleHook", "-TovCustomListView>TovListViewStyleHook",
-                             "-TovTreeView>TovTreeViewStyleHook", "-TovListView>TovListViewStyleHook",
-                             "-TovUpDown>TovUpDownStyleHook", "-TovScrollBar>TovScrollBarStyleHook",
-                             "-TovRichEdit>TovRichEditStyleHook"}));
+                             "-TovPageViewerPage>TovScrollBoxStyleHook", "-TovFontComboBox>TovComboBoxStyleHook",
+                             "-TovFontSizeComboBox>TovComboBoxStyleHook", "-TovFontListBox>TovListBoxStyleHook",
+                             "-TovScrollBox>TovScrollBoxStyleHook", "-TovFrameBar>TovScrollBoxStyleHook",
+                             "-TovStatusBar>TovStatusBarStyleHook", "-TovToolBar>TovToolBarStyleHook",
+                             "-TovCoolBar>TovCoolBarStyleHook", "-TovMemo>TovScrollingStyleHook",
+                             "-TovCustomListBox>TovListBoxStyleHook", "-TovListBox>TovListBoxStyleHook",
+                             "-TovCheckListBox>TovListBoxStyleHook", "-TovColorListBox>TovListBoxStyleHook",
+                             "-TovComboBox>TovComboBoxStyleHook", "-TovColorBox>TovComboBoxStyleHook",
+                             "-TovCustomComboBoxEx>TovComboBoxExStyleHook", "-TovComboBoxEx>TovComboBoxExStyleHook",
+                             "-TovCustomListView>TovListViewStyleHook", "-TovTreeView>TovTreeViewStyleHook",
+                             "-TovListView>TovListViewStyleHook", "-TovUpDown>TovUpDownStyleHook",
+                             "-TovScrollBar>TovScrollBarStyleHook", "-TovRichEdit>TovRichEditStyleHook"}));
     EXPECT_EQ(Engine.FindStyleHookClass(TovScrollBar::StaticClassInfo()).ClassInfo,
               TStandInHook::StaticClassInfo());
     EXPECT_EQ(Engine.FindStyleHookClass(TovUpDown::StaticClassInfo()).ClassInfo, TStandInHook::StaticClassInfo());
@@ -182,6 +206,10 @@ TEST(ovControlsRegistration, StartUpBindsInOrderShutDownUnbindsInItsOwnOrder) {
     EXPECT_EQ(HookOf(List), "TStandInHook");
     EXPECT_EQ(HookOf(Checks), "TStandInHook");
     EXPECT_EQ(HookOf(Combo), "TStandInHook");
+    EXPECT_EQ(HookOf(Colors), "TStandInHook");
+    EXPECT_EQ(HookOf(ColorCombo), "TStandInHook");
+    EXPECT_EQ(HookOf(Fonts), "TStandInHook");
+    EXPECT_EQ(HookOf(Images), "none") << "nothing stands in for the extended combo";
     EXPECT_EQ(HookOf(Tools), "TStandInHook");
     EXPECT_EQ(HookOf(Cool), "TStandInHook");
     EXPECT_EQ(HookOf(Frames), "none") << "no pack binding is left";

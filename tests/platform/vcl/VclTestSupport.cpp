@@ -50,6 +50,7 @@ std::string MessageName(win::UINT AMsg) {
         {win::WM_SETFOCUS, "WM_SETFOCUS"},
         {win::WM_KILLFOCUS, "WM_KILLFOCUS"},
         {win::WM_PAINT, "WM_PAINT"},
+        {win::WM_FONTCHANGE, "WM_FONTCHANGE"},
         {win::WM_ERASEBKGND, "WM_ERASEBKGND"},
         {win::WM_SHOWWINDOW, "WM_SHOWWINDOW"},
         {win::WM_WINDOWPOSCHANGING, "WM_WINDOWPOSCHANGING"},

@@ -24,6 +24,7 @@ std::string MessageName(UINT AMsg) {
         {WM_ENABLE, "WM_ENABLE"},
         {WM_SETREDRAW, "WM_SETREDRAW"},
         {WM_PAINT, "WM_PAINT"},
+        {WM_FONTCHANGE, "WM_FONTCHANGE"},
         {WM_CLOSE, "WM_CLOSE"},
         {WM_ERASEBKGND, "WM_ERASEBKGND"},
         {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
