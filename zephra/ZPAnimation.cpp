@@ -1,6 +1,7 @@
 // zephra/ZPAnimation.cpp
 // Timing curves, the transaction stack, the animation worker and property tweens.
 #include "zephra/ZPAnimation.h"
+#include "zephra/ZPStatic.h"
 
 #include "platform/rtl/NoDestroy.h"
 #include "platform/rtl/Units.h"
@@ -29,7 +30,7 @@ TUnitState& State() {
 
 // What Current() and Default() return once the unit is shut down: disabled, so nothing new animates.
 TZPTransaction* ShutDownTransaction() {
-    static rtl::TNoDestroy<TZPTransaction> Transaction;
+    static detail::TKitStatic<TZPTransaction> Transaction;
     static TZPTransaction* const Disabled = [] {
         Transaction->Enabled = false;
         return &Transaction.Get();

@@ -1,6 +1,7 @@
 // zephra/ZPImage.cpp
 // Images, the drawing contexts filters render under, and the filter model with its registry.
 #include "zephra/ZPImage.h"
+#include "zephra/ZPStatic.h"
 
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/DeviceContexts.h"
@@ -30,7 +31,7 @@ struct TUnitState {
 
 // Never destroyed, so filters freed at exit still find it; the unit's shut-down empties it.
 TUnitState& State() {
-    static rtl::TNoDestroy<TUnitState> S;
+    static detail::TKitStatic<TUnitState> S;
     return *S;
 }
 

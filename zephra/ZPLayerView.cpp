@@ -1,5 +1,6 @@
 // zephra/ZPLayerView.cpp
 #include "zephra/ZPLayerView.h"
+#include "zephra/ZPStatic.h"
 
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
@@ -20,7 +21,7 @@ struct TBatchState {
 
 // Never destroyed: views freed after the unit's shut-down still find it.
 TBatchState& BatchState() {
-    static TBatchState* S = new TBatchState;
+    static detail::TKitStatic<TBatchState> S;
     return *S;
 }
 

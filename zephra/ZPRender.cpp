@@ -1,6 +1,7 @@
 // zephra/ZPRender.cpp
 // The Direct3D back end: the shared device, render helpers, render windows, textures and shaders.
 #include "zephra/ZPRender.h"
+#include "zephra/ZPStatic.h"
 
 #include "platform/d3d10/EmbeddedShaders.h"
 #include "platform/rtl/Math.h"
@@ -49,7 +50,7 @@ struct TSharedState {
 
 // Never destroyed: objects freed after the unit's shut-down, or at exit, still find it.
 TSharedState& Shared() {
-    static rtl::TNoDestroy<TSharedState> State;
+    static detail::TKitStatic<TSharedState> State;
     return *State;
 }
 
