@@ -180,8 +180,9 @@ TovFrameAdapter::TovFrameAdapter(rtl::TComponent* AOwner) : rtl::TComponent(AOwn
 }
 
 TovFrameAdapter::~TovFrameAdapter() {
-    // A frame that is going frees its components after its window procedure is gone.
-    if (FFrame && !InState(FFrame, rtl::csDestroying))
+    // Also while the frame is being destroyed: it frees its components before its window, whose
+    // last messages must not reach this adapter any more.
+    if (FFrame)
         FFrame->SetWindowProc(OldWindowProc);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/auxv.h>
+#include <gnu/libc-version.h>
 
 namespace {
 
@@ -18,8 +18,9 @@ TEST(Modules, HandleIsTheLoadBaseOfTheObjectHoldingTheAddress) {
         << "the platform is linked into this program";
     EXPECT_EQ(rtl::MainInstance(), Self);
 
-    // A function of the C library that sanitizers leave alone (they replace free and friends).
-    const win::HMODULE Libc = rtl::FindHInstance(reinterpret_cast<const void*>(&::getauxval));
+    // A function of the C library that no sanitizer intercepts (they replace free, getauxval and
+    // friends with their own).
+    const win::HMODULE Libc = rtl::FindHInstance(reinterpret_cast<const void*>(&::gnu_get_libc_version));
     ASSERT_NE(Libc, nullptr);
     EXPECT_NE(Libc, Self);
     EXPECT_NE(rtl::GetModuleFileName(Libc).find("libc.so"), std::string::npos);
