@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test soak asan release layering tsan fuzz bench demo clean
+.PHONY: all deps build test soak asan release release-soak layering tsan fuzz bench demo clean
 
 all: build
 
@@ -28,12 +28,15 @@ asan: deps
 	ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE soak
 
 # Optimised build with the same warnings-as-errors. -O3 changes timing and inlining, where races
-# and uninitialised reads surface: the soak runs and the demo's tests (its shut-down children and
-# device cases among them) run again in this build.
+# and uninitialised reads surface: the demo's tests (its shut-down children and device cases among
+# them) run again in this build; `make release-soak` adds the soak runs.
 release: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build build-release -j $(JOBS)
-	ctest --test-dir build-release --output-on-failure -j $(JOBS) -R '^(soak|demo)_'
+	ctest --test-dir build-release --output-on-failure -j $(JOBS) -R '^demo_'
+
+release-soak: release
+	ctest --test-dir build-release --output-on-failure -L soak
 
 layering:
 	python3 tools/check-layering.py
