@@ -505,6 +505,10 @@ void TZPLayer::UpdateDrawContent() {
             Compose->SetValue("InputBackgroundColor", FBackgroundColor);
         }
         FOutputImage = FComposeFilter->GetOutputImage();
+    } else if (FComposeFilter->GetOutputTarget()) {
+        // Nothing left to compose: the target goes with the content it held, so an emptied layer
+        // keeps no texture; content coming back makes a fresh one.
+        FComposeFilter = rtl::MakeOwned<TZPLayerComposeFilter>();
     }
     if (FContentFilter) {
         // Set on every run, so the content filter renders again at every pre-render.

@@ -17,8 +17,10 @@
 
 #include <dlfcn.h>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -216,6 +218,34 @@ TEST(Packages, RefusedWhileAComponentOfItsClassesLives) {
     rtl::TObject* View = rtl::FindClass("TZPImageView")->CreateInstance(static_cast<rtl::TComponent*>(nullptr));
     EXPECT_EQ(PackageError([&] { rtl::UnloadPackage(Module); }), "Package libZephraSydney.so is in use");
     EXPECT_NE(rtl::GetClass("TZPImageView"), nullptr);
+    View->Free();
+    rtl::UnloadPackage(Module);
+    Before.ExpectRestored(Path);
+}
+
+// The kit's animation worker lives in the package: a view freed while its picture is still turning
+// must leave nothing that keeps the worker, so unloading stops it instead of hanging or leaving it
+// running in unmapped code.
+TEST(Packages, AViewFreedMidRotationLetsUnloadStopTheWorker) {
+    const std::string Path = PathOf("ZephraAlexandria");
+    const Baseline Before;
+    const win::HMODULE Module = design::LoadDesignPackage(Path);
+    const rtl::TClass ImageView = rtl::FindClass("TZPImageView");
+    const rtl::TRttiProperty* Angle = rtl::FindProperty(ImageView, "YRotationAngle");
+    ASSERT_NE(Angle, nullptr);
+    rtl::TObject* View = ImageView->CreateInstance(static_cast<rtl::TComponent*>(nullptr));
+    Angle->SetFloat(View, 60);
+    EXPECT_GT(Threads().size(), Before.ThreadNames.size()) << "the turn runs on the kit's worker";
+    // Let the worker step the turn a little, through the main thread, before the view goes.
+    double Turned = 0;
+    for (int Tries = 0; Tries < 1000 && Turned == 0; ++Tries) {
+        vcl::Application()->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Turned = Angle->GetFloat(View);
+    }
+    EXPECT_GT(Turned, 0);
+    EXPECT_LT(Turned, 60) << "the view is freed mid-turn";
+    EXPECT_EQ(PackageError([&] { rtl::UnloadPackage(Module); }), "Package libZephraAlexandria.so is in use");
     View->Free();
     rtl::UnloadPackage(Module);
     Before.ExpectRestored(Path);

@@ -262,17 +262,24 @@ TEST_F(ImageView, RotationsShowAtOnceWhileDesigningOrNotAnimatableAndAnimateAtRu
 TEST_F(ImageView, AnEmptyPictureFreesTheImageAndShowsTheBackground) {
     using d3d::seams::LiveObjects;
     using d3d::seams::ObjectKind;
+    MakeView(false);
     Frame();
-    ExpectRgb(At(80, 75), {0, 255, 0});
-    const size_t Showing = LiveObjects(ObjectKind::Texture2D);
-    vcl::TPicture Empty;
-    View->SetPicture(&Empty);
-    EXPECT_EQ(View->GetImage(), nullptr);
-    EXPECT_EQ(View->GetImageLayer()->GetContent(), nullptr);
-    Frame();
-    ExpectRgb(At(80, 75), Blue);
-    // The picture's texture goes; the image layer keeps its compose target for the next content.
-    EXPECT_EQ(LiveObjects(ObjectKind::Texture2D), Showing - 1);
+    const size_t Baseline = LiveObjects(ObjectKind::Texture2D);
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(testing::Message() << "round " << Round);
+        View->GetPicture()->SetGraphic(TwoHalves().get());
+        Frame();
+        ExpectRgb(At(80, 75), {0, 255, 0});
+        EXPECT_GT(LiveObjects(ObjectKind::Texture2D), Baseline);
+        vcl::TPicture Empty;
+        View->SetPicture(&Empty);
+        EXPECT_EQ(View->GetImage(), nullptr);
+        EXPECT_EQ(View->GetImageLayer()->GetContent(), nullptr);
+        Frame();
+        ExpectRgb(At(80, 75), Blue);
+        // Both the picture's texture and the image layer's compose target go.
+        EXPECT_EQ(LiveObjects(ObjectKind::Texture2D), Baseline);
+    }
 }
 
 TEST_F(ImageView, TheShadowFallsBelowThePicture) {
