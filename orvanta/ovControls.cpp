@@ -7,6 +7,7 @@
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/ScopeGuards.h"
@@ -246,23 +247,38 @@ inline uint32_t SourceOver(uint32_t S, uint32_t D) {
            (Mul255((D >> 8) & 0xFF, Keep) << 8) + Mul255(D & 0xFF, Keep);
 }
 
+bool Covers(const vcl::TRect& AOuter, const vcl::TRect& AInner) {
+    return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
+           AInner.Bottom <= AOuter.Bottom;
+}
+
+// Pixels Left..Right-1 of one row; empty when Left >= Right.
+struct TSpan {
+    int Left = 0, Right = 0;
+    bool Empty() const { return Left >= Right; }
+    bool Holds(const TSpan& A) const { return A.Empty() || (A.Left >= Left && A.Right <= Right); }
+    TSpan Joined(const TSpan& A) const {
+        return Empty() ? A : A.Empty() ? *this : TSpan{std::min(Left, A.Left), std::max(Right, A.Right)};
+    }
+    bool operator==(const TSpan&) const = default;
+};
+
 } // namespace
 
 // Everything a kept face holds. The under part is kept drawn on the background it was drawn on, so
-// laying it is a copy; the over part is kept alone and also drawn over the under part, so that
-// every pixel the dynamic content left alone takes the exact direct result and only pixels under
-// both get a blend. The face covers only the part of the control that was shown when it was built.
+// laying it is a copy; the over part is kept drawn over the under part, so that every pixel the
+// dynamic content left alone takes the exact direct result. Only pixels the dynamic content changed
+// need the over part alone, blended onto them: that is drawn, clipped, only on the rows and spans
+// dynamic content has reached so far, so building a face draws the over part about once, not
+// twice. The face covers only the part of the control that was shown when it was built.
 struct TovCustomControl::TFace {
     TFaceKey Key;
     vcl::TRect Extent;       // in the control's coordinates; each bitmap has its size
     vcl::TBitmap Background; // what the under part was drawn on
     vcl::TBitmap Under;      // the background with the under part
     vcl::TBitmap Composite;  // the under bitmap with the over part drawn on it
-    vcl::TBitmap Over;       // the over part alone, premultiplied, on transparent black
-    struct TRun {
-        int Y, Left, Right;
-    };
-    std::vector<TRun> OverRuns; // where the over part is not transparent, in the control's coordinates
+    vcl::TBitmap Over;       // the over part alone, premultiplied, on transparent black, where OverRows say
+    std::vector<TSpan> OverRows; // per row of the extent, in the control's x; empty until needed
 
     void Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, const vcl::TRect& AExtent,
                TovsCtrlState AState) {
@@ -274,46 +290,100 @@ struct TovCustomControl::TFace {
         AControl.DrawControlPart(Under.GetCanvas(), AState, ovfpUnder);
         CopyBitmap(Composite, Under, Origin, Extent);
         AControl.DrawControlPart(Composite.GetCanvas(), AState, ovfpOver);
-        Over.SetPixelFormat(vcl::pf32bit);
-        Over.SetAlphaFormat(vcl::afPremultiplied);
-        Over.SetSize(Extent.Width(), Extent.Height());
-        gdi::SetWindowOrgEx(Over.GetCanvas()->GetHandle(), Origin.X, Origin.Y, nullptr);
-        AControl.DrawControlPart(Over.GetCanvas(), AState, ovfpOver);
-        const TPixelRows Rows = PixelRows(Over);
-        const int W = Extent.Width();
-        for (int Y = 0; Y < Extent.Height() && Rows.Bits; ++Y) {
-            const uint32_t* Row = Rows.Row(Y);
-            for (int X = 0; X < W;) {
-                if (!Row[X]) {
-                    ++X;
-                    continue;
-                }
-                const int Left = X;
-                while (X < W && Row[X])
-                    ++X;
-                OverRuns.push_back({Y + Origin.Y, Left + Origin.X, X + Origin.X});
-            }
-        }
+        OverRows.assign(size_t(Extent.Height()), TSpan{});
     }
 
     // Onto a buffer of AShown (inside the extent) that holds the under part and the dynamic content.
-    void LayOver(vcl::TBitmap& ABuffer, const vcl::TRect& AShown) {
-        const TPixelRows Target = PixelRows(ABuffer), Plain = PixelRows(Under), Exact = PixelRows(Composite),
-                         Alone = PixelRows(Over);
-        if (!Target.Bits || !Plain.Bits || !Exact.Bits || !Alone.Bits)
+    void LayOver(TovCustomControl& AControl, vcl::TBitmap& ABuffer, const vcl::TRect& AShown,
+                 TovsCtrlState AState) {
+        const TPixelRows Target = PixelRows(ABuffer), Plain = PixelRows(Under), Exact = PixelRows(Composite);
+        if (!Target.Bits || !Plain.Bits || !Exact.Bits)
             return;
-        for (const TRun& R : OverRuns) {
-            if (R.Y < AShown.Top || R.Y >= AShown.Bottom)
+        const int X = AShown.Left - Extent.Left, W = AShown.Width();
+        // Where the dynamic content changed the under part, row by row.
+        std::vector<TSpan> Changed(size_t(AShown.Height()));
+        bool Missing = false;
+        for (int Y = AShown.Top; Y < AShown.Bottom; ++Y) {
+            const uint32_t* D = Target.Row(Y - AShown.Top);
+            const uint32_t* U = Plain.Row(Y - Extent.Top) + X;
+            if (std::memcmp(D, U, size_t(W) * sizeof(uint32_t)) == 0)
                 continue;
-            const int Left = std::max(R.Left, AShown.Left), Right = std::min(R.Right, AShown.Right);
-            if (Left >= Right)
-                continue;
-            uint32_t* D = Target.Row(R.Y - AShown.Top) + (Left - AShown.Left);
-            const int Y = R.Y - Extent.Top, X = Left - Extent.Left;
-            const uint32_t *U = Plain.Row(Y) + X, *C = Exact.Row(Y) + X, *O = Alone.Row(Y) + X;
-            for (int I = 0; I < Right - Left; ++I)
-                D[I] = D[I] == U[I] ? C[I] : SourceOver(O[I], D[I]);
+            int First = 0, Last = W - 1;
+            while (D[First] == U[First])
+                ++First;
+            while (D[Last] == U[Last])
+                --Last;
+            const TSpan Span{AShown.Left + First, AShown.Left + Last + 1};
+            Changed[size_t(Y - AShown.Top)] = Span;
+            Missing = Missing || !OverRows[size_t(Y - Extent.Top)].Holds(Span);
         }
+        if (Missing)
+            DrawOverAlone(AControl, AState, AShown.Top, Changed);
+        const TPixelRows Alone = PixelRows(Over);
+        for (int Y = AShown.Top; Y < AShown.Bottom; ++Y) {
+            uint32_t* D = Target.Row(Y - AShown.Top);
+            const uint32_t* C = Exact.Row(Y - Extent.Top) + X;
+            if (Changed[size_t(Y - AShown.Top)].Empty()) {
+                std::memcpy(D, C, size_t(W) * sizeof(uint32_t));
+                continue;
+            }
+            const uint32_t* U = Plain.Row(Y - Extent.Top) + X;
+            const uint32_t* O = Alone.Bits ? Alone.Row(Y - Extent.Top) + X : nullptr;
+            for (int I = 0; I < W; ++I)
+                D[I] = D[I] == U[I] ? C[I] : O ? SourceOver(O[I], D[I]) : D[I];
+        }
+    }
+
+private:
+    // The over part alone, drawn again on every row AChanged (from row ATop) reaches past what is
+    // drawn, over the joined span, and clipped to those spans: clipped drawing costs what it covers.
+    void DrawOverAlone(TovCustomControl& AControl, TovsCtrlState AState, int ATop, const std::vector<TSpan>& AChanged) {
+        if (Over.GetWidth() != Extent.Width() || Over.GetHeight() != Extent.Height()) {
+            Over.SetPixelFormat(vcl::pf32bit);
+            Over.SetAlphaFormat(vcl::afPremultiplied);
+            Over.SetSize(Extent.Width(), Extent.Height());
+            gdi::SetWindowOrgEx(Over.GetCanvas()->GetHandle(), Extent.Left, Extent.Top, nullptr);
+        }
+        const TPixelRows Rows = PixelRows(Over);
+        if (!Rows.Bits)
+            return;
+        // Rows to draw again with their new spans; they stay unusable until the drawing is done.
+        std::vector<std::pair<int, TSpan>> Redo;
+        for (size_t I = 0; I < AChanged.size(); ++I) {
+            const int Y = ATop + int(I);
+            TSpan& Drawn = OverRows[size_t(Y - Extent.Top)];
+            if (Drawn.Holds(AChanged[I]))
+                continue;
+            const TSpan Span = Drawn.Joined(AChanged[I]);
+            Drawn = TSpan{};
+            std::memset(Rows.Row(Y - Extent.Top) + (Span.Left - Extent.Left), 0,
+                        size_t(Span.Right - Span.Left) * sizeof(uint32_t));
+            Redo.emplace_back(Y, Span);
+        }
+        // One rectangle for each run of rows with the same span, in the bitmap's own pixels.
+        const auto Clip = gdi::CreateRectRgn(0, 0, 0, 0);
+        rtl::TScopeExit FreeClip([&] { gdi::DeleteObject(Clip); });
+        for (size_t I = 0; I < Redo.size();) {
+            size_t Next = I + 1;
+            while (Next < Redo.size() && Redo[Next].first == Redo[Next - 1].first + 1 &&
+                   Redo[Next].second == Redo[I].second)
+                ++Next;
+            const TSpan& S = Redo[I].second;
+            const auto Band = gdi::CreateRectRgn(S.Left - Extent.Left, Redo[I].first - Extent.Top,
+                                                S.Right - Extent.Left, Redo[Next - 1].first + 1 - Extent.Top);
+            gdi::CombineRgn(Clip, Clip, Band, gdi::RGN_OR);
+            gdi::DeleteObject(Band);
+            I = Next;
+        }
+        const win::HDC DC = Over.GetCanvas()->GetHandle();
+        const int Saved = gdi::SaveDC(DC);
+        {
+            rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+            gdi::ExtSelectClipRgn(DC, Clip, gdi::RGN_AND);
+            AControl.DrawControlPart(Over.GetCanvas(), AState, ovfpOver);
+        }
+        for (const auto& [Y, Span] : Redo)
+            OverRows[size_t(Y - Extent.Top)] = Span;
     }
 };
 
@@ -331,10 +401,6 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
                  ACtrlState,
                  FFaceGeneration,
                  GetFaceLayout()};
-    const auto Covers = [](const vcl::TRect& AOuter, const vcl::TRect& AInner) {
-        return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
-               AInner.Bottom <= AOuter.Bottom;
-    };
     if (!FFace || !(FFace->Key == Key) || !Covers(FFace->Extent, AShown) ||
         !SamePixels(FFace->Background, FFace->Extent.TopLeft(), *ABuffer, AShown.TopLeft(), AShown)) {
         // Built in a fresh object: a part that raises leaves no half-built face behind.
@@ -346,7 +412,7 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
     }
     CopyPixels(*ABuffer, AShown.TopLeft(), FFace->Under, FFace->Extent.TopLeft(), AShown);
     DrawControlPart(ABuffer->GetCanvas(), ACtrlState, ovfpDynamic);
-    FFace->LayOver(*ABuffer, AShown);
+    FFace->LayOver(*this, *ABuffer, AShown, ACtrlState);
 }
 
 TovCustomControl::~TovCustomControl() = default;

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gdip::detail {
 
 namespace {
@@ -109,6 +112,8 @@ public:
 
     QPainter* Painter() const { return FPainter; }
     QSize Size() const { return FSize; }
+    // In device pixels: nothing outside it can be drawn, whatever clip paths narrow it further.
+    QRegion ClipRegion() const { return FWant.WholeSurface ? QRegion(QRect(QPoint(0, 0), FSize)) : FWant.Base; }
 
     // Transform, hints and composition for one call; AShift moves the world in device pixels after
     // the world transform, as the pixel-offset mode does. The clip follows in ApplyClip, once
@@ -200,6 +205,40 @@ void Fill(TGraphicsState& AState, const TRequest& ARequest) {
     P.drawPath(*ARequest.Shape);
 }
 
+// Whether an ellipse's outline misses every rectangle of AClip (device pixels) because each lies in
+// the ring's hole, as when only the middle of a framed dial is drawn again: building the outline of
+// a thick or smooth ring costs far more than rasterising it, and clipping saves only the latter.
+// A rectangle maps to a convex figure in world space, so its corners decide.
+bool ClipInsideEllipseHole(const TRequest& ARequest, const TGPPenData& APen, const QTransform& AToDevice,
+                           const QRegion& AClip) {
+    if (ARequest.Op != TGPOp::DrawEllipse || ARequest.Args.size() != 4 || AClip.isEmpty() ||
+        AToDevice.type() > QTransform::TxShear)
+        return false;
+    const qreal M11 = AToDevice.m11(), M12 = AToDevice.m12(), M21 = AToDevice.m21(), M22 = AToDevice.m22();
+    const qreal Sum = M11 * M11 + M12 * M12 + M21 * M21 + M22 * M22, Det = M11 * M22 - M12 * M21;
+    const qreal SmallestScale =
+        std::sqrt(std::max<qreal>(0, (Sum - std::sqrt(std::max<qreal>(0, Sum * Sum - 4 * Det * Det))) / 2));
+    if (!(SmallestScale > 1e-6))
+        return false;
+    // The whole pen width (inset pens lie wholly inside), plus two device pixels for smoothing.
+    const qreal Reach = std::max<qreal>(APen.Width, 0) + 2 / SmallestScale;
+    const qreal A = ARequest.Args[2] / 2 - Reach, B = ARequest.Args[3] / 2 - Reach;
+    if (!(A > 0 && B > 0))
+        return false;
+    const qreal CX = ARequest.Args[0] + ARequest.Args[2] / 2, CY = ARequest.Args[1] + ARequest.Args[3] / 2;
+    const QTransform ToWorld = AToDevice.inverted();
+    for (const QRect& R : AClip) {
+        const QRectF Box(R);
+        for (const QPointF& Corner : {Box.topLeft(), Box.topRight(), Box.bottomLeft(), Box.bottomRight()}) {
+            const QPointF P = ToWorld.map(Corner);
+            const qreal DX = (P.x() - CX) / A, DY = (P.y() - CY) / B;
+            if (!(DX * DX + DY * DY < 1))
+                return false;
+        }
+    }
+    return true;
+}
+
 void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     const TGPPenData& Pen = ARequest.Pen->GetData();
     if ((Pen.Brush && !BrushPaints(*Pen.Brush)) || !ARequest.Shape)
@@ -208,6 +247,8 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     if (!Scope.Painter())
         return;
     Scope.Prepare(ShapeShift(AState));
+    if (ClipInsideEllipseHole(ARequest, Pen, Scope.Painter()->transform(), Scope.ClipRegion()))
+        return;
     QPainterPath GradientArea;
     if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))
         Scope.IntersectClip(GradientArea);
