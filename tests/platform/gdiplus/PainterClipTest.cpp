@@ -75,5 +75,56 @@ TEST(GdipPainterClip, GradientAreaNarrowsOnlyItsOwnCall) {
     EXPECT_EQ(Canvas.Pixel(8, 8), BluePixel);
 }
 
+// A ring drawn through a small DC clip paints inside the clip exactly what it paints unclipped: a
+// clip lying in the ring's hole may skip the outline, but one that reaches the ring's smoothed inner
+// edge must not. Small squares walk from the centre out across the ring under each pen and transform.
+TEST(GdipPainterClip, ARingUnderASmallClipPaintsWhatItPaintsUnclipped) {
+    struct Case {
+        const char* Name;
+        REAL Width;
+        PenAlignment Alignment;
+        std::function<void(TGPGraphics&)> Transform;
+    };
+    const std::vector<Case> Cases = {
+        {"thin", 1, PenAlignmentCenter, [](TGPGraphics&) {}},
+        {"thick", 6, PenAlignmentCenter, [](TGPGraphics&) {}},
+        {"thinnest", 0, PenAlignmentCenter, [](TGPGraphics&) {}},
+        {"inset", 6, PenAlignmentInset, [](TGPGraphics&) {}},
+        {"scaled", 2, PenAlignmentCenter, [](TGPGraphics& G) { G.ScaleTransform(1.5f, 0.75f); }},
+        {"turned", 3, PenAlignmentCenter,
+         [](TGPGraphics& G) { G.TranslateTransform(32, 32), G.RotateTransform(30), G.TranslateTransform(-32, -32); }},
+    };
+    auto DrawRing = [](TCanvas& C, const Case& K) {
+        K.Transform(C.G());
+        TGPPen Pen(0xFF000000, K.Width);
+        Pen.SetAlignment(K.Alignment);
+        ASSERT_EQ(C.G().DrawEllipse(&Pen, 8.0f, 12.0f, 48.0f, 40.0f), Ok);
+    };
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TCanvas Whole;
+        DrawRing(Whole, K);
+        int Empty = 0;
+        for (int Step = 0; Step <= 28; ++Step) {
+            SCOPED_TRACE(testing::Message() << "square at " << 30 + Step);
+            const int X = 30 + Step, Y = 30 + Step / 2;
+            TCanvas Part;
+            ASSERT_NE(gdi::IntersectClipRect(Part.DC(), X, Y, X + 4, Y + 4), 0);
+            DrawRing(Part, K);
+            bool Ink = false;
+            for (int PY = 0; PY < 64; ++PY)
+                for (int PX = 0; PX < 64; ++PX) {
+                    const bool Inside = PX >= X && PX < X + 4 && PY >= Y && PY < Y + 4;
+                    const uint32_t Expected = Inside ? Whole.Pixel(PX, PY) : White;
+                    ASSERT_EQ(Part.Pixel(PX, PY), Expected) << "at " << PX << ", " << PY;
+                    Ink = Ink || (Inside && Expected != White);
+                }
+            Empty += Ink ? 0 : 1;
+        }
+        EXPECT_GT(Empty, 0) << "some squares lie in the hole";
+        EXPECT_LT(Empty, 29) << "some squares meet the ring";
+    }
+}
+
 } // namespace
 } // namespace gdip::test
