@@ -403,8 +403,10 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
                  GetFaceLayout()};
     if (!FFace || !(FFace->Key == Key) || !Covers(FFace->Extent, AShown) ||
         !SamePixels(FFace->Background, FFace->Extent.TopLeft(), *ABuffer, AShown.TopLeft(), AShown)) {
-        // Built in a fresh object: a part that raises leaves no half-built face behind.
-        auto Face = std::make_unique<TFace>();
+        // The old face's bitmaps are drawn over whole, so a rebuild at the same size reuses their
+        // memory. The face is out of FFace while it builds: a part that raises leaves no half-built
+        // face behind.
+        std::unique_ptr<TFace> Face = FFace ? std::move(FFace) : std::make_unique<TFace>();
         Face->Key = std::move(Key);
         Face->Build(*this, *ABuffer, AShown, ACtrlState);
         FFace = std::move(Face);
