@@ -337,7 +337,8 @@ struct TovCustomControl::TFace {
 private:
     // The over part alone, drawn again on every row AChanged (from row ATop) reaches past what is
     // drawn, over the joined span, and clipped to those spans: clipped drawing costs what it covers.
-    void DrawOverAlone(TovCustomControl& AControl, TovsCtrlState AState, int ATop, const std::vector<TSpan>& AChanged) {
+    void DrawOverAlone(TovCustomControl& AControl, TovsCtrlState AState, int ATop,
+                       const std::vector<TSpan>& AChanged) {
         if (Over.GetWidth() != Extent.Width() || Over.GetHeight() != Extent.Height()) {
             Over.SetPixelFormat(vcl::pf32bit);
             Over.SetAlphaFormat(vcl::afPremultiplied);
@@ -369,8 +370,9 @@ private:
                    Redo[Next].second == Redo[I].second)
                 ++Next;
             const TSpan& S = Redo[I].second;
-            const auto Band = gdi::CreateRectRgn(S.Left - Extent.Left, Redo[I].first - Extent.Top,
-                                                S.Right - Extent.Left, Redo[Next - 1].first + 1 - Extent.Top);
+            const auto Band =
+                gdi::CreateRectRgn(S.Left - Extent.Left, Redo[I].first - Extent.Top, S.Right - Extent.Left,
+                                   Redo[Next - 1].first + 1 - Extent.Top);
             gdi::CombineRgn(Clip, Clip, Band, gdi::RGN_OR);
             gdi::DeleteObject(Band);
             I = Next;

@@ -113,7 +113,9 @@ public:
     QPainter* Painter() const { return FPainter; }
     QSize Size() const { return FSize; }
     // In device pixels: nothing outside it can be drawn, whatever clip paths narrow it further.
-    QRegion ClipRegion() const { return FWant.WholeSurface ? QRegion(QRect(QPoint(0, 0), FSize)) : FWant.Base; }
+    QRegion ClipRegion() const {
+        return FWant.WholeSurface ? QRegion(QRect(QPoint(0, 0), FSize)) : FWant.Base;
+    }
 
     // Transform, hints and composition for one call; AShift moves the world in device pixels after
     // the world transform, as the pixel-offset mode does. The clip follows in ApplyClip, once

@@ -92,7 +92,9 @@ TEST(GdipPainterClip, ARingUnderASmallClipPaintsWhatItPaintsUnclipped) {
         {"inset", 6, PenAlignmentInset, [](TGPGraphics&) {}},
         {"scaled", 2, PenAlignmentCenter, [](TGPGraphics& G) { G.ScaleTransform(1.5f, 0.75f); }},
         {"turned", 3, PenAlignmentCenter,
-         [](TGPGraphics& G) { G.TranslateTransform(32, 32), G.RotateTransform(30), G.TranslateTransform(-32, -32); }},
+         [](TGPGraphics& G) {
+             G.TranslateTransform(32, 32), G.RotateTransform(30), G.TranslateTransform(-32, -32);
+         }},
     };
     auto DrawRing = [](TCanvas& C, const Case& K) {
         K.Transform(C.G());
