@@ -215,8 +215,7 @@ TEST(Packages, RefusedWhileAComponentOfItsClassesLives) {
     const std::string Path = PathOf("ZephraSydney");
     const Baseline Before;
     const win::HMODULE Module = design::LoadDesignPackage(Path);
-    rtl::TObject* View =
-        rtl::FindClass("TZPImageView")->CreateInstance(static_cast<rtl::TComponent*>(nullptr));
+    rtl::TObject* View = rtl::FindClass("TZPImageView")->CreateInstance(static_cast<rtl::TComponent*>(nullptr));
     EXPECT_EQ(PackageError([&] { rtl::UnloadPackage(Module); }), "Package libZephraSydney.so is in use");
     EXPECT_NE(rtl::GetClass("TZPImageView"), nullptr);
     View->Free();
