@@ -147,6 +147,7 @@ constexpr win::UINT UDN_DELTAPOS = UDN_FIRST - 1;
 constexpr win::UINT RBN_HEIGHTCHANGE = RBN_FIRST - 0;
 constexpr win::UINT RBN_BEGINDRAG = RBN_FIRST - 4;
 constexpr win::UINT RBN_ENDDRAG = RBN_FIRST - 5;
+constexpr win::UINT RBN_CHEVRONPUSHED = RBN_FIRST - 10;
 
 // Status bar notices.
 constexpr win::UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
