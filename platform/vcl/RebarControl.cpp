@@ -78,21 +78,6 @@ bool Visible(const TBand& B) {
     return !(B.Style & RBBS_HIDDEN);
 }
 
-int TextWidth(HWND Wnd, const TRebar& R, const std::string& AText) {
-    if (AText.empty())
-        return 0;
-    const HDC DC = GetDC(Wnd);
-    if (!DC)
-        return 0;
-    const HGDIOBJ Old =
-        gdi::SelectObject(DC, R.Font ? gdi::HGDIOBJ(R.Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    SIZE Size{0, 0};
-    gdi::GetTextExtentPoint32(DC, AText.c_str(), int(AText.size()), &Size);
-    gdi::SelectObject(DC, Old);
-    ReleaseDC(Wnd, DC);
-    return Size.cx;
-}
-
 int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
     if (B.HeaderSize >= 0)
         return B.HeaderSize;
@@ -103,7 +88,7 @@ int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
         Header += IsVertical(Wnd) ? ImageH + RebarImageGapVert : ImageW + RebarImageGap;
     }
     if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE))
-        Header += TextWidth(Wnd, R, B.Text) + RebarTextGap;
+        Header += detail::TextWidthOn(Wnd, R.Font, B.Text) + RebarTextGap;
     return Header;
 }
 

@@ -120,9 +120,9 @@ struct NMREBARCHEVRON {
     win::NMHDR hdr;
     win::UINT uBand = 0;
     win::UINT wID = 0;
-    win::LPARAM lParam = 0;    // the band's
-    win::RECT rc{};            // the chevron, in the bar's client coordinates
-    win::LPARAM lParamNM = 0;  // RB_PUSHCHEVRON's lParam; 0 for a press
+    win::LPARAM lParam = 0;   // the band's
+    win::RECT rc{};           // the chevron, in the bar's client coordinates
+    win::LPARAM lParamNM = 0; // RB_PUSHCHEVRON's lParam; 0 for a press
 };
 
 // The chevron button's length along the bar.

@@ -72,21 +72,6 @@ bool HasArrowPart(const TToolBar& T, const TButton& B) {
     return ((B.Style & BTNS_DROPDOWN) && (T.ExStyle & TBSTYLE_EX_DRAWDDARROWS)) || (B.Style & BTNS_WHOLEDROPDOWN);
 }
 
-int TextWidth(HWND Wnd, const TToolBar& T, const std::string& AText) {
-    if (AText.empty())
-        return 0;
-    const HDC DC = GetDC(Wnd);
-    if (!DC)
-        return 0;
-    const HGDIOBJ Old =
-        gdi::SelectObject(DC, T.Font ? gdi::HGDIOBJ(T.Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    SIZE Size{0, 0};
-    gdi::GetTextExtentPoint32(DC, AText.c_str(), int(AText.size()), &Size);
-    gdi::SelectObject(DC, Old);
-    ReleaseDC(Wnd, DC);
-    return Size.cx;
-}
-
 // The image list's image size, 0 x 0 without a list.
 SIZE ImageSize(const TToolBar& T) {
     int W = 0, H = 0;
@@ -102,7 +87,8 @@ bool IsListText(HWND Wnd, const TButton& B) {
 // A list-style button's width for its image and text side by side.
 int ListWidth(HWND Wnd, const TToolBar& T, const TButton& B) {
     const int Image = ImageSize(T).cx;
-    return ToolBarListMargin + (Image ? Image + ToolBarListGap : 0) + TextWidth(Wnd, T, B.Text) + ToolBarListMargin;
+    return ToolBarListMargin + (Image ? Image + ToolBarListGap : 0) +
+           detail::TextWidthOn(Wnd, T.Font, B.Text) + ToolBarListMargin;
 }
 
 int WidthOf(const TToolBar& T, const TButton& B, int AFaceWidth) {
@@ -348,19 +334,20 @@ void PaintButton(HWND Wnd, HDC DC, const TToolBar& T, int AIndex, LRESULT AFlags
     const bool Hot = T.Hot == AIndex && Enabled;
     const bool Edges = !(AFlags & TBCDRF_NOEDGES);
     const TButtonParts Parts = PartsOf(Wnd, T, B);
-    if (HasArrowPart(T, B)) {
-        const RECT Arrow{Parts.Main.right, R.top, R.right, R.bottom};
-        if (Edges && !(B.Style & BTNS_WHOLEDROPDOWN))
-            DrawFace(DC, Arrow, Flat, Hot, false, false);
-        DrawArrowGlyph(DC, Arrow, Enabled);
-    }
+    const RECT Arrow{Parts.Main.right, R.top, R.right, R.bottom};
+    if (Edges && HasArrowPart(T, B) && !(B.Style & BTNS_WHOLEDROPDOWN))
+        DrawFace(DC, Arrow, Flat, Hot, false, false);
+    // A whole drop-down's face spans its arrow part: the glyph goes on top of it.
     if (Edges)
         DrawFace(DC, (B.Style & BTNS_WHOLEDROPDOWN) ? R : Parts.Main, Flat, Hot, Enabled && Pressed, Checked);
+    if (HasArrowPart(T, B))
+        DrawArrowGlyph(DC, Arrow, Enabled);
     const int Shift = Pressed && Enabled && !(AFlags & TBCDRF_NOOFFSET) ? 1 : 0;
     gdi::HIMAGELIST List = !Enabled && T.DisabledImages ? T.DisabledImages : Hot && T.HotImages ? T.HotImages : T.Images;
-    if (List && B.Image >= 0 && B.Image < gdi::ImageList_GetImageCount(List) && Parts.Image.right > Parts.Image.left)
-        gdi::ImageList_DrawEx(List, B.Image, DC, Parts.Image.left + Shift, Parts.Image.top + Shift, 0, 0, gdi::CLR_NONE,
-                              gdi::CLR_DEFAULT,
+    if (List && B.Image >= 0 && B.Image < gdi::ImageList_GetImageCount(List) &&
+        Parts.Image.right > Parts.Image.left)
+        gdi::ImageList_DrawEx(List, B.Image, DC, Parts.Image.left + Shift, Parts.Image.top + Shift, 0, 0,
+                              gdi::CLR_NONE, gdi::CLR_DEFAULT,
                               gdi::ILD_TRANSPARENT | (Enabled || T.DisabledImages ? 0 : gdi::ILD_BLEND50));
     if (!B.Text.empty()) {
         RECT TextRect{Parts.Text.left + Shift, Parts.Text.top + Shift, Parts.Text.right + Shift,
@@ -369,8 +356,9 @@ void PaintButton(HWND Wnd, HDC DC, const TToolBar& T, int AIndex, LRESULT AFlags
         const bool Below = !Beside && Parts.Image.bottom > Parts.Image.top;
         gdi::SetTextColor(DC, ATextColor);
         gdi::DrawText(DC, B.Text.c_str(), int(B.Text.size()), &TextRect,
-                      gdi::DT_SINGLELINE | (Beside ? gdi::DT_LEFT | gdi::DT_VCENTER
-                                                   : gdi::DT_CENTER | (Below ? gdi::DT_TOP : gdi::DT_VCENTER)));
+                      gdi::DT_SINGLELINE |
+                          (Beside ? gdi::DT_LEFT | gdi::DT_VCENTER
+                                  : gdi::DT_CENTER | (Below ? gdi::DT_TOP : gdi::DT_VCENTER)));
     }
 }
 

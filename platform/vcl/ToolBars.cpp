@@ -182,7 +182,8 @@ RTL_DESCRIBE(TToolBar, B) {
                    &TToolBar::OnAdvancedCustomDrawButton);
 }
 
-TToolBar::TToolBar(rtl::TComponent* AOwner) : TToolWindow(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+TToolBar::TToolBar(rtl::TComponent* AOwner)
+    : TToolWindow(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
     FCanvas->SetControl(this);
     FControlStyle.Include(csAcceptsControls);
     FControlStyle.Include(csOpaque);
@@ -453,8 +454,8 @@ bool TToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, T
 namespace {
 
 // The window's TBCDRF_* bits for each flag, in the flags' order.
-constexpr win::LRESULT CustomDrawFlagBits[] = {TBCDRF_NOEDGES, TBCDRF_HILITEHOTTRACK, TBCDRF_NOOFFSET, TBCDRF_NOMARK,
-                                               TBCDRF_NOETCHEDEFFECT};
+constexpr win::LRESULT CustomDrawFlagBits[] = {TBCDRF_NOEDGES, TBCDRF_HILITEHOTTRACK, TBCDRF_NOOFFSET,
+                                               TBCDRF_NOMARK, TBCDRF_NOETCHEDEFFECT};
 
 } // namespace
 
@@ -488,7 +489,8 @@ win::LRESULT TToolBar::CustomDrawNotice(NMTBCUSTOMDRAW& ADraw) {
     FCanvas->GetFont()->SetColor(TColor(ADraw.clrText));
     const TColor TextBefore = FCanvas->GetFont()->GetColor();
     TTBCustomDrawFlags Flags;
-    const bool DefaultDraw = CustomDrawButton(Button, TCustomDrawState::FromMask(Cd.uItemState), Stage, Flags);
+    const bool DefaultDraw =
+        CustomDrawButton(Button, TCustomDrawState::FromMask(Cd.uItemState), Stage, Flags);
     if (Stage == cdPostPaint)
         return CDRF_DODEFAULT;
     if (FCanvas->GetFont()->GetColor() != TextBefore)

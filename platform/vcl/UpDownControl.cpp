@@ -94,7 +94,8 @@ std::string FormatPosition(HWND Wnd, const TUpDown& S) {
         return Text;
     }
     char Digits[16];
-    const int Count = std::snprintf(Digits, sizeof Digits, "%lld", S.Pos < 0 ? -(long long)S.Pos : (long long)S.Pos);
+    const int Count =
+        std::snprintf(Digits, sizeof Digits, "%lld", S.Pos < 0 ? -(long long)S.Pos : (long long)S.Pos);
     const bool Thousands = !Has(Wnd, UDS_NOTHOUSANDS);
     int Out = 0;
     if (S.Pos < 0)

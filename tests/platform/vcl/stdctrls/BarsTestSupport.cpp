@@ -65,14 +65,14 @@ std::string DescribeNotify(const win::NMHDR& H) {
     if (H.code == vcl::RBN_CHEVRONPUSHED) {
         const auto& N = reinterpret_cast<const vcl::NMREBARCHEVRON&>(H);
         return S + "RBN_CHEVRONPUSHED " + std::to_string(N.uBand) + " " + std::to_string(N.wID) + " " +
-               std::to_string(N.rc.left) + "," + std::to_string(N.rc.top) + "," + std::to_string(N.rc.right) + "," +
-               std::to_string(N.rc.bottom);
+               std::to_string(N.rc.left) + "," + std::to_string(N.rc.top) + "," + std::to_string(N.rc.right) +
+               "," + std::to_string(N.rc.bottom);
     }
     if (H.code == vcl::NM_CUSTOMDRAW) {
         const auto& N = reinterpret_cast<const vcl::NMCUSTOMDRAW&>(H);
-        const char* Stage = N.dwDrawStage == vcl::CDDS_PREPAINT       ? "PREPAINT"
-                            : N.dwDrawStage == vcl::CDDS_POSTPAINT    ? "POSTPAINT"
-                            : N.dwDrawStage == vcl::CDDS_ITEMPREPAINT ? "ITEMPREPAINT"
+        const char* Stage = N.dwDrawStage == vcl::CDDS_PREPAINT        ? "PREPAINT"
+                            : N.dwDrawStage == vcl::CDDS_POSTPAINT     ? "POSTPAINT"
+                            : N.dwDrawStage == vcl::CDDS_ITEMPREPAINT  ? "ITEMPREPAINT"
                             : N.dwDrawStage == vcl::CDDS_ITEMPOSTPAINT ? "ITEMPOSTPAINT"
                                                                        : "?";
         std::string Line = S + "CUSTOMDRAW " + Stage;

@@ -201,7 +201,7 @@ TEST_F(RebarTest, ChevronShowsWhileTheChildGetsLessThanItsIdealWidthAndAPressNot
     const struct {
         win::UINT Style;
         int Ideal, Width;
-        const char* Child;         // band 0's child
+        const char* Child;            // band 0's child
         std::vector<std::string> Log; // after a press at x 140
     } Cases[] = {
         // Room 140 < 200: the chevron takes 136..150.

@@ -312,7 +312,7 @@ TEST_F(ToolBarCustomDraw, StagesComeForTheButtonsInTheClipAsTheAnswersAsk) {
     Repaint(Bar);
     // No stage for the separator (2); states: disabled 4, checked 8.
     const std::vector<std::string> All = {
-        "0 NOTIFY CUSTOMDRAW PREPAINT",       "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 0 0",
+        "0 NOTIFY CUSTOMDRAW PREPAINT",         "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 0 0",
         "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 1 4", "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 3 0",
         "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 4 8", "0 NOTIFY CUSTOMDRAW ITEMPOSTPAINT 4 8",
         "0 NOTIFY CUSTOMDRAW POSTPAINT"};
@@ -321,7 +321,8 @@ TEST_F(ToolBarCustomDraw, StagesComeForTheButtonsInTheClipAsTheAnswersAsk) {
     Parent.Log.clear();
     const win::RECT Third = ItemRect(Bar, 3);
     Repaint(Bar, &Third);
-    const std::vector<std::string> One = {"0 NOTIFY CUSTOMDRAW PREPAINT", "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 3 0",
+    const std::vector<std::string> One = {"0 NOTIFY CUSTOMDRAW PREPAINT",
+                                          "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 3 0",
                                           "0 NOTIFY CUSTOMDRAW POSTPAINT"};
     EXPECT_EQ(Parent.Log, One);
 
@@ -365,8 +366,7 @@ TEST_F(ToolBarCustomDraw, ItemAnswersShapeTheButtonsDrawing) {
              for (int X = Check.left; X < Check.right; X += 3)
                  EXPECT_EQ(P.Rgb(X, 11), 0xFF00FFu) << X;
          }},
-        {"default: the checked face's edge",
-         [](NMTBCUSTOMDRAW&) -> win::LRESULT { return CDRF_DODEFAULT; },
+        {"default: the checked face's edge", [](NMTBCUSTOMDRAW&) -> win::LRESULT { return CDRF_DODEFAULT; },
          [&](const win::TPixelImage& P) { EXPECT_NE(P.Rgb(Check.left, 11), P.Rgb(Check.left - 5, 11)); }},
         {"no edges: the bar's face where the edge was",
          [](NMTBCUSTOMDRAW&) -> win::LRESULT { return TBCDRF_NOEDGES; },
@@ -386,7 +386,9 @@ TEST_F(ToolBarCustomDraw, ItemAnswersShapeTheButtonsDrawing) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        ItemPrePaint = [&](NMTBCUSTOMDRAW& D) { return D.nmcd.dwItemSpec == 4 ? C.Answer(D) : CDRF_DODEFAULT; };
+        ItemPrePaint = [&](NMTBCUSTOMDRAW& D) {
+            return D.nmcd.dwItemSpec == 4 ? C.Answer(D) : CDRF_DODEFAULT;
+        };
         Repaint(Bar);
         C.Expect(GrabClient(Bar));
     }
@@ -399,7 +401,8 @@ TEST_F(ToolBarCustomDraw, ABarDestroyedByItsParentDuringAStageStopsPainting) {
     };
     Repaint(Bar);
     EXPECT_FALSE(win::IsWindow(Bar));
-    const std::vector<std::string> Expected = {"0 NOTIFY CUSTOMDRAW PREPAINT", "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 0 0"};
+    const std::vector<std::string> Expected = {"0 NOTIFY CUSTOMDRAW PREPAINT",
+                                               "0 NOTIFY CUSTOMDRAW ITEMPREPAINT 0 0"};
     EXPECT_EQ(Parent.Log, Expected);
 }
 
@@ -513,6 +516,10 @@ struct TDrawSink : rtl::TObject {
             DefaultDraw = false;
         }
     }
+    void SimpleBarDraw(TToolBar*, const TRect&, bool&) { Events.push_back("bar"); }
+    void SimpleButtonDraw(TToolBar*, TToolButton* AButton, TCustomDrawState, bool&) {
+        Events.push_back(std::to_string(AButton->GetIndex()));
+    }
 };
 
 TEST_F(ToolBarTest, CustomDrawHandlersRunAroundTheBarAndEachButton) {
@@ -524,8 +531,9 @@ TEST_F(ToolBarTest, CustomDrawHandlersRunAroundTheBarAndEachButton) {
     Pump();
     Draw.Events.clear();
     Bar->Repaint();
-    const std::vector<std::string> Expected = {"bar pre", "0 pre", "0 post", "1 pre", "1 post", "3 pre", "3 post",
-                                               "4 pre checked", "4 post checked", "bar post"};
+    const std::vector<std::string> Expected = {"bar pre",        "0 pre",   "0 post", "1 pre",
+                                               "1 post",         "3 pre",   "3 post", "4 pre checked",
+                                               "4 post checked", "bar post"};
     EXPECT_EQ(Draw.Events, Expected);
     const win::TPixelImage Pixels = GrabClient(Bar->GetHandle());
     const TRect Skipped = Bar->GetButton(1)->GetBoundsRect();
@@ -538,6 +546,17 @@ TEST_F(ToolBarTest, CustomDrawHandlersRunAroundTheBarAndEachButton) {
     Bar->Repaint();
     const std::vector<std::string> Only = {"bar pre"};
     EXPECT_EQ(Draw.Events, Only);
+}
+
+TEST_F(ToolBarTest, PlainCustomDrawHandlersHearOnlyThePaintsStart) {
+    TDrawSink Draw;
+    Bar->OnCustomDraw = TTBCustomDrawEvent::Make<&TDrawSink::SimpleBarDraw>(&Draw);
+    Bar->OnCustomDrawButton = TTBCustomDrawBtnEvent::Make<&TDrawSink::SimpleButtonDraw>(&Draw);
+    Pump();
+    Draw.Events.clear();
+    Bar->Repaint();
+    const std::vector<std::string> Expected = {"bar", "0", "1", "3", "4"};
+    EXPECT_EQ(Draw.Events, Expected);
 }
 
 TEST_F(ToolBarTest, EachButtonShowsItsOwnHint) {

@@ -171,8 +171,8 @@ protected:
         win::GetWindowRect(Wnd, &R);
         win::POINT P{R.left, R.top};
         win::ScreenToClient(Parent.Handle(), &P);
-        return std::to_string(P.x) + "," + std::to_string(P.y) + " " + std::to_string(R.right - R.left) + "x" +
-               std::to_string(R.bottom - R.top);
+        return std::to_string(P.x) + "," + std::to_string(P.y) + " " + std::to_string(R.right - R.left) +
+               "x" + std::to_string(R.bottom - R.top);
     }
 
     TRecordingParent Parent;
@@ -205,8 +205,10 @@ TEST_F(UpDownBuddy, WritesThePositionIntoTheBuddyAndReadsItBack) {
         int Pos;
         const char* Text;
     } Writes[] = {
-        {UDS_SETBUDDYINT, 1234567, "1,234,567"}, {UDS_SETBUDDYINT, -1000, "-1,000"},
-        {UDS_SETBUDDYINT, 999, "999"},           {UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 1234567, "1234567"},
+        {UDS_SETBUDDYINT, 1234567, "1,234,567"},
+        {UDS_SETBUDDYINT, -1000, "-1,000"},
+        {UDS_SETBUDDYINT, 999, "999"},
+        {UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 1234567, "1234567"},
         {0, 1234, ""},
     };
     for (const auto& C : Writes) {
@@ -222,8 +224,11 @@ TEST_F(UpDownBuddy, WritesThePositionIntoTheBuddyAndReadsItBack) {
         const char* Text;
         int Pos;
         bool Error;
-    } Reads[] = {{"12,345", 12345, false},         {"-7", -7, false}, {"25,000,000", 10000000, false},
-                 {"abc", 10000000, true}, {"", 10000000, true}};
+    } Reads[] = {{"12,345", 12345, false},
+                 {"-7", -7, false},
+                 {"25,000,000", 10000000, false},
+                 {"abc", 10000000, true},
+                 {"", 10000000, true}};
     for (const auto& C : Reads) {
         SCOPED_TRACE(C.Text);
         win::SetWindowText(Edit, C.Text);
@@ -232,6 +237,13 @@ TEST_F(UpDownBuddy, WritesThePositionIntoTheBuddyAndReadsItBack) {
         EXPECT_EQ(Error != 0, C.Error);
         EXPECT_EQ(win::HIWORD(win::DWORD(win::SendMessage(Wnd, UDM_GETPOS, 0, 0))) != 0, C.Error);
     }
+    // Base 16 writes and reads hex digits.
+    win::SendMessage(Wnd, UDM_SETBASE, 16, 0);
+    win::SendMessage(Wnd, UDM_SETPOS32, 0, 255);
+    EXPECT_EQ(Text(), "0xFF");
+    win::SetWindowText(Edit, "0x1A");
+    EXPECT_EQ(win::SendMessage(Wnd, UDM_GETPOS32, 0, 0), 26);
+    win::SendMessage(Wnd, UDM_SETBASE, 10, 0);
     // A step starts from what the buddy says.
     win::SetWindowText(Edit, "41");
     Press(Wnd, 8, 3);
@@ -250,8 +262,9 @@ TEST_F(UpDownBuddy, ArrowKeysInTheBuddyStepOnlyWithArrowKeys) {
         const bool Keys = Style & UDS_ARROWKEYS;
         EXPECT_EQ(PositionOf(Wnd), Keys ? 6 : 5);
         // Each step: the notice and the scroll (the edit's own commands aside).
-        const auto Steps = std::count_if(Parent.Log.begin(), Parent.Log.end(),
-                                         [](const std::string& E) { return E.find("COMMAND") == std::string::npos; });
+        const auto Steps = std::count_if(Parent.Log.begin(), Parent.Log.end(), [](const std::string& E) {
+            return E.find("COMMAND") == std::string::npos;
+        });
         EXPECT_EQ(Steps, Keys ? 6 : 0);
         // Gone with its up-down: the buddy keeps its keys to itself again.
         win::DestroyWindow(Wnd);
