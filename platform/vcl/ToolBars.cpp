@@ -463,10 +463,14 @@ win::LRESULT TToolBar::CustomDrawNotice(NMTBCUSTOMDRAW& ADraw) {
     const NMCUSTOMDRAW& Cd = ADraw.nmcd;
     const TCustomDrawStage Stage = (Cd.dwDrawStage & 0xFFFF) == CDDS_POSTPAINT ? cdPostPaint : cdPrePaint;
     const TRect R(Cd.rc.left, Cd.rc.top, Cd.rc.right, Cd.rc.bottom);
+    const TCustomDrawTarget Target = (Cd.dwDrawStage & CDDS_ITEM) ? dtItem : dtControl;
+    // Every paint asks: a bar without handlers answers before touching its canvas.
+    if (!IsCustomDrawn(dtItem, cdPrePaint) && (Target == dtItem || !IsCustomDrawn(dtControl, cdPrePaint)))
+        return CDRF_DODEFAULT;
     const detail::TCanvasOnDC On(FCanvas.get(), Cd.hdc);
     FCanvas->GetFont()->Assign(GetFont());
     FCanvas->GetBrush()->SetColor(GetColor());
-    if (!(Cd.dwDrawStage & CDDS_ITEM)) {
+    if (Target == dtControl) {
         if (Stage == cdPostPaint) {
             if (IsCustomDrawn(dtControl, cdPostPaint))
                 CustomDraw(R, cdPostPaint);

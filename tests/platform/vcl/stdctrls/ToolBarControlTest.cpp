@@ -550,13 +550,18 @@ TEST_F(ToolBarTest, CustomDrawHandlersRunAroundTheBarAndEachButton) {
 
 TEST_F(ToolBarTest, PlainCustomDrawHandlersHearOnlyThePaintsStart) {
     TDrawSink Draw;
-    Bar->OnCustomDraw = TTBCustomDrawEvent::Make<&TDrawSink::SimpleBarDraw>(&Draw);
+    // Button handlers alone are asked for too.
     Bar->OnCustomDrawButton = TTBCustomDrawBtnEvent::Make<&TDrawSink::SimpleButtonDraw>(&Draw);
     Pump();
     Draw.Events.clear();
     Bar->Repaint();
-    const std::vector<std::string> Expected = {"bar", "0", "1", "3", "4"};
-    EXPECT_EQ(Draw.Events, Expected);
+    const std::vector<std::string> Buttons = {"0", "1", "3", "4"};
+    EXPECT_EQ(Draw.Events, Buttons);
+    Bar->OnCustomDraw = TTBCustomDrawEvent::Make<&TDrawSink::SimpleBarDraw>(&Draw);
+    Draw.Events.clear();
+    Bar->Repaint();
+    const std::vector<std::string> Both = {"bar", "0", "1", "3", "4"};
+    EXPECT_EQ(Draw.Events, Both);
 }
 
 TEST_F(ToolBarTest, EachButtonShowsItsOwnHint) {
