@@ -1830,8 +1830,8 @@ private:
 
 class TovCustomComboBoxEx;
 
-// The closed face of a combo painted as a push button: the colour box, the extended combo and the
-// extended combo's hook differ only in these.
+// The closed face of a combo painted as a push button: the combo, the colour box, the extended combo
+// and the extended combo's hook differ only in these.
 struct TovComboFaceParams {
     TovsCtrlState State = ovsNormal;
     bool Focused = false;
