@@ -336,9 +336,11 @@ TEST(UpDown, AssociateShowsThePositionAndFollowsItsText) {
     EXPECT_EQ(Spin->GetPosition(), 42);
     win::SendMessage(Edit->GetHandle(), win::WM_KEYDOWN, win::VK_UP, 0);
     EXPECT_EQ(Edit->GetText(), "1,042");
-    Spin->SetThousands(false);
+    Spin->SetThousands(false); // recreates the window: the associate is not narrowed twice
     Spin->SetPosition(3000);
     EXPECT_EQ(Edit->GetText(), "3000");
+    EXPECT_EQ(Edit->GetWidth(), 83);
+    EXPECT_EQ(Spin->GetLeft(), 93);
     // Freeing the associate leaves the spin on its own.
     Edit->Free();
     EXPECT_EQ(Spin->GetAssociate(), nullptr);
