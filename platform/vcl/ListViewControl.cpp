@@ -27,6 +27,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -40,9 +41,16 @@ namespace {
 constexpr COLORREF DefaultColor = COLORREF(-1);
 constexpr int IconCellWidth = 75;
 
+struct TSubItem {
+    std::string Text;
+    bool TextCallback = false;
+    int Image = I_IMAGENONE;
+};
+
 struct TItem {
     std::string Text;
-    std::vector<std::string> Sub; // sub-items 1.., as far as set
+    std::vector<TSubItem> Sub; // sub-items 1.., as far as set
+    bool TextCallback = false;
     int Image = 0;
     UINT State = 0;
     LPARAM Param = 0;
@@ -71,6 +79,7 @@ private:
     DWORD View() const { return Style() & LVS_TYPEMASK; }
     bool Report() const { return View() == LVS_REPORT; }
     bool HasEx(DWORD AStyle) const { return (FExStyle & AStyle) != 0; }
+    bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
     int Count() const { return int(FItems.size()); }
     bool ValidIndex(int I) const { return I >= 0 && I < Count(); }
     double Scale() const { return ViewScale(FWnd); }
@@ -98,6 +107,8 @@ private:
     RECT LabelRect(int AIndex);
     RECT SelectBounds(int AIndex);
     RECT SubItemRect(int AIndex, int ASub);
+    RECT SubItemIconRect(int AIndex, int ASub);
+    RECT SubItemLabelRect(int AIndex, int ASub);
     // The items whose rows may meet a band of client rows.
     void VisibleRange(int ATop, int ABottom, int& AFirst, int& ALast);
     int TopIndex();
@@ -119,7 +130,14 @@ private:
     bool DeleteAll();
     LRESULT GetItem(LVITEMW& AItem);
     LRESULT SetItem(const LVITEMW& AItem);
-    std::string SubText(int AIndex, int ASub) const;
+    // An item's (ASub 0) or sub-item's text and image, asking the parent for callbacks.
+    std::string SubText(int AIndex, int ASub);
+    int SubImage(int AIndex, int ASub);
+    // The sub-item image the report shows in a cell, -1 for none.
+    int ShownSubImage(int AIndex, int ASub);
+    // LVN_GETDISPINFOW for the fields AMask names; false when the window went away meanwhile.
+    bool AskDisplayInfo(int AIndex, int ASub, UINT AMask, std::string* AText, int* AImage);
+    void SetVirtualCount(int ACount);
     int InsertColumn(int AIndex, const LVCOLUMNW& AColumn);
     bool SetColumnWidth(int AColumn, int AWidth);
     void Sort(std::function<bool(int, int)> ALess);
@@ -238,6 +256,12 @@ int TListWindow::ColumnLeft(int AColumn) const {
 }
 
 int TListWindow::TextWidth(int AIndex) {
+    if (FItems[size_t(AIndex)].TextCallback) {
+        // The parent's answer may differ next time: measured each time, only the widest is kept.
+        const int Width = FMeasure.Width(SubText(AIndex, 0));
+        FMaxTextWidth = std::max(FMaxTextWidth, Width);
+        return Width;
+    }
     TItem& Item = FItems[size_t(AIndex)];
     if (Item.TextWidth < 0) {
         Item.TextWidth = FMeasure.Width(Item.Text);
@@ -334,6 +358,20 @@ RECT TListWindow::SubItemRect(int AIndex, int ASub) {
     const RECT B = Bounds(AIndex);
     const int Left = B.left + ColumnLeft(ASub);
     return RECT{Left, B.top, Left + FColumns[size_t(ASub)].Width, B.bottom};
+}
+
+RECT TListWindow::SubItemIconRect(int AIndex, int ASub) {
+    const RECT Cell = SubItemRect(AIndex, ASub);
+    const int Width = HasEx(LVS_EX_SUBITEMIMAGES) ? int(ImageSize(LVSIL_SMALL).cx) : 0;
+    const int Left = std::min(int(Cell.right), int(Cell.left) + (Width ? 2 : 0));
+    return RECT{Left, Cell.top, std::min(int(Cell.right), Left + Width), Cell.bottom};
+}
+
+RECT TListWindow::SubItemLabelRect(int AIndex, int ASub) {
+    RECT Cell = SubItemRect(AIndex, ASub);
+    if (ShownSubImage(AIndex, ASub) >= 0)
+        Cell.left = std::min(Cell.right, SubItemIconRect(AIndex, ASub).right + 2);
+    return Cell;
 }
 
 void TListWindow::VisibleRange(int ATop, int ABottom, int& AFirst, int& ALast) {
@@ -519,9 +557,14 @@ void TListWindow::InvalidateItem(int AIndex) {
 // --- items and columns --------------------------------------------------------------------------
 
 int TListWindow::Insert(const LVITEMW& AItem) {
+    if (OwnerData())
+        return -1;
     TItem Item;
-    if (AItem.mask & LVIF_TEXT)
-        Item.Text = AItem.pszText ? AItem.pszText : "";
+    if (AItem.mask & LVIF_TEXT) {
+        Item.TextCallback = AItem.pszText == LPSTR_TEXTCALLBACKW;
+        if (!Item.TextCallback)
+            Item.Text = AItem.pszText ? AItem.pszText : "";
+    }
     if (AItem.mask & LVIF_IMAGE)
         Item.Image = AItem.iImage;
     if (AItem.mask & LVIF_PARAM)
@@ -535,11 +578,20 @@ int TListWindow::Insert(const LVITEMW& AItem) {
     int Index = std::clamp(AItem.iItem, 0, Count());
     if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
         const bool Down = Style() & LVS_SORTDESCENDING;
-        const auto It = std::upper_bound(FItems.begin(), FItems.end(), Item, [Down](const TItem& A, const TItem& B) {
-            const int C = rtl::CompareText(A.Text, B.Text);
-            return Down ? C > 0 : C < 0;
-        });
-        Index = int(It - FItems.begin());
+        // Binary search over the shown texts, callbacks included.
+        const std::string Text = Item.TextCallback ? std::string() : Item.Text;
+        int Lo = 0, Hi = Count();
+        while (Lo < Hi) {
+            const int Mid = (Lo + Hi) / 2;
+            const int C = rtl::CompareText(Text, SubText(Mid, 0));
+            if (Down ? C > 0 : C < 0)
+                Hi = Mid;
+            else
+                Lo = Mid + 1;
+        }
+        if (!Alive())
+            return -1;
+        Index = Lo;
     }
     if (Index == Count())
         FItems.push_back(std::move(Item));
@@ -605,21 +657,97 @@ bool TListWindow::DeleteAll() {
     return true;
 }
 
-std::string TListWindow::SubText(int AIndex, int ASub) const {
+std::string TListWindow::SubText(int AIndex, int ASub) {
     const TItem& Item = FItems[size_t(AIndex)];
+    const TSubItem* Sub = ASub > 0 && ASub - 1 < int(Item.Sub.size()) ? &Item.Sub[size_t(ASub - 1)] : nullptr;
+    // An owner-data list has no texts of its own, sub-items included.
+    const bool Callback = ASub == 0 ? Item.TextCallback : (Sub ? Sub->TextCallback : OwnerData());
+    if (!Callback)
+        return ASub == 0 ? Item.Text : (Sub ? Sub->Text : std::string());
+    std::string Text;
+    AskDisplayInfo(AIndex, ASub, LVIF_TEXT, &Text, nullptr);
+    return Text;
+}
+
+int TListWindow::SubImage(int AIndex, int ASub) {
+    const TItem& Item = FItems[size_t(AIndex)];
+    int Image = OwnerData() ? I_IMAGECALLBACK : I_IMAGENONE;
     if (ASub == 0)
-        return Item.Text;
-    return ASub - 1 < int(Item.Sub.size()) ? Item.Sub[size_t(ASub - 1)] : std::string();
+        Image = Item.Image;
+    else if (ASub > 0 && ASub - 1 < int(Item.Sub.size()))
+        Image = Item.Sub[size_t(ASub - 1)].Image;
+    if (Image == I_IMAGECALLBACK) {
+        Image = I_IMAGENONE;
+        AskDisplayInfo(AIndex, ASub, LVIF_IMAGE, nullptr, &Image);
+    }
+    return Image;
+}
+
+int TListWindow::ShownSubImage(int AIndex, int ASub) {
+    if (!Report() || ASub <= 0 || !HasEx(LVS_EX_SUBITEMIMAGES) || !FImages[LVSIL_SMALL])
+        return -1;
+    const int Image = SubImage(AIndex, ASub);
+    return Image >= 0 && Image < gdi::ImageList_GetImageCount(FImages[LVSIL_SMALL]) ? Image : -1;
+}
+
+bool TListWindow::AskDisplayInfo(int AIndex, int ASub, UINT AMask, std::string* AText, int* AImage) {
+    // Room for any text a cell shows; a longer answer is cut, as the parent's copy does.
+    char Buffer[1024] = {};
+    NMLVDISPINFOW N;
+    N.item.mask = AMask;
+    N.item.iItem = AIndex;
+    N.item.iSubItem = ASub;
+    N.item.pszText = Buffer;
+    N.item.cchTextMax = int(sizeof Buffer);
+    N.item.iImage = AImage ? *AImage : 0;
+    N.item.state = FItems[size_t(AIndex)].State;
+    N.item.lParam = FItems[size_t(AIndex)].Param;
+    NotifyParent(FWnd, N.hdr, LVN_GETDISPINFOW);
+    if (AText) {
+        // The parent may point pszText at its own text instead of filling the buffer.
+        const char* Text = N.item.pszText;
+        if (Text == Buffer)
+            AText->assign(Buffer, strnlen(Buffer, sizeof Buffer));
+        else if (Text && Text != LPSTR_TEXTCALLBACKW)
+            AText->assign(Text);
+        else
+            AText->clear();
+    }
+    if (AImage)
+        *AImage = N.item.iImage;
+    return Alive();
+}
+
+// An owner-data list's items carry only what the list keeps itself: state.
+void TListWindow::SetVirtualCount(int ACount) {
+    const int N = std::max(0, ACount);
+    for (int I = N; I < Count(); ++I)
+        if (FItems[size_t(I)].State & LVIS_SELECTED)
+            --FSelectedCount;
+    TItem Virtual;
+    Virtual.TextCallback = true;
+    Virtual.Image = I_IMAGECALLBACK;
+    if (HasEx(LVS_EX_CHECKBOXES))
+        Virtual.State = 1u << 12;
+    FItems.resize(size_t(N), Virtual);
+    if (FFocus >= N)
+        FFocus = -1;
+    if (FMark >= N)
+        FMark = -1;
+    FMaxTextWidth = 0;
+    LayoutChanged();
 }
 
 LRESULT TListWindow::GetItem(LVITEMW& AItem) {
-    if (!ValidIndex(AItem.iItem))
+    if (!ValidIndex(AItem.iItem) || AItem.iSubItem < 0)
         return FALSE;
-    const TItem& Item = FItems[size_t(AItem.iItem)];
     if (AItem.mask & LVIF_TEXT)
         CopyTextOut(SubText(AItem.iItem, AItem.iSubItem), AItem.pszText, AItem.cchTextMax);
     if (AItem.mask & LVIF_IMAGE)
-        AItem.iImage = Item.Image;
+        AItem.iImage = SubImage(AItem.iItem, AItem.iSubItem);
+    if (!Alive() || !ValidIndex(AItem.iItem))
+        return FALSE;
+    const TItem& Item = FItems[size_t(AItem.iItem)];
     if (AItem.mask & LVIF_PARAM)
         AItem.lParam = Item.Param;
     if (AItem.mask & LVIF_STATE)
@@ -632,18 +760,26 @@ LRESULT TListWindow::GetItem(LVITEMW& AItem) {
 LRESULT TListWindow::SetItem(const LVITEMW& AItem) {
     if (!ValidIndex(AItem.iItem) || AItem.iSubItem < 0)
         return FALSE;
+    // The parent holds an owner-data list's texts and images.
+    if (OwnerData() && (AItem.mask & (LVIF_TEXT | LVIF_IMAGE)))
+        return FALSE;
     TItem& Item = FItems[size_t(AItem.iItem)];
+    if (AItem.iSubItem > 0 && (AItem.mask & (LVIF_TEXT | LVIF_IMAGE)) && int(Item.Sub.size()) < AItem.iSubItem)
+        Item.Sub.resize(size_t(AItem.iSubItem));
     if (AItem.mask & LVIF_TEXT) {
-        const std::string Text = AItem.pszText ? AItem.pszText : "";
+        const bool Callback = AItem.pszText == LPSTR_TEXTCALLBACKW;
+        const std::string Text = AItem.pszText && !Callback ? AItem.pszText : "";
         if (AItem.iSubItem == 0) {
             Item.Text = Text;
+            Item.TextCallback = Callback;
             Item.TextWidth = -1;
         } else {
-            if (int(Item.Sub.size()) < AItem.iSubItem)
-                Item.Sub.resize(size_t(AItem.iSubItem));
-            Item.Sub[size_t(AItem.iSubItem - 1)] = Text;
+            Item.Sub[size_t(AItem.iSubItem - 1)].Text = Text;
+            Item.Sub[size_t(AItem.iSubItem - 1)].TextCallback = Callback;
         }
     }
+    if (AItem.iSubItem > 0 && (AItem.mask & LVIF_IMAGE))
+        Item.Sub[size_t(AItem.iSubItem - 1)].Image = AItem.iImage;
     if (AItem.iSubItem == 0) {
         if (AItem.mask & LVIF_IMAGE)
             Item.Image = AItem.iImage;
@@ -730,12 +866,13 @@ int TListWindow::Find(int AStart, const LVFINDINFOW& AInfo) {
     const std::string Wanted = AInfo.psz ? rtl::LowerCase(AInfo.psz) : std::string();
     for (int K = 0; K < Span; ++K) {
         const int I = (Start + K) % N;
-        const TItem& Item = FItems[size_t(I)];
         if (AInfo.flags & LVFI_PARAM) {
-            if (Item.Param == AInfo.lParam)
+            if (FItems[size_t(I)].Param == AInfo.lParam)
                 return I;
         } else if (AInfo.flags & (LVFI_STRING | LVFI_PARTIAL)) {
-            const std::string Text = rtl::LowerCase(Item.Text);
+            const std::string Text = rtl::LowerCase(SubText(I, 0));
+            if (!Alive() || !ValidIndex(I))
+                return -1;
             if ((AInfo.flags & LVFI_PARTIAL) ? Text.compare(0, Wanted.size(), Wanted) == 0 : Text == Wanted)
                 return I;
         }
@@ -1038,8 +1175,10 @@ void TListWindow::KeyDown(WPARAM AKey) {
 void TListWindow::CharTyped(char32_t AChar) {
     if (AChar < 0x20 || (AChar == U' ' && HasEx(LVS_EX_CHECKBOXES)))
         return;
-    const int Found = FTypeAhead.Find(AChar, FFocus, Count(), [this](int I) { return FItems[size_t(I)].Text; });
-    if (Found >= 0)
+    const int Found = FTypeAhead.Find(AChar, FFocus, Count(), [this](int I) {
+        return Alive() && ValidIndex(I) ? SubText(I, 0) : std::string();
+    });
+    if (Found >= 0 && Alive() && ValidIndex(Found))
         SelectOnly(Found);
 }
 
@@ -1092,7 +1231,19 @@ void TListWindow::DrawCheck(HDC DC, const RECT& ACell, bool AChecked) {
 
 void TListWindow::DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText) {
     const std::string Text = SubText(AIndex, ASub);
+    const int Image = ShownSubImage(AIndex, ASub);
+    if (!Alive() || !ValidIndex(AIndex))
+        return;
     RECT R = ASub == 0 ? LabelRect(AIndex) : SubItemRect(AIndex, ASub);
+    int Inset = ASub == 0 ? 2 : 6;
+    if (Image >= 0) {
+        const RECT Icon = SubItemIconRect(AIndex, ASub);
+        const int IconHeight = int(ImageSize(LVSIL_SMALL).cy);
+        gdi::ImageList_Draw(FImages[LVSIL_SMALL], Image, DC, Icon.left, Icon.top + (Icon.bottom - Icon.top - IconHeight) / 2,
+                            gdi::ILD_TRANSPARENT);
+        R.left = std::min(R.right, Icon.right + 2);
+        Inset = 0;
+    }
     UINT Align = gdi::DT_LEFT;
     if (Report() && ASub < int(FColumns.size())) {
         const int Format = FColumns[size_t(ASub)].Format & LVCFMT_JUSTIFYMASK;
@@ -1106,15 +1257,15 @@ void TListWindow::DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText) {
         Flags |= gdi::DT_CENTER | gdi::DT_WORDBREAK;
     else
         Flags |= gdi::DT_SINGLELINE | gdi::DT_VCENTER;
-    R.left += ASub == 0 ? 2 : 6;
+    R.left += Inset;
     R.right -= ASub == 0 ? 2 : 6;
     gdi::SetTextColor(DC, AText);
     gdi::DrawText(DC, Text.c_str(), int(Text.size()), &R, Flags);
 }
 
 void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd) {
-    const TItem& Item = FItems[size_t(AIndex)];
-    const bool Selected = Item.State & LVIS_SELECTED;
+    const UINT State = FItems[size_t(AIndex)].State;
+    const bool Selected = State & LVIS_SELECTED;
     const bool ShowSel = Selected && (FFocused || (Style() & LVS_SHOWSELALWAYS));
     COLORREF Text = ACd.clrText;
     if (ShowSel) {
@@ -1135,7 +1286,7 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
     }
     const RECT B = Bounds(AIndex);
     if (HasEx(LVS_EX_CHECKBOXES)) {
-        const UINT Image = (Item.State & LVIS_STATEIMAGEMASK) >> 12;
+        const UINT Image = (State & LVIS_STATEIMAGEMASK) >> 12;
         if (FImages[LVSIL_STATE] && Image > 0) {
             const SIZE S = ImageSize(LVSIL_STATE);
             gdi::ImageList_Draw(FImages[LVSIL_STATE], int(Image), DC, B.left + 2, B.top + (B.bottom - B.top - S.cy) / 2,
@@ -1146,10 +1297,13 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
         }
     }
     const WPARAM List = View() == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL;
-    if (FImages[List] && Item.Image >= 0 && Item.Image < gdi::ImageList_GetImageCount(FImages[List])) {
+    const int ItemImage = FImages[List] ? SubImage(AIndex, 0) : -1;
+    if (!Alive() || !ValidIndex(AIndex))
+        return;
+    if (ItemImage >= 0 && ItemImage < gdi::ImageList_GetImageCount(FImages[List])) {
         const RECT I = IconRect(AIndex);
         const SIZE S = ImageSize(List);
-        gdi::ImageList_Draw(FImages[List], Item.Image, DC, I.left, I.top + (I.bottom - I.top - S.cy) / 2,
+        gdi::ImageList_Draw(FImages[List], ItemImage, DC, I.left, I.top + (I.bottom - I.top - S.cy) / 2,
                             ShowSel && FFocused ? gdi::ILD_BLEND50 : gdi::ILD_TRANSPARENT);
     }
     const int Columns = Report() ? std::max(1, int(FColumns.size())) : 1;
@@ -1179,6 +1333,8 @@ void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& 
                 return;
         }
     }
+    if (!Alive() || !ValidIndex(AIndex))
+        return;
     if (Report() && HasEx(LVS_EX_GRIDLINES)) {
         const COLORREF Grid = ViewSysColor(FWnd, COLOR_BTNFACE);
         FillSolid(DC, RECT{B.left, B.bottom - 1, B.right, B.bottom}, Grid);
@@ -1404,7 +1560,10 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case LVM_GETITEMCOUNT:
         return Count();
     case LVM_SETITEMCOUNT:
-        FItems.reserve(size_t(std::max<WPARAM>(W, 0)));
+        if (OwnerData())
+            SetVirtualCount(int(W));
+        else
+            FItems.reserve(size_t(std::clamp(int(W), 0, 1 << 24)));
         return TRUE;
     case LVM_INSERTITEMW:
         return L ? Insert(*reinterpret_cast<const LVITEMW*>(L)) : -1;
@@ -1418,7 +1577,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return L ? SetItem(*reinterpret_cast<const LVITEMW*>(L)) : FALSE;
     case LVM_GETITEMTEXTW: {
         auto* Item = reinterpret_cast<LVITEMW*>(L);
-        if (!Item || !ValidIndex(int(W)))
+        if (!Item || !ValidIndex(int(W)) || Item->iSubItem < 0)
             return 0;
         const std::string Text = SubText(int(W), Item->iSubItem);
         CopyTextOut(Text, Item->pszText, Item->cchTextMax);
@@ -1478,9 +1637,13 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const int Sub = R->top, Code = R->left;
         if (Sub == 0)
             *R = Code == LVIR_BOUNDS ? Bounds(int(W)) : (Code == LVIR_ICON ? IconRect(int(W)) : LabelRect(int(W)));
+        else if (Code == LVIR_ICON)
+            *R = SubItemIconRect(int(W), Sub);
+        else if (Code == LVIR_LABEL)
+            *R = SubItemLabelRect(int(W), Sub);
         else
             *R = SubItemRect(int(W), Sub);
-        return TRUE;
+        return Alive();
     }
     case LVM_GETITEMPOSITION: {
         auto* P = reinterpret_cast<POINT*>(L);
@@ -1553,7 +1716,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case LVM_SORTITEMS:
     case LVM_SORTITEMSEX: {
         auto Compare = reinterpret_cast<PFNLVCOMPARE>(L);
-        if (!Compare)
+        if (!Compare || OwnerData())
             return FALSE;
         const LPARAM Data = LPARAM(W);
         if (AMsg == LVM_SORTITEMS) {
