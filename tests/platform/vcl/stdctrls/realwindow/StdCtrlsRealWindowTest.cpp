@@ -165,9 +165,9 @@ TEST(StdCtrlsRealWindow, GalleryFollowsMouseKeysAndWheel) {
         << "selected " << (Tree->GetSelected() ? Tree->GetSelected()->GetText() : "nothing");
 
     // The list view's header: column 0's divider dragged 20 pixels right widens it by 20.
-    TListView* List = Form->ListView;
-    const win::HWND Header = reinterpret_cast<win::HWND>(win::SendMessage(List->Handle(), LVM_GETHEADER, 0, 0));
-    const int Width = List->GetColumns()->GetItem(0)->GetWidth();
+    TListView* View = Form->ListView;
+    const win::HWND Header = reinterpret_cast<win::HWND>(win::SendMessage(View->Handle(), LVM_GETHEADER, 0, 0));
+    const int Width = View->GetColumns()->GetItem(0)->GetWidth();
     const win::POINT Divider = OnScreen(Header, Width, 10);
     X.MoveTo(Divider.x, Divider.y);
     Application()->ProcessMessages();
@@ -175,16 +175,16 @@ TEST(StdCtrlsRealWindow, GalleryFollowsMouseKeysAndWheel) {
     for (int Dx = 5; Dx <= 20; Dx += 5)
         X.MoveTo(Divider.x + Dx, Divider.y);
     X.Button(1, false);
-    EXPECT_TRUE(Await([&] { return List->GetColumns()->GetItem(0)->GetWidth() == Width + 20; }))
-        << "width " << List->GetColumns()->GetItem(0)->GetWidth();
+    EXPECT_TRUE(Await([&] { return View->GetColumns()->GetItem(0)->GetWidth() == Width + 20; }))
+        << "width " << View->GetColumns()->GetItem(0)->GetWidth();
 
     // The wheel over the list view: one notch down scrolls three rows.
-    const win::POINT Rows = OnScreen(List->Handle(), 60, 60);
+    const win::POINT Rows = OnScreen(View->Handle(), 60, 60);
     X.Click(Rows.x, Rows.y);
-    ASSERT_TRUE(Await([&] { return List->Focused(); })) << "the click did not focus the list view";
+    ASSERT_TRUE(Await([&] { return View->Focused(); })) << "the click did not focus the list view";
     X.WheelDown();
-    EXPECT_TRUE(Await([&] { return win::SendMessage(List->Handle(), LVM_GETTOPINDEX, 0, 0) == 3; }))
-        << "top " << win::SendMessage(List->Handle(), LVM_GETTOPINDEX, 0, 0);
+    EXPECT_TRUE(Await([&] { return win::SendMessage(View->Handle(), LVM_GETTOPINDEX, 0, 0) == 3; }))
+        << "top " << win::SendMessage(View->Handle(), LVM_GETTOPINDEX, 0, 0);
 
     win::TPixelImage Shot;
     ASSERT_TRUE(vcltest::GrabExposedWindow(Form->Handle(), Shot));
