@@ -486,7 +486,8 @@ void TTreeWindow::SortChildren(HTREEITEM AParent, bool ARecurse, PFNTVCOMPARE AC
     for (HTREEITEM C = AParent->First; C; C = C->Next)
         Children.push_back(C);
     std::stable_sort(Children.begin(), Children.end(), [&](HTREEITEM A, HTREEITEM B) {
-        return ACompare ? ACompare(A->Param, B->Param, AData) < 0 : rtl::CompareText(ItemText(A), ItemText(B)) < 0;
+        return ACompare ? ACompare(A->Param, B->Param, AData) < 0
+                        : rtl::CompareText(ItemText(A), ItemText(B)) < 0;
     });
     AParent->First = AParent->Last = nullptr;
     HTREEITEM Prev = nullptr;
@@ -514,7 +515,8 @@ void TTreeWindow::FillItem(TVITEMW& AOut, HTREEITEM AItem) const {
 }
 
 bool TTreeWindow::HasChildren(HTREEITEM AItem) {
-    return AItem->First || AItem->Children > 0 || (AItem->Children == I_CHILDRENCALLBACK && ItemChildren(AItem) > 0);
+    return AItem->First || AItem->Children > 0 ||
+           (AItem->Children == I_CHILDRENCALLBACK && ItemChildren(AItem) > 0);
 }
 
 std::string TTreeWindow::ItemText(HTREEITEM AItem) {
@@ -560,16 +562,8 @@ void TTreeWindow::AskDisplayInfo(HTREEITEM AItem, UINT AMask, TVITEMW& AAnswer, 
     N.item.cchTextMax = int(sizeof Buffer);
     NotifyParent(FWnd, N.hdr, TVN_GETDISPINFOW);
     AAnswer = N.item;
-    if (AText) {
-        // The parent may point pszText at its own text instead of filling the buffer.
-        const char* Text = N.item.pszText;
-        if (Text == Buffer)
-            AText->assign(Buffer, strnlen(Buffer, sizeof Buffer));
-        else if (Text && Text != LPSTR_TEXTCALLBACKW)
-            AText->assign(Text);
-        else
-            AText->clear();
-    }
+    if (AText)
+        *AText = DisplayInfoText(N.item.pszText, Buffer, sizeof Buffer);
     AAnswer.pszText = nullptr;
 }
 

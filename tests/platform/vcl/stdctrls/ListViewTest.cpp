@@ -574,7 +574,8 @@ TEST_F(ListView, AnOwnerDataListAsksOnlyForTheRowsItShowsAndKeepsTheirState) {
         auto* D = reinterpret_cast<NMLVDISPINFOW*>(H);
         Rows.insert(D->item.iItem);
         if (D->item.mask & LVIF_TEXT)
-            std::snprintf(D->item.pszText, size_t(D->item.cchTextMax), "row %d.%d", D->item.iItem, D->item.iSubItem);
+            std::snprintf(D->item.pszText, size_t(D->item.cchTextMax), "row %d.%d", D->item.iItem,
+                          D->item.iSubItem);
         return 0;
     };
     SendMessage(Wnd, LVM_SETITEMCOUNT, 100000, 0);
@@ -599,7 +600,8 @@ TEST_F(ListView, AnOwnerDataListAsksOnlyForTheRowsItShowsAndKeepsTheirState) {
     Insert.pszText = Text.data();
     EXPECT_EQ(SendMessage(Wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)), -1);
     EXPECT_FALSE(SendMessage(Wnd, LVM_SETITEMTEXTW, 3, reinterpret_cast<LPARAM>(&Insert)));
-    EXPECT_FALSE(SendMessage(Wnd, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+[](LPARAM, LPARAM, LPARAM) { return 0; })));
+    EXPECT_FALSE(SendMessage(Wnd, LVM_SORTITEMS, 0,
+                             reinterpret_cast<LPARAM>(+[](LPARAM, LPARAM, LPARAM) { return 0; })));
     EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMCOUNT, 0, 0), 100000);
 
     LVITEMW Selected;

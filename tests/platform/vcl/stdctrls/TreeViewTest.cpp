@@ -458,7 +458,8 @@ TEST_F(Tree, CallbackTextsImagesAndChildrenAreAskedForEachTimeTheyAreNeeded) {
     Insert.itemex.iSelectedImage = I_IMAGECALLBACK;
     Insert.itemex.cChildren = I_CHILDRENCALLBACK;
     Insert.itemex.lParam = 7;
-    const HTREEITEM Node = reinterpret_cast<HTREEITEM>(SendMessage(Wnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)));
+    const HTREEITEM Node =
+        reinterpret_cast<HTREEITEM>(SendMessage(Wnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)));
     ASSERT_NE(Node, nullptr);
     Add("zebra");
 
@@ -491,7 +492,9 @@ TEST_F(Tree, CallbackTextsImagesAndChildrenAreAskedForEachTimeTheyAreNeeded) {
         Item.mask = AMask;
         Item.hItem = Node;
         SendMessage(Wnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
-        return AMask == TVIF_IMAGE ? Item.iImage : AMask == TVIF_SELECTEDIMAGE ? Item.iSelectedImage : Item.cChildren;
+        return AMask == TVIF_IMAGE           ? Item.iImage
+               : AMask == TVIF_SELECTEDIMAGE ? Item.iSelectedImage
+                                             : Item.cChildren;
     };
     EXPECT_EQ(Text(Node), "node 1");
     EXPECT_EQ(Text(Node), "node 2") << "nothing of the answer is kept";
@@ -502,8 +505,9 @@ TEST_F(Tree, CallbackTextsImagesAndChildrenAreAskedForEachTimeTheyAreNeeded) {
     EXPECT_EQ(Field(TVIF_IMAGE), 4);
     EXPECT_EQ(Field(TVIF_SELECTEDIMAGE), 5);
     EXPECT_EQ(Field(TVIF_CHILDREN), 1);
-    EXPECT_EQ(Parent.Notes(), (std::vector<std::string>{std::to_string(TVIF_IMAGE), std::to_string(TVIF_SELECTEDIMAGE),
-                                                         std::to_string(TVIF_CHILDREN)}));
+    EXPECT_EQ(Parent.Notes(),
+              (std::vector<std::string>{std::to_string(TVIF_IMAGE), std::to_string(TVIF_SELECTEDIMAGE),
+                                        std::to_string(TVIF_CHILDREN)}));
 
     // The button follows the answer for children.
     RECT Row;

@@ -8,8 +8,8 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/ComboBoxControl.h"
-#include "platform/vcl/ListViewControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ListViewControl.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -154,7 +154,8 @@ TEST(StdCtrlsRealWindow, GalleryFollowsMouseKeysAndWheel) {
     TTreeNode* Vegetables = Tree->GetItems()->GetFirstNode()->GetNextSibling();
     ASSERT_EQ(Vegetables->GetText(), "Vegetables");
     const TRect Label = Vegetables->DisplayRect(true);
-    const win::POINT Node = OnScreen(Tree->Handle(), (Label.Left + Label.Right) / 2, (Label.Top + Label.Bottom) / 2);
+    const win::POINT Node =
+        OnScreen(Tree->Handle(), (Label.Left + Label.Right) / 2, (Label.Top + Label.Bottom) / 2);
     X.Click(Node.x, Node.y);
     ASSERT_TRUE(Await([&] { return Tree->Focused() && Tree->GetSelected() == Vegetables; }))
         << "selected " << (Tree->GetSelected() ? Tree->GetSelected()->GetText() : "nothing");
@@ -166,7 +167,8 @@ TEST(StdCtrlsRealWindow, GalleryFollowsMouseKeysAndWheel) {
 
     // The list view's header: column 0's divider dragged 20 pixels right widens it by 20.
     TListView* View = Form->ListView;
-    const win::HWND Header = reinterpret_cast<win::HWND>(win::SendMessage(View->Handle(), LVM_GETHEADER, 0, 0));
+    const win::HWND Header =
+        reinterpret_cast<win::HWND>(win::SendMessage(View->Handle(), LVM_GETHEADER, 0, 0));
     const int Width = View->GetColumns()->GetItem(0)->GetWidth();
     const win::POINT Divider = OnScreen(Header, Width, 10);
     X.MoveTo(Divider.x, Divider.y);
