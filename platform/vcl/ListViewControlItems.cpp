@@ -32,6 +32,20 @@ namespace vcl::listview {
 
 // --- items and columns --------------------------------------------------------------------------
 
+namespace {
+
+// What an insert and a change of the item itself take alike: the fields that need no notice.
+void TakePlainFields(TItem& AItem, const LVITEMW& ASource) {
+    if (ASource.mask & LVIF_IMAGE)
+        AItem.Image = ASource.iImage;
+    if (ASource.mask & LVIF_PARAM)
+        AItem.Param = ASource.lParam;
+    if (ASource.mask & LVIF_INDENT)
+        AItem.Indent = ASource.iIndent;
+}
+
+} // namespace
+
 int TListWindow::Insert(const LVITEMW& AItem) {
     if (OwnerData())
         return -1;
@@ -41,12 +55,7 @@ int TListWindow::Insert(const LVITEMW& AItem) {
         if (!Item.TextCallback)
             Item.Text = AItem.pszText ? AItem.pszText : "";
     }
-    if (AItem.mask & LVIF_IMAGE)
-        Item.Image = AItem.iImage;
-    if (AItem.mask & LVIF_PARAM)
-        Item.Param = AItem.lParam;
-    if (AItem.mask & LVIF_INDENT)
-        Item.Indent = AItem.iIndent;
+    TakePlainFields(Item, AItem);
     if (AItem.mask & LVIF_STATE)
         Item.State = AItem.state & AItem.stateMask & ~(LVIS_SELECTED | LVIS_FOCUSED);
     if (HasEx(LVS_EX_CHECKBOXES) && !(Item.State & LVIS_STATEIMAGEMASK))
@@ -250,12 +259,7 @@ LRESULT TListWindow::SetItem(const LVITEMW& AItem) {
     if (AItem.iSubItem > 0 && (AItem.mask & LVIF_IMAGE))
         Item.Sub[size_t(AItem.iSubItem - 1)].Image = AItem.iImage;
     if (AItem.iSubItem == 0) {
-        if (AItem.mask & LVIF_IMAGE)
-            Item.Image = AItem.iImage;
-        if (AItem.mask & LVIF_PARAM)
-            Item.Param = AItem.lParam;
-        if (AItem.mask & LVIF_INDENT)
-            Item.Indent = AItem.iIndent;
+        TakePlainFields(Item, AItem);
         if (AItem.mask & LVIF_STATE) {
             const UINT New = (Item.State & ~AItem.stateMask) | (AItem.state & AItem.stateMask);
             if (New != Item.State && !ChangeState(AItem.iItem, New))
