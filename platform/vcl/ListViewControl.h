@@ -20,10 +20,11 @@
 //
 // Display information: a text set as LPSTR_TEXTCALLBACKW or an image set as I_IMAGECALLBACK is
 // the parent's to give, asked by LVN_GETDISPINFOW (NMLVDISPINFOW with the item's lParam) every
-// time it is drawn, measured, searched or read; nothing of the answer is kept. An LVS_OWNERDATA
+// time it is drawn, measured, searched or read; nothing of the answer is kept but the widest
+// label measured, which sizes the list and small-icon cells. An LVS_OWNERDATA
 // list holds no items of its own: LVM_SETITEMCOUNT makes that many, every text and image of which
 // is asked for, while selection, focus and check state stay the list's. Such a list takes no
-// LVM_INSERTITEMW and no LVM_SETITEMW of text or image.
+// LVM_INSERTITEMW, no LVM_SETITEMW of text or image and no sort.
 //
 // Sub-item images (LVM_SETITEMW with LVIF_IMAGE and iSubItem > 0) show with LVS_EX_SUBITEMIMAGES
 // in the report view: the image sits 2 pixels into its cell, vertically centred, and the text
