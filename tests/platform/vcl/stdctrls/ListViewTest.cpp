@@ -548,6 +548,14 @@ TEST_F(ListView, CallbackTextsAndImagesAreAskedForEachTimeTheyAreNeeded) {
         EXPECT_EQ(R.Value(), R.Expected);
         EXPECT_EQ(Parent.Notes(), *R.Asked ? std::vector<std::string>{R.Asked} : std::vector<std::string>{});
     }
+    // A sub-item index below 0 names nothing: refused, nothing read past the sub-items.
+    LVITEMW Below;
+    Below.mask = LVIF_TEXT | LVIF_IMAGE;
+    Below.iItem = 1;
+    Below.iSubItem = -1;
+    EXPECT_FALSE(SendMessage(Wnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Below)));
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&Below)), 0);
+
     LVFINDINFOW Find;
     Find.flags = LVFI_PARTIAL;
     Find.psz = "ASKED";
