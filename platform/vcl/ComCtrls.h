@@ -921,6 +921,10 @@ public:
     void SetSubItems(rtl::TStrings* AValue);
     int GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
+    // The image shown beside sub-item AIndex's text in the report view, -1 for none (the default);
+    // EStringListError, as SubItems gives, for an index outside them.
+    int GetSubItemImage(int AIndex) const;
+    void SetSubItemImage(int AIndex, int AValue);
     // The state image, -1 for none; with check boxes 1 is unchecked and 2 checked.
     int GetStateIndex() const;
     void SetStateIndex(int AValue);

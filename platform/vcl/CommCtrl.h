@@ -8,6 +8,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
+#include <cstdint>
+
 namespace vcl {
 
 using win::NMHDR;
@@ -122,6 +124,8 @@ struct NMKEY {
 constexpr int I_IMAGECALLBACK = -1;
 constexpr int I_IMAGENONE = -2;
 constexpr int I_CHILDRENCALLBACK = -1;
+// A text the control asks its parent for (its GETDISPINFO notice) each time it needs it.
+inline char* const LPSTR_TEXTCALLBACKW = reinterpret_cast<char*>(std::intptr_t(-1));
 
 // --- bars and spin -------------------------------------------------------------------------------
 
