@@ -916,12 +916,18 @@ void TovGPMemo::PaintDisabled(win::HDC DC) {
                                                                   : gdi::DT_LEFT;
     rtl::TStrings* Lines = GetLines();
     const int Count = Lines->GetCount();
+    // DrawText draws with what the DC holds, and the canvas selects its font and colour only for
+    // drawing calls of its own.
+    const int Saved = gdi::SaveDC(DC);
+    gdi::SelectObject(DC, Canvas.GetFont()->GetHandle());
+    gdi::SetTextColor(DC, win::COLORREF(vcl::ColorToRGB(Canvas.GetFont()->GetColor())));
+    gdi::SetBkMode(DC, gdi::TRANSPARENT);
     for (int I = 0; I < N - 1 && First + I < Count; ++I) {
         const std::string Line = Lines->Get(First + I);
         win::RECT R{Content.Left, Content.Top + I * TextHeight, Content.Right, Content.Top + (I + 1) * TextHeight};
-        Canvas.Refresh();
-        gdi::DrawText(Canvas.GetHandle(), Line.c_str(), int(Line.size()), &R, Align | gdi::DT_NOPREFIX);
+        gdi::DrawText(DC, Line.c_str(), int(Line.size()), &R, Align | gdi::DT_NOPREFIX);
     }
+    gdi::RestoreDC(DC, Saved);
     Canvas.SetHandle(nullptr);
 }
 
