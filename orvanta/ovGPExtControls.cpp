@@ -8,6 +8,7 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/gdiplus/Brushes.h"
 #include "platform/gdiplus/Paths.h"
@@ -679,6 +680,11 @@ void TovGPMemo::RedrawViaBuffer() {
     if (!DC)
         return;
     ComposeInto(DC, false);
+    // All of the control that shows is on the screen now, so what waited to be painted is done;
+    // a paint would only compose the same picture again. Nothing shows while redrawing is off.
+    win::RECT Shown;
+    if (gdi::GetClipBox(DC, &Shown) > gdi::NULLREGION)
+        win::ValidateRect(Wnd, nullptr);
     win::ReleaseDC(Wnd, DC);
 }
 

@@ -27,6 +27,7 @@ class TLoggedGPMemo : public TovGPMemo {
 public:
     explicit TLoggedGPMemo(rtl::TComponent* AOwner) : TovGPMemo(AOwner) {}
     std::vector<std::string> Log;
+    bool LogPaints = false;
 
 protected:
     void WndProc(vcl::TMessage& Message) override {
@@ -37,6 +38,14 @@ protected:
             break;
         case win::WM_SETREDRAW:
             Log.push_back("REDRAW " + std::to_string(Message.WParam));
+            break;
+        case win::WM_ERASEBKGND:
+            if (LogPaints)
+                Log.push_back("ERASE");
+            break;
+        case win::WM_PAINT:
+            if (LogPaints)
+                Log.push_back(Message.WParam ? "PAINT into" : "PAINT");
             break;
         default:
             break;
@@ -387,6 +396,32 @@ TEST_F(GPMemo, HoverEndsAtTheFirstPollingTickOffTheMemo) {
     EXPECT_EQ(Frame(), ScreenRgb(vcl::clHighlight)) << "before the first tick";
     Clock.Advance(1);
     EXPECT_EQ(Frame(), ScreenRgb(vcl::clBtnText)) << "the first tick off the memo ends it";
+}
+
+// Each buffered redraw puts the whole control on the screen: nothing is left for a paint to compose
+// again, unless redrawing was off and nothing showed.
+TEST_F(GPMemo, ABufferedRedrawLeavesNothingToPaintUnlessItShowedNothing) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    M->SetFocus();
+    Pump();
+    M->LogPaints = true;
+    M->Log.clear();
+    win::SendMessage(M->Handle(), win::WM_KEYDOWN, 'X', 1);
+    win::SendMessage(M->Handle(), win::WM_CHAR, 'x', 1);
+    win::SendMessage(M->Handle(), win::WM_KEYUP, 'X', win::LPARAM(0xC0000001));
+    Pump();
+    EXPECT_EQ(M->GetText().substr(0, 7), "xline 0");
+    // The key's three redraws, each the background and then the text into the buffer.
+    const std::vector<std::string> Three = {"ERASE", "PAINT into", "ERASE", "PAINT into", "ERASE", "PAINT into"};
+    EXPECT_EQ(M->Log, Three);
+
+    win::InvalidateRect(M->Handle(), nullptr, win::FALSE);
+    win::SendMessage(M->Handle(), win::WM_SETREDRAW, 0, 0);
+    M->RedrawViaBuffer();
+    win::SendMessage(M->Handle(), win::WM_SETREDRAW, 1, 0);
+    EXPECT_TRUE(win::GetUpdateRect(M->Handle(), nullptr, win::FALSE)) << "nothing showed: still to paint";
+    M->RedrawViaBuffer();
+    EXPECT_FALSE(win::GetUpdateRect(M->Handle(), nullptr, win::FALSE));
 }
 
 TEST_F(GPMemo, FluentUIOpaqueTakesALayeredOpaqueWindowFromItsBuildOn) {
