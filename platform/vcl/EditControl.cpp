@@ -734,7 +734,8 @@ void TEditWindow::Paint(HDC DC, bool AOnScreen) {
     RECT Client;
     GetClientRect(FWnd, &Client);
     gdi::LOGBRUSH Fill;
-    const bool Solid = gdi::GetObject(Brush, sizeof(Fill), &Fill) == sizeof(Fill) && Fill.lbStyle == gdi::BS_SOLID;
+    const bool Solid =
+        gdi::GetObject(Brush, sizeof(Fill), &Fill) == sizeof(Fill) && Fill.lbStyle == gdi::BS_SOLID;
     if (AOnScreen)
         FOwnsShownPixels = Solid;
     if (Brush != reinterpret_cast<HBRUSH>(gdi::GetStockObject(gdi::NULL_BRUSH)))

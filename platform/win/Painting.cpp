@@ -509,7 +509,8 @@ BOOL ScrollWindow(HWND Wnd, int DX, int DY, const RECT* AScroll, const RECT* ACl
     return ScrollWindowEx(Wnd, DX, DY, AScroll, AClip, nullptr, nullptr, Flags) != gdi::ERROR;
 }
 
-BOOL ScrollDC(HDC DC, int DX, int DY, const RECT* AScroll, const RECT* AClip, HRGN AUpdate, RECT* AUpdateRect) {
+BOOL ScrollDC(HDC DC, int DX, int DY, const RECT* AScroll, const RECT* AClip, HRGN AUpdate,
+              RECT* AUpdateRect) {
     RequireMainThread();
     if (!DC || !AScroll)
         return FALSE;

@@ -412,7 +412,8 @@ TEST_F(GPMemo, ABufferedRedrawLeavesNothingToPaintUnlessItShowedNothing) {
     Pump();
     EXPECT_EQ(M->GetText().substr(0, 7), "xline 0");
     // The key's three redraws, each the background and then the text into the buffer.
-    const std::vector<std::string> Three = {"ERASE", "PAINT into", "ERASE", "PAINT into", "ERASE", "PAINT into"};
+    const std::vector<std::string> Three = {"ERASE",      "PAINT into", "ERASE",
+                                            "PAINT into", "ERASE",      "PAINT into"};
     EXPECT_EQ(M->Log, Three);
 
     win::InvalidateRect(M->Handle(), nullptr, win::FALSE);

@@ -348,10 +348,11 @@ TEST(TextOut, ExtTextOutAdvancesPlaceEachCharacterAsDrawnAlone) {
     const char* Texts[] = {
         "Wave AV fit",
         "tab\tx",
-        "\xC3\xA9 \xC3\xBC \xC3\x9F",   // Latin-1 letters: two bytes each
-        "line\r\nnext",                  // the break shows nothing
-        "a\xCC\x81" "b",                 // a combining mark
-        "x\xE4\xB8\x80y",                // a character the font lacks
+        "\xC3\xA9 \xC3\xBC \xC3\x9F", // Latin-1 letters: two bytes each
+        "line\r\nnext",               // the break shows nothing
+        "a\xCC\x81"
+        "b",              // a combining mark
+        "x\xE4\xB8\x80y", // a character the font lacks
     };
     for (const char* Text : Texts) {
         SCOPED_TRACE(Text);

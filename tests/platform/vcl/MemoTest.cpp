@@ -215,7 +215,8 @@ TEST_F(MemoTest, DoubleClickSelectsTheWordAndItsTrailingBlanks) {
 TEST_F(MemoTest, ScrollsMoveTheShownTextAndPaintOnlyWhatTheyUncovered) {
     std::string Text;
     for (int I = 0; I < 60; ++I)
-        Text += (I ? "\r\n" : "") + std::to_string(I) + std::string(size_t(5 + I * 7 % 40), char('a' + I % 26));
+        Text +=
+            (I ? "\r\n" : "") + std::to_string(I) + std::string(size_t(5 + I * 7 % 40), char('a' + I % 26));
     enum TStep { LineDown, LineUp, ThreeDown, Right };
     struct Case {
         const char* Name;
@@ -255,10 +256,18 @@ TEST_F(MemoTest, ScrollsMoveTheShownTextAndPaintOnlyWhatTheyUncovered) {
             win::SendMessage(Wnd(), win::WM_SETREDRAW, 0, 0);
         ResetEditWork(Wnd());
         switch (C.Step) {
-        case LineDown: win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEDOWN, 0); break;
-        case LineUp: win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEUP, 0); break;
-        case ThreeDown: win::SendMessage(Wnd(), EM_LINESCROLL, 0, 3); break;
-        case Right: win::SendMessage(Wnd(), win::WM_HSCROLL, win::SB_LINERIGHT, 0); break;
+        case LineDown:
+            win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEDOWN, 0);
+            break;
+        case LineUp:
+            win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEUP, 0);
+            break;
+        case ThreeDown:
+            win::SendMessage(Wnd(), EM_LINESCROLL, 0, 3);
+            break;
+        case Right:
+            win::SendMessage(Wnd(), win::WM_HSCROLL, win::SB_LINERIGHT, 0);
+            break;
         }
         if (C.RedrawOff)
             win::SendMessage(Wnd(), win::WM_SETREDRAW, 1, 0);
