@@ -258,8 +258,9 @@ bool TEditWindow::ScrollTo(int AFirstRow, int AXOffset) {
 }
 
 void TEditWindow::MoveShownText(int ADX, int ADY) {
+    // Worth it only while a whole row stays in view (a page moves everything but a partial row).
     const bool Copyable = FOwnsShownPixels && std::abs(ADX) < FormatWidth() &&
-                          std::abs(ADY) < int(FFormat.bottom - FFormat.top);
+                          std::abs(ADY) + FLineHeight <= int(FFormat.bottom - FFormat.top);
     const HDC DC = Copyable ? GetDC(FWnd) : nullptr;
     if (!DC) {
         InvalidateRect(FWnd, &FFormat, FALSE);
