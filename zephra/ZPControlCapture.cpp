@@ -6,16 +6,25 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/rtl/ScopeGuards.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ComboBoxExControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/HeaderControl.h"
+#include "platform/vcl/ListViewControl.h"
+#include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/OSVersion.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/Windows.h"
 #include "zephra/ZPTypes.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zephra {
 
@@ -23,30 +32,38 @@ win::HDC CurDC = nullptr;
 
 namespace {
 
-// Standard controls the capture paints in their own ways. They belong to the platform's control
-// library and are told apart along the class chain, so the kit names no class it does not link.
+// Standard controls the capture paints in their own ways.
 enum class TCaptureClass { Other, Edit, Memo, ListBox, ComboBox, ComboBoxEx, ListView, TreeView, ScrollBox, ScrollBar };
 
+TCaptureClass CaptureClassOf(vcl::TControl* AControl) {
+    // Memo before edit: a memo is an edit too.
+    if (dynamic_cast<vcl::TCustomMemo*>(AControl))
+        return TCaptureClass::Memo;
+    if (dynamic_cast<vcl::TCustomEdit*>(AControl))
+        return TCaptureClass::Edit;
+    if (dynamic_cast<vcl::TCustomListBox*>(AControl))
+        return TCaptureClass::ListBox;
+    if (dynamic_cast<vcl::TCustomComboBoxEx*>(AControl))
+        return TCaptureClass::ComboBoxEx;
+    if (dynamic_cast<vcl::TCustomComboBox*>(AControl))
+        return TCaptureClass::ComboBox;
+    if (dynamic_cast<vcl::TCustomListView*>(AControl))
+        return TCaptureClass::ListView;
+    if (dynamic_cast<vcl::TCustomTreeView*>(AControl))
+        return TCaptureClass::TreeView;
+    if (dynamic_cast<vcl::TScrollBox*>(AControl))
+        return TCaptureClass::ScrollBox;
+    if (dynamic_cast<vcl::TScrollBar*>(AControl))
+        return TCaptureClass::ScrollBar;
+    return TCaptureClass::Other;
+}
+
+// Tab sheets come from libraries the platform does not have; they are known by name alone.
 bool DescendsFrom(const vcl::TControl* AControl, std::string_view AClassName) {
     for (rtl::TClass C = AControl->ClassType(); C; C = C->Parent)
         if (C->Name == AClassName)
             return true;
     return false;
-}
-
-TCaptureClass CaptureClassOf(const vcl::TControl* AControl) {
-    // Memo before edit: a memo is an edit too.
-    static constexpr std::pair<std::string_view, TCaptureClass> Classes[] = {
-        {"TCustomMemo", TCaptureClass::Memo},         {"TCustomEdit", TCaptureClass::Edit},
-        {"TCustomListBox", TCaptureClass::ListBox},   {"TCustomComboBoxEx", TCaptureClass::ComboBoxEx},
-        {"TCustomComboBox", TCaptureClass::ComboBox}, {"TCustomListView", TCaptureClass::ListView},
-        {"TCustomTreeView", TCaptureClass::TreeView}, {"TScrollBox", TCaptureClass::ScrollBox},
-        {"TScrollBar", TCaptureClass::ScrollBar},
-    };
-    for (const auto& [Name, Class] : Classes)
-        if (DescendsFrom(AControl, Name))
-            return Class;
-    return TCaptureClass::Other;
 }
 
 bool IsFocused(vcl::TControl* AControl) {
@@ -231,6 +248,227 @@ void ZPControls::GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ADest) {
     }
 }
 
+// ---- Styled parts ---------------------------------------------------------------------------
+
+namespace {
+
+// The painters run only for controls with a window, the style elements they paint, and (unless
+// told otherwise) no csOverrideStylePaint.
+vcl::TWinControl* StyledTarget(vcl::TControl* AControl, std::initializer_list<vcl::TStyleElement> AElements,
+                               bool AHonourOverride = true) {
+    auto* Win = dynamic_cast<vcl::TWinControl*>(AControl);
+    if (!Win || !Win->HandleAllocated())
+        return nullptr;
+    for (const vcl::TStyleElement E : AElements)
+        if (!Win->GetStyleElements().Contains(E))
+            return nullptr;
+    if (AHonourOverride && Win->GetControlStyle().Contains(vcl::csOverrideStylePaint))
+        return nullptr;
+    return Win;
+}
+
+vcl::TRect Moved(const vcl::TRect& R, int DX, int DY) {
+    return vcl::TRect(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY);
+}
+
+} // namespace
+
+void TGrabScrollingStyleHook::DrawScroll(win::HDC DC, bool AVertical) {
+    const vcl::TRect Bar = AVertical ? VertScrollRect() : HorzScrollRect();
+    if (!GetHandle() || !DC || Bar.IsEmpty())
+        return;
+    vcl::TCustomStyleServices* Style = StyleServices();
+    const int Dpi = GetControl()->GetCurrentPPI();
+    // Everything in the bar's own coordinates, drawn off screen and copied in one piece.
+    const vcl::TRect Up = Moved(AVertical ? VertUpButtonRect() : HorzUpButtonRect(), -Bar.Left, -Bar.Top);
+    const vcl::TRect Down = Moved(AVertical ? VertDownButtonRect() : HorzDownButtonRect(), -Bar.Left, -Bar.Top);
+    const vcl::TRect Track = Moved(AVertical ? VertTrackRect() : HorzTrackRect(), -Bar.Left, -Bar.Top);
+    const vcl::TRect Slider = Moved(AVertical ? VertSliderRect() : HorzSliderRect(), -Bar.Left, -Bar.Top);
+    vcl::TBitmap Buffer;
+    Buffer.SetPixelFormat(vcl::pf32bit);
+    Buffer.SetSize(Bar.Width(), Bar.Height());
+    const win::HDC B = Buffer.GetCanvas()->GetHandle();
+    if (!Track.IsEmpty())
+        Style->DrawElement(B, AVertical ? vcl::tsUpperTrackVertNormal : vcl::tsUpperTrackHorzNormal, Track, nullptr,
+                           Dpi);
+    if (!Slider.IsEmpty())
+        Style->DrawElement(B, AVertical ? vcl::tsThumbBtnVertNormal : vcl::tsThumbBtnHorzNormal, Slider, nullptr, Dpi);
+    const bool Live = !Slider.IsEmpty();
+    Style->DrawElement(B,
+                       AVertical ? (Live ? vcl::tsArrowBtnUpNormal : vcl::tsArrowBtnUpDisabled)
+                                 : (Live ? vcl::tsArrowBtnLeftNormal : vcl::tsArrowBtnLeftDisabled),
+                       Up, nullptr, Dpi);
+    Style->DrawElement(B,
+                       AVertical ? (Live ? vcl::tsArrowBtnDownNormal : vcl::tsArrowBtnDownDisabled)
+                                 : (Live ? vcl::tsArrowBtnRightNormal : vcl::tsArrowBtnRightDisabled),
+                       Down, nullptr, Dpi);
+    gdi::BitBlt(DC, Bar.Left, Bar.Top, Bar.Width(), Bar.Height(), B, 0, 0, gdi::SRCCOPY);
+}
+
+void TGrabScrollingStyleHook::DrawHorzScroll(win::HDC DC) {
+    DrawScroll(DC, false);
+}
+
+void TGrabScrollingStyleHook::DrawVertScroll(win::HDC DC) {
+    DrawScroll(DC, true);
+}
+
+vcl::TComboBoxStyle TGrabComboBoxStyleHook::Style() const {
+    if (auto* Combo = dynamic_cast<vcl::TCustomComboBox*>(GetControl()))
+        return Combo->GetStyle();
+    // The last row whose bits are all set wins.
+    static constexpr std::pair<win::DWORD, vcl::TComboBoxStyle> Rows[] = {
+        {vcl::CBS_DROPDOWN, vcl::csDropDown},
+        {vcl::CBS_SIMPLE, vcl::csSimple},
+        {vcl::CBS_DROPDOWNLIST, vcl::csDropDownList},
+        {vcl::CBS_OWNERDRAWFIXED | vcl::CBS_DROPDOWNLIST, vcl::csOwnerDrawFixed},
+        {vcl::CBS_OWNERDRAWVARIABLE | vcl::CBS_DROPDOWNLIST, vcl::csOwnerDrawVariable},
+    };
+    const win::DWORD Bits = GetHandle() ? win::DWORD(win::GetWindowLongPtr(GetHandle(), win::GWL_STYLE)) : 0;
+    vcl::TComboBoxStyle Result = vcl::csDropDown;
+    for (const auto& [Mask, Kind] : Rows)
+        if ((Bits & Mask) == Mask)
+            Result = Kind;
+    return Result;
+}
+
+RTL_DESCRIBE(TGrabScrollBarStyleHook, B) {}
+RTL_DESCRIBE(TGrabScrollingStyleHook, B) {}
+RTL_DESCRIBE(TGrabListViewStyleHook, B) {}
+RTL_DESCRIBE(TGrabComboBoxExStyleHook, B) {}
+RTL_DESCRIBE(TGrabComboBoxStyleHook, B) {}
+
+void DrawStyledScrollBar(vcl::TControl* AControl, win::HDC DC) {
+    vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seClient});
+    if (!Win)
+        return;
+    TGrabScrollBarStyleHook Hook(Win);
+    if (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & win::SBS_VERT)
+        Hook.GrabVertDrawScroll(DC);
+    else
+        Hook.GrabHorzDrawScroll(DC);
+}
+
+void DrawStyledScrollBars(vcl::TControl* AControl, win::HDC DC) {
+    vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seBorder}, false);
+    if (!Win)
+        return;
+    TGrabScrollingStyleHook Hook(Win);
+    const vcl::TRect V = Hook.GrabVertScrollRect();
+    const vcl::TRect H = Hook.GrabHorzScrollRect();
+    if (!V.IsEmpty())
+        Hook.DrawVertScroll(DC);
+    if (!H.IsEmpty())
+        Hook.DrawHorzScroll(DC);
+    if (V.IsEmpty() || H.IsEmpty())
+        return;
+    const win::RECT Corner{V.Left, H.Top, V.Right, H.Bottom};
+    const win::HBRUSH Brush =
+        gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(vcl::StyleServices(Win)->GetSystemColor(vcl::clBtnFace))));
+    gdi::FillRect(DC, &Corner, Brush);
+    gdi::DeleteObject(Brush);
+}
+
+void DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC) {
+    vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seBorder});
+    if (!Win)
+        return;
+    TGrabListViewStyleHook Hook(Win);
+    const win::HWND Header = Hook.HeaderHandle();
+    if (!Header)
+        return;
+    const int Count = std::max(0, int(win::SendMessage(Header, vcl::HDM_GETITEMCOUNT, 0, 0)));
+    std::vector<int> Order(static_cast<size_t>(Count));
+    for (int I = 0; I < Count; ++I)
+        Order[size_t(I)] = I;
+    if (Count > 0)
+        win::SendMessage(Header, vcl::HDM_GETORDERARRAY, win::WPARAM(Count),
+                         reinterpret_cast<win::LPARAM>(Order.data()));
+    vcl::TCanvas Canvas;
+    Canvas.SetHandle(DC);
+    rtl::TScopeExit Unbind([&] { Canvas.SetHandle(nullptr); });
+    int Right = 0;
+    for (const int Index : Order) {
+        win::RECT R{};
+        win::SendMessage(Header, vcl::HDM_GETITEMRECT, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(&R));
+        char Text[257] = {};
+        vcl::HDITEMW Item;
+        Item.mask = vcl::HDI_TEXT;
+        Item.pszText = Text;
+        Item.cchTextMax = 256;
+        win::SendMessage(Header, vcl::HDM_GETITEMW, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(&Item));
+        Hook.DrawHeaderSection(&Canvas, vcl::TRect(R), Index, Text, false, false, false);
+        Right = std::max(Right, int(R.right));
+    }
+    win::RECT Client{};
+    win::GetClientRect(Header, &Client);
+    if (Right < Client.right + 2)
+        Hook.DrawHeaderSection(&Canvas, vcl::TRect(Right, 0, Client.right + 2, Client.bottom), -1, "", false, false,
+                               true);
+}
+
+void DrawStyledComboBoxEx(vcl::TControl* AControl, win::HDC DC) {
+    vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seBorder, vcl::seClient});
+    if (!Win)
+        return;
+    auto* ComboEx = dynamic_cast<vcl::TCustomComboBoxEx*>(Win);
+    const bool Simple = ComboEx ? ComboEx->GetStyle() == vcl::csExSimple
+                                : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_SIMPLE;
+    if (Simple)
+        return;
+    TGrabComboBoxExStyleHook Hook(Win);
+    const int Saved = gdi::SaveDC(DC);
+    rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+    const bool DropDown = ComboEx ? ComboEx->GetStyle() == vcl::csExDropDown
+                                  : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_DROPDOWN;
+    if (DropDown)
+        if (const auto Edit =
+                reinterpret_cast<win::HWND>(win::SendMessage(Win->GetHandle(), vcl::CBEM_GETEDITCONTROL, 0, 0))) {
+            // The edit paints itself: only the face around it is the hook's.
+            win::RECT E{}, W{};
+            win::GetWindowRect(Edit, &E);
+            win::GetWindowRect(Win->GetHandle(), &W);
+            gdi::ExcludeClipRect(DC, E.left - W.left, E.top - W.top, E.right - W.left, E.bottom - W.top);
+        }
+    Hook.DrawComboBox(DC);
+}
+
+void DrawStyledComboBox(vcl::TControl* AControl, win::HDC DC) {
+    vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seClient, vcl::seBorder});
+    if (!Win)
+        return;
+    TGrabComboBoxStyleHook Hook(Win);
+    const vcl::TComboBoxStyle Style = Hook.Style();
+    if (Style == vcl::csSimple)
+        return;
+    const vcl::TRect Button = Hook.ButtonRect();
+    vcl::TRect Item(3, 3, Win->GetClientWidth() - 3, Win->GetClientHeight() - 3);
+    // A right-to-left combo has its button on the left: the item lies right of it.
+    if (!Button.IsEmpty() && Button.Right <= Win->GetClientWidth() / 2)
+        Item.Left = Button.Right + 2;
+    else
+        Item.Right = Button.Left - 2;
+    vcl::TCanvas Canvas;
+    Canvas.SetHandle(DC);
+    rtl::TScopeExit Unbind([&] { Canvas.SetHandle(nullptr); });
+    const int Saved = gdi::SaveDC(DC);
+    {
+        rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
+        // The edit of a drop-down combo shows the item; the hook paints only around it.
+        if (Style == vcl::csDropDown)
+            gdi::ExcludeClipRect(DC, Item.Left, Item.Top, Item.Right, Item.Bottom);
+        Hook.PaintBorder(&Canvas);
+    }
+    if (Style == vcl::csDropDown)
+        return;
+    const int Index = int(win::SendMessage(Win->GetHandle(), vcl::CB_GETCURSEL, 0, 0));
+    const bool Shown = IsFocused(Win) && win::SendMessage(Win->GetHandle(), vcl::CB_GETDROPPEDSTATE, 0, 0) == 0;
+    const int SavedItem = gdi::SaveDC(DC);
+    rtl::TScopeExit RestoreItem([&] { gdi::RestoreDC(DC, SavedItem); });
+    gdi::IntersectClipRect(DC, Item.Left, Item.Top, Item.Right, Item.Bottom);
+    Hook.DrawItem(&Canvas, Index, Item, Shown);
+}
+
 // ---- Capture ----------------------------------------------------------------------------------
 
 namespace {
@@ -254,13 +492,15 @@ void PaintStyled(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COr
     Send(AControl, CM_SEPAINT, DC);
 }
 
-void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
+void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass, const vcl::TPoint& COrigin) {
     Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
     const int Saved = gdi::SaveDC(DC);
     rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     ClipToClient(DC, AControl, COrigin);
     Send(AControl, win::WM_ERASEBKGND, DC);
     Send(AControl, win::WM_PAINT, DC);
+    if (AClass == TCaptureClass::ScrollBar && IsCustomStyle(AControl))
+        DrawStyledScrollBar(AControl, DC);
 }
 
 void PaintFrame(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass) {
@@ -301,6 +541,9 @@ void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass
         gdi::ExcludeClipRect(DC, 2, 2, AControl->GetWidth() - 2, AControl->GetHeight() - 2);
         PaintFrame(DC, AControl, AClass);
     }
+    const bool Custom = IsCustomStyle(AControl);
+    if (Custom)
+        DrawStyledScrollBars(AControl, DC);
     const int Saved = gdi::SaveDC(DC);
     rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     ClipToClient(DC, AControl, COrigin);
@@ -309,6 +552,28 @@ void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass
     // An empty list box paints a focus rectangle on its first line; the screen shows none.
     if (!(AClass == TCaptureClass::ListBox && AControl->Perform(win::LB_GETCOUNT, 0, 0) == 0))
         Send(AControl, win::WM_PAINT, DC);
+    if (AClass != TCaptureClass::ListView)
+        return;
+    // The header is a window of the list view's own, no control: nothing else paints it.
+    const auto Header = reinterpret_cast<win::HWND>(AControl->Perform(vcl::LVM_GETHEADER, 0, 0));
+    if (!Header || !win::IsWindowVisible(Header))
+        return;
+    if (Custom)
+        DrawStyledListViewHeader(AControl, DC);
+    else
+        win::SendMessage(Header, win::WM_PAINT, win::WPARAM(DC), 0);
+}
+
+// Listed controls without a border print themselves whole; their hooks' parts come on top.
+void PaintPrinted(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass) {
+    Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT | win::PRF_CLIENT | win::PRF_ERASEBKGND | win::PRF_CHILDREN);
+    if (!IsCustomStyle(AControl))
+        return;
+    DrawStyledScrollBars(AControl, DC);
+    if (AClass == TCaptureClass::ComboBoxEx)
+        DrawStyledComboBoxEx(AControl, DC);
+    else if (AClass == TCaptureClass::ComboBox)
+        DrawStyledComboBox(AControl, DC);
 }
 
 void PaintWindowed(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COrigin) {
@@ -321,12 +586,11 @@ void PaintWindowed(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& C
     const bool Listed = Class != TCaptureClass::Other && Class != TCaptureClass::ScrollBox &&
                         Class != TCaptureClass::ScrollBar;
     if (!Bordered && !Listed)
-        PaintBorderless(DC, AControl, COrigin);
+        PaintBorderless(DC, AControl, Class, COrigin);
     else if (Bordered)
         PaintBordered(DC, AControl, Class, COrigin);
     else
-        Send(AControl, win::WM_PRINT, DC,
-             win::PRF_NONCLIENT | win::PRF_CLIENT | win::PRF_ERASEBKGND | win::PRF_CHILDREN);
+        PaintPrinted(DC, AControl, Class);
 }
 
 } // namespace
