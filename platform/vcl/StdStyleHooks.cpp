@@ -198,8 +198,8 @@ void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int
     }
     const win::HDC DC = ACanvas->GetHandle();
     const int Saved = gdi::SaveDC(DC);
-    // The header's own font, as on screen; the list view's when the header has none.
-    gdi::SelectObject(DC, Font ? Font : win::HGDIOBJ(GetControl()->GetFont()->GetHandle()));
+    // The header's own font, as on screen.
+    gdi::SelectObject(DC, Font ? Font : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     gdi::SetBkMode(DC, gdi::TRANSPARENT);
     vcl::DrawHeaderSection(DC, win::RECT{R.Left, R.Top, R.Right, R.Bottom}, Look, StyleServices(),
                       win::COLORREF(ColorToRGB(StyleServices()->GetSystemColor(clBtnText))));
