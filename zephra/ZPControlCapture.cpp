@@ -314,22 +314,7 @@ void TGrabScrollingStyleHook::DrawVertScroll(win::HDC DC) {
 }
 
 vcl::TComboBoxStyle TGrabComboBoxStyleHook::Style() const {
-    if (auto* Combo = dynamic_cast<vcl::TCustomComboBox*>(GetControl()))
-        return Combo->GetStyle();
-    // The last row whose bits are all set wins.
-    static constexpr std::pair<win::DWORD, vcl::TComboBoxStyle> Rows[] = {
-        {vcl::CBS_DROPDOWN, vcl::csDropDown},
-        {vcl::CBS_SIMPLE, vcl::csSimple},
-        {vcl::CBS_DROPDOWNLIST, vcl::csDropDownList},
-        {vcl::CBS_OWNERDRAWFIXED | vcl::CBS_DROPDOWNLIST, vcl::csOwnerDrawFixed},
-        {vcl::CBS_OWNERDRAWVARIABLE | vcl::CBS_DROPDOWNLIST, vcl::csOwnerDrawVariable},
-    };
-    const win::DWORD Bits = GetHandle() ? win::DWORD(win::GetWindowLongPtr(GetHandle(), win::GWL_STYLE)) : 0;
-    vcl::TComboBoxStyle Result = vcl::csDropDown;
-    for (const auto& [Mask, Kind] : Rows)
-        if ((Bits & Mask) == Mask)
-            Result = Kind;
-    return Result;
+    return ComboBoxStyleOf(GetControl());
 }
 
 RTL_DESCRIBE(TGrabScrollBarStyleHook, B) {}
@@ -369,14 +354,14 @@ void DrawStyledScrollBars(vcl::TControl* AControl, win::HDC DC) {
     gdi::DeleteObject(Brush);
 }
 
-void DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC) {
+bool DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC) {
     vcl::TWinControl* Win = StyledTarget(AControl, {vcl::seBorder});
     if (!Win)
-        return;
+        return false;
     TGrabListViewStyleHook Hook(Win);
     const win::HWND Header = Hook.HeaderHandle();
     if (!Header)
-        return;
+        return false;
     const int Count = std::max(0, int(win::SendMessage(Header, vcl::HDM_GETITEMCOUNT, 0, 0)));
     std::vector<int> Order(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I)
@@ -405,6 +390,7 @@ void DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC) {
     if (Right < Client.right + 2)
         Hook.DrawHeaderSection(&Canvas, vcl::TRect(Right, 0, Client.right + 2, Client.bottom), -1, "", false, false,
                                true);
+    return true;
 }
 
 void DrawStyledComboBoxEx(vcl::TControl* AControl, win::HDC DC) {
@@ -558,9 +544,8 @@ void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass
     const auto Header = reinterpret_cast<win::HWND>(AControl->Perform(vcl::LVM_GETHEADER, 0, 0));
     if (!Header || !win::IsWindowVisible(Header))
         return;
-    if (Custom)
-        DrawStyledListViewHeader(AControl, DC);
-    else
+    // A header the style leaves alone (no seBorder, csOverrideStylePaint) paints itself, as on screen.
+    if (!Custom || !DrawStyledListViewHeader(AControl, DC))
         win::SendMessage(Header, win::WM_PAINT, win::WPARAM(DC), 0);
 }
 

@@ -110,8 +110,8 @@ void DrawStyledScrollBar(vcl::TControl* AControl, win::HDC DC);
 // The window's scroll bars and the corner between them (seBorder).
 void DrawStyledScrollBars(vcl::TControl* AControl, win::HDC DC);
 // The header's sections in display order and the empty rest (seBorder); DC's origin is the list
-// view's client top-left, where its header sits.
-void DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC);
+// view's client top-left, where its header sits. False when it painted nothing.
+bool DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC);
 // The face of an extended combo box around its edit, if any (seBorder, seClient).
 void DrawStyledComboBoxEx(vcl::TControl* AControl, win::HDC DC);
 // A combo box's border and button, and its current item unless an edit shows it (seClient, seBorder).

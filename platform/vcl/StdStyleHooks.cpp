@@ -12,6 +12,7 @@
 #include "platform/win/Windows.h"
 
 #include <string>
+#include <utility>
 
 namespace vcl {
 
@@ -211,6 +212,25 @@ void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int
 RTL_DESCRIBE(TComboBoxStyleHook, B) {}
 
 TComboBoxStyleHook::TComboBoxStyleHook(TWinControl* AControl) : TMouseTrackControlStyleHook(AControl) {}
+
+TComboBoxStyle TComboBoxStyleHook::ComboBoxStyleOf(TWinControl* AControl) {
+    if (auto* Combo = dynamic_cast<TCustomComboBox*>(AControl))
+        return Combo->GetStyle();
+    static constexpr std::pair<win::DWORD, TComboBoxStyle> Rows[] = {
+        {CBS_DROPDOWN, csDropDown},
+        {CBS_SIMPLE, csSimple},
+        {CBS_DROPDOWNLIST, csDropDownList},
+        {CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST, csOwnerDrawFixed},
+        {CBS_OWNERDRAWVARIABLE | CBS_DROPDOWNLIST, csOwnerDrawVariable},
+    };
+    const win::DWORD Bits =
+        AControl && AControl->HandleAllocated() ? win::DWORD(win::GetWindowLong(AControl->GetHandle(), win::GWL_STYLE)) : 0;
+    TComboBoxStyle Result = csDropDown;
+    for (const auto& [Mask, Kind] : Rows)
+        if ((Bits & Mask) == Mask)
+            Result = Kind;
+    return Result;
+}
 
 TRect TComboBoxStyleHook::ButtonRect() {
     return TRect(ComboInfo(GetHandle()).rcButton);

@@ -9,6 +9,7 @@
 // while its own WndProc runs (a style switch inside it takes effect when it returns).
 #pragma once
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Styles.h"
 
 #include <functional>
@@ -187,6 +188,10 @@ class TComboBoxStyleHook : public TMouseTrackControlStyleHook {
     RTL_CLASS(TComboBoxStyleHook, TMouseTrackControlStyleHook)
 public:
     explicit TComboBoxStyleHook(TWinControl* AControl);
+
+    // A TCustomComboBox's own style; for a window of another kind, the last of drop-down, simple,
+    // drop-down list, owner-draw fixed and owner-draw variable whose CBS_ bits are all set.
+    static TComboBoxStyle ComboBoxStyleOf(TWinControl* AControl);
 
 protected:
     // The drop-down button in client coordinates (the combo's own answer); empty for a simple combo.

@@ -49,23 +49,24 @@ public:
     explicit TCustomMemo(rtl::TComponent* AOwner) : vcltest::TRecordingControl(AOwner) {}
 };
 
-// A plain recording control with a sunken client edge and, when asked, window scroll bars.
-class TFramed : public vcltest::TRecordingControl {
-    RTL_CLASS(TFramed, vcltest::TRecordingControl)
+// A plain recording control whose window gets the style bits set before it is made.
+class TStyledControl : public vcltest::TRecordingControl {
+    RTL_CLASS(TStyledControl, vcltest::TRecordingControl)
 public:
-    explicit TFramed(rtl::TComponent* AOwner) : vcltest::TRecordingControl(AOwner) {}
-    win::DWORD Bars = 0;
+    explicit TStyledControl(rtl::TComponent* AOwner) : vcltest::TRecordingControl(AOwner) {}
+    win::DWORD Style = 0;
+    win::DWORD ExStyle = 0;
 
 protected:
     void CreateParams(vcl::TCreateParams& AParams) override {
         inherited::CreateParams(AParams);
-        AParams.ExStyle |= win::WS_EX_CLIENTEDGE;
-        AParams.Style |= Bars;
+        AParams.Style |= Style;
+        AParams.ExStyle |= ExStyle;
     }
 };
 
 RTL_DESCRIBE(TCustomMemo, B) {}
-RTL_DESCRIBE(TFramed, B) {}
+RTL_DESCRIBE(TStyledControl, B) {}
 
 std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight) {
     auto B = std::make_unique<vcl::TBitmap>();
@@ -176,6 +177,17 @@ protected:
         C->HandleNeeded();
         return C;
     }
+    TStyledControl* AddStyled(vcl::TWinControl* AParent, const vcl::TRect& R, vcl::TColor AFill, win::DWORD AStyle,
+                              win::DWORD AExStyle) {
+        auto* C = Make<TStyledControl>(Form);
+        C->Fill = AFill;
+        C->Style = AStyle;
+        C->ExStyle = AExStyle;
+        C->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+        C->SetParent(AParent);
+        C->HandleNeeded();
+        return C;
+    }
     Strings Grab(vcl::TControl* AControl) {
         Pump();
         vcltest::Log().clear();
@@ -246,7 +258,7 @@ TEST_F(Capture, StateIsPutBackEvenWhenPaintingRaises) {
 }
 
 TEST_F(Capture, ChildrenLandWhereTheScreenShowsThemAndAreCutAtTheClientEdge) {
-    auto* Parent = Add<TFramed>(Form, 10, 10, 120, 100, vcl::clRed);
+    auto* Parent = AddStyled(Form, vcl::TRect(10, 10, 130, 110), vcl::clRed, 0, win::WS_EX_CLIENTEDGE);
     Add<vcltest::TRecordingControl>(Parent, 10, 10, 20, 20, vcl::clLime);
     Add<vcltest::TRecordingControl>(Parent, 100, 70, 40, 40, vcl::clBlue); // sticks out right and down
     Pump();
@@ -338,12 +350,8 @@ TEST_F(Capture, OnWindows11BorderedListsGetTheNewFrameAndEditsNoPrint) {
 // ---- Styled parts ---------------------------------------------------------------------------------
 
 TEST_F(Capture, WindowScrollBarsShowTheCustomStyleAndOnlyThen) {
-    auto* Both = Make<TFramed>(Form);
-    Both->Fill = vcl::clYellow;
-    Both->Bars = win::WS_VSCROLL | win::WS_HSCROLL;
-    Both->SetBounds(10, 10, 120, 100);
-    Both->SetParent(Form);
-    Both->HandleNeeded();
+    auto* Both = AddStyled(Form, vcl::TRect(10, 10, 130, 110), vcl::clYellow, win::WS_VSCROLL | win::WS_HSCROLL,
+                           win::WS_EX_CLIENTEDGE);
     win::SCROLLINFO SI;
     SI.fMask = win::SIF_ALL;
     SI.nMax = 99;
@@ -408,10 +416,21 @@ TEST_F(Capture, AScrollBarControlShowsTheCustomStyle) {
 }
 
 TEST_F(Capture, AListViewsHeaderLooksAsOnScreenInEachLook) {
-    for (const char* Look : {"Windows", "Dark"}) {
-        SCOPED_TRACE(Look);
+    struct Case {
+        const char* Look;
+        vcl::TStyleElements Elements;
+    };
+    const Case Cases[] = {
+        {"Windows", {vcl::seFont, vcl::seClient, vcl::seBorder}},
+        {"Dark", {vcl::seFont, vcl::seClient, vcl::seBorder}},
+        {"Dark", {vcl::seFont, vcl::seClient}}, // the style leaves the header to itself
+    };
+    for (const Case& C : Cases) {
+        const char* Look = C.Look;
+        SCOPED_TRACE(testing::Message() << Look << (C.Elements.Contains(vcl::seBorder) ? "" : " without seBorder"));
         vcl::TStyleManager::SetStyle(Look);
         auto* List = Add<vcl::TListView>(Form, 10, 10, 240, 120);
+        List->SetStyleElements(C.Elements);
         List->SetViewStyle(vcl::vsReport);
         for (const char* Caption : {"Name", "Size", "Kind"}) {
             vcl::TListColumn* Column = List->GetColumns()->Add();
@@ -527,20 +546,6 @@ TEST_F(Capture, AnExtendedComboShowsItsItemInTheCustomStyle) {
 }
 
 // A window that is no combo control still tells its combo style by its CBS_ bits.
-class TComboBits : public vcltest::TRecordingControl {
-    RTL_CLASS(TComboBits, vcltest::TRecordingControl)
-public:
-    explicit TComboBits(rtl::TComponent* AOwner) : vcltest::TRecordingControl(AOwner) {}
-    win::DWORD Bits = 0;
-
-protected:
-    void CreateParams(vcl::TCreateParams& AParams) override {
-        inherited::CreateParams(AParams);
-        AParams.Style |= Bits;
-    }
-};
-RTL_DESCRIBE(TComboBits, B) {}
-
 TEST_F(Capture, AForeignComboTellsItsStyleByItsBits) {
     struct Case {
         win::DWORD Bits;
@@ -558,10 +563,7 @@ TEST_F(Capture, AForeignComboTellsItsStyleByItsBits) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "bits " << C.Bits);
-        auto* Foreign = Make<TComboBits>(Form);
-        Foreign->Bits = C.Bits;
-        Foreign->SetParent(Form);
-        Foreign->HandleNeeded();
+        auto* Foreign = AddStyled(Form, vcl::TRect(0, 0, 100, 21), vcl::clRed, C.Bits, 0);
         EXPECT_EQ(TGrabComboBoxStyleHook(Foreign).Style(), C.Expected);
         Foreign->Free();
     }
