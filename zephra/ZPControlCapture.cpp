@@ -9,10 +9,10 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComboBoxExControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/HeaderControl.h"
 #include "platform/vcl/ListViewControl.h"
 #include "platform/vcl/ScrollBox.h"
-#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -33,7 +33,18 @@ win::HDC CurDC = nullptr;
 namespace {
 
 // Standard controls the capture paints in their own ways.
-enum class TCaptureClass { Other, Edit, Memo, ListBox, ComboBox, ComboBoxEx, ListView, TreeView, ScrollBox, ScrollBar };
+enum class TCaptureClass {
+    Other,
+    Edit,
+    Memo,
+    ListBox,
+    ComboBox,
+    ComboBoxEx,
+    ListView,
+    TreeView,
+    ScrollBox,
+    ScrollBar
+};
 
 TCaptureClass CaptureClassOf(vcl::TControl* AControl) {
     // Memo before edit: a memo is an edit too.
@@ -178,13 +189,14 @@ void DrawTabFrame(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl*
 
 void DrawTabBackground(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl* AControl) {
     // The pane's own border falls outside the rectangle.
-    DrawTabFrame(ACanvas, vcl::TRect{ARect.Left - 6, ARect.Top - 6, ARect.Right + 6, ARect.Bottom + 6}, AControl);
+    DrawTabFrame(ACanvas, vcl::TRect{ARect.Left - 6, ARect.Top - 6, ARect.Right + 6, ARect.Bottom + 6},
+                 AControl);
 }
 
 void DrawFormBackground(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TControl* AControl) {
     if (IsCustomStyle(AControl))
-        vcl::StyleServices(AControl)->DrawElement(ACanvas->GetHandle(), vcl::GetElementDetails(vcl::teWindow, 0, 0),
-                                                  ARect);
+        vcl::StyleServices(AControl)->DrawElement(ACanvas->GetHandle(),
+                                                  vcl::GetElementDetails(vcl::teWindow, 0, 0), ARect);
     else
         FillColor(ACanvas, ARect, vcl::clBtnFace);
 }
@@ -217,7 +229,8 @@ void ZPControls::GetParentImage(vcl::TControl* AControl, vcl::TCanvas* ADest) {
                           (Parent->GetParent() && DescendsFrom(Parent->GetParent(), "TTabbedNotebook"));
     if (vcl::StyleServices(AControl)->Enabled() && TabSheet) {
         DrawTabFrame(ADest,
-                     vcl::TRect{-Parent->GetLeft(), -Parent->GetTop(), Parent->GetClientWidth() + Parent->GetLeft(),
+                     vcl::TRect{-Parent->GetLeft(), -Parent->GetTop(),
+                                Parent->GetClientWidth() + Parent->GetLeft(),
                                 Parent->GetClientHeight() + Parent->GetTop()},
                      Parent);
         return;
@@ -281,7 +294,8 @@ void TGrabScrollingStyleHook::DrawScroll(win::HDC DC, bool AVertical) {
     const int Dpi = GetControl()->GetCurrentPPI();
     // Everything in the bar's own coordinates, drawn off screen and copied in one piece.
     const vcl::TRect Up = Moved(AVertical ? VertUpButtonRect() : HorzUpButtonRect(), -Bar.Left, -Bar.Top);
-    const vcl::TRect Down = Moved(AVertical ? VertDownButtonRect() : HorzDownButtonRect(), -Bar.Left, -Bar.Top);
+    const vcl::TRect Down =
+        Moved(AVertical ? VertDownButtonRect() : HorzDownButtonRect(), -Bar.Left, -Bar.Top);
     const vcl::TRect Track = Moved(AVertical ? VertTrackRect() : HorzTrackRect(), -Bar.Left, -Bar.Top);
     const vcl::TRect Slider = Moved(AVertical ? VertSliderRect() : HorzSliderRect(), -Bar.Left, -Bar.Top);
     vcl::TBitmap Buffer;
@@ -289,10 +303,11 @@ void TGrabScrollingStyleHook::DrawScroll(win::HDC DC, bool AVertical) {
     Buffer.SetSize(Bar.Width(), Bar.Height());
     const win::HDC B = Buffer.GetCanvas()->GetHandle();
     if (!Track.IsEmpty())
-        Style->DrawElement(B, AVertical ? vcl::tsUpperTrackVertNormal : vcl::tsUpperTrackHorzNormal, Track, nullptr,
-                           Dpi);
+        Style->DrawElement(B, AVertical ? vcl::tsUpperTrackVertNormal : vcl::tsUpperTrackHorzNormal, Track,
+                           nullptr, Dpi);
     if (!Slider.IsEmpty())
-        Style->DrawElement(B, AVertical ? vcl::tsThumbBtnVertNormal : vcl::tsThumbBtnHorzNormal, Slider, nullptr, Dpi);
+        Style->DrawElement(B, AVertical ? vcl::tsThumbBtnVertNormal : vcl::tsThumbBtnHorzNormal, Slider,
+                           nullptr, Dpi);
     const bool Live = !Slider.IsEmpty();
     Style->DrawElement(B,
                        AVertical ? (Live ? vcl::tsArrowBtnUpNormal : vcl::tsArrowBtnUpDisabled)
@@ -348,8 +363,8 @@ void DrawStyledScrollBars(vcl::TControl* AControl, win::HDC DC) {
     if (V.IsEmpty() || H.IsEmpty())
         return;
     const win::RECT Corner{V.Left, H.Top, V.Right, H.Bottom};
-    const win::HBRUSH Brush =
-        gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(vcl::StyleServices(Win)->GetSystemColor(vcl::clBtnFace))));
+    const win::HBRUSH Brush = gdi::CreateSolidBrush(
+        win::COLORREF(vcl::ColorToRGB(vcl::StyleServices(Win)->GetSystemColor(vcl::clBtnFace))));
     gdi::FillRect(DC, &Corner, Brush);
     gdi::DeleteObject(Brush);
 }
@@ -388,8 +403,8 @@ bool DrawStyledListViewHeader(vcl::TControl* AControl, win::HDC DC) {
     win::RECT Client{};
     win::GetClientRect(Header, &Client);
     if (Right < Client.right + 2)
-        Hook.DrawHeaderSection(&Canvas, vcl::TRect(Right, 0, Client.right + 2, Client.bottom), -1, "", false, false,
-                               true);
+        Hook.DrawHeaderSection(&Canvas, vcl::TRect(Right, 0, Client.right + 2, Client.bottom), -1, "", false,
+                               false, true);
     return true;
 }
 
@@ -398,18 +413,20 @@ void DrawStyledComboBoxEx(vcl::TControl* AControl, win::HDC DC) {
     if (!Win)
         return;
     auto* ComboEx = dynamic_cast<vcl::TCustomComboBoxEx*>(Win);
-    const bool Simple = ComboEx ? ComboEx->GetStyle() == vcl::csExSimple
-                                : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_SIMPLE;
+    const bool Simple =
+        ComboEx ? ComboEx->GetStyle() == vcl::csExSimple
+                : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_SIMPLE;
     if (Simple)
         return;
     TGrabComboBoxExStyleHook Hook(Win);
     const int Saved = gdi::SaveDC(DC);
     rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
-    const bool DropDown = ComboEx ? ComboEx->GetStyle() == vcl::csExDropDown
-                                  : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_DROPDOWN;
+    const bool DropDown =
+        ComboEx ? ComboEx->GetStyle() == vcl::csExDropDown
+                : (win::GetWindowLongPtr(Win->GetHandle(), win::GWL_STYLE) & 0x3) == vcl::CBS_DROPDOWN;
     if (DropDown)
-        if (const auto Edit =
-                reinterpret_cast<win::HWND>(win::SendMessage(Win->GetHandle(), vcl::CBEM_GETEDITCONTROL, 0, 0))) {
+        if (const auto Edit = reinterpret_cast<win::HWND>(
+                win::SendMessage(Win->GetHandle(), vcl::CBEM_GETEDITCONTROL, 0, 0))) {
             // The edit paints itself: only the face around it is the hook's.
             win::RECT E{}, W{};
             win::GetWindowRect(Edit, &E);
@@ -448,7 +465,8 @@ void DrawStyledComboBox(vcl::TControl* AControl, win::HDC DC) {
     if (Style == vcl::csDropDown)
         return;
     const int Index = int(win::SendMessage(Win->GetHandle(), vcl::CB_GETCURSEL, 0, 0));
-    const bool Shown = IsFocused(Win) && win::SendMessage(Win->GetHandle(), vcl::CB_GETDROPPEDSTATE, 0, 0) == 0;
+    const bool Shown =
+        IsFocused(Win) && win::SendMessage(Win->GetHandle(), vcl::CB_GETDROPPEDSTATE, 0, 0) == 0;
     const int SavedItem = gdi::SaveDC(DC);
     rtl::TScopeExit RestoreItem([&] { gdi::RestoreDC(DC, SavedItem); });
     gdi::IntersectClipRect(DC, Item.Left, Item.Top, Item.Right, Item.Bottom);
@@ -478,7 +496,8 @@ void PaintStyled(win::HDC DC, vcl::TWinControl* AControl, const vcl::TPoint& COr
     Send(AControl, CM_SEPAINT, DC);
 }
 
-void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass, const vcl::TPoint& COrigin) {
+void PaintBorderless(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass,
+                     const vcl::TPoint& COrigin) {
     Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT);
     const int Saved = gdi::SaveDC(DC);
     rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
@@ -511,7 +530,8 @@ void PaintFrame(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass) {
         AControl->PaintTo(DC, 0, 0);
 }
 
-void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass, const vcl::TPoint& COrigin) {
+void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass,
+                   const vcl::TPoint& COrigin) {
     if (AClass == TCaptureClass::ListView) {
         const win::HBRUSH Brush = gdi::CreateSolidBrush(win::COLORREF(vcl::ColorToRGB(AControl->GetColor())));
         const win::RECT Whole{0, 0, AControl->GetWidth(), AControl->GetHeight()};
@@ -551,7 +571,8 @@ void PaintBordered(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass
 
 // Listed controls without a border print themselves whole; their hooks' parts come on top.
 void PaintPrinted(win::HDC DC, vcl::TWinControl* AControl, TCaptureClass AClass) {
-    Send(AControl, win::WM_PRINT, DC, win::PRF_NONCLIENT | win::PRF_CLIENT | win::PRF_ERASEBKGND | win::PRF_CHILDREN);
+    Send(AControl, win::WM_PRINT, DC,
+         win::PRF_NONCLIENT | win::PRF_CLIENT | win::PRF_ERASEBKGND | win::PRF_CHILDREN);
     if (!IsCustomStyle(AControl))
         return;
     DrawStyledScrollBars(AControl, DC);

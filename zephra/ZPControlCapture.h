@@ -15,7 +15,8 @@ namespace zephra {
 inline constexpr win::UINT CM_SEPAINT = 0xB1C8;
 inline constexpr win::UINT CM_SENCPAINT = 0xB1C9;
 inline constexpr win::LRESULT SE_RESULT = 0x3233;
-static_assert(CM_SEPAINT == win::CM_SEPAINT && CM_SENCPAINT == win::CM_SENCPAINT && SE_RESULT == win::SE_RESULT,
+static_assert(CM_SEPAINT == win::CM_SEPAINT && CM_SENCPAINT == win::CM_SENCPAINT &&
+                  SE_RESULT == win::SE_RESULT,
               "the kit and the window system must agree on the capture messages");
 
 // The device context of the capture in progress; null otherwise.
@@ -76,8 +77,8 @@ class TGrabListViewStyleHook : public vcl::TListViewStyleHook {
     RTL_CLASS(TGrabListViewStyleHook, vcl::TListViewStyleHook)
 public:
     explicit TGrabListViewStyleHook(vcl::TWinControl* AControl) : vcl::TListViewStyleHook(AControl) {}
-    void DrawHeaderSection(vcl::TCanvas* ACanvas, const vcl::TRect& R, int Index, const std::string& Text, bool IsHot,
-                           bool IsPressed, bool IsBackground) override {
+    void DrawHeaderSection(vcl::TCanvas* ACanvas, const vcl::TRect& R, int Index, const std::string& Text,
+                           bool IsHot, bool IsPressed, bool IsBackground) override {
         vcl::TListViewStyleHook::DrawHeaderSection(ACanvas, R, Index, Text, IsHot, IsPressed, IsBackground);
     }
 };

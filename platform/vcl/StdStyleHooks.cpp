@@ -42,7 +42,8 @@ TBarLayout BarLayout(win::HWND Wnd, win::LONG AObject, bool AVertical) {
     TBarLayout L;
     L.Vertical = AVertical;
     win::SCROLLBARINFO Info;
-    if (!Wnd || !win::GetScrollBarInfo(Wnd, AObject, &Info) || (Info.rgstate[0] & win::STATE_SYSTEM_INVISIBLE))
+    if (!Wnd || !win::GetScrollBarInfo(Wnd, AObject, &Info) ||
+        (Info.rgstate[0] & win::STATE_SYSTEM_INVISIBLE))
         return L;
     win::RECT Window{};
     win::GetWindowRect(Wnd, &Window);
@@ -72,14 +73,17 @@ void PaintBar(win::HDC DC, TCustomStyleServices* AStyle, const TBarLayout& L, in
         return;
     const bool V = L.Vertical;
     if (!L.Track.IsEmpty())
-        AStyle->DrawElement(DC, InState(V ? tsUpperTrackVertNormal : tsUpperTrackHorzNormal, false, L.Disabled),
+        AStyle->DrawElement(DC,
+                            InState(V ? tsUpperTrackVertNormal : tsUpperTrackHorzNormal, false, L.Disabled),
                             L.Track, nullptr, ADpi);
     if (!L.Slider.IsEmpty())
-        AStyle->DrawElement(DC, InState(V ? tsThumbBtnVertNormal : tsThumbBtnHorzNormal, L.SliderPressed, false),
+        AStyle->DrawElement(DC,
+                            InState(V ? tsThumbBtnVertNormal : tsThumbBtnHorzNormal, L.SliderPressed, false),
                             L.Slider, nullptr, ADpi);
-    AStyle->DrawElement(DC, InState(V ? tsArrowBtnUpNormal : tsArrowBtnLeftNormal, L.UpPressed, L.Disabled), L.Up,
-                        nullptr, ADpi);
-    AStyle->DrawElement(DC, InState(V ? tsArrowBtnDownNormal : tsArrowBtnRightNormal, L.DownPressed, L.Disabled),
+    AStyle->DrawElement(DC, InState(V ? tsArrowBtnUpNormal : tsArrowBtnLeftNormal, L.UpPressed, L.Disabled),
+                        L.Up, nullptr, ADpi);
+    AStyle->DrawElement(DC,
+                        InState(V ? tsArrowBtnDownNormal : tsArrowBtnRightNormal, L.DownPressed, L.Disabled),
                         L.Down, nullptr, ADpi);
 }
 
@@ -114,11 +118,13 @@ RTL_DESCRIBE(TScrollBarStyleHook, B) {}
 TScrollBarStyleHook::TScrollBarStyleHook(TWinControl* AControl) : TMouseTrackControlStyleHook(AControl) {}
 
 void TScrollBarStyleHook::VertDrawScroll(win::HDC DC) {
-    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_CLIENT, true), GetControl()->GetCurrentPPI());
+    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_CLIENT, true),
+             GetControl()->GetCurrentPPI());
 }
 
 void TScrollBarStyleHook::HorzDrawScroll(win::HDC DC) {
-    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_CLIENT, false), GetControl()->GetCurrentPPI());
+    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_CLIENT, false),
+             GetControl()->GetCurrentPPI());
 }
 
 // --- TScrollingStyleHook
@@ -159,11 +165,13 @@ TRect TScrollingStyleHook::HorzSliderRect() const {
 }
 
 void TScrollingStyleHook::DrawVertScroll(win::HDC DC) {
-    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_VSCROLL, true), GetControl()->GetCurrentPPI());
+    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_VSCROLL, true),
+             GetControl()->GetCurrentPPI());
 }
 
 void TScrollingStyleHook::DrawHorzScroll(win::HDC DC) {
-    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_HSCROLL, false), GetControl()->GetCurrentPPI());
+    PaintBar(DC, StyleServices(), BarLayout(GetHandle(), win::OBJID_HSCROLL, false),
+             GetControl()->GetCurrentPPI());
 }
 
 // --- TListViewStyleHook
@@ -173,11 +181,13 @@ RTL_DESCRIBE(TListViewStyleHook, B) {}
 TListViewStyleHook::TListViewStyleHook(TWinControl* AControl) : TScrollingStyleHook(AControl) {}
 
 win::HWND TListViewStyleHook::HeaderHandle() const {
-    return GetHandle() ? reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), LVM_GETHEADER, 0, 0)) : nullptr;
+    return GetHandle() ? reinterpret_cast<win::HWND>(win::SendMessage(GetHandle(), LVM_GETHEADER, 0, 0))
+                       : nullptr;
 }
 
-void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int Index, const std::string& Text,
-                                           bool IsHot, bool IsPressed, bool IsBackground) {
+void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int Index,
+                                           const std::string& Text, bool IsHot, bool IsPressed,
+                                           bool IsBackground) {
     const win::HWND Header = HeaderHandle();
     THeaderSectionLook Look;
     Look.Text = Text;
@@ -189,7 +199,8 @@ void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int
         if (!IsBackground && Index >= 0) {
             HDITEMW Item;
             Item.mask = HDI_FORMAT | HDI_IMAGE;
-            if (win::SendMessage(Header, HDM_GETITEMW, win::WPARAM(Index), reinterpret_cast<win::LPARAM>(&Item))) {
+            if (win::SendMessage(Header, HDM_GETITEMW, win::WPARAM(Index),
+                                 reinterpret_cast<win::LPARAM>(&Item))) {
                 Look.Format = Item.fmt;
                 Look.Image = Item.iImage;
             }
@@ -203,7 +214,7 @@ void TListViewStyleHook::DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int
     gdi::SelectObject(DC, Font ? Font : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
     gdi::SetBkMode(DC, gdi::TRANSPARENT);
     vcl::DrawHeaderSection(DC, win::RECT{R.Left, R.Top, R.Right, R.Bottom}, Look, StyleServices(),
-                      win::COLORREF(ColorToRGB(StyleServices()->GetSystemColor(clBtnText))));
+                           win::COLORREF(ColorToRGB(StyleServices()->GetSystemColor(clBtnText))));
     gdi::RestoreDC(DC, Saved);
 }
 
@@ -223,8 +234,9 @@ TComboBoxStyle TComboBoxStyleHook::ComboBoxStyleOf(TWinControl* AControl) {
         {CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST, csOwnerDrawFixed},
         {CBS_OWNERDRAWVARIABLE | CBS_DROPDOWNLIST, csOwnerDrawVariable},
     };
-    const win::DWORD Bits =
-        AControl && AControl->HandleAllocated() ? win::DWORD(win::GetWindowLong(AControl->GetHandle(), win::GWL_STYLE)) : 0;
+    const win::DWORD Bits = AControl && AControl->HandleAllocated()
+                                ? win::DWORD(win::GetWindowLong(AControl->GetHandle(), win::GWL_STYLE))
+                                : 0;
     TComboBoxStyle Result = csDropDown;
     for (const auto& [Mask, Kind] : Rows)
         if ((Bits & Mask) == Mask)
@@ -249,10 +261,10 @@ void TComboBoxStyleHook::PaintBorder(TCanvas* ACanvas) {
     const TRect Face(0, 0, Client.right, Simple ? Info.rcItem.bottom + 3 : Client.bottom);
     const bool Enabled = win::IsWindowEnabled(Wnd);
     const bool Dropped = win::SendMessage(Wnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    const TThemedComboBox Border = !Enabled                                ? tcBorderDisabled
-                                   : (FFocused || HasFocusWithin(Wnd))     ? tcBorderFocused
-                                   : GetMouseInControl()                   ? tcBorderHot
-                                                                           : tcBorderNormal;
+    const TThemedComboBox Border = !Enabled                            ? tcBorderDisabled
+                                   : (FFocused || HasFocusWithin(Wnd)) ? tcBorderFocused
+                                   : GetMouseInControl()               ? tcBorderHot
+                                                                       : tcBorderNormal;
     const int Dpi = GetControl()->GetCurrentPPI();
     Style->DrawElement(ACanvas->GetHandle(), Border, Face, nullptr, Dpi);
     const TRect Button = ButtonRect();
@@ -276,14 +288,17 @@ void TComboBoxStyleHook::DrawItem(TCanvas* ACanvas, int Index, const TRect& R, b
         D.CtlID = win::UINT(win::GetDlgCtrlID(Wnd));
         D.itemID = win::UINT(Index);
         D.itemAction = ODA_DRAWENTIRE;
-        D.itemState = ODS_COMBOBOXEDIT | (Selected ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
+        D.itemState =
+            ODS_COMBOBOXEDIT | (Selected ? ODS_FOCUS | ODS_SELECTED : 0) | (Enabled ? 0 : ODS_DISABLED);
         D.hwndItem = Wnd;
         D.hDC = DC;
         D.rcItem = win::RECT{R.Left, R.Top, R.Right, R.Bottom};
-        D.itemData = Index >= 0 ? win::ULONG_PTR(win::SendMessage(Wnd, CB_GETITEMDATA, win::WPARAM(Index), 0)) : 0;
+        D.itemData =
+            Index >= 0 ? win::ULONG_PTR(win::SendMessage(Wnd, CB_GETITEMDATA, win::WPARAM(Index), 0)) : 0;
         const int Saved = gdi::SaveDC(DC);
         if (const win::HWND Parent = win::GetParent(Wnd))
-            win::SendMessage(Parent, win::WM_DRAWITEM, win::WPARAM(D.CtlID), reinterpret_cast<win::LPARAM>(&D));
+            win::SendMessage(Parent, win::WM_DRAWITEM, win::WPARAM(D.CtlID),
+                             reinterpret_cast<win::LPARAM>(&D));
         gdi::RestoreDC(DC, Saved);
         return;
     }
@@ -312,7 +327,8 @@ void TComboBoxStyleHook::DrawItem(TCanvas* ACanvas, int Index, const TRect& R, b
     gdi::SetBkMode(DC, gdi::TRANSPARENT);
     gdi::SetTextColor(DC, win::COLORREF(ColorToRGB(Fore)));
     win::RECT T{Item.left + 2, Item.top, Item.right - 2, Item.bottom};
-    gdi::DrawText(DC, Text.data(), int(Text.size()), &T, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    gdi::DrawText(DC, Text.data(), int(Text.size()), &T,
+                  gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
     gdi::RestoreDC(DC, Saved);
 }
 

@@ -78,7 +78,8 @@ std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight) {
 // The active style's element drawn alone into a bitmap of R's size: what the capture must show in R.
 template <class E> std::unique_ptr<vcl::TBitmap> ElementAlone(E AElement, const vcl::TRect& R) {
     auto B = Bitmap32(R.Width(), R.Height());
-    vcl::StyleServices()->DrawElement(B->GetCanvas()->GetHandle(), AElement, vcl::TRect(0, 0, R.Width(), R.Height()));
+    vcl::StyleServices()->DrawElement(B->GetCanvas()->GetHandle(), AElement,
+                                      vcl::TRect(0, 0, R.Width(), R.Height()));
     return B;
 }
 
@@ -136,8 +137,8 @@ TBar BarOf(win::HWND Wnd, win::LONG AObject, bool AVertical) {
     win::RECT W{};
     win::GetWindowRect(Wnd, &W);
     TBar B;
-    B.Bar = vcl::TRect(Info.rcScrollBar.left - W.left, Info.rcScrollBar.top - W.top, Info.rcScrollBar.right - W.left,
-                       Info.rcScrollBar.bottom - W.top);
+    B.Bar = vcl::TRect(Info.rcScrollBar.left - W.left, Info.rcScrollBar.top - W.top,
+                       Info.rcScrollBar.right - W.left, Info.rcScrollBar.bottom - W.top);
     const int A = Info.dxyLineButton;
     auto Piece = [&](int From, int To) {
         return AVertical ? vcl::TRect(B.Bar.Left, B.Bar.Top + From, B.Bar.Right, B.Bar.Top + To)
@@ -177,8 +178,8 @@ protected:
         C->HandleNeeded();
         return C;
     }
-    TStyledControl* AddStyled(vcl::TWinControl* AParent, const vcl::TRect& R, vcl::TColor AFill, win::DWORD AStyle,
-                              win::DWORD AExStyle) {
+    TStyledControl* AddStyled(vcl::TWinControl* AParent, const vcl::TRect& R, vcl::TColor AFill,
+                              win::DWORD AStyle, win::DWORD AExStyle) {
         auto* C = Make<TStyledControl>(Form);
         C->Fill = AFill;
         C->Style = AStyle;
@@ -219,7 +220,8 @@ TEST_F(Capture, EachKindOfControlTakesItsRoad) {
     EXPECT_EQ(Grab(Plain), (Strings{"C:CM_SENCPAINT", "C:WM_PRINT(2)", "C:WM_ERASEBKGND", "C:WM_PAINT(DC)"}));
     // Standard controls are known by class: a name alone makes no memo.
     auto* NamedLikeAMemo = Add<TCustomMemo>(Form, 0, 0, 50, 50, vcl::clRed);
-    EXPECT_EQ(Grab(NamedLikeAMemo), (Strings{"C:CM_SENCPAINT", "C:WM_PRINT(2)", "C:WM_ERASEBKGND", "C:WM_PAINT(DC)"}));
+    EXPECT_EQ(Grab(NamedLikeAMemo),
+              (Strings{"C:CM_SENCPAINT", "C:WM_PRINT(2)", "C:WM_ERASEBKGND", "C:WM_PAINT(DC)"}));
 
     auto* Memo = Add<TRecorded<vcl::TMemo>>(Form, 0, 0, 50, 50);
     Memo->SetBorderStyle(vcl::bsNone);
@@ -232,7 +234,8 @@ TEST_F(Capture, EachKindOfControlTakesItsRoad) {
     auto* List = Add<TRecorded<vcl::TListBox>>(Form, 0, 0, 50, 50);
     ASSERT_TRUE(HasBorder(List->GetHandle()));
     const Strings ListTrace = Grab(List);
-    EXPECT_EQ(std::count(ListTrace.begin(), ListTrace.end(), "C:WM_PAINT(DC)"), 0) << "an empty list paints nothing";
+    EXPECT_EQ(std::count(ListTrace.begin(), ListTrace.end(), "C:WM_PAINT(DC)"), 0)
+        << "an empty list paints nothing";
     EXPECT_EQ(std::count(ListTrace.begin(), ListTrace.end(), "C:WM_PRINT(2)"), 1);
 }
 
@@ -272,7 +275,7 @@ TEST_F(Capture, ChildrenLandWhereTheScreenShowsThemAndAreCutAtTheClientEdge) {
     };
     const Probe Probes[] = {
         {12, 12, 0x00FF00}, // the child, shifted by the 2-pixel edge
-        {11, 11, 0xFF0000}, {32, 32, 0xFF0000},
+        {11, 11, 0xFF0000},  {32, 32, 0xFF0000},
         {110, 80, 0x0000FF}, {117, 97, 0x0000FF}, // the sticking-out child up to the client edge
     };
     for (const Probe& P : Probes) {
@@ -305,7 +308,8 @@ TEST_F(Capture, AChildPaintingPartOfItselfShowsItsParentInTheRest) {
     auto B = Bitmap32(100, 100);
     ZPGrabControlToBitmap(B.get(), 0, 0, Parent);
     EXPECT_EQ(vcltest::BitmapRgb(B.get(), 25, 30), 0x0000FFu);
-    EXPECT_EQ(vcltest::BitmapRgb(B.get(), 50, 30), 0xFF0000u) << "the parent's pixels under the unpainted half";
+    EXPECT_EQ(vcltest::BitmapRgb(B.get(), 50, 30), 0xFF0000u)
+        << "the parent's pixels under the unpainted half";
 }
 
 struct ProbeCase {
@@ -322,8 +326,9 @@ TEST(VersionProbes, FollowTheReportedVersion) {
         {{10, 0, 22000}, true, true, true},  {Unknown, true, true, true},
     };
     for (const ProbeCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << C.Identity.Major << "." << C.Identity.Minor << "." << C.Identity.Build
-                                        << (C.Identity.RtlBuildKnown ? "" : " (build unknown to the library)"));
+        SCOPED_TRACE(testing::Message()
+                     << C.Identity.Major << "." << C.Identity.Minor << "." << C.Identity.Build
+                     << (C.Identity.RtlBuildKnown ? "" : " (build unknown to the library)"));
         win::SetOSIdentity(C.Identity);
         EXPECT_EQ(IsWindos8Plus(), C.Eight);
         EXPECT_EQ(IsWindows10Plus(), C.Ten);
@@ -350,8 +355,8 @@ TEST_F(Capture, OnWindows11BorderedListsGetTheNewFrameAndEditsNoPrint) {
 // ---- Styled parts ---------------------------------------------------------------------------------
 
 TEST_F(Capture, WindowScrollBarsShowTheCustomStyleAndOnlyThen) {
-    auto* Both = AddStyled(Form, vcl::TRect(10, 10, 130, 110), vcl::clYellow, win::WS_VSCROLL | win::WS_HSCROLL,
-                           win::WS_EX_CLIENTEDGE);
+    auto* Both = AddStyled(Form, vcl::TRect(10, 10, 130, 110), vcl::clYellow,
+                           win::WS_VSCROLL | win::WS_HSCROLL, win::WS_EX_CLIENTEDGE);
     win::SCROLLINFO SI;
     SI.fMask = win::SIF_ALL;
     SI.nMax = 99;
@@ -427,7 +432,8 @@ TEST_F(Capture, AListViewsHeaderLooksAsOnScreenInEachLook) {
     };
     for (const Case& C : Cases) {
         const char* Look = C.Look;
-        SCOPED_TRACE(testing::Message() << Look << (C.Elements.Contains(vcl::seBorder) ? "" : " without seBorder"));
+        SCOPED_TRACE(testing::Message()
+                     << Look << (C.Elements.Contains(vcl::seBorder) ? "" : " without seBorder"));
         vcl::TStyleManager::SetStyle(Look);
         auto* List = Add<vcl::TListView>(Form, 10, 10, 240, 120);
         List->SetStyleElements(C.Elements);
@@ -442,7 +448,8 @@ TEST_F(Capture, AListViewsHeaderLooksAsOnScreenInEachLook) {
         const auto B = Picture(List);
         B->SaveToPng(testing::TempDir() + "capture-list-view-" + Look + ".png");
         ASSERT_TRUE(HasBorder(List->GetHandle()));
-        const auto Header = reinterpret_cast<win::HWND>(win::SendMessage(List->GetHandle(), vcl::LVM_GETHEADER, 0, 0));
+        const auto Header =
+            reinterpret_cast<win::HWND>(win::SendMessage(List->GetHandle(), vcl::LVM_GETHEADER, 0, 0));
         ASSERT_NE(Header, nullptr);
         win::RECT HR{};
         win::GetClientRect(Header, &HR);
@@ -483,7 +490,8 @@ TEST_F(Capture, ComboFacesShowTheCustomStyle) {
         B->SaveToPng(testing::TempDir() + "capture-combo-" + std::to_string(int(C.Style)) + ".png");
         const win::TPixelImage Screen = vcltest::GrabWindow(Form->Handle());
         vcl::COMBOBOXINFO Info;
-        win::SendMessage(Combo->GetHandle(), vcl::CB_GETCOMBOBOXINFO, 0, reinterpret_cast<win::LPARAM>(&Info));
+        win::SendMessage(Combo->GetHandle(), vcl::CB_GETCOMBOBOXINFO, 0,
+                         reinterpret_cast<win::LPARAM>(&Info));
         const vcl::TRect Button(Info.rcButton);
         const vcl::TRect Item(3, 3, Button.Left - 2, Info.rcItem.bottom);
         if (C.HookFrame) {
@@ -492,8 +500,8 @@ TEST_F(Capture, ComboFacesShowTheCustomStyle) {
             // The border's left edge between its rounded corners, which show what lies beneath.
             EXPECT_EQ(DifferencesBetween(B.get(), Face.get(), vcl::TRect(0, 4, 2, 17)), 0) << "the border";
         } else {
-            EXPECT_EQ(DifferencesFromScreen(B.get(), vcl::TRect(0, 0, Combo->GetWidth(), Combo->GetHeight()), Screen,
-                                            {10, 10}),
+            EXPECT_EQ(DifferencesFromScreen(B.get(), vcl::TRect(0, 0, Combo->GetWidth(), Combo->GetHeight()),
+                                            Screen, {10, 10}),
                       0);
         }
         const uint32_t StyledBack = vcltest::Rgb(vcl::StyleServices()->GetStyleColor(vcl::scComboBox));
@@ -526,7 +534,8 @@ TEST_F(Capture, AnExtendedComboShowsItsItemInTheCustomStyle) {
         B->SaveToPng(testing::TempDir() + "capture-combo-ex-" + std::to_string(int(Style)) + ".png");
         const win::TPixelImage Screen = vcltest::GrabWindow(Form->Handle());
         vcl::COMBOBOXINFO Info;
-        win::SendMessage(Combo->GetHandle(), vcl::CB_GETCOMBOBOXINFO, 0, reinterpret_cast<win::LPARAM>(&Info));
+        win::SendMessage(Combo->GetHandle(), vcl::CB_GETCOMBOBOXINFO, 0,
+                         reinterpret_cast<win::LPARAM>(&Info));
         const vcl::TRect Button(Info.rcButton);
         const auto Face = ComboFace(145, Combo->GetHeight(), Button);
         EXPECT_EQ(DifferencesBetween(B.get(), Face.get(), Button), 0) << "the button";
@@ -559,7 +568,8 @@ TEST_F(Capture, AForeignComboTellsItsStyleByItsBits) {
         {vcl::CBS_DROPDOWNLIST | vcl::CBS_OWNERDRAWFIXED, vcl::csOwnerDrawFixed},
         {vcl::CBS_DROPDOWN | vcl::CBS_OWNERDRAWFIXED, vcl::csDropDown},
         {vcl::CBS_DROPDOWNLIST | vcl::CBS_OWNERDRAWVARIABLE, vcl::csOwnerDrawVariable},
-        {vcl::CBS_DROPDOWNLIST | vcl::CBS_OWNERDRAWFIXED | vcl::CBS_OWNERDRAWVARIABLE, vcl::csOwnerDrawVariable},
+        {vcl::CBS_DROPDOWNLIST | vcl::CBS_OWNERDRAWFIXED | vcl::CBS_OWNERDRAWVARIABLE,
+         vcl::csOwnerDrawVariable},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << "bits " << C.Bits);
@@ -569,7 +579,8 @@ TEST_F(Capture, AForeignComboTellsItsStyleByItsBits) {
     }
     auto* Combo = Add<vcl::TComboBox>(Form, 0, 0, 100, 21);
     Combo->SetStyle(vcl::csOwnerDrawVariable);
-    EXPECT_EQ(TGrabComboBoxStyleHook(Combo).Style(), vcl::csOwnerDrawVariable) << "a combo control says its own";
+    EXPECT_EQ(TGrabComboBoxStyleHook(Combo).Style(), vcl::csOwnerDrawVariable)
+        << "a combo control says its own";
 }
 
 } // namespace

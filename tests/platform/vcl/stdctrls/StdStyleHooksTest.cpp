@@ -17,9 +17,9 @@ namespace {
 // The hooks' measures are for their descendants; these open them up.
 class TOpenScrollingHook : public TScrollingStyleHook {
 public:
-    using TScrollingStyleHook::TScrollingStyleHook;
     using TScrollingStyleHook::HorzScrollRect;
     using TScrollingStyleHook::HorzSliderRect;
+    using TScrollingStyleHook::TScrollingStyleHook;
     using TScrollingStyleHook::VertDownButtonRect;
     using TScrollingStyleHook::VertScrollRect;
     using TScrollingStyleHook::VertSliderRect;
