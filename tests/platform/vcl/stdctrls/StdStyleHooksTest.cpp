@@ -43,7 +43,7 @@ using StdStyleHooks = StdCtrlsFixture;
 TEST_F(StdStyleHooks, ScrollingHookMeasuresTheBarsInWindowCoordinates) {
     TListBox* List = Add<TListBox>(10, 20, 120, 100);
     for (int I = 0; I < 100; ++I)
-        List->GetItems()->Add("Item " + std::to_string(I));
+        List->GetItems()->Add(std::string("Item ").append(std::to_string(I)));
     Show();
     TOpenScrollingHook Hook(List);
     EXPECT_EQ(Hook.VertScrollRect(), TRect(101, 2, 118, 98));
