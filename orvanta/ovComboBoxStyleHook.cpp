@@ -67,19 +67,7 @@ TovComboBoxStyleHook::~TovComboBoxStyleHook() {
 // --- Shared queries
 
 vcl::TComboBoxStyle TovComboBoxStyleHook::GetComboBoxStyle() {
-    if (auto* Combo = dynamic_cast<vcl::TCustomComboBox*>(GetControl()))
-        return Combo->GetStyle();
-    static constexpr std::pair<win::DWORD, vcl::TComboBoxStyle> Table[] = {
-        {0x02, vcl::csDropDown},          {0x01, vcl::csSimple},
-        {0x03, vcl::csDropDownList},      {0x13, vcl::csOwnerDrawFixed},
-        {0x23, vcl::csOwnerDrawVariable},
-    };
-    const win::DWORD Style = GetHandle() ? win::DWORD(win::GetWindowLong(GetHandle(), win::GWL_STYLE)) : 0;
-    vcl::TComboBoxStyle Result = vcl::csDropDown;
-    for (const auto& [Bits, Kind] : Table)
-        if ((Style & Bits) == Bits)
-            Result = Kind;
-    return Result;
+    return vcl::TComboBoxStyleHook::ComboBoxStyleOf(GetControl());
 }
 
 bool TovComboBoxStyleHook::IsDroppedDown() {

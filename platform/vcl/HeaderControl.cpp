@@ -333,58 +333,19 @@ void THeaderWindow::MouseUp() {
 // --- painting -----------------------------------------------------------------------------------
 
 void THeaderWindow::DrawSection(HDC DC, const RECT& ARect, int AIndex) {
-    TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(GetParent(FWnd)));
-    const bool Pressed = AIndex >= 0 && AIndex == FPressed && FPressedInside;
-    const bool Hot = AIndex >= 0 && AIndex == FHot;
-    const TRect R(ARect.left, ARect.top, ARect.right, ARect.bottom);
-    const bool Themed = Style && Style->Enabled() &&
-                        Style->DrawElement(DC, Pressed ? thHeaderItemPressed : (Hot ? thHeaderItemHot : thHeaderItemNormal), R);
-    if (!Themed) {
-        RECT Edge = ARect;
-        gdi::FillRect(DC, &Edge, gdi::GetSysColorBrush(COLOR_BTNFACE));
-        gdi::DrawEdge(DC, &Edge, Pressed ? gdi::BDR_SUNKENOUTER : gdi::EDGE_RAISED, gdi::BF_RECT);
+    THeaderSectionLook Look;
+    Look.Background = AIndex < 0;
+    Look.Pressed = AIndex >= 0 && AIndex == FPressed && FPressedInside;
+    Look.Hot = AIndex >= 0 && AIndex == FHot;
+    Look.Images = FImages;
+    if (AIndex >= 0) {
+        const TSection& S = FSections[size_t(AIndex)];
+        Look.Text = S.Text;
+        Look.Format = S.Format;
+        Look.Image = S.Image;
     }
-    if (AIndex < 0)
-        return;
-    const TSection& S = FSections[size_t(AIndex)];
-    RECT Text{ARect.left + 6, ARect.top, ARect.right - 6, ARect.bottom};
-    if (Pressed)
-        Text = RECT{Text.left + 1, Text.top + 1, Text.right + 1, Text.bottom + 1};
-    if (FImages && (S.Format & HDF_IMAGE) && S.Image >= 0) {
-        int IW = 0, IH = 0;
-        gdi::ImageList_GetIconSize(FImages, &IW, &IH);
-        gdi::ImageList_Draw(FImages, S.Image, DC, Text.left, (ARect.top + ARect.bottom - IH) / 2, gdi::ILD_TRANSPARENT);
-        Text.left += IW + 4;
-    }
-    if (S.Format & (HDF_SORTUP | HDF_SORTDOWN)) {
-        // The arrow takes the right end of the section.
-        const RECT Arrow{Text.right - 9, ARect.top, Text.right, ARect.bottom};
-        Text.right -= 12;
-        const TRect AR(Arrow.left, Arrow.top, Arrow.right, Arrow.bottom);
-        if (!(Style && Style->Enabled() &&
-              Style->DrawElement(DC, (S.Format & HDF_SORTUP) ? thHeaderSortArrowSortedUp : thHeaderSortArrowSortedDown, AR))) {
-            const int CX = (Arrow.left + Arrow.right) / 2, CY = (Arrow.top + Arrow.bottom) / 2;
-            const bool Up = S.Format & HDF_SORTUP;
-            for (int I = 0; I < 4; ++I) {
-                const int Y = Up ? CY - 2 + I : CY + 1 - I;
-                const RECT Line{CX - I, Y, CX + I + 1, Y + 1};
-                gdi::FillRect(DC, &Line, gdi::GetSysColorBrush(COLOR_BTNSHADOW));
-            }
-        }
-    }
-    UINT Align = gdi::DT_LEFT;
-    if ((S.Format & HDF_JUSTIFYMASK) == HDF_RIGHT)
-        Align = gdi::DT_RIGHT;
-    else if ((S.Format & HDF_JUSTIFYMASK) == HDF_CENTER)
-        Align = gdi::DT_CENTER;
-    const UINT Flags = Align | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS;
-    if (Themed) {
-        TRect TR(Text.left, Text.top, Text.right, Text.bottom);
-        Style->DrawText(DC, GetElementDetails(thHeaderItemNormal), S.Text, TR, Flags);
-    } else {
-        gdi::SetTextColor(DC, ViewSysColor(FWnd, COLOR_BTNTEXT));
-        gdi::DrawText(DC, S.Text.c_str(), int(S.Text.size()), &Text, Flags);
-    }
+    DrawHeaderSection(DC, ARect, Look, StyleServices(TWinControl::FindControl(GetParent(FWnd))),
+                      ViewSysColor(FWnd, COLOR_BTNTEXT));
 }
 
 void THeaderWindow::Paint(HDC DC) {
@@ -569,6 +530,61 @@ const rtl::TUnitRegistration Registration("HeaderControl", {}, InitializeUnit, n
 } // namespace
 
 RTL_KEEP_UNIT;
+
+void DrawHeaderSection(HDC DC, const RECT& ARect, const THeaderSectionLook& ALook, TCustomStyleServices* AStyle,
+                       COLORREF AClassicText) {
+    TCustomStyleServices* Style = AStyle;
+    const bool Pressed = ALook.Pressed;
+    const TRect R(ARect.left, ARect.top, ARect.right, ARect.bottom);
+    const bool Themed = Style && Style->Enabled() &&
+                        Style->DrawElement(DC, Pressed ? thHeaderItemPressed : (ALook.Hot ? thHeaderItemHot : thHeaderItemNormal), R);
+    if (!Themed) {
+        RECT Edge = ARect;
+        gdi::FillRect(DC, &Edge, gdi::GetSysColorBrush(COLOR_BTNFACE));
+        gdi::DrawEdge(DC, &Edge, Pressed ? gdi::BDR_SUNKENOUTER : gdi::EDGE_RAISED, gdi::BF_RECT);
+    }
+    if (ALook.Background)
+        return;
+    RECT Text{ARect.left + 6, ARect.top, ARect.right - 6, ARect.bottom};
+    if (Pressed)
+        Text = RECT{Text.left + 1, Text.top + 1, Text.right + 1, Text.bottom + 1};
+    if (ALook.Images && (ALook.Format & HDF_IMAGE) && ALook.Image >= 0) {
+        int IW = 0, IH = 0;
+        gdi::ImageList_GetIconSize(ALook.Images, &IW, &IH);
+        gdi::ImageList_Draw(ALook.Images, ALook.Image, DC, Text.left, (ARect.top + ARect.bottom - IH) / 2,
+                            gdi::ILD_TRANSPARENT);
+        Text.left += IW + 4;
+    }
+    if (ALook.Format & (HDF_SORTUP | HDF_SORTDOWN)) {
+        // The arrow takes the right end of the section.
+        const RECT Arrow{Text.right - 9, ARect.top, Text.right, ARect.bottom};
+        Text.right -= 12;
+        const TRect AR(Arrow.left, Arrow.top, Arrow.right, Arrow.bottom);
+        if (!(Style && Style->Enabled() &&
+              Style->DrawElement(DC, (ALook.Format & HDF_SORTUP) ? thHeaderSortArrowSortedUp : thHeaderSortArrowSortedDown, AR))) {
+            const int CX = (Arrow.left + Arrow.right) / 2, CY = (Arrow.top + Arrow.bottom) / 2;
+            const bool Up = ALook.Format & HDF_SORTUP;
+            for (int I = 0; I < 4; ++I) {
+                const int Y = Up ? CY - 2 + I : CY + 1 - I;
+                const RECT Line{CX - I, Y, CX + I + 1, Y + 1};
+                gdi::FillRect(DC, &Line, gdi::GetSysColorBrush(COLOR_BTNSHADOW));
+            }
+        }
+    }
+    UINT Align = gdi::DT_LEFT;
+    if ((ALook.Format & HDF_JUSTIFYMASK) == HDF_RIGHT)
+        Align = gdi::DT_RIGHT;
+    else if ((ALook.Format & HDF_JUSTIFYMASK) == HDF_CENTER)
+        Align = gdi::DT_CENTER;
+    const UINT Flags = Align | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS;
+    if (Themed) {
+        TRect TR(Text.left, Text.top, Text.right, Text.bottom);
+        Style->DrawText(DC, GetElementDetails(thHeaderItemNormal), ALook.Text, TR, Flags);
+    } else {
+        gdi::SetTextColor(DC, AClassicText);
+        gdi::DrawText(DC, ALook.Text.c_str(), int(ALook.Text.size()), &Text, Flags);
+    }
+}
 
 LRESULT HeaderWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
     return Headers().Dispatch(Wnd, AMsg, W, L);

@@ -8,7 +8,10 @@
 // that width) and HDN_ITEMCHANGEDW, and HDN_ENDTRACKW at the release; HDM_SETITEMW asks and tells
 // the same way. Every paint starts with NM_CUSTOMDRAW (CDDS_PREPAINT) to the parent.
 #pragma once
+#include "platform/gdi/ImageLists.h"
 #include "platform/vcl/CommCtrl.h"
+
+#include <string>
 
 namespace vcl {
 
@@ -120,6 +123,26 @@ struct NMHEADERW {
 };
 
 constexpr const char* HeaderClassName = "SysHeader32";
+
+class TCustomStyleServices;
+
+// One section as the header window paints it, for painters outside the window (a style hook
+// drawing a header into a bitmap).
+struct THeaderSectionLook {
+    std::string Text;
+    int Format = HDF_LEFT | HDF_STRING;
+    int Image = -1;
+    gdi::HIMAGELIST Images = nullptr;
+    bool Hot = false;
+    bool Pressed = false;
+    // The empty rest right of the last section: the face alone.
+    bool Background = false;
+};
+
+// Draws a section into R with the font selected into DC: in AStyle's elements when it is enabled,
+// else classic with AClassicText.
+void DrawHeaderSection(win::HDC DC, const win::RECT& R, const THeaderSectionLook& ALook,
+                       TCustomStyleServices* AStyle, win::COLORREF AClassicText);
 
 win::LRESULT HeaderWndProc(win::HWND Wnd, win::UINT AMsg, win::WPARAM W, win::LPARAM L);
 // Registers the class once; the unit's start-up does it, callers that may run earlier too.

@@ -9,6 +9,7 @@
 // while its own WndProc runs (a style switch inside it takes effect when it returns).
 #pragma once
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Styles.h"
 
 #include <functional>
@@ -122,6 +123,95 @@ protected:
 
 private:
     bool FTimerActive = false;
+};
+
+// ---- Hooks of the standard controls. No control class is registered for them: they paint a
+// standard control's styled parts on request (the kit's capture derives from them), from the
+// control's own geometry (scroll-bar info, CB_GETCOMBOBOXINFO, the header's sections) and the
+// style's elements at the control's pixel density.
+
+// The bar of a scroll-bar control (class "SCROLLBAR").
+class TScrollBarStyleHook : public TMouseTrackControlStyleHook {
+    RTL_CLASS(TScrollBarStyleHook, TMouseTrackControlStyleHook)
+public:
+    explicit TScrollBarStyleHook(TWinControl* AControl);
+
+protected:
+    // The whole bar onto DC, whose origin is the control's top-left: arrows, track and thumb in
+    // the bar's present states (pressed while tracked, disabled without room to scroll).
+    void VertDrawScroll(win::HDC DC);
+    void HorzDrawScroll(win::HDC DC);
+};
+
+// The window scroll bars (WS_VSCROLL / WS_HSCROLL) of a scrolling control. Rectangles are in the
+// control's window coordinates and empty while the bar is not shown.
+class TScrollingStyleHook : public TMouseTrackControlStyleHook {
+    RTL_CLASS(TScrollingStyleHook, TMouseTrackControlStyleHook)
+public:
+    explicit TScrollingStyleHook(TWinControl* AControl);
+
+protected:
+    TRect VertScrollRect() const;
+    TRect VertUpButtonRect() const;
+    TRect VertDownButtonRect() const;
+    TRect VertTrackRect() const;
+    // Empty while the bar has no thumb (disabled, or no room for one).
+    TRect VertSliderRect() const;
+    TRect HorzScrollRect() const;
+    TRect HorzUpButtonRect() const;
+    TRect HorzDownButtonRect() const;
+    TRect HorzTrackRect() const;
+    TRect HorzSliderRect() const;
+    // One bar onto DC (origin at the window's top-left) in its present states.
+    virtual void DrawVertScroll(win::HDC DC);
+    virtual void DrawHorzScroll(win::HDC DC);
+};
+
+// A list view: its bars, and the sections of its header window.
+class TListViewStyleHook : public TScrollingStyleHook {
+    RTL_CLASS(TListViewStyleHook, TScrollingStyleHook)
+public:
+    explicit TListViewStyleHook(TWinControl* AControl);
+
+    // The list view's header window (LVM_GETHEADER), null when it has none.
+    win::HWND HeaderHandle() const;
+
+protected:
+    // Header section Index (its format and image from the header) with Text into R, as the header
+    // paints it in the style; IsBackground draws the empty rest of the header (no text).
+    virtual void DrawHeaderSection(TCanvas* ACanvas, const TRect& R, int Index, const std::string& Text, bool IsHot,
+                                   bool IsPressed, bool IsBackground);
+};
+
+// A combo box window ("COMBOBOX"), or any window answering CB_GETCOMBOBOXINFO.
+class TComboBoxStyleHook : public TMouseTrackControlStyleHook {
+    RTL_CLASS(TComboBoxStyleHook, TMouseTrackControlStyleHook)
+public:
+    explicit TComboBoxStyleHook(TWinControl* AControl);
+
+    // A TCustomComboBox's own style; for a window of another kind, the last of drop-down, simple,
+    // drop-down list, owner-draw fixed and owner-draw variable whose CBS_ bits are all set.
+    static TComboBoxStyle ComboBoxStyleOf(TWinControl* AControl);
+
+protected:
+    // The drop-down button in client coordinates (the combo's own answer); empty for a simple combo.
+    virtual TRect ButtonRect();
+    // The face's border and drop-down button elements, disabled, pressed while open, focused.
+    virtual void PaintBorder(TCanvas* ACanvas);
+    // Item Index into R: an owner-drawn combo draws it itself (WM_DRAWITEM to the control as for
+    // its face); others get the style's combo colours and the item's text.
+    virtual void DrawItem(TCanvas* ACanvas, int Index, const TRect& R, bool Selected);
+};
+
+// An extended combo box ("ComboBoxEx32"): the outer window around its inner combo.
+class TComboBoxExStyleHook : public TComboBoxStyleHook {
+    RTL_CLASS(TComboBoxExStyleHook, TComboBoxStyleHook)
+public:
+    explicit TComboBoxExStyleHook(TWinControl* AControl);
+
+protected:
+    // The whole face onto DC: border, button, and the current item as the control draws it.
+    virtual void DrawComboBox(win::HDC DC);
 };
 
 // Watches every windowed control's window: hooks attach when a window is made and go before it is

@@ -10,6 +10,7 @@ project_test(zephra_layer_tests
 project_test(zephra_controls_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPGpuTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PageFlipTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ZPControlsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZPControlCaptureTest.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/vcl/VclTestSupport.cpp
   LIBS zephra
   PROPERTIES ENVIRONMENT "${ZEPHRA_GPU_TEST_ENVIRONMENT}")

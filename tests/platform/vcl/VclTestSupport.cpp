@@ -23,6 +23,8 @@ public:
 
 double* GClock = nullptr;
 
+} // namespace
+
 // WM_PAINT with a DC is logged "WM_PAINT(DC)", WM_PRINT with its flags: "WM_PRINT(2)".
 void Record(const std::string& ATag, const TMessage& M) {
     std::string Name = MessageName(M.Msg);
@@ -34,8 +36,6 @@ void Record(const std::string& ATag, const TMessage& M) {
         Name.append("(").append(std::to_string(M.LParam)).append(")");
     Log().push_back(ATag + ":" + Name);
 }
-
-} // namespace
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> Entries;

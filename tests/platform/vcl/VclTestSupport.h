@@ -26,6 +26,8 @@ std::vector<std::string>& Log();
 std::string MessageName(win::UINT AMsg);
 // Log entries whose message part is one of ANames (all when empty).
 std::vector<std::string> Trace(const std::set<std::string>& ANames = {});
+// Logs AMessage as ATag's, the way the recording controls do (only messages MessageName knows).
+void Record(const std::string& ATag, const vcl::TMessage& AMessage);
 
 // A painted windowed control that logs the messages reaching its WndProc (those in the watch list)
 // and its Paint calls, and fills itself with Fill when painting.
