@@ -307,6 +307,9 @@ protected:
     virtual void ItemsCleared() {}
 
 private:
+    // Multi-column lists: the window's column width follows the client width and Columns.
+    void UpdateColumnWidth();
+
     friend class TItemStrings;
     std::unique_ptr<TItemStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;

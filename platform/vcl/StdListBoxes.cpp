@@ -476,8 +476,9 @@ void TCustomListBox::CreateParams(TCreateParams& AParams) {
         AParams.Style |= LBS_OWNERDRAWFIXED;
     else if (FStyle == lbOwnerDrawVariable)
         AParams.Style |= LBS_OWNERDRAWVARIABLE;
+    // A multi-column list scrolls by columns, sideways.
     if (FColumns > 0)
-        AParams.Style |= LBS_MULTICOLUMN;
+        AParams.Style |= LBS_MULTICOLUMN | win::WS_HSCROLL;
     if (!FIntegralHeight)
         AParams.Style |= LBS_NOINTEGRALHEIGHT;
     if (FBorderStyle == bsSingle)
@@ -494,6 +495,7 @@ void TCustomListBox::CreateWnd() {
     win::SendMessage(W, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 0);
     if (FStyle != lbStandard)
         win::SendMessage(W, LB_SETITEMHEIGHT, 0, win::LPARAM(FItemHeight));
+    UpdateColumnWidth();
     // A recreated window gets back what the old one held.
     FItems->RestoreToWindow();
     win::SendMessage(W, win::WM_SETREDRAW, 0, 0);
@@ -504,6 +506,15 @@ void TCustomListBox::CreateWnd() {
     win::SendMessage(W, LB_SETTOPINDEX, win::WPARAM(std::max(FHeldTopIndex, 0)), 0);
     win::SendMessage(W, win::WM_SETREDRAW, 1, 0);
     FHeldSelection.clear();
+}
+
+// Columns is how many columns the client shows side by side; the bar never takes width from it.
+void TCustomListBox::UpdateColumnWidth() {
+    if (FColumns <= 0 || !HandleAllocated())
+        return;
+    win::RECT Client{};
+    win::GetClientRect(GetHandle(), &Client);
+    win::SendMessage(GetHandle(), LB_SETCOLUMNWIDTH, win::WPARAM(std::max(1, int(Client.right) / FColumns)), 0);
 }
 
 void TCustomListBox::DestroyWnd() {
@@ -588,6 +599,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORLISTBOX:
         Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
             this, reinterpret_cast<win::HDC>(Message.WParam), scListBox, sfListItemTextNormal));
+        return;
+    case win::WM_SIZE:
+        inherited::Dispatch(Message);
+        UpdateColumnWidth();
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())
