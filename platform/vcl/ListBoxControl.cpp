@@ -23,6 +23,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -948,8 +949,30 @@ void TListBoxWindow::Erase(HDC DC) {
     const HBRUSH Brush = AskColors(DC);
     if (!Alive(Wnd))
         return;
+    // Every item paints its whole rectangle (an owner-drawn one is asked to), so only the client
+    // area beside the items is erased: each pixel is painted once.
     const RECT C = Client();
-    gdi::FillRect(DC, &C, Brush);
+    auto Fill = [&](int ALeft, int ATop, int ARight, int ABottom) {
+        const RECT R{ALeft, ATop, std::min(ARight, int(C.right)), ABottom};
+        if (R.left < R.right && R.top < R.bottom)
+            gdi::FillRect(DC, &R, Brush);
+    };
+    const int Shown = std::max(0, Count() - FTop);
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Width = ColumnWidth(), Height = std::max(1, FItemHeight);
+        for (int Column = 0; Column * Width < C.right; ++Column)
+            Fill(Column * Width, std::clamp(Shown - Column * Rows, 0, Rows) * Height, (Column + 1) * Width,
+                 C.bottom);
+        return;
+    }
+    int Covered = 0;
+    if (!Variable()) {
+        Covered = int(std::min<int64_t>(int64_t(Shown) * std::max(1, FItemHeight), C.bottom));
+    } else {
+        for (int I = FTop; I < Count() && Covered < C.bottom; ++I)
+            Covered += ItemHeight(I);
+    }
+    Fill(0, std::min(Covered, int(C.bottom)), C.right, C.bottom);
 }
 
 void TListBoxWindow::SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AAction, UINT AState) {

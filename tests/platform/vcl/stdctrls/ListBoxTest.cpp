@@ -2,6 +2,8 @@
 // The list box window and TListBox: geometry, scrolling, selection, keys, owner drawing, batches.
 #include "StdCtrlsTestSupport.h"
 
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/vcl/ListBoxControl.h"
 #include "platform/win/ScrollBars.h"
 
@@ -134,6 +136,55 @@ TEST_F(TListBoxTest, OnlyRowsInTheClipArePainted) {
     win::InvalidateRect(W, &Row, win::TRUE);
     win::UpdateWindow(W);
     EXPECT_EQ(GetListBoxWork(W).PaintedItems, 1);
+}
+
+// Items paint their whole rectangles, so the erase covers only the rest of the client: whatever
+// was on the screen before must be gone everywhere after a repaint.
+TEST_F(TListBoxTest, ARepaintLeavesNothingOfTheOldPixels) {
+    struct TCase {
+        const char* Name;
+        int Items, Top, Columns, ColumnWidth;
+        TListBoxStyle Style;
+    };
+    const TCase Cases[] = {
+        {"three items", 3, 0, 0, 0, lbStandard},
+        {"scrolled to the end", 100, 98, 0, 0, lbStandard},
+        {"owner-drawn", 3, 0, 0, 0, lbOwnerDrawFixed},
+        {"empty", 0, 0, 0, 0, lbStandard},
+        {"columns: a short last one, the part row, a strip to the right", 9, 0, 2, 50, lbStandard},
+        {"columns scrolled to the end", 30, 29, 2, 0, lbOwnerDrawFixed},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TListBox* List = Add<TListBox>(0, 0, 120, 100);
+        List->SetStyle(C.Style);
+        List->SetItemHeight(13);
+        List->SetColumns(C.Columns);
+        for (int I = 0; I < C.Items; ++I)
+            List->GetItems()->Add("Item " + std::to_string(I));
+        Show();
+        const win::HWND W = List->GetHandle();
+        if (C.ColumnWidth)
+            win::SendMessage(W, LB_SETCOLUMNWIDTH, win::WPARAM(C.ColumnWidth), 0);
+        List->SetTopIndex(C.Top);
+        Pump();
+        win::RECT Client;
+        win::GetClientRect(W, &Client);
+        const win::HDC DC = win::GetDC(W);
+        const win::HBRUSH Magenta = gdi::CreateSolidBrush(win::RGB(255, 0, 255));
+        gdi::FillRect(DC, &Client, Magenta);
+        gdi::DeleteObject(Magenta);
+        win::ReleaseDC(W, DC);
+        win::InvalidateRect(W, nullptr, win::TRUE);
+        win::UpdateWindow(W);
+        const win::TPixelImage Shot = vcltest::GrabWindow(Form->GetHandle());
+        int Left = 0;
+        for (int Y = 0; Y < Client.bottom; ++Y)
+            for (int X = 0; X < Client.right; ++X)
+                Left += (Shot.Pixel(2 + X, 2 + Y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_EQ(Left, 0);
+        List->Free();
+    }
 }
 
 TEST_F(TListBoxTest, ExtendedSelectionByMouse) {
