@@ -340,28 +340,47 @@ TEST_F(TListBoxTest, DestroyedInItsOwnSelChangeHandler) {
 
 namespace stdtest {
 
-TEST_F(TListBoxTest, ADragBelowTheItemsScrollsAndSelectsAsItGoes) {
-    TListBox* List = MakeList(30);
-    const win::POINT Start = ScreenPoint(List, 10, 6);
-    Headless().MoveMouse(Start.x, Start.y);
-    Headless().PressButton();
-    Pump();
-    ASSERT_EQ(List->GetItemIndex(), 0);
-    const win::POINT Below = ScreenPoint(List, 10, 120);
-    Headless().MoveMouse(Below.x, Below.y);
-    Pump();
-    for (int Tick = 0; Tick < 3; ++Tick) {
-        Clock.Advance(60);
+// A drag out of the items scrolls a row a tick (a column sideways in a multi-column list) and the
+// selection follows on the pointer's row; the release stops it.
+TEST_F(TListBoxTest, ADragOutOfTheItemsScrollsAndSelectsAsItGoes) {
+    struct TCase {
+        const char* Name;
+        int Columns, StartX, StartY, OutX, OutY, Ticks, Top, Item;
+    };
+    const TCase Cases[] = {
+        {"below, one column", 0, 10, 6, 10, 120, 3, 3, 9},  // the last whole row
+        {"right, two columns", 2, 10, 20, 130, 20, 2, 12, 19}, // the second row of the last column shown
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TListBox* List = Add<TListBox>(0, 0, 120, 100);
+        List->SetColumns(C.Columns);
+        for (int I = 0; I < 30; ++I)
+            List->GetItems()->Add("Item " + std::to_string(I));
+        Show();
+        const win::POINT Start = ScreenPoint(List, C.StartX, C.StartY);
+        Headless().MoveMouse(Start.x, Start.y);
+        Headless().PressButton();
+        Pump();
+        ASSERT_EQ(List->GetItemIndex(), C.StartY / 13);
+        const win::POINT Out = ScreenPoint(List, C.OutX, C.OutY);
+        Headless().MoveMouse(Out.x, Out.y);
+        Pump();
+        for (int Tick = 0; Tick < C.Ticks; ++Tick) {
+            Clock.Advance(60);
+            Pump();
+        }
+        EXPECT_EQ(List->GetTopIndex(), C.Top);
+        EXPECT_EQ(List->GetItemIndex(), C.Item);
+        Headless().ReleaseButton();
+        Pump();
+        EXPECT_EQ(win::GetCapture(), nullptr);
+        Clock.Advance(200);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.Top) << "the release stops the scrolling";
+        List->Free();
         Pump();
     }
-    EXPECT_EQ(List->GetTopIndex(), 3);
-    EXPECT_EQ(List->GetItemIndex(), 9) << "the last whole row follows the pointer";
-    Headless().ReleaseButton();
-    Pump();
-    EXPECT_EQ(win::GetCapture(), nullptr);
-    Clock.Advance(200);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 3) << "the release stops the scrolling";
 }
 
 } // namespace stdtest

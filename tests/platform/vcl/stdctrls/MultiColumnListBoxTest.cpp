@@ -1,6 +1,6 @@
 // tests/platform/vcl/stdctrls/MultiColumnListBoxTest.cpp
 // Multi-column list boxes: items down columns of whole rows, scrolling by columns, keys across
-// columns, painting only the columns shown, and Columns on TListBox.
+// columns, clicks, painting only the columns shown, and Columns on TListBox (drags: ListBoxTest).
 #include "StdCtrlsTestSupport.h"
 
 #include "platform/vcl/ListBoxControl.h"
@@ -204,31 +204,12 @@ TEST_F(TMultiColumnTest, PaintsOnlyTheColumnsAndRowsShown) {
     EXPECT_NE(Pixel(110, 6), Rgb(clHighlight)) << "item 6";
 }
 
-TEST_F(TMultiColumnTest, ClicksAndDragsSelectAcrossColumns) {
+TEST_F(TMultiColumnTest, ClicksSelectAcrossColumns) {
     TListBox* List = MakeList();
     ClickAt(List, 60, 30); // second column, third row
     EXPECT_EQ(List->GetItemIndex(), 8);
     ClickAt(List, 60, 78); // the part row: no item
     EXPECT_EQ(List->GetItemIndex(), 8);
-
-    // Dragging out to the right scrolls a column each tick; the selection follows on the row.
-    const win::POINT Start = ScreenPoint(List, 10, 20);
-    Headless().MoveMouse(Start.x, Start.y);
-    Headless().PressButton();
-    Pump();
-    ASSERT_EQ(List->GetItemIndex(), 1);
-    const win::POINT Right = ScreenPoint(List, 130, 20);
-    Headless().MoveMouse(Right.x, Right.y);
-    Pump();
-    for (int Tick = 0; Tick < 2; ++Tick) {
-        Clock.Advance(60);
-        Pump();
-    }
-    EXPECT_EQ(List->GetTopIndex(), 12);
-    EXPECT_EQ(List->GetItemIndex(), 19) << "second row of the last column shown";
-    Headless().ReleaseButton();
-    Pump();
-    EXPECT_EQ(win::GetCapture(), nullptr);
 }
 
 TEST_F(TMultiColumnTest, ColumnsSetTheColumnWidthFromTheClientAndKeepTheItems) {
