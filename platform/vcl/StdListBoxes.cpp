@@ -514,7 +514,8 @@ void TCustomListBox::UpdateColumnWidth() {
         return;
     win::RECT Client{};
     win::GetClientRect(GetHandle(), &Client);
-    win::SendMessage(GetHandle(), LB_SETCOLUMNWIDTH, win::WPARAM(std::max(1, int(Client.right) / FColumns)), 0);
+    const int Width = std::max(1, int(Client.right) / FColumns);
+    win::SendMessage(GetHandle(), LB_SETCOLUMNWIDTH, win::WPARAM(Width), 0);
 }
 
 void TCustomListBox::DestroyWnd() {

@@ -29,7 +29,8 @@ public:
         Info.bmiHeader.biHeight = -AHeight;
         Info.bmiHeader.biBitCount = 32;
         void* Bits = nullptr;
-        const win::HBITMAP Bitmap = gdi::CreateDIBSection(nullptr, &Info, gdi::DIB_RGB_COLORS, &Bits, nullptr, 0);
+        const win::HBITMAP Bitmap =
+            gdi::CreateDIBSection(nullptr, &Info, gdi::DIB_RGB_COLORS, &Bits, nullptr, 0);
         const win::HDC DC = gdi::CreateCompatibleDC(nullptr);
         const win::HGDIOBJ Old = gdi::SelectObject(DC, Bitmap);
         const win::HBRUSH Brush = gdi::CreateSolidBrush(win::RGB(255, 0, 255));
@@ -98,7 +99,10 @@ TEST_F(TCheckBoxImagesTest, ImagesAreTheCurrentLooksBoxesInTheMiddleOfTheirCells
         int Size, Side;
     };
     const TCase Cases[] = {
-        {"system", 1.0, 16, 13}, {"dark", 1.0, 16, 13}, {"classic", 1.0, 16, 13}, {"system", 1.5, 24, 20},
+        {"system", 1.0, 16, 13},
+        {"dark", 1.0, 16, 13},
+        {"classic", 1.0, 16, 13},
+        {"system", 1.5, 24, 20},
     };
     std::vector<std::vector<uint32_t>> Checked; // the checked image of each look at 100 %
     for (const TCase& C : Cases) {
@@ -111,12 +115,14 @@ TEST_F(TCheckBoxImagesTest, ImagesAreTheCurrentLooksBoxesInTheMiddleOfTheirCells
         const TCheckBoxState States[] = {cbUnchecked, cbChecked};
         for (int I = 0; I < 2; ++I) {
             const TPicture Box(C.Size, C.Size, [&](win::HDC DC) {
-                DrawCheckBoxInLook(DC, Form, TRect(Offset, Offset, Offset + C.Side, Offset + C.Side), States[I]);
+                DrawCheckBoxInLook(DC, Form, TRect(Offset, Offset, Offset + C.Side, Offset + C.Side),
+                                   States[I]);
             });
             int Worst = 0;
             for (int Y = 0; Y < C.Size; ++Y)
                 for (int X = 0; X < C.Size; ++X)
-                    Worst = std::max(Worst, ChannelDistance(Images.At((I + 1) * C.Size + X, Y), Box.At(X, Y)));
+                    Worst =
+                        std::max(Worst, ChannelDistance(Images.At((I + 1) * C.Size + X, Y), Box.At(X, Y)));
             EXPECT_LE(Worst, 1) << "image " << I + 1;
             EXPECT_EQ(Images.At((I + 1) * C.Size, 0), Magenta) << "outside the box";
             EXPECT_EQ(Images.At((I + 2) * C.Size - 1, C.Size - 1), Magenta) << "outside the box";

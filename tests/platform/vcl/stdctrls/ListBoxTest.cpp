@@ -252,18 +252,29 @@ TEST_F(TListBoxTest, KeysPageByWholeRowsLessOneAndNotifyOnlyForTheUser) {
     EXPECT_EQ(Changes(), 0);
 }
 
-TEST_F(TListBoxTest, WheelScrollsThreeRowsANotch) {
-    TListBox* List = MakeList(100);
-    const win::POINT P = ScreenPoint(List, 10, 10);
-    Headless().MoveMouse(P.x, P.y);
-    List->SetFocus();
-    Pump();
-    Headless().TurnWheel(-120);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 3);
-    Headless().TurnWheel(-240);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 9);
+// A notch turns three rows, or one column of a multi-column list.
+TEST_F(TListBoxTest, WheelScrollsThreeRowsOrAColumnANotch) {
+    struct TCase {
+        int Columns, Items, AfterOne, AfterThree;
+    };
+    const TCase Cases[] = {{0, 100, 3, 9}, {2, 30, 6, 18}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Columns << " columns");
+        TListBox* List = MakeList(C.Items);
+        List->SetColumns(C.Columns);
+        const win::POINT P = ScreenPoint(List, 10, 10);
+        Headless().MoveMouse(P.x, P.y);
+        List->SetFocus();
+        Pump();
+        Headless().TurnWheel(-120);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.AfterOne);
+        Headless().TurnWheel(-240);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.AfterThree);
+        List->Free();
+        Pump();
+    }
 }
 
 TEST_F(TListBoxTest, InsertsWithRedrawOffTouchNothingUntilRedrawComesBack) {
@@ -348,7 +359,7 @@ TEST_F(TListBoxTest, ADragOutOfTheItemsScrollsAndSelectsAsItGoes) {
         int Columns, StartX, StartY, OutX, OutY, Ticks, Top, Item;
     };
     const TCase Cases[] = {
-        {"below, one column", 0, 10, 6, 10, 120, 3, 3, 9},  // the last whole row
+        {"below, one column", 0, 10, 6, 10, 120, 3, 3, 9},     // the last whole row
         {"right, two columns", 2, 10, 20, 130, 20, 2, 12, 19}, // the second row of the last column shown
     };
     for (const TCase& C : Cases) {

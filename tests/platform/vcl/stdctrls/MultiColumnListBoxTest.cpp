@@ -1,6 +1,7 @@
 // tests/platform/vcl/stdctrls/MultiColumnListBoxTest.cpp
 // Multi-column list boxes: items down columns of whole rows, scrolling by columns, keys across
-// columns, clicks, painting only the columns shown, and Columns on TListBox (drags: ListBoxTest).
+// columns, clicks, painting only the columns shown, and Columns on TListBox. Drags and the wheel
+// are in ListBoxTest, beside the one-column cases.
 #include "StdCtrlsTestSupport.h"
 
 #include "platform/vcl/ListBoxControl.h"
@@ -128,16 +129,6 @@ TEST_F(TMultiColumnTest, ScrollsByColumns) {
         win::SendMessage(W, C.Msg, win::MAKEWPARAM(win::WORD(C.Code), win::WORD(C.Thumb)), 0);
         EXPECT_EQ(List->GetTopIndex(), C.Expected);
     }
-
-    // A wheel notch turns one column.
-    List->SetTopIndex(0);
-    const win::POINT P = ScreenPoint(List, 10, 10);
-    Headless().MoveMouse(P.x, P.y);
-    List->SetFocus();
-    Pump();
-    Headless().TurnWheel(-120);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 6);
 }
 
 TEST_F(TMultiColumnTest, KeysMoveAcrossColumnsAndBringTheItemIntoView) {
@@ -145,16 +136,13 @@ TEST_F(TMultiColumnTest, KeysMoveAcrossColumnsAndBringTheItemIntoView) {
         int From, Key, Expected, Top;
     };
     const TCase Cases[] = {
-        {0, win::VK_RIGHT, 6, 0},
-        {6, win::VK_RIGHT, 12, 6},    // into the third column: the view follows
-        {12, win::VK_LEFT, 6, 6},     // still shown
-        {27, win::VK_RIGHT, 29, 18},  // no column to the right: the last item
-        {3, win::VK_LEFT, 0, 0},      // none to the left: the first
-        {7, win::VK_DOWN, 8, 0},      // Up and Down stay item by item, through the column's end
-        {11, win::VK_DOWN, 12, 6},
-        {0, win::VK_NEXT, 12, 6},     // a page is the columns shown
-        {29, win::VK_PRIOR, 17, 12},
-        {0, win::VK_END, 29, 18},
+        {0, win::VK_RIGHT, 6, 0},    {6, win::VK_RIGHT, 12, 6}, // into the third column: the view follows
+        {12, win::VK_LEFT, 6, 6},                               // still shown
+        {27, win::VK_RIGHT, 29, 18},                            // no column to the right: the last item
+        {3, win::VK_LEFT, 0, 0},                                // none to the left: the first
+        {7, win::VK_DOWN, 8, 0}, // Up and Down stay item by item, through the column's end
+        {11, win::VK_DOWN, 12, 6},   {0, win::VK_NEXT, 12, 6}, // a page is the columns shown
+        {29, win::VK_PRIOR, 17, 12}, {0, win::VK_END, 29, 18},
     };
     TListBox* List = MakeList();
     List->SetFocus();

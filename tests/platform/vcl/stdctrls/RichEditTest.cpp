@@ -170,8 +170,9 @@ TEST(RichEditChanges, AreToldOnlyWhileTheEventMaskAsks) {
         Changes += AMsg == WM_COMMAND && HIWORD(W) == EN_CHANGE;
         return false;
     };
-    const HWND Wnd = CreateWindowEx(0, RichEditClassName, "created", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0,
-                                    200, 60, Parent.Handle(), reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    const HWND Wnd =
+        CreateWindowEx(0, RichEditClassName, "created", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 200, 60,
+                       Parent.Handle(), reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_TRUE(Wnd);
     EXPECT_EQ(Changes, 0) << "creation text with an empty mask";
     EXPECT_EQ(GetWindowTextString(Wnd), "created");
