@@ -41,15 +41,18 @@ release-soak: release
 layering:
 	python3 tools/check-layering.py
 
-# ThreadSanitizer over the threaded parts: the animation worker, Synchronize and the message loop.
-# llvmpipe starts no threads of its own; Qt's libraries are not instrumented (tests/tsan.supp).
-TSAN_TESTS = rtl_tests win_tests zephra_animation_tests demo_meter_tween_tests
+# ThreadSanitizer over the threaded parts: the animation worker, Synchronize and the message loop,
+# and the demo's programs, whose shut-down children close the form while the worker runs or waits
+# in Synchronize. llvmpipe starts no threads of its own; Qt's libraries are not instrumented
+# (tests/tsan.supp).
+TSAN_TESTS = rtl_tests win_tests zephra_animation_tests demo_meter_tween_tests demo_form_tests \
+             demo_buttons_tests demo_driver_tests demo_smoke
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DTSAN=ON -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) \
-	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|demo_meter_tween_tests'
+	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|^demo_(meter_tween_tests|form_tests|buttons_tests|driver|smoke)'
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS; a finding fails the run and stays
 # in build-fuzz/findings/<target>/.

@@ -1,7 +1,8 @@
 // bench/DemoBench.cpp
 // The demo as its user runs it: one animation step of "Change values" (four meters repainting)
-// beside four round-meter sweeps in the same run, one frame of a running page flip, and the
-// program's start to its first frame with its peak memory.
+// beside four round-meter sweeps in the same run, one frame of a running page flip beside the same
+// frame drawn with bare OpenGL, and the program's start to its first frame with its peak memory.
+#include "bench/BareGLFrame.h"
 #include "bench/RoundMeterSweep.h"
 #include "demo/Unit1.h"
 
@@ -154,6 +155,7 @@ void BM_DemoStartup(benchmark::State& AState) {
 BENCHMARK(benchcases::BM_RoundMeterSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoMeterStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoFlipFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchcases::BM_BareGLFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoStartup)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // must look as reviewed.
 #include "support/Golden.h"
 
+#include "platform/gdi/QtRuntime.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QImage>
@@ -31,8 +32,9 @@ struct TRun {
 };
 
 TRun RunTour(const fs::path& ADir) {
-    const std::string Command = "PLATFORM_BACKEND=headless LP_NUM_THREADS=2 '" + std::string(VALUETWEEN_PATH) +
-                                "' --tour '" + ADir.string() + "'";
+    // Two rasteriser threads unless the run says otherwise (none under ThreadSanitizer).
+    const std::string Command = "PLATFORM_BACKEND=headless LP_NUM_THREADS=${LP_NUM_THREADS:-2} '" +
+                                std::string(VALUETWEEN_PATH) + "' --tour '" + ADir.string() + "'";
     TRun Run;
     FILE* Pipe = popen(Command.c_str(), "r");
     if (!Pipe)
@@ -72,6 +74,10 @@ int Differing(const QImage& A, const QImage& B, int X0, int Y0, int X1, int Y1) 
 }
 
 TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
+    // The platform's Qt application comes first, as in the program. Qt converts large images on its
+    // thread pool; a pool thread started before the application leaves glib data that the
+    // application's start-up then copies under glib's own locking, which ThreadSanitizer cannot see.
+    gdi::EnsureQtRuntime();
     const fs::path Dir = fs::temp_directory_path() / ("demo_smoke_" + std::to_string(::getpid()));
     fs::remove_all(Dir);
     const TRun Run = RunTour(Dir);

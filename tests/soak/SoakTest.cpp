@@ -54,6 +54,12 @@ protected:
         R.Components = Form->GetComponentCount();
         R.Animations = Engine->Count();
         R.HeapInUse = mallinfo2().uordblks;
+        // The allocator keeps the pages of freed chunks, so without this the resident size reads the
+        // heap's high-water mark: a flip's texture-sized blocks (about 1.2 MB each) land in
+        // different holes from run to run, and once in a while the heap grows by two of them with
+        // nothing more in use. Handing the free pages back first leaves the pages that hold live
+        // data, plus everything outside the heap (the driver's mappings, code, stacks).
+        malloc_trim(0);
         R.ResidentKB = ResidentKB();
         return R;
     }
