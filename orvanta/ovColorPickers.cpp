@@ -102,57 +102,16 @@ void TovColorListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect,
 }
 
 void TovColorListBox::DrawItem(const vcl::DRAWITEMSTRUCT& ADraw) {
-    const TRect Item(ADraw.rcItem);
-    if (Item.IsEmpty())
-        return;
-    const int Index = int(ADraw.itemID);
-    vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
-    // A captured copy has no selection state of its own: the item index decides.
-    if (GetControlState().Contains(vcl::csPaintCopy)) {
-        if (Index == GetItemIndex())
-            State.Include(vcl::odSelected);
-        else
-            State.Exclude(vcl::odSelected);
-    }
-    const bool Selected = State.Contains(vcl::odSelected);
-    const bool ListFocused = Focused();
-    const double Scale = GetScaleFactor();
-    TDrawTarget Target(GetCanvas(), ADraw.hDC);
-    vcl::TBitmap Bitmap;
-    Bitmap.SetSize(Item.Width(), Item.Height());
-    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
-    Canvas->GetFont()->Assign(GetFont());
-    TRect R(0, 0, Item.Width(), Item.Height());
-
-    SetListItemColors(this, Canvas, Selected, FSelectionStyle, FSelectionColor, FSelectionTextColor);
-    if (Selected && FSelectionStyle == ovstColor && !ListFocused && !FShowFocusRect) {
-        const TColor Selection = Canvas->GetBrush()->GetColor();
-        Canvas->GetBrush()->SetColor(GetStyledSystemColor(GetColor()));
-        Canvas->FillRect(R);
-        Canvas->GetBrush()->SetColor(Selection);
-        FillRectAlpha(Canvas, R, 200);
-    } else {
-        Canvas->FillRect(R);
-    }
-    if (Selected && FSelectionStyle == ovstStyled) {
-        Canvas->GetFont()->SetColor(GetSelectionTextColor());
-        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && ListFocused, FShowFocusRect);
-    }
-    if (ListFocused && State.Contains(vcl::odFocused) && (FShowFocusRect || Index < 0)) {
-        TRect Focus = R;
-        if (vcl::StyleServices()->Enabled() && !IsWindowsXP() && !CustomStyle() &&
-            FSelectionStyle == ovstStyled)
-            Focus = InflatedBy(Focus, -1);
-        DrawScaledFocusRect(Canvas, Focus, Scale);
-    }
-    Canvas->GetBrush()->SetStyle(vcl::bsClear);
-    if (Scale >= 1.5) {
-        R.Left += 1;
-        R.Right -= 1;
-    }
-    if (Index >= 0)
-        DrawItemContent(Canvas, R, Index, State);
-    GetCanvas()->Draw(Item.Left, Item.Top, &Bitmap);
+    TovListItemLook Look;
+    Look.SelectionStyle = FSelectionStyle;
+    Look.SelectionColor = FSelectionColor;
+    Look.SelectionTextColor = FSelectionTextColor;
+    Look.ShowFocusRect = FShowFocusRect;
+    Look.CopySelectsItemIndexOnly = true;
+    PaintListBoxItem(this, ADraw, Look,
+                     [this](vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) {
+                         DrawItemContent(ACanvas, ARect, AIndex, AState);
+                     });
 }
 
 void TovColorListBox::Dispatch(vcl::TMessage& Message) {
@@ -258,37 +217,10 @@ void TovColorBox::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
 }
 
 void TovColorBox::DrawItem(const vcl::DRAWITEMSTRUCT& ADraw) {
-    const TRect Item(ADraw.rcItem);
-    const int Index = int(ADraw.itemID);
-    const vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
-    TDrawTarget Target(GetCanvas(), ADraw.hDC);
-    if (Index < 0) {
-        // The empty edit part: only where the focus is.
-        if (State.Contains(vcl::odFocused)) {
-            const TColor Color = GetStyleElements().Contains(vcl::seFont) && CustomStyle()
-                                     ? GetStyledSystemColor(vcl::clWindowText)
-                                     : GetFont()->GetColor();
-            DrawScaledFocusRectColor(GetCanvas(), Item, Color, 1.0);
-        }
-        return;
-    }
-    if (Item.IsEmpty())
-        return;
-    vcl::TBitmap Bitmap;
-    Bitmap.SetSize(Item.Width(), Item.Height());
-    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
-    Canvas->GetFont()->Assign(GetFont());
-    const TRect R(0, 0, Item.Width(), Item.Height());
-    const bool Selected = State.Contains(vcl::odSelected);
-    SetListItemColors(this, Canvas, Selected, FSelectionStyle, FSelectionColor, FSelectionTextColor);
-    Canvas->FillRect(R);
-    if (Selected && FSelectionStyle == ovstStyled) {
-        Canvas->GetFont()->SetColor(GetSelectionTextColor());
-        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && !GetDroppedDown(), true);
-    }
-    Canvas->GetBrush()->SetStyle(vcl::bsClear);
-    DrawItemContent(Canvas, R, Index, State, false);
-    GetCanvas()->Draw(Item.Left, Item.Top, &Bitmap);
+    PaintComboListItem(this, ADraw, {FSelectionStyle, FSelectionColor, FSelectionTextColor},
+                       [this](vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) {
+                           DrawItemContent(ACanvas, ARect, AIndex, AState, false);
+                       });
 }
 
 void TovColorBox::RedrawNow() {

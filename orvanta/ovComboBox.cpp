@@ -10,7 +10,6 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
-#include "platform/win/SystemMetrics.h"
 #include "platform/win/Windows.h"
 
 namespace orvanta {
@@ -23,10 +22,6 @@ bool CustomStyle() {
 
 bool EditStyle(vcl::TComboBoxStyle AStyle) {
     return AStyle == vcl::csDropDown || AStyle == vcl::csSimple;
-}
-
-TRect Inflated(TRect R, int D) {
-    return TRect(R.Left - D, R.Top - D, R.Right + D, R.Bottom + D);
 }
 
 template <class T, class V> void SetAndInvalidate(vcl::TWinControl* AControl, T& AField, const V& AValue) {
@@ -187,103 +182,32 @@ TovsCtrlState TovCustomComboBox::FaceState() {
     return GetEnabled() ? ovsNormal : ovsDisabled;
 }
 
-// Composed in a bitmap of the control's size over what lies behind it, then copied in one step.
 void TovCustomComboBox::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
-    const int W = GetWidth(), H = GetHeight();
-    if (W <= 0 || H <= 0)
-        return;
-    vcl::TBitmap Bitmap;
-    Bitmap.SetSize(W, H);
-    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
-    TRect R(0, 0, W, H);
-    {
-        auto* PackParent = dynamic_cast<TovCustomControl*>(GetParent());
-        if (PackParent)
-            PackParent->SetControlBG(true);
-        rtl::TScopeExit Captured([PackParent] {
-            if (PackParent)
-                PackParent->SetControlBG(false);
-        });
-        DrawParentBackground(this, Canvas);
-    }
-
-    const TovsCtrlState State = FaceState();
-    DrawPushButtonW11(Canvas, R, State, false, 1.0);
-    Canvas->GetFont()->Assign(GetFont());
-    const TColor TextColor = GetButtonTextColor(State);
-    Canvas->GetFont()->SetColor(TextColor);
-
-    R = Inflated(R, -2);
-    const int B = GetSystemMetrics(win::SM_CXVSCROLL);
-    TRect Button;
-    if (GetBiDiMode() == vcl::bdRightToLeft) {
-        Button = TRect(2, R.Top, R.Left + B, R.Bottom);
-        R.Left += B;
-    } else {
-        Button = TRect(R.Right - B, R.Top, W - 2, R.Bottom);
-        R.Right -= B;
-    }
-    const TRect Focus = R;
-    R.Left += 2;
-    R.Right -= 2;
-    Canvas->GetBrush()->SetStyle(vcl::bsClear);
-
+    TovComboFaceParams P;
+    P.State = FaceState();
+    P.Focused = HandleAllocated() && win::GetFocus() == GetHandle();
+    P.ShowFocusRect = FShowFocusRect || !CustomStyle();
+    P.W11Button = true;
+    P.FocusInset = 1;
     const int Item = GetDroppedDown() ? FTempItemIndex : GetItemIndex();
-    if (Item >= 0 && Item < GetItems()->Count()) {
+    DrawComboPushButtonFace(this, ACanvas, P, [this, Item](vcl::TCanvas* Canvas, const TRect& R) {
+        if (Item < 0 || Item >= GetItems()->Count())
+            return;
         if (OnDrawItem)
             OnDrawItem(Item, {}, Canvas, R);
         else
             DrawItemContent(Canvas, R, Item, {}, true);
-    }
-    const bool HasFocus = HandleAllocated() && win::GetFocus() == GetHandle();
-    if (HasFocus && State != ovsPressed && (FShowFocusRect || !CustomStyle()))
-        DrawScaledFocusRect(Canvas, Inflated(Focus, -1), GetScaleFactor());
-    if (CustomStyle() || !vcl::StyleServices()->Enabled() || IsWindowsXP())
-        DrawDropDownArrow(Canvas, Button, TextColor, GetScaleFactor());
-    else
-        DrawDropDownButton(Canvas, Button, GetEnabled() ? ovsNormal : ovsDisabled, true, false,
-                           GetScaleFactor());
-    ACanvas->Draw(0, 0, &Bitmap);
+    });
 }
 
 void TovCustomComboBox::DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw) {
-    const TRect Item(ADraw.rcItem);
-    const int Index = int(ADraw.itemID);
-    const vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
-    vcl::TCanvas* Target = GetCanvas();
-    Target->SetHandle(ADraw.hDC);
-    rtl::TScopeExit Release([Target] { Target->SetHandle(nullptr); });
-    if (Index < 0) {
-        // The empty edit part of an owner-drawn combo: only where the focus is.
-        if (State.Contains(vcl::odFocused)) {
-            const TColor Color = GetStyleElements().Contains(vcl::seFont) && CustomStyle()
-                                     ? GetStyledSystemColor(vcl::clWindowText)
-                                     : GetFont()->GetColor();
-            DrawScaledFocusRectColor(Target, Item, Color, 1.0);
-        }
-        return;
-    }
-    // An index past the items (a stale selection) draws nothing.
-    if (Item.IsEmpty() || Index >= GetItems()->Count())
-        return;
-    vcl::TBitmap Bitmap;
-    Bitmap.SetSize(Item.Width(), Item.Height());
-    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
-    Canvas->GetFont()->Assign(GetFont());
-    const TRect R(0, 0, Item.Width(), Item.Height());
-    const bool Selected = State.Contains(vcl::odSelected);
-    SetListItemColors(this, Canvas, Selected, FSelectionStyle, FSelectionColor, FSelectionTextColor);
-    Canvas->FillRect(R);
-    if (Selected && FSelectionStyle == ovstStyled) {
-        Canvas->GetFont()->SetColor(GetSelectionTextColor());
-        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && !GetDroppedDown(), true);
-    }
-    Canvas->GetBrush()->SetStyle(vcl::bsClear);
-    if (OnDrawItem)
-        OnDrawItem(Index, State, Canvas, R);
-    else
-        DrawItemContent(Canvas, R, Index, State, false);
-    Target->Draw(Item.Left, Item.Top, &Bitmap);
+    PaintComboListItem(this, ADraw, {FSelectionStyle, FSelectionColor, FSelectionTextColor},
+                       [this](vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) {
+                           if (OnDrawItem)
+                               OnDrawItem(AIndex, AState, ACanvas, ARect);
+                           else
+                               DrawItemContent(ACanvas, ARect, AIndex, AState, false);
+                       });
 }
 
 void TovCustomComboBox::PaintFace(vcl::TMessage& Message) {

@@ -1,9 +1,10 @@
-// orvanta/ovComboFace.cpp: the push-button face the colour box and the extended combo share
+// orvanta/ovComboFace.cpp: the closed face and the list items the styled combos share
 #include "orvanta/ovControls.h"
 #include "orvanta/ovDrawCommon.h"
 #include "orvanta/ovDrawUtils.h"
 
 #include "platform/rtl/ScopeGuards.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace orvanta {
@@ -69,6 +70,45 @@ void DrawComboPushButtonFace(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas,
         DrawDropDownButton(Canvas, Button, AControl->GetEnabled() ? ovsNormal : ovsDisabled, true, false,
                            AControl->GetScaleFactor());
     ACanvas->Draw(0, 0, &Bitmap);
+}
+
+void PaintComboListItem(vcl::TCustomComboBox* ACombo, const vcl::DRAWITEMSTRUCT& ADraw, const TovComboItemLook& ALook,
+                        const TovItemContentPainter& AContent) {
+    const TRect Item(ADraw.rcItem);
+    const int Index = int(ADraw.itemID);
+    const vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
+    vcl::TCanvas* Target = ACombo->GetCanvas();
+    Target->SetHandle(ADraw.hDC);
+    rtl::TScopeExit Release([Target] { Target->SetHandle(nullptr); });
+    if (Index < 0) {
+        // The empty edit part of an owner-drawn combo: only where the focus is.
+        if (State.Contains(vcl::odFocused)) {
+            const TColor Color = ACombo->GetStyleElements().Contains(vcl::seFont) && IsCustomStyle()
+                                     ? GetStyledSystemColor(vcl::clWindowText)
+                                     : ACombo->GetFont()->GetColor();
+            DrawScaledFocusRectColor(Target, Item, Color, 1.0);
+        }
+        return;
+    }
+    // An index past the items (a stale selection) draws nothing.
+    if (Item.IsEmpty() || Index >= ACombo->GetItems()->Count())
+        return;
+    vcl::TBitmap Bitmap;
+    Bitmap.SetSize(Item.Width(), Item.Height());
+    vcl::TCanvas* Canvas = Bitmap.GetCanvas();
+    Canvas->GetFont()->Assign(ACombo->GetFont());
+    const TRect R(0, 0, Item.Width(), Item.Height());
+    const bool Selected = State.Contains(vcl::odSelected);
+    SetListItemColors(ACombo, Canvas, Selected, ALook.SelectionStyle, ALook.SelectionColor,
+                      ALook.SelectionTextColor);
+    Canvas->FillRect(R);
+    if (Selected && ALook.SelectionStyle == ovstStyled) {
+        Canvas->GetFont()->SetColor(GetSelectionTextColor());
+        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && !ACombo->GetDroppedDown(), true);
+    }
+    Canvas->GetBrush()->SetStyle(vcl::bsClear);
+    AContent(Canvas, R, Index, State);
+    Target->Draw(Item.Left, Item.Top, &Bitmap);
 }
 
 } // namespace orvanta

@@ -1461,6 +1461,43 @@ void AddMRUString(rtl::TStrings* AItems, const std::string& AValue);
 // shows in the client area.
 void EraseListBelowItems(vcl::TCustomListBox* AList, win::HDC DC, TColor AColor);
 
+// Draws one item's content (image, text, swatch, ...) into ARect of the item's bitmap.
+using TovItemContentPainter =
+    std::function<void(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState)>;
+
+// What the list item painter takes of the list it paints for.
+struct TovListItemLook {
+    TovSelectionStyle SelectionStyle = ovstStyled;
+    TColor SelectionColor = vcl::clNone;
+    TColor SelectionTextColor = vcl::clHighlightText;
+    bool ShowFocusRect = true;
+    // A separator line under each unselected item.
+    bool ShowLines = false;
+    TColor LineColor = vcl::clBtnFace;
+    // A check list gets its box (CheckBoxWidth wide) in front of each item and wider insets.
+    vcl::TCheckListBox* CheckList = nullptr;
+    int CheckBoxWidth = 0;
+    // A captured copy takes only ItemIndex as selected, even in a multi-select list.
+    bool CopySelectsItemIndexOnly = false;
+};
+// One owner-drawn item of a styled list box, composed in a bitmap of its size (check box,
+// colours, line, selection, focus rectangle, then AContent for a real item) and copied onto the
+// item in one step. Zero-area items are skipped.
+void PaintListBoxItem(vcl::TCustomListBox* AList, const vcl::DRAWITEMSTRUCT& ADraw, const TovListItemLook& ALook,
+                      const TovItemContentPainter& AContent);
+
+// What the combo item painter takes of the combo it paints for.
+struct TovComboItemLook {
+    TovSelectionStyle SelectionStyle = ovstStyled;
+    TColor SelectionColor = vcl::clNone;
+    TColor SelectionTextColor = vcl::clHighlightText;
+};
+// One item of a styled combo's list (or its face in the owner-drawn edit part), composed in a
+// bitmap and copied in one step; item -1 draws only the focus rectangle, an index past the items
+// nothing.
+void PaintComboListItem(vcl::TCustomComboBox* ACombo, const vcl::DRAWITEMSTRUCT& ADraw, const TovComboItemLook& ALook,
+                        const TovItemContentPainter& AContent);
+
 // The layered-window mode of the styled list and combo boxes, as the painted controls have it: in
 // effect when the flag is set, the control is not being designed and the system supports it.
 bool FluentUIInEffect(const vcl::TWinControl* AControl, bool AFlag);
@@ -1793,8 +1830,8 @@ private:
 
 class TovCustomComboBoxEx;
 
-// The closed face of a combo painted as a push button: the colour box, the extended combo and the
-// extended combo's hook differ only in these.
+// The closed face of a combo painted as a push button: the combo, the colour box, the extended combo
+// and the extended combo's hook differ only in these.
 struct TovComboFaceParams {
     TovsCtrlState State = ovsNormal;
     bool Focused = false;
@@ -2084,6 +2121,8 @@ void PaintWindowThroughBitmap(win::HWND AWnd, int AWidth, int AHeight, win::HDC 
 // edit's text over it), and the window's own redrawing is off between user actions.
 class TovMemo : public vcl::TMemo {
     RTL_CLASS(TovMemo, vcl::TMemo)
+    friend struct TovMemoRedraw;
+
 public:
     // The one-shot redraw of a layered memo after its window is made.
     static constexpr win::UINT_PTR FluentUITimerId = 101;

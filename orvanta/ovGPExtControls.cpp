@@ -4,6 +4,7 @@
 
 #include "orvanta/ovControls.h"
 #include "orvanta/ovExtControls.h"
+#include "orvanta/ovMemoRedraw.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
@@ -928,15 +929,12 @@ void TovGPMemo::PaintDisabled(win::HDC DC) {
 // --- messages ---------------------------------------------------------------------------------
 
 void TovGPMemo::SetRedrawState(bool AOn) {
-    if (!HandleAllocated() || !GetVisible() || FSizeChanging)
-        return;
-    if (AOn && FStopRedraw) {
-        FStopRedraw = false;
-        win::SendMessage(GetHandle(), win::WM_SETREDRAW, 1, 0);
-    } else if (!AOn && !FStopRedraw) {
-        FStopRedraw = true;
-        win::SendMessage(GetHandle(), win::WM_SETREDRAW, 0, 0);
-    }
+    TovMemoRedraw::SetRedrawState(this, AOn);
+}
+
+void TovGPMemo::RedrawReusingBackground() {
+    const rtl::TRestore<bool> Keep(FStopGetParentBG, true);
+    RedrawViaBuffer();
 }
 
 void TovGPMemo::EndHover() {
@@ -976,10 +974,7 @@ void TovGPMemo::Change() {
     // A key's change is drawn by the key's own redraw, right after the edit handled it.
     if (FInKeyMessage)
         return;
-    const bool Was = FStopGetParentBG;
-    FStopGetParentBG = true;
-    RedrawViaBuffer();
-    FStopGetParentBG = Was;
+    RedrawReusingBackground();
 }
 
 void TovGPMemo::ChangeScale(int AM, int AD, bool AIsDpiChange) {
@@ -1144,20 +1139,7 @@ void TovGPMemo::WndProc(TMessage& Message) {
                 B->MouseMove(win::GET_X_LPARAM(Message.LParam), win::GET_Y_LPARAM(Message.LParam));
             return;
         }
-        inherited::WndProc(Message);
-        if (HandleAllocated() && win::GetCapture() == GetHandle()) {
-            const int Pos = GetSelStart(), Len = GetSelLength();
-            if (Pos != FSelPos || Len != FSelLen) {
-                FSelPos = Pos;
-                FSelLen = Len;
-                SetRedrawState(true);
-                const bool Was = FStopGetParentBG;
-                FStopGetParentBG = true;
-                RedrawViaBuffer();
-                FStopGetParentBG = Was;
-            }
-        }
-        return;
+        break;
     case win::WM_LBUTTONUP:
         if (FScrollCaptured) {
             FScrollCaptured = false;
@@ -1166,14 +1148,7 @@ void TovGPMemo::WndProc(TMessage& Message) {
                 B->MouseUp(win::GET_X_LPARAM(Message.LParam), win::GET_Y_LPARAM(Message.LParam));
             return;
         }
-        inherited::WndProc(Message);
-        FSelPos = FSelLen = 0;
-        // A drag that ended on an auto-scroll tick left the redraw off.
-        if (FStopRedraw) {
-            SetRedrawState(true);
-            RedrawViaBuffer();
-        }
-        return;
+        break;
     case win::WM_SETFOCUS:
         if (FScrollCaptured) {
             FScrollCaptured = false;
@@ -1183,56 +1158,18 @@ void TovGPMemo::WndProc(TMessage& Message) {
         }
         inherited::WndProc(Message);
         return;
-    case win::WM_MOUSEWHEEL:
-        win::SendMessage(GetHandle(), win::WM_VSCROLL,
-                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? win::SB_LINEUP : win::SB_LINEDOWN, 0);
-        Message.Result = 1;
-        return;
-    case win::WM_VSCROLL:
-    case win::WM_HSCROLL:
-        SetRedrawState(false);
-        inherited::WndProc(Message);
-        SetRedrawState(true);
-        RedrawViaBuffer();
-        return;
-    case win::CN_COMMAND: {
-        inherited::WndProc(Message);
-        const win::WORD Code = win::HIWORD(Message.WParam);
-        if (Code == vcl::EN_HSCROLL || Code == vcl::EN_VSCROLL) {
-            RedrawViaBuffer();
-            SetRedrawState(false);
-        }
-        return;
-    }
     case win::WM_KEYDOWN:
     case win::WM_KEYUP:
-    case win::WM_CHAR: {
-        {
+    case win::WM_CHAR:
+        // The key's text change is drawn by the one redraw after the key, not by Change.
+        TovMemoRedraw::WndProc(this, Message, [this, &Message] {
             const rtl::TRestore<bool> InKey(FInKeyMessage, true);
             inherited::WndProc(Message);
-        }
-        SetRedrawState(true);
-        const bool Was = FStopGetParentBG;
-        FStopGetParentBG = true;
-        RedrawViaBuffer();
-        FStopGetParentBG = Was;
+        });
         return;
-    }
     case win::WM_SIZE:
-        FStopGetParentBG = false;
-        if (FStopRedraw)
-            SetRedrawState(true);
-        FSizeChanging = true;
-        inherited::WndProc(Message);
-        FSizeChanging = false;
+        TovMemoRedraw::WndProc(this, Message, [this, &Message] { inherited::WndProc(Message); });
         UpdateEditRect();
-        return;
-    case win::WM_MOVE:
-        inherited::WndProc(Message);
-        if (FTransparent) {
-            FStopGetParentBG = false;
-            RedrawViaBuffer();
-        }
         return;
     case WM_PARENTBGCHANGED:
         if (FTransparent) {
@@ -1248,7 +1185,8 @@ void TovGPMemo::WndProc(TMessage& Message) {
     default:
         break;
     }
-    inherited::WndProc(Message);
+    if (!TovMemoRedraw::WndProc(this, Message, [this, &Message] { inherited::WndProc(Message); }))
+        inherited::WndProc(Message);
 }
 
 namespace {

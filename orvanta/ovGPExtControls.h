@@ -211,6 +211,8 @@ private:
 
 class TovGPMemo : public vcl::TCustomMemo {
     RTL_CLASS(TovGPMemo, vcl::TCustomMemo)
+    friend struct TovMemoRedraw;
+
 public:
     explicit TovGPMemo(rtl::TComponent* AOwner);
     ~TovGPMemo() override;
@@ -271,6 +273,8 @@ protected:
 
 private:
     void SetRedrawState(bool AOn);
+    // A redraw that keeps the captured parent background; later redraws capture as before.
+    void RedrawReusingBackground();
     void EndHover();
     void PaintDisabled(win::HDC DC);
     void ComposeInto(win::HDC DC, bool AUseBitmapOnly);

@@ -52,96 +52,13 @@ std::unique_ptr<vcl::TBitmap> ItemBitmap(vcl::TWinControl* AControl, int AWidth,
     return Bitmap;
 }
 
-bool ItemSelected(vcl::TCustomListBox* AList, int AIndex, vcl::TOwnerDrawState AState) {
+bool ItemSelected(vcl::TCustomListBox* AList, int AIndex, vcl::TOwnerDrawState AState, bool AItemIndexOnly) {
     // A captured copy has no real selection state: rebuild it from the control.
     if (!AList->GetControlState().Contains(vcl::csPaintCopy))
         return AState.Contains(vcl::odSelected);
-    if (!AList->GetMultiSelect())
+    if (AItemIndexOnly || !AList->GetMultiSelect())
         return AIndex == AList->GetItemIndex();
     return AIndex >= 0 && AIndex < AList->GetCount() && AList->GetSelected(AIndex);
-}
-
-// One owner-drawn item of a styled list box or check list box, composed in a bitmap of its size
-// and copied onto the item in one step.
-template <class TList>
-void PaintStyledListItem(TList* AList, const vcl::DRAWITEMSTRUCT& ADraw, int ACheckBoxWidth) {
-    const TRect Item(ADraw.rcItem);
-    if (Item.IsEmpty())
-        return;
-    constexpr bool CheckList = std::is_base_of_v<vcl::TCheckListBox, TList>;
-    const int Index = int(ADraw.itemID);
-    vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
-    const bool Selected = ItemSelected(AList, Index, State);
-    if (Selected)
-        State.Include(vcl::odSelected);
-    else
-        State.Exclude(vcl::odSelected);
-
-    TCanvasOnItemDC OnDC(AList->GetCanvas(), ADraw.hDC);
-    auto Bitmap = ItemBitmap(AList, Item.Width(), Item.Height());
-    vcl::TCanvas* Canvas = Bitmap->GetCanvas();
-    const int W = Item.Width(), H = Item.Height();
-    TRect R(0, 0, W, H);
-    const bool RightToLeft = AList->GetBiDiMode() == vcl::bdRightToLeft;
-    const double Scale = AList->GetScaleFactor();
-    const bool ListFocused = AList->Focused();
-
-    if constexpr (CheckList) {
-        const bool StyledClient = AList->GetStyleElements().Contains(vcl::seClient) && CustomStyle();
-        Canvas->GetBrush()->SetColor(StyledClient ? GetEditBackgroundColor(false)
-                                                  : GetStyledSystemColor(AList->GetColor()));
-        Canvas->FillRect(R);
-        const TRect Check =
-            RightToLeft ? TRect(W - ACheckBoxWidth - 4, 0, W - 2, H) : TRect(2, 0, ACheckBoxWidth + 4, H);
-        if (RightToLeft)
-            R.Right = W - ACheckBoxWidth - 6;
-        else
-            R.Left = ACheckBoxWidth + 6;
-        if (Index >= 0 && Index < AList->GetCount())
-            DrawCenteredCheckBox(Canvas, Check, ovsNormal, AList->GetChecked(Index) ? cbChecked : cbUnchecked,
-                                 Scale);
-    }
-
-    const TovSelectionStyle SelectionStyle = AList->GetSelectionStyle();
-    SetListItemColors(AList, Canvas, Selected, SelectionStyle, AList->GetSelectionColor(),
-                      AList->GetSelectionTextColor());
-    if (Selected && SelectionStyle == ovstColor && !ListFocused && !AList->GetShowFocusRect()) {
-        const TColor Selection = Canvas->GetBrush()->GetColor();
-        Canvas->GetBrush()->SetColor(GetStyledSystemColor(AList->GetColor()));
-        Canvas->FillRect(R);
-        Canvas->GetBrush()->SetColor(Selection);
-        FillRectAlpha(Canvas, R, 200);
-    } else
-        Canvas->FillRect(R);
-
-    if (AList->GetShowLines() && !Selected) {
-        Canvas->GetPen()->SetColor(GetStyledSystemColor(AList->GetLineColor()));
-        Canvas->MoveTo(0, H - 1);
-        Canvas->LineTo(W, H - 1);
-    }
-    if (Selected && SelectionStyle == ovstStyled) {
-        Canvas->GetFont()->SetColor(GetSelectionTextColor());
-        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && ListFocused,
-                                AList->GetShowFocusRect());
-    }
-    if (ListFocused && State.Contains(vcl::odFocused) && (AList->GetShowFocusRect() || Index < 0)) {
-        TRect Focus = R;
-        if (ThemeServicesEnabled() && !IsWindowsXP() && !CustomStyle() && SelectionStyle == ovstStyled)
-            Focus = Inflated(Focus, -1);
-        DrawScaledFocusRect(Canvas, Focus, Scale);
-    }
-
-    Canvas->GetBrush()->SetStyle(vcl::bsClear);
-    const int Inset = CheckList ? (Scale >= 1.5 ? 2 : 1) : (Scale >= 1.5 ? 1 : 0);
-    R.Left += Inset;
-    R.Right -= Inset;
-    if (Index >= 0) {
-        if (AList->OnDrawItem)
-            AList->OnDrawItem(Index, State, Canvas, R);
-        else
-            AList->DrawItemContent(Canvas, R, Index, State);
-    }
-    AList->GetCanvas()->Draw(Item.Left, Item.Top, Bitmap.get());
 }
 
 template <class TList> void DescribeListProperties(rtl::TClassBuilder<TList>& B) {
@@ -174,6 +91,27 @@ template <class TList> TovItemContentParams ContentParams(TList* AList, TovItemP
     P.Enabled = AList->GetEnabled();
     P.RightToLeft = AList->GetBiDiMode() == vcl::bdRightToLeft;
     return P;
+}
+
+template <class TList> TovListItemLook ListLook(TList* AList) {
+    TovListItemLook L;
+    L.SelectionStyle = AList->GetSelectionStyle();
+    L.SelectionColor = AList->GetSelectionColor();
+    L.SelectionTextColor = AList->GetSelectionTextColor();
+    L.ShowFocusRect = AList->GetShowFocusRect();
+    L.ShowLines = AList->GetShowLines();
+    L.LineColor = AList->GetLineColor();
+    return L;
+}
+
+// The user's painter when one is assigned, else the list's own content painter.
+template <class TList> TovItemContentPainter ListContent(TList* AList) {
+    return [AList](vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) {
+        if (AList->OnDrawItem)
+            AList->OnDrawItem(AIndex, AState, ACanvas, ARect);
+        else
+            AList->DrawItemContent(ACanvas, ARect, AIndex, AState);
+    };
 }
 
 template <class T, class V> void SetAndInvalidate(vcl::TWinControl* AControl, T& AField, const V& AValue) {
@@ -231,6 +169,80 @@ void SetListItemColors(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, bool A
         if (!Enabled)
             Font->SetColor(CustomStyle() ? GetEditTextColor(ovsDisabled) : vcl::clGrayText);
     }
+}
+
+void PaintListBoxItem(vcl::TCustomListBox* AList, const vcl::DRAWITEMSTRUCT& ADraw, const TovListItemLook& ALook,
+                      const TovItemContentPainter& AContent) {
+    const TRect Item(ADraw.rcItem);
+    if (Item.IsEmpty())
+        return;
+    const int Index = int(ADraw.itemID);
+    vcl::TOwnerDrawState State = vcl::TOwnerDrawState::FromMask(ADraw.itemState);
+    const bool Selected = ItemSelected(AList, Index, State, ALook.CopySelectsItemIndexOnly);
+    if (Selected)
+        State.Include(vcl::odSelected);
+    else
+        State.Exclude(vcl::odSelected);
+
+    TCanvasOnItemDC OnDC(AList->GetCanvas(), ADraw.hDC);
+    auto Bitmap = ItemBitmap(AList, Item.Width(), Item.Height());
+    vcl::TCanvas* Canvas = Bitmap->GetCanvas();
+    const int W = Item.Width(), H = Item.Height();
+    TRect R(0, 0, W, H);
+    const bool RightToLeft = AList->GetBiDiMode() == vcl::bdRightToLeft;
+    const double Scale = AList->GetScaleFactor();
+    const bool ListFocused = AList->Focused();
+
+    if (vcl::TCheckListBox* CheckList = ALook.CheckList) {
+        const int Box = ALook.CheckBoxWidth;
+        const bool StyledClient = AList->GetStyleElements().Contains(vcl::seClient) && CustomStyle();
+        Canvas->GetBrush()->SetColor(StyledClient ? GetEditBackgroundColor(false)
+                                                  : GetStyledSystemColor(AList->GetColor()));
+        Canvas->FillRect(R);
+        const TRect Check = RightToLeft ? TRect(W - Box - 4, 0, W - 2, H) : TRect(2, 0, Box + 4, H);
+        if (RightToLeft)
+            R.Right = W - Box - 6;
+        else
+            R.Left = Box + 6;
+        if (Index >= 0 && Index < AList->GetCount())
+            DrawCenteredCheckBox(Canvas, Check, ovsNormal, CheckList->GetChecked(Index) ? cbChecked : cbUnchecked,
+                                 Scale);
+    }
+
+    SetListItemColors(AList, Canvas, Selected, ALook.SelectionStyle, ALook.SelectionColor,
+                      ALook.SelectionTextColor);
+    if (Selected && ALook.SelectionStyle == ovstColor && !ListFocused && !ALook.ShowFocusRect) {
+        const TColor Selection = Canvas->GetBrush()->GetColor();
+        Canvas->GetBrush()->SetColor(GetStyledSystemColor(AList->GetColor()));
+        Canvas->FillRect(R);
+        Canvas->GetBrush()->SetColor(Selection);
+        FillRectAlpha(Canvas, R, 200);
+    } else
+        Canvas->FillRect(R);
+
+    if (ALook.ShowLines && !Selected) {
+        Canvas->GetPen()->SetColor(GetStyledSystemColor(ALook.LineColor));
+        Canvas->MoveTo(0, H - 1);
+        Canvas->LineTo(W, H - 1);
+    }
+    if (Selected && ALook.SelectionStyle == ovstStyled) {
+        Canvas->GetFont()->SetColor(GetSelectionTextColor());
+        DrawSelectionBackground(Canvas, R, State.Contains(vcl::odFocused) && ListFocused, ALook.ShowFocusRect);
+    }
+    if (ListFocused && State.Contains(vcl::odFocused) && (ALook.ShowFocusRect || Index < 0)) {
+        TRect Focus = R;
+        if (ThemeServicesEnabled() && !IsWindowsXP() && !CustomStyle() && ALook.SelectionStyle == ovstStyled)
+            Focus = Inflated(Focus, -1);
+        DrawScaledFocusRect(Canvas, Focus, Scale);
+    }
+
+    Canvas->GetBrush()->SetStyle(vcl::bsClear);
+    const int Inset = ALook.CheckList ? (Scale >= 1.5 ? 2 : 1) : (Scale >= 1.5 ? 1 : 0);
+    R.Left += Inset;
+    R.Right -= Inset;
+    if (Index >= 0)
+        AContent(Canvas, R, Index, State);
+    AList->GetCanvas()->Draw(Item.Left, Item.Top, Bitmap.get());
 }
 
 void DrawListItemContent(vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState,
@@ -477,7 +489,7 @@ void TovCustomListBox::Dispatch(vcl::TMessage& Message) {
     switch (Message.Msg) {
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam))
-            PaintStyledListItem(this, *Draw, 0);
+            PaintListBoxItem(this, *Draw, ListLook(this), ListContent(this));
         Message.Result = 1;
         return;
     case win::CM_ENABLEDCHANGED:
@@ -510,7 +522,10 @@ void TovCheckListBox::Dispatch(vcl::TMessage& Message) {
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam)) {
             if (!TRect(Draw->rcItem).IsEmpty())
                 FCheckBoxWidth = GetCheckBoxSize(GetCanvas(), GetScaleFactor());
-            PaintStyledListItem(this, *Draw, FCheckBoxWidth);
+            TovListItemLook Look = ListLook(this);
+            Look.CheckList = this;
+            Look.CheckBoxWidth = FCheckBoxWidth;
+            PaintListBoxItem(this, *Draw, Look, ListContent(this));
         }
         Message.Result = 1;
         return;

@@ -3,6 +3,7 @@
 #include "orvanta/ovControls.h"
 #include "orvanta/ovExtControls.h"
 #include "orvanta/ovImageCollection.h"
+#include "orvanta/ovMemoRedraw.h"
 #include "orvanta/ovOSProbes.h"
 
 #include "platform/gdi/Bitmaps.h"
@@ -367,10 +368,7 @@ void TovMemo::PaintMessage(vcl::TMessage& Message) {
 // --- redraw switching
 
 void TovMemo::SetRedrawState(bool AOn) {
-    if (!HandleAllocated() || !GetVisible() || FSizeChanging || AOn != FStopRedraw)
-        return;
-    FStopRedraw = !AOn;
-    win::SendMessage(GetHandle(), win::WM_SETREDRAW, AOn ? 1 : 0, 0);
+    TovMemoRedraw::SetRedrawState(this, AOn);
 }
 
 // Keys and text changes leave what lies behind the memo as it was.
@@ -422,71 +420,11 @@ void TovMemo::WndProc(vcl::TMessage& Message) {
     case win::CN_CTLCOLORSTATIC:
         ColorAnswer(Message);
         return;
-    case win::WM_VSCROLL:
-    case win::WM_HSCROLL:
-        SetRedrawState(false);
-        inherited::WndProc(Message);
-        SetRedrawState(true);
-        RedrawViaBuffer();
-        return;
-    case win::CN_COMMAND: {
-        inherited::WndProc(Message);
-        const win::WORD Code = win::HIWORD(Message.WParam);
-        if (Code == vcl::EN_HSCROLL || Code == vcl::EN_VSCROLL) {
-            RedrawViaBuffer();
-            SetRedrawState(false);
-        }
-        return;
-    }
     case win::WM_NCPAINT:
         inherited::WndProc(Message);
         SetRedrawState(true);
         RedrawViaBuffer();
         return;
-    case win::WM_KEYDOWN:
-    case win::WM_KEYUP:
-    case win::WM_CHAR:
-        inherited::WndProc(Message);
-        SetRedrawState(true);
-        RedrawReusingBackground();
-        return;
-    case win::WM_MOUSEMOVE:
-        inherited::WndProc(Message);
-        if (HandleAllocated() && win::GetCapture() == GetHandle()) {
-            const int Pos = GetSelStart(), Len = GetSelLength();
-            if (Pos != FSelPos || Len != FSelLen) {
-                FSelPos = Pos;
-                FSelLen = Len;
-                SetRedrawState(true);
-                RedrawReusingBackground();
-            }
-        }
-        return;
-    case win::WM_LBUTTONUP:
-        inherited::WndProc(Message);
-        FSelPos = FSelLen = 0;
-        // A drag that ended on an auto-scroll tick left redrawing off with nothing to turn it on.
-        if (FStopRedraw) {
-            SetRedrawState(true);
-            RedrawViaBuffer();
-        }
-        return;
-    case win::WM_MOUSEWHEEL:
-        // One line a notch, whatever the delta: the edit's own wheel handling never runs.
-        win::SendMessage(GetHandle(), win::WM_VSCROLL,
-                         win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0 ? win::SB_LINEUP : win::SB_LINEDOWN,
-                         0);
-        Message.Result = 1;
-        return;
-    case win::WM_SIZE: {
-        FStopGetParentBG = false;
-        if (FStopRedraw)
-            SetRedrawState(true);
-        const rtl::TRestore<bool> Sizing(FSizeChanging, true);
-        inherited::WndProc(Message);
-        return;
-    }
-    case win::WM_MOVE:
     case WM_PARENTBGCHANGED:
         inherited::WndProc(Message);
         if (FTransparent) {
@@ -506,7 +444,8 @@ void TovMemo::WndProc(vcl::TMessage& Message) {
     default:
         break;
     }
-    inherited::WndProc(Message);
+    if (!TovMemoRedraw::WndProc(this, Message, [this, &Message] { inherited::WndProc(Message); }))
+        inherited::WndProc(Message);
 }
 
 } // namespace orvanta

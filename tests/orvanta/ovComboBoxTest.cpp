@@ -420,27 +420,37 @@ TEST_F(ComboBoxes, FaceWithoutAnItemShowsOnlyAFocusRectangleWhenFocused) {
     auto* Combo = Make(vcl::csOwnerDrawFixed);
     Recorder.Calls.clear();
     Combo->OnDrawItem = Recorder.Event();
+    // The colour box paints its items through the same painter.
+    auto* Colors = rtl::Create<TovColorBox>(Form);
+    Colors->SetBounds(10, 40, 120, 22);
+    Colors->SetParent(Form);
+    Pump();
     const uint32_t Sentinel = Opaque(vcl::clWhite);
     struct TCase {
         int Item;
         bool Focused;
         bool Marked;
     };
-    // Item 99 is past the seven items: a stale selection draws nothing at all.
-    const TCase Cases[] = {{-1, true, true}, {-1, false, false}, {99, true, false}};
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message() << "item " << C.Item << (C.Focused ? ", focused" : ""));
-        TPixels Pixels(100, 16, Sentinel);
-        vcl::DRAWITEMSTRUCT D{};
-        D.CtlType = vcl::ODT_COMBOBOX;
-        D.itemID = win::UINT(C.Item);
-        D.itemState = vcl::ODS_COMBOBOXEDIT | (C.Focused ? vcl::ODS_FOCUS : 0);
-        D.hDC = Pixels.DC();
-        D.rcItem = TRect(0, 0, 100, 16);
-        EXPECT_EQ(Combo->Perform(win::CN_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&D)), 1);
-        TPixels Untouched(100, 16, Sentinel);
-        EXPECT_EQ(Pixels.SameAs(Untouched), !C.Marked);
-        EXPECT_EQ(Pixels.At(50, 8), Sentinel) << "nothing inside";
+    for (vcl::TCustomComboBox* Control : {static_cast<vcl::TCustomComboBox*>(Combo),
+                                          static_cast<vcl::TCustomComboBox*>(Colors)}) {
+        // An item past the list is a stale selection: it draws nothing at all.
+        const int Past = Control->GetItems()->Count() + 5;
+        const TCase Cases[] = {{-1, true, true}, {-1, false, false}, {Past, true, false}};
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << Control->ClassName() << " item " << C.Item
+                                            << (C.Focused ? ", focused" : ""));
+            TPixels Pixels(100, 16, Sentinel);
+            vcl::DRAWITEMSTRUCT D{};
+            D.CtlType = vcl::ODT_COMBOBOX;
+            D.itemID = win::UINT(C.Item);
+            D.itemState = vcl::ODS_COMBOBOXEDIT | (C.Focused ? vcl::ODS_FOCUS : 0);
+            D.hDC = Pixels.DC();
+            D.rcItem = TRect(0, 0, 100, 16);
+            EXPECT_EQ(Control->Perform(win::CN_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&D)), 1);
+            TPixels Untouched(100, 16, Sentinel);
+            EXPECT_EQ(Pixels.SameAs(Untouched), !C.Marked);
+            EXPECT_EQ(Pixels.At(50, 8), Sentinel) << "nothing inside";
+        }
     }
     EXPECT_TRUE(Recorder.Calls.empty());
     Combo->OnDrawItem = nullptr;

@@ -314,6 +314,45 @@ TEST_F(ListBoxes, PaintCopyRebuildsTheSelectionFromTheControl) {
     EXPECT_TRUE(Recorder.Calls[2].State.Contains(vcl::odSelected)) << "outside a copy the message decides";
 }
 
+// In a multi-select list a copy takes the control's selected items; the colour list takes only
+// ItemIndex, whatever else is selected.
+TEST_F(ListBoxes, PaintCopyOfAMultiSelectListTakesItsSelectedItemsButTheColourListOnlyItsItemIndex) {
+    TLookScope Look(TLook::System);
+    struct TCase {
+        bool ColourList;
+        int Item;
+        bool Selected;
+    };
+    const TCase Cases[] = {{false, 1, true}, {false, 2, false}, {true, 1, false}, {true, 2, true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << (C.ColourList ? "colour list" : "list") << " item " << C.Item);
+        vcl::TCustomListBox* List;
+        if (C.ColourList) {
+            auto* L = Make<TovColorListBox>();
+            L->SetSelectionStyle(ovstColor);
+            L->SetSelectionColor(vcl::clRed);
+            List = L;
+        } else {
+            auto* L = Make<TovListBox>();
+            L->SetSelectionStyle(ovstColor);
+            L->SetSelectionColor(vcl::clRed);
+            List = L;
+        }
+        List->SetMultiSelect(true);
+        Pump();
+        List->SetSelected(1, true);
+        List->SetItemIndex(2);
+        List->SetSelected(2, false);
+        List->SetSelected(1, true);
+        List->SetControlState(List->GetControlState() + vcl::TControlState{vcl::csPaintCopy});
+        TPixels Pixels(150, 16);
+        DrawItem(List, Pixels, C.Item, 0);
+        List->SetControlState(List->GetControlState() - vcl::TControlState{vcl::csPaintCopy});
+        EXPECT_EQ(Pixels.At(140, 8) == Opaque(vcl::clRed), C.Selected);
+        List->Free();
+    }
+}
+
 TEST_F(ListBoxes, ContentRectangleInsetsByClassAndScale) {
     TLookScope Look(TLook::System);
     struct TCase {

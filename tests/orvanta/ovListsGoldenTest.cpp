@@ -1,11 +1,13 @@
 // tests/orvanta/ovListsGoldenTest.cpp
-// Pictures of the styled lists and combos on one form in the dark style, the flat system theme
-// and classic drawing, and of an open combo list with its styled bar.
+// Pictures of the styled lists, combos, colour and font pickers on one form in the dark style, the
+// flat system theme and classic drawing, and of an open combo list with its styled bar.
 #include "HeadlessSupport.h"
 #include "PumpSupport.h"
 #include "support/Golden.h"
 
 #include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
+#include "platform/gdi/FontEnum.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Styles.h"
@@ -78,10 +80,34 @@ vcl::TForm* MakeForm() {
     return Form;
 }
 
+// The pickers list faces the build installs. The table calls Liberation Mono a raster face, so the
+// pictures show a name without the TrueType mark.
+gdi::TFontTable PickerFaces() {
+    const auto Face = [](const char* AName, gdi::BYTE APitch, gdi::DWORD AType) {
+        return gdi::TFontFamilyInfo{AName, gdi::ANSI_CHARSET, APitch, AType, {}, {}};
+    };
+    return {Face("Tahoma", gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE),
+            Face("DejaVu Sans", gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE),
+            Face("DejaVu Sans Mono", gdi::FIXED_PITCH, gdi::TRUETYPE_FONTTYPE),
+            Face("DejaVu Serif", gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE),
+            Face("Liberation Mono", gdi::FIXED_PITCH, gdi::RASTER_FONTTYPE),
+            Face("Liberation Sans", gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE),
+            Face("Liberation Serif", gdi::VARIABLE_PITCH, gdi::TRUETYPE_FONTTYPE)};
+}
+
+// The injected fonts for the test's lifetime.
+class TFontTableGuard {
+public:
+    TFontTableGuard() { gdi::SetScreenFontTable(PickerFaces()); }
+    ~TFontTableGuard() { gdi::ResetScreenFontTable(); }
+};
+
+// Three rows: item lists; the font list with tabbed and disabled lists; the combos, extended
+// combos and colour pickers.
 void BuildForm(vcl::TForm* Form) {
     vcl::TImageList* Images = MakeImages(Form);
 
-    auto* Titles = Place<TovListBox>(Form, 10, 10, 200, 190);
+    auto* Titles = Place<TovListBox>(Form, 10, 10, 200, 130);
     Titles->SetImages(Images);
     Titles->SetTitleDivider("|");
     Titles->SetShowLines(true);
@@ -91,7 +117,7 @@ void BuildForm(vcl::TForm* Form) {
         Titles->GetItems()->Add(S);
     Titles->SetItemIndex(1);
 
-    auto* Wrapped = Place<TovListBox>(Form, 220, 10, 200, 190);
+    auto* Wrapped = Place<TovListBox>(Form, 220, 10, 200, 130);
     Wrapped->SetSelectionStyle(ovstColor);
     Wrapped->SetWordBreak(true);
     Wrapped->SetItemHeight(32);
@@ -102,7 +128,7 @@ void BuildForm(vcl::TForm* Form) {
         Wrapped->GetItems()->Add(S);
     Wrapped->SetItemIndex(0);
 
-    auto* Checks = Place<TovCheckListBox>(Form, 430, 10, 200, 190);
+    auto* Checks = Place<TovCheckListBox>(Form, 430, 10, 200, 130);
     Checks->SetImages(Images);
     Checks->SetItemHeight(20);
     for (const char* S : {"Bold titles", "Styled thumb", "Push faces", "Separator lines", "Tab stops"})
@@ -111,7 +137,11 @@ void BuildForm(vcl::TForm* Form) {
     Checks->SetChecked(2, true);
     Checks->SetItemIndex(2);
 
-    auto* Tabbed = Place<TovListBox>(Form, 220, 210, 200, 180);
+    auto* Fonts = Place<TovFontListBox>(Form, 10, 148, 200, 120);
+    Fonts->SetItemHeight(16);
+    Fonts->SetFontName("DejaVu Sans Mono");
+
+    auto* Tabbed = Place<TovListBox>(Form, 220, 148, 200, 120);
     Tabbed->GetTabWidths()->Add("60");
     Tabbed->GetTabWidths()->Add("120");
     Tabbed->SetShowLines(true);
@@ -120,39 +150,76 @@ void BuildForm(vcl::TForm* Form) {
          {"Name\tSize\tKind", "alpha\t12 KB\tText", "beta\t3 MB\tImage", "gamma\t80 KB\tSheet"})
         Tabbed->GetItems()->Add(S);
 
-    auto* Push = Place<TovComboBox>(Form, 10, 215, 200, 22);
-    Push->SetStyle(vcl::csDropDownList);
-    Push->SetStyleKind(ovscbPushButton);
-    for (const char* S : {"Push-button face", "Second", "Third"})
-        Push->GetItems()->Add(S);
-    Push->SetItemIndex(0);
-
-    auto* Owner = Place<TovComboBox>(Form, 10, 250, 200, 22);
-    Owner->SetStyle(vcl::csOwnerDrawFixed);
-    Owner->SetImages(Images);
-    for (const char* S : {"Owner-drawn item", "With an image", "Third"})
-        Owner->GetItems()->Add(S);
-    Owner->SetItemIndex(1);
-
-    auto* Edit = Place<TovComboBox>(Form, 10, 285, 200, 22);
-    Edit->SetStyle(vcl::csDropDown);
-    for (const char* S : {"Editable", "Second"})
-        Edit->GetItems()->Add(S);
-    Edit->SetText("Editable text");
-
-    auto* Disabled = Place<TovListBox>(Form, 430, 210, 200, 180);
+    auto* Disabled = Place<TovListBox>(Form, 430, 148, 200, 120);
     Disabled->SetImages(Images);
     Disabled->SetTitleDivider("::");
     Disabled->SetItemHeight(34);
     for (const char* S : {"Disabled::Grey text", "Images::drawn disabled", "Third::item"})
         Disabled->GetItems()->Add(S);
     Disabled->SetEnabled(false);
+
+    auto* Push = Place<TovComboBox>(Form, 10, 276, 200, 22);
+    Push->SetStyle(vcl::csDropDownList);
+    Push->SetStyleKind(ovscbPushButton);
+    for (const char* S : {"Push-button face", "Second", "Third"})
+        Push->GetItems()->Add(S);
+    Push->SetItemIndex(0);
+
+    auto* Owner = Place<TovComboBox>(Form, 10, 304, 200, 22);
+    Owner->SetStyle(vcl::csOwnerDrawFixed);
+    Owner->SetImages(Images);
+    for (const char* S : {"Owner-drawn item", "With an image", "Third"})
+        Owner->GetItems()->Add(S);
+    Owner->SetItemIndex(1);
+
+    auto* Edit = Place<TovComboBox>(Form, 10, 332, 200, 22);
+    Edit->SetStyle(vcl::csDropDown);
+    for (const char* S : {"Editable", "Second"})
+        Edit->GetItems()->Add(S);
+    Edit->SetText("Editable text");
+
+    auto* FontCombo = Place<TovFontComboBox>(Form, 10, 360, 200, 22);
+    FontCombo->SetFontName("Liberation Serif");
+
+    auto* ExFace = Place<TovComboBoxEx>(Form, 220, 276, 200, 22);
+    ExFace->SetStyle(vcl::csExDropDownList);
+    ExFace->SetStyleKind(ovscbPushButton);
+    ExFace->SetImages(Images);
+    for (const char* S : {"Extended, push face", "Second"})
+        ExFace->GetItemsEx()->AddItem(S, 2, -1, -1, 0, nullptr);
+    ExFace->SetItemIndex(0);
+
+    // The simple style keeps its list open under the edit, so the indents show.
+    auto* ExIndents = Place<TovComboBoxEx>(Form, 220, 304, 200, 88);
+    ExIndents->SetStyle(vcl::csExSimple);
+    ExIndents->SetImages(Images);
+    const struct {
+        const char* Caption;
+        int Image, Indent;
+    } Tree[] = {{"Indent 0", 0, 0}, {"Indent 1", 1, 1}, {"Indent 2", 2, 2}};
+    for (const auto& I : Tree)
+        ExIndents->GetItemsEx()->AddItem(I.Caption, I.Image, -1, -1, I.Indent, nullptr);
+    // The window took the height of the style it was made with; the simple one shows its list.
+    ExIndents->SetBounds(220, 304, 200, 88);
+    ExIndents->SetItemIndex(1);
+
+    auto* ColorFace = Place<TovColorBox>(Form, 430, 276, 200, 22);
+    ColorFace->SetStyleKind(ovscbPushButton);
+    ColorFace->SetSelected(vcl::clTeal);
+
+    auto* Sizes = Place<TovFontSizeComboBox>(Form, 430, 304, 200, 22);
+    Sizes->SetText("9");
+    Sizes->SetFontName("Tahoma");
+
+    auto* Colors = Place<TovColorListBox>(Form, 430, 332, 200, 60);
+    Colors->SetSelected(vcl::clMaroon);
 }
 
 class ListsGolden : public testing::TestWithParam<TLook> {};
 
 TEST_P(ListsGolden, EveryListAndComboOnOneForm) {
     TLookGuard Look(GetParam());
+    TFontTableGuard Fonts;
     vcl::TForm* Form = MakeForm();
     BuildForm(Form);
     Form->Show();

@@ -618,6 +618,38 @@ TEST_F(Memo, LayeredWindowOnAnyWindows10AndRecreatedOnlyFromBuild17134) {
     }
 }
 
+TEST_F(Memo, LayeredMemoRedrawsOnceTenMillisecondsAfterItsWindowIsMade) {
+    pumpsupport::TFakeClock Clock;
+    struct Case {
+        win::DWORD Major, Build;
+        bool Layered;
+    };
+    const Case Cases[] = {{10, 17000, true}, {6, 9600, false}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Major << "." << C.Build);
+        drawtest::TScopedOS OS(drawtest::OS(C.Major, C.Major == 6 ? 3 : 0, C.Build));
+        TSpyMemo* M = MakeMemo(nullptr, "layered");
+        M->SetFluentUIOpaque(true);
+        Show(M);
+        const auto Redraws = [M] { return std::count(M->Log.begin(), M->Log.end(), "redraw"); };
+        M->Log.clear();
+        Clock.Advance(9);
+        Pump();
+        EXPECT_EQ(Redraws(), 0) << "not before 10 ms";
+        Clock.Advance(1);
+        Pump();
+        if (C.Layered)
+            EXPECT_GT(Redraws(), 0) << "timer 101 redraws the memo through its bitmap";
+        else
+            EXPECT_EQ(Redraws(), 0);
+        M->Log.clear();
+        Clock.Advance(50);
+        Pump();
+        EXPECT_EQ(Redraws(), 0) << "the timer fires once";
+        M->Free();
+    }
+}
+
 // --- the picture in the three looks
 
 TEST_F(Memo, MatchesTheGoldenInEachLook) {

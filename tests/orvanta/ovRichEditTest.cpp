@@ -1,12 +1,15 @@
 // tests/orvanta/ovRichEditTest.cpp
 // The pack's rich edit under a custom style: the hook's rewriting of the colour messages (what the
-// edit receives, never the caller's record), the default text colour set after a style change, and
-// StyleColors turning all of it off.
+// edit receives, never the caller's record), the default text colour set after a style change,
+// StyleColors turning all of it off, and the styled bars repainted after a resize or a selection
+// change.
 #include "DrawTestSupport.h"
 #include "PumpSupport.h"
 
 #include "orvanta/ovControls.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/CommCtrl.h"
+#include "platform/vcl/RichEditControl.h"
 #include "platform/vcl/EditControl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StyleHooks.h"
@@ -197,6 +200,123 @@ TEST_F(RichEdit, EraseIsAnsweredWithoutPainting) {
     EXPECT_EQ(win::SendMessage(Edit->Handle(), win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(P.DC()), 0),
               1);
     EXPECT_EQ(P.At(5, 5), 0xFF123456u);
+}
+
+// --- the styled bars follow the edit
+
+// Notes, for every repaint of the styled bars, which of the edit's messages the hook was handling.
+class TScrollPaintSpyHook : public TovRichEditStyleHook {
+    RTL_CLASS(TScrollPaintSpyHook, TovRichEditStyleHook)
+public:
+    explicit TScrollPaintSpyHook(vcl::TWinControl* AControl) : TovRichEditStyleHook(AControl) {}
+    void PaintScroll() override {
+        Painted.push_back(Handling.empty() ? 0 : Handling.back());
+        inherited::PaintScroll();
+    }
+    int PaintsDuring(win::UINT AMsg) const { return int(std::count(Painted.begin(), Painted.end(), AMsg)); }
+    std::vector<win::UINT> Painted;
+
+protected:
+    void WndProc(vcl::TMessage& Message) override {
+        Handling.push_back(Message.Msg);
+        inherited::WndProc(Message);
+        Handling.pop_back();
+    }
+
+private:
+    std::vector<win::UINT> Handling;
+};
+RTL_DESCRIBE(TScrollPaintSpyHook, B) {}
+
+class TScrolledRichEdit : public TovRichEdit {
+    RTL_CLASS(TScrolledRichEdit, TovRichEdit)
+public:
+    explicit TScrolledRichEdit(rtl::TComponent* AOwner) : TovRichEdit(AOwner) {}
+};
+RTL_DESCRIBE(TScrolledRichEdit, B) {}
+
+class RichEditBars : public testing::Test {
+protected:
+    RichEditBars() {
+        vcl::TStyleManager::Engine().RegisterStyleHook<TScrolledRichEdit, TScrollPaintSpyHook>();
+        Form->SetBorderStyle(vcl::bsNone);
+        Form->SetPosition(vcl::poDesigned);
+        Form->SetBounds(100, 100, 300, 200);
+        Edit->SetBounds(10, 10, 200, 100);
+        Edit->SetScrollBars(vcl::ssVertical);
+        Edit->SetParent(Form);
+        std::string Text;
+        for (int I = 0; I < 40; ++I)
+            Text.append("line ").append(std::to_string(I)).append("\r\n");
+        Edit->SetText(Text);
+        Form->Show();
+        Pump();
+        Hook = dynamic_cast<TScrollPaintSpyHook*>(vcl::TCustomStyleEngine::GetHook(Edit));
+    }
+    ~RichEditBars() override {
+        Form->Free();
+        Pump();
+        vcl::TStyleManager::Engine().UnRegisterStyleHook<TScrolledRichEdit, TScrollPaintSpyHook>();
+    }
+
+    drawtest::TLookScope Look{drawtest::TLook::Custom};
+    vcl::TForm* Form = rtl::Create<vcl::TForm>(nullptr);
+    TScrolledRichEdit* Edit = rtl::Create<TScrolledRichEdit>(Form);
+    TScrollPaintSpyHook* Hook = nullptr;
+};
+
+TEST_F(RichEditBars, RepaintAfterASizeChangeButNotAfterAMove) {
+    ASSERT_NE(Hook, nullptr);
+    struct Case {
+        const char* Name;
+        int Left, Top, Width, Height, Paints;
+    };
+    const Case Cases[] = {
+        {"moved", 20, 15, 200, 100, 0},
+        {"wider", 20, 15, 240, 100, 1},
+        {"lower", 20, 15, 240, 80, 1},
+        {"moved back", 10, 10, 240, 80, 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Hook->Painted.clear();
+        Edit->SetBounds(C.Left, C.Top, C.Width, C.Height);
+        EXPECT_EQ(Hook->PaintsDuring(win::WM_WINDOWPOSCHANGED), C.Paints);
+    }
+}
+
+TEST_F(RichEditBars, RepaintOnEachSelectionChange) {
+    ASSERT_NE(Hook, nullptr);
+    // The edit's own notices, from moving the selection.
+    struct SelCase {
+        const char* Name;
+        int Start, End, Paints;
+    };
+    const SelCase Moves[] = {
+        {"caret to 3", 3, 3, 1},
+        {"the same again", 3, 3, 0},
+        {"to the last line", 200, 200, 1},
+    };
+    for (const SelCase& C : Moves) {
+        SCOPED_TRACE(C.Name);
+        Hook->Painted.clear();
+        win::SendMessage(Edit->Handle(), vcl::EM_SETSEL, win::WPARAM(C.Start), win::LPARAM(C.End));
+        EXPECT_EQ(Hook->PaintsDuring(win::CN_NOTIFY), C.Paints);
+    }
+    // Only a selection change repaints: other notices reaching the edit do not.
+    struct NoticeCase {
+        win::UINT Code;
+        int Paints;
+    };
+    for (const NoticeCase& C : {NoticeCase{vcl::EN_SELCHANGE, 1}, NoticeCase{vcl::NM_CLICK, 0}}) {
+        SCOPED_TRACE(testing::Message() << "code " << int(C.Code));
+        Hook->Painted.clear();
+        vcl::SELCHANGE Notice{};
+        Notice.nmhdr.hwndFrom = Edit->Handle();
+        Notice.nmhdr.code = C.Code;
+        win::SendMessage(Form->Handle(), win::WM_NOTIFY, 0, reinterpret_cast<win::LPARAM>(&Notice));
+        EXPECT_EQ(Hook->PaintsDuring(win::CN_NOTIFY), C.Paints);
+    }
 }
 
 } // namespace
