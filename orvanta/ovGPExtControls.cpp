@@ -9,6 +9,7 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/gdiplus/Brushes.h"
 #include "platform/gdiplus/Paths.h"
@@ -680,6 +681,11 @@ void TovGPMemo::RedrawViaBuffer() {
     if (!DC)
         return;
     ComposeInto(DC, false);
+    // All of the control that shows is on the screen now, so what waited to be painted is done;
+    // a paint would only compose the same picture again. Nothing shows while redrawing is off.
+    win::RECT Shown;
+    if (gdi::GetClipBox(DC, &Shown) > gdi::NULLREGION)
+        win::ValidateRect(Wnd, nullptr);
     win::ReleaseDC(Wnd, DC);
 }
 
@@ -917,12 +923,18 @@ void TovGPMemo::PaintDisabled(win::HDC DC) {
                                                                   : gdi::DT_LEFT;
     rtl::TStrings* Lines = GetLines();
     const int Count = Lines->GetCount();
+    // DrawText draws with what the DC holds, and the canvas selects its font and colour only for
+    // drawing calls of its own.
+    const int Saved = gdi::SaveDC(DC);
+    gdi::SelectObject(DC, Canvas.GetFont()->GetHandle());
+    gdi::SetTextColor(DC, win::COLORREF(vcl::ColorToRGB(Canvas.GetFont()->GetColor())));
+    gdi::SetBkMode(DC, gdi::TRANSPARENT);
     for (int I = 0; I < N - 1 && First + I < Count; ++I) {
         const std::string Line = Lines->Get(First + I);
         win::RECT R{Content.Left, Content.Top + I * TextHeight, Content.Right, Content.Top + (I + 1) * TextHeight};
-        Canvas.Refresh();
-        gdi::DrawText(Canvas.GetHandle(), Line.c_str(), int(Line.size()), &R, Align | gdi::DT_NOPREFIX);
+        gdi::DrawText(DC, Line.c_str(), int(Line.size()), &R, Align | gdi::DT_NOPREFIX);
     }
+    gdi::RestoreDC(DC, Saved);
     Canvas.SetHandle(nullptr);
 }
 

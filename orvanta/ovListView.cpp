@@ -293,6 +293,12 @@ void TovCustomListView::DrawSubItems(TCanvas* ACanvas, TListItem* Item, TCustomD
             DrawSpecialCell(ACanvas, Cell, Text, Column->GetTag());
             continue;
         }
+        TCustomImageList* Images = GetSmallImages();
+        const int Image = Item->GetSubItemImage(I);
+        if (Images && Image >= 0 && Image < Images->GetCount()) {
+            Images->Draw(ACanvas, Cell.Left, Cell.Top, Image);
+            Cell.Left += Images->GetWidth() + 3;
+        }
         std::string Shown = Text;
         CutTextToWidth(ACanvas, Shown, Cell.Width());
         DrawAlignedText(ACanvas, Shown, Cell, Column->GetAlignment(), IsRightToLeft(), false);

@@ -9,12 +9,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <QRegion>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -66,6 +68,9 @@ struct TFontRecord : TGdiObject {
     int UnderlinePos = 1;
     int UnderlineThickness = 1;
     int StrikeOutPos = 3; // above the baseline
+    // The font's glyph table, for text drawn at caller-given advances (Text.cpp); made on first use.
+    std::once_flag RawMade;
+    QRawFont Raw;
 };
 
 struct TDCRecord;

@@ -396,6 +396,63 @@ std::vector<int> Utf8Lengths(const QString& AText) {
     return Result;
 }
 
+// Characters placed one by one need no shaping when each is a plain character of the font itself:
+// then its glyph is the one shaping it alone would give, found in the font's table at once. An
+// editor draws every row this way, so this spares a layout look-up per character. Anything else
+// (marks, complex scripts, surrogates, controls, characters the font lacks) is shaped as before.
+bool PlaceByGlyphTable(const TFontRecord& AFont, const QString& AText, const int* ADx,
+                       std::vector<std::pair<int, TShapedPtr>>& APieces, int& AWidth) {
+    if (AText.isEmpty() || AFont.Log.lfEscapement % 3600 != 0)
+        return false;
+    for (const QChar C : AText) {
+        const char16_t U = C.unicode();
+        if (U >= 0x0300 || (U < 0x20 && U != u'\t' && U != u'\r' && U != u'\n') || (U >= 0x7F && U < 0xA0))
+            return false;
+    }
+    auto& Font = const_cast<TFontRecord&>(AFont);
+    std::call_once(Font.RawMade, [&Font] { Font.Raw = QRawFont::fromFont(Font.Font); });
+    if (!Font.Raw.isValid())
+        return false;
+    QString Glyphed = AText;
+    for (QChar& C : Glyphed)
+        if (C == QLatin1Char('\t'))
+            C = QLatin1Char(' ');
+    QList<quint32> Glyphs = Font.Raw.glyphIndexesForString(Glyphed);
+    if (Glyphs.size() != AText.size())
+        return false;
+    auto Shaped = std::make_shared<TShaped>();
+    QList<quint32> Drawn;
+    QList<QPointF> Positions;
+    Drawn.reserve(Glyphs.size());
+    Positions.reserve(Glyphs.size());
+    int X = 0, Byte = 0;
+    for (qsizetype I = 0; I < AText.size(); ++I) {
+        const char16_t U = AText[I].unicode();
+        // Line breaks take their advance and show nothing, as when shaped.
+        if (U != u'\r' && U != u'\n') {
+            if (Glyphs[I] == 0)
+                return false;
+            Drawn.append(Glyphs[I]);
+            Positions.append(QPointF(X, 0));
+        }
+        const int Bytes = U < 0x80 ? 1 : 2;
+        for (int B = 0; B < Bytes; ++B)
+            X += ADx[Byte + B];
+        Byte += Bytes;
+    }
+    if (!Drawn.isEmpty()) {
+        QGlyphRun Run;
+        Run.setRawFont(Font.Raw);
+        Run.setGlyphIndexes(Drawn);
+        Run.setPositions(Positions);
+        Shaped->Runs.append(Run);
+    }
+    Shaped->Width = X;
+    APieces.emplace_back(0, std::move(Shaped));
+    AWidth = X;
+    return true;
+}
+
 int DrawTextCore(HDC DC, const char* AText, char* AWritable, int ACount, RECT* ARect, UINT AFormat,
                  DRAWTEXTPARAMS* AParams) {
     TDCRecord* Record = GetDC(DC);
@@ -657,7 +714,9 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT AOptions, const RECT* ARect, const ch
     const TFontRecord& Font = *Record->State.Font;
     std::vector<std::pair<int, TShapedPtr>> Pieces;
     int Width = 0;
-    if (ADx) {
+    if (ADx && PlaceByGlyphTable(Font, Text, ADx, Pieces, Width)) {
+        // Simple text at caller-given advances: one run straight from the font's glyph table.
+    } else if (ADx) {
         // Caller-given advances: each character is placed on its own.
         const std::vector<int> Bytes = Utf8Lengths(Text);
         int Byte = 0;

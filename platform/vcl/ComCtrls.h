@@ -14,6 +14,32 @@
 
 namespace vcl {
 
+// Custom drawing: the stage a handler is called at, and the item's state (bit for bit CDIS_*).
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+RTL_ENUM(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase)
+
+enum TCustomDrawStateItem {
+    cdsSelected,
+    cdsGrayed,
+    cdsDisabled,
+    cdsChecked,
+    cdsFocused,
+    cdsDefault,
+    cdsHot,
+    cdsMarked,
+    cdsIndeterminate,
+    cdsShowKeyboardCues,
+    cdsNearHot,
+    cdsOtherSideHot,
+    cdsDropHilited
+};
+RTL_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot,
+         cdsMarked, cdsIndeterminate, cdsShowKeyboardCues, cdsNearHot, cdsOtherSideHot, cdsDropHilited)
+using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
+
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
+
 // --- bars and spin: up-down, status bar, tool bar, cool bar ---------------------------------------
 
 enum TUDOrientation { udHorizontal, udVertical };
@@ -21,6 +47,9 @@ RTL_ENUM(TUDOrientation, udHorizontal, udVertical)
 
 enum TUDBtnType { btNext, btPrev };
 RTL_ENUM(TUDBtnType, btNext, btPrev)
+
+enum TUDAlignButton { udLeft, udRight };
+RTL_ENUM(TUDAlignButton, udLeft, udRight)
 
 using TUDClickEvent = rtl::TEvent<void(rtl::TObject* Sender, TUDBtnType Button)>;
 using TUDChangingEvent = rtl::TEvent<void(rtl::TObject* Sender, bool& AllowChange)>;
@@ -39,8 +68,9 @@ public:
     // The window's position while it exists.
     int GetPosition();
     void SetPosition(int AValue);
+    // Each step's size: the window's acceleration, one entry.
     int GetIncrement() const { return FIncrement; }
-    void SetIncrement(int AValue) { FIncrement = AValue; }
+    void SetIncrement(int AValue);
     TUDOrientation GetOrientation() const { return FOrientation; }
     // Swaps width and height when the orientation changes.
     void SetOrientation(TUDOrientation AValue);
@@ -48,6 +78,15 @@ public:
     void SetWrap(bool AValue);
     bool GetArrowKeys() const { return FArrowKeys; }
     void SetArrowKeys(bool AValue);
+    // The control whose text shows the position (the window's buddy): the up-down sits at its
+    // AlignButton end, and with ArrowKeys its Up and Down keys step.
+    TWinControl* GetAssociate() const { return FAssociate; }
+    void SetAssociate(TWinControl* AValue);
+    TUDAlignButton GetAlignButton() const { return FAlignButton; }
+    void SetAlignButton(TUDAlignButton AValue);
+    // Thousands split by "," in the associate's text.
+    bool GetThousands() const { return FThousands; }
+    void SetThousands(bool AValue);
 
     TUDClickEvent OnClick;
     TUDChangingEvent OnChanging;
@@ -56,10 +95,20 @@ protected:
     void CreateParams(TCreateParams& AParams) override;
     void CreateWnd() override;
     void Dispatch(TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
     virtual bool CanChange();
     virtual void Click(TUDBtnType AButton);
 
 private:
+    void SendAccel();
+    // Makes the associate the window's buddy, first undoing the width the last placement took,
+    // so a recreated window does not narrow it twice.
+    void SendBuddy();
+
+    TWinControl* FAssociate = nullptr;
+    TRect FAssociateBefore, FAssociateAfter; // its bounds around the last placement
+    TUDAlignButton FAlignButton = udRight;
+    bool FThousands = true;
     int FMin = 0;
     int FMax = 100;
     int FPosition = 0;
@@ -279,6 +328,22 @@ private:
 // A tool bar over the platform's tool bar window, aligned to the top. Its buttons are the
 // TToolButton children in their order; the window gets them again after every change. It pops a
 // drop-down button's DropdownMenu below it, modally, from the window's TBN_DROPDOWN.
+// Custom drawing of a tool bar: the window's TBCDRF_* answers a button handler may give.
+enum TTBCustomDrawFlag { tbNoEdges, tbHiliteHotTrack, tbNoOffset, tbNoMark, tbNoEtchedEffect };
+RTL_ENUM(TTBCustomDrawFlag, tbNoEdges, tbHiliteHotTrack, tbNoOffset, tbNoMark, tbNoEtchedEffect)
+using TTBCustomDrawFlags = rtl::TSet<TTBCustomDrawFlag>;
+
+using TTBCustomDrawEvent = rtl::TEvent<void(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TTBCustomDrawBtnEvent =
+    rtl::TEvent<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
+using TTBAdvancedCustomDrawEvent =
+    rtl::TEvent<void(TToolBar* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TTBAdvancedCustomDrawBtnEvent =
+    rtl::TEvent<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, TCustomDrawStage Stage,
+                     TTBCustomDrawFlags& Flags, bool& DefaultDraw)>;
+
+struct NMTBCUSTOMDRAW;
+
 class TToolBar : public TToolWindow {
     RTL_CLASS(TToolBar, TToolWindow)
 public:
@@ -315,10 +380,26 @@ public:
     // Gives the window the buttons as they are now and places the button controls on them.
     void UpdateButtons();
 
+    // Bound to the paint DC while a custom-draw handler runs.
+    TCanvas* GetCanvas() const;
+    TCanvas* Canvas() const { return GetCanvas(); }
+
+    // Custom drawing: the bar's handlers at the paint's start (DefaultDraw False leaves the whole
+    // bar to them) and, advanced, also after it; the button handlers around each button's drawing.
+    TTBCustomDrawEvent OnCustomDraw;
+    TTBCustomDrawBtnEvent OnCustomDrawButton;
+    TTBAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TTBAdvancedCustomDrawBtnEvent OnAdvancedCustomDrawButton;
+
 protected:
     void CreateParams(TCreateParams& AParams) override;
     void CreateWnd() override;
     void WndProc(TMessage& Message) override;
+    bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) const;
+    // Each runs the handlers for its stage; false when they leave the drawing to themselves.
+    virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage AStage);
+    virtual bool CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, TCustomDrawStage AStage,
+                                  TTBCustomDrawFlags& AFlags);
     void Dispatch(TMessage& Message) override;
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
     // Pops the button's DropdownMenu below it; false when it has none.
@@ -331,7 +412,9 @@ private:
     void SendImageLists();
     void ImageListChange(rtl::TObject* Sender);
     void SetImageList(TCustomImageList*& ASlot, TCustomImageList* AValue);
+    win::LRESULT CustomDrawNotice(NMTBCUSTOMDRAW& ADraw);
 
+    std::unique_ptr<TControlCanvas> FCanvas;
     std::vector<TToolButton*> FButtons;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FHotImages = nullptr;
@@ -471,32 +554,6 @@ private:
 // --- end of bars and spin -------------------------------------------------------------------------
 
 // --- views: tree view, list view, rich edit -------------------------------------------------------
-
-// Custom drawing: the stage a handler is called at, and the item's state (bit for bit CDIS_*).
-enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
-RTL_ENUM(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase)
-
-enum TCustomDrawStateItem {
-    cdsSelected,
-    cdsGrayed,
-    cdsDisabled,
-    cdsChecked,
-    cdsFocused,
-    cdsDefault,
-    cdsHot,
-    cdsMarked,
-    cdsIndeterminate,
-    cdsShowKeyboardCues,
-    cdsNearHot,
-    cdsOtherSideHot,
-    cdsDropHilited
-};
-RTL_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot,
-         cdsMarked, cdsIndeterminate, cdsShowKeyboardCues, cdsNearHot, cdsOtherSideHot, cdsDropHilited)
-using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
-
-enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
-RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
 
 // --- tree view
 
@@ -864,6 +921,10 @@ public:
     void SetSubItems(rtl::TStrings* AValue);
     int GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
+    // The image shown beside sub-item AIndex's text in the report view, -1 for none (the default);
+    // EStringListError, as SubItems gives, for an index outside them.
+    int GetSubItemImage(int AIndex) const;
+    void SetSubItemImage(int AIndex, int AValue);
     // The state image, -1 for none; with check boxes 1 is unchecked and 2 checked.
     int GetStateIndex() const;
     void SetStateIndex(int AValue);

@@ -8,6 +8,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 
+#include <cstdint>
+
 namespace vcl {
 
 using win::NMHDR;
@@ -122,6 +124,8 @@ struct NMKEY {
 constexpr int I_IMAGECALLBACK = -1;
 constexpr int I_IMAGENONE = -2;
 constexpr int I_CHILDRENCALLBACK = -1;
+// A text the control asks its parent for (its GETDISPINFO notice) each time it needs it.
+inline char* const LPSTR_TEXTCALLBACKW = reinterpret_cast<char*>(std::intptr_t(-1));
 
 // --- bars and spin -------------------------------------------------------------------------------
 
@@ -147,6 +151,7 @@ constexpr win::UINT UDN_DELTAPOS = UDN_FIRST - 1;
 constexpr win::UINT RBN_HEIGHTCHANGE = RBN_FIRST - 0;
 constexpr win::UINT RBN_BEGINDRAG = RBN_FIRST - 4;
 constexpr win::UINT RBN_ENDDRAG = RBN_FIRST - 5;
+constexpr win::UINT RBN_CHEVRONPUSHED = RBN_FIRST - 10;
 
 // Status bar notices.
 constexpr win::UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace vcl::detail {
 
@@ -62,5 +63,9 @@ private:
 
 // Registers the class once, with the arrow cursor.
 void RegisterControlClass(const char* AName, win::WNDPROC AProc, win::UINT AStyle);
+
+// The width of a single line of AText in AFont (the GUI font when null), measured on Wnd's DC;
+// 0 for an empty text.
+int TextWidthOn(win::HWND Wnd, win::HFONT AFont, std::string_view AText);
 
 } // namespace vcl::detail

@@ -91,6 +91,8 @@ private:
     bool ScrollBy(int ARows, int APixels, bool ANotify);
     void ScrollCaretIntoView(bool ANotify);
     void ScrollMessage(bool AVertical, WPARAM W);
+    // Moves the text already on the screen by a scroll and invalidates what it uncovered.
+    void MoveShownText(int ADX, int ADY);
 
     // --- notices: false when the window went away meanwhile
     bool Notify(WORD ACode);
@@ -121,7 +123,7 @@ private:
     void AutoScrollTick();
 
     // --- painting
-    void Paint(HDC DC);
+    void Paint(HDC DC, bool AOnScreen);
 
     HWND FWnd;
     TEditBuffer FBuffer;
@@ -143,6 +145,9 @@ private:
     bool FModified = false;
     int FLimit = DefaultLimit;
     int FWheelRest = 0;
+    // The last paint on the screen filled the client with a solid brush, so the text's pixels
+    // there are the edit's alone and a scroll may move them instead of painting them again.
+    bool FOwnsShownPixels = false;
     // One-level undo: what the text was before the last change (or the undone text after an
     // undo, so a second undo redoes).
     bool FCanUndo = false;
@@ -244,13 +249,40 @@ bool TEditWindow::ScrollTo(int AFirstRow, int AXOffset) {
     const bool Vertical = Row != FFirstRow, Horizontal = X != FXOffset;
     if (!Vertical && !Horizontal)
         return false;
+    const int DX = FXOffset - X, DY = (FFirstRow - Row) * FLineHeight;
     FFirstRow = Row;
     FXOffset = X;
     UpdateScrollInfo();
-    // Scrolling repaints the text; the window system never copies pixels.
-    InvalidateRect(FWnd, &FFormat, FALSE);
+    MoveShownText(DX, DY);
     UpdateCaret();
     return true;
+}
+
+void TEditWindow::MoveShownText(int ADX, int ADY) {
+    // Worth it only while a whole row stays in view (a page moves everything but a partial row).
+    const bool Copyable = FOwnsShownPixels && std::abs(ADX) < FormatWidth() &&
+                          std::abs(ADY) + FLineHeight <= int(FFormat.bottom - FFormat.top);
+    const HDC DC = Copyable ? GetDC(FWnd) : nullptr;
+    if (!DC) {
+        InvalidateRect(FWnd, &FFormat, FALSE);
+        return;
+    }
+    // What still waits to be painted moves with the text, so it is painted where it now shows.
+    const HRGN Pending = gdi::CreateRectRgn(0, 0, 0, 0);
+    const HRGN Format = gdi::CreateRectRgnIndirect(&FFormat);
+    if (GetUpdateRgn(FWnd, Pending, FALSE) > gdi::NULLREGION) {
+        gdi::CombineRgn(Pending, Pending, Format, gdi::RGN_AND);
+        ValidateRgn(FWnd, Pending);
+        gdi::OffsetRgn(Pending, ADX, ADY);
+        gdi::CombineRgn(Pending, Pending, Format, gdi::RGN_AND);
+    }
+    const HRGN Uncovered = gdi::CreateRectRgn(0, 0, 0, 0);
+    ScrollDC(DC, ADX, ADY, &FFormat, &FFormat, Uncovered, nullptr);
+    ReleaseDC(FWnd, DC);
+    gdi::CombineRgn(Uncovered, Uncovered, Pending, gdi::RGN_OR);
+    InvalidateRgn(FWnd, Uncovered, FALSE);
+    for (HRGN R : {Pending, Format, Uncovered})
+        gdi::DeleteObject(R);
 }
 
 bool TEditWindow::ScrollBy(int ARows, int APixels, bool ANotify) {
@@ -689,7 +721,7 @@ void TEditWindow::AutoScrollTick() {
 
 // --- painting -------------------------------------------------------------------------------
 
-void TEditWindow::Paint(HDC DC) {
+void TEditWindow::Paint(HDC DC, bool AOnScreen) {
     const HWND Parent = GetParent(FWnd);
     const bool Static = ReadOnly() || !IsWindowEnabled(FWnd);
     gdi::SetTextColor(DC, GetSysColor(IsWindowEnabled(FWnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
@@ -705,6 +737,11 @@ void TEditWindow::Paint(HDC DC) {
         Brush = gdi::GetSysColorBrush(COLOR_WINDOW);
     RECT Client;
     GetClientRect(FWnd, &Client);
+    gdi::LOGBRUSH Fill;
+    const bool Solid =
+        gdi::GetObject(Brush, sizeof(Fill), &Fill) == sizeof(Fill) && Fill.lbStyle == gdi::BS_SOLID;
+    if (AOnScreen)
+        FOwnsShownPixels = Solid;
     if (Brush != reinterpret_cast<HBRUSH>(gdi::GetStockObject(gdi::NULL_BRUSH)))
         gdi::FillRect(DC, &Client, Brush);
 
@@ -718,26 +755,39 @@ void TEditWindow::Paint(HDC DC) {
     const bool Selection = ShowsSelection() && FAnchor != FCaret;
     const COLORREF TextColor = gdi::GetTextColor(DC);
     const int BkMode = gdi::GetBkMode(DC);
+    std::string Bytes;
+    std::vector<int> Dx, ByteAt;
     for (int RowIndex = FirstRow; RowIndex <= LastRow; ++RowIndex) {
+        // The clip may be two bands (a scroll's uncovered rows and a change that moved along).
+        const RECT RowRect{FFormat.left, RowTop(RowIndex), FFormat.right, RowTop(RowIndex) + FLineHeight};
+        if (!gdi::RectVisible(DC, &RowRect))
+            continue;
         ++Work.PaintedRows;
         const TEditRow& R = FLayout.Row(RowIndex);
         const int LineStart = FBuffer.LineStart(R.Line);
         const std::u32string& Line = FBuffer.Line(R.Line);
         const std::vector<int> Advances = FLayout.Advances(FBuffer, RowIndex);
         const int Left = RowLeft(RowIndex), Top = RowTop(RowIndex);
-        // Each piece is drawn with the layout's advances on the first byte of every code point.
+        // The row once as UTF-8 with the layout's advance on the first byte of every code point;
+        // pieces (before, in and after the selection) are slices of it.
+        Bytes.clear();
+        Dx.clear();
+        ByteAt.clear();
+        for (int I = R.From; I < R.To; ++I) {
+            ByteAt.push_back(int(Bytes.size()));
+            const char32_t C = Line[size_t(I)] == U'\t' ? U' ' : Line[size_t(I)];
+            if (C < 0x80)
+                Bytes.push_back(char(C));
+            else
+                Bytes += EncodeUtf8(std::u32string_view(&C, 1));
+            Dx.push_back(Advances[size_t(I - R.From)]);
+            Dx.resize(Bytes.size(), 0);
+        }
+        ByteAt.push_back(int(Bytes.size()));
         auto DrawPiece = [&](int AFrom, int ATo, int AX) {
-            std::string Bytes;
-            std::vector<int> Dx;
-            for (int I = AFrom; I < ATo; ++I) {
-                const char32_t C = Line[size_t(I)] == U'\t' ? U' ' : Line[size_t(I)];
-                const std::string One = EncodeUtf8(std::u32string_view(&C, 1));
-                Bytes += One;
-                Dx.push_back(Advances[size_t(I - R.From)]);
-                Dx.insert(Dx.end(), One.size() - 1, 0);
-            }
-            if (!Bytes.empty())
-                gdi::ExtTextOut(DC, AX, Top, 0, nullptr, Bytes.data(), int(Bytes.size()), Dx.data());
+            const int From = ByteAt[size_t(AFrom - R.From)], To = ByteAt[size_t(ATo - R.From)];
+            if (To > From)
+                gdi::ExtTextOut(DC, AX, Top, 0, nullptr, Bytes.data() + From, To - From, Dx.data() + From);
         };
         auto XAt = [&](int AColumn) {
             int X = Left;
@@ -894,17 +944,17 @@ LRESULT TEditWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return 1;
     case WM_PAINT:
         if (W) {
-            Paint(reinterpret_cast<HDC>(W));
+            Paint(reinterpret_cast<HDC>(W), false);
         } else {
             PAINTSTRUCT P;
             const HDC DC = BeginPaint(FWnd, &P);
             if (DC)
-                Paint(DC);
+                Paint(DC, true);
             EndPaint(FWnd, &P);
         }
         return 0;
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(W));
+        Paint(reinterpret_cast<HDC>(W), false);
         return 0;
     case WM_CUT:
         Copy();

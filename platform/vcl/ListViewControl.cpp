@@ -1,7 +1,8 @@
 // platform/vcl/ListViewControl.cpp
-// The "SysListView32" window class: items, columns, the four views' layout, scrolling, input,
-// notices and painting.
+// The "SysListView32" window class: the four views' layout, scrolling, input and the window's
+// messages; its items live in ListViewControlItems.cpp, its painting in ListViewControlPaint.cpp.
 #include "platform/vcl/ListViewControl.h"
+#include "platform/vcl/ListViewControlWindow.h"
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
@@ -18,169 +19,22 @@
 #include "platform/vcl/HeaderControl.h"
 #include "platform/vcl/ListBoxControl.h"
 #include "platform/vcl/Styles.h"
-#include "platform/vcl/ViewSupport.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SysColors.h"
-#include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 namespace vcl {
 
 using namespace win;
-using gdi::HIMAGELIST;
 
-namespace {
-
-constexpr COLORREF DefaultColor = COLORREF(-1);
-constexpr int IconCellWidth = 75;
-
-struct TItem {
-    std::string Text;
-    std::vector<std::string> Sub; // sub-items 1.., as far as set
-    int Image = 0;
-    UINT State = 0;
-    LPARAM Param = 0;
-    int Indent = 0;
-    int TextWidth = -1;
-};
-
-struct TColumn {
-    int Format = LVCFMT_LEFT;
-    int Width = 50;
-    std::string Text;
-    int Image = -1;
-    int SubItem = 0;
-};
-
-class TListWindow : public TViewState {
-public:
-    explicit TListWindow(HWND Wnd);
-
-    LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L) override;
-
-    TListViewWork Work;
-
-private:
-    DWORD Style() const { return DWORD(GetWindowLong(FWnd, GWL_STYLE)); }
-    DWORD View() const { return Style() & LVS_TYPEMASK; }
-    bool Report() const { return View() == LVS_REPORT; }
-    bool HasEx(DWORD AStyle) const { return (FExStyle & AStyle) != 0; }
-    int Count() const { return int(FItems.size()); }
-    bool ValidIndex(int I) const { return I >= 0 && I < Count(); }
-    double Scale() const { return ViewScale(FWnd); }
-
-    // --- layout
-    void SetFont(HFONT AFont);
-    void ComputeMetrics();
-    RECT Client() const;
-    int HeaderHeight() const;
-    int ViewTop() const { return Report() ? HeaderHeight() : 0; }
-    int ViewHeight() const { return std::max(0, int(Client().bottom) - ViewTop()); }
-    int WholeRows() const { return std::max(1, ViewHeight() / FRowHeight); }
-    int TotalColumnWidth() const;
-    int ColumnLeft(int AColumn) const;
-    int TextWidth(int AIndex);
-    int StateIconWidth() const { return HasEx(LVS_EX_CHECKBOXES) ? ScaledStateIconSize(Scale()) + 2 : 0; }
-    SIZE ImageSize(WPARAM AList) const;
-    // Grid cells of the non-report views.
-    SIZE CellSize();
-    int CellsPerLine();
-    int ListColumnWidth();
-    int ContentHeight();
-    RECT Bounds(int AIndex);
-    RECT IconRect(int AIndex);
-    RECT LabelRect(int AIndex);
-    RECT SelectBounds(int AIndex);
-    RECT SubItemRect(int AIndex, int ASub);
-    // The items whose rows may meet a band of client rows.
-    void VisibleRange(int ATop, int ABottom, int& AFirst, int& ALast);
-    int TopIndex();
-    void LayoutChanged();
-    void UpdateScrollBars();
-    void PlaceHeader();
-    void SyncHeaderItem(int AColumn, bool AInsert);
-
-    // --- scrolling
-    void ScrollToPixels(int AX, int AY);
-    void ScrollUnits(bool AVertical, WPARAM W);
-    void ScrollBy(int ADx, int ADy);
-    void EnsureVisible(int AIndex);
-    void InvalidateItem(int AIndex);
-
-    // --- items and columns
-    int Insert(const LVITEMW& AItem);
-    bool Delete(int AIndex);
-    bool DeleteAll();
-    LRESULT GetItem(LVITEMW& AItem);
-    LRESULT SetItem(const LVITEMW& AItem);
-    std::string SubText(int AIndex, int ASub) const;
-    int InsertColumn(int AIndex, const LVCOLUMNW& AColumn);
-    bool SetColumnWidth(int AColumn, int AWidth);
-    void Sort(std::function<bool(int, int)> ALess);
-    int Find(int AStart, const LVFINDINFOW& AInfo);
-    int NextItem(int AStart, UINT AFlags);
-
-    // --- changes with their notices; false when refused or the window went away
-    bool ChangeState(int AIndex, UINT ANewState);
-    bool ChangeAll(UINT AState, UINT AMask);
-    // Makes AIndex the focused item and the only selected one (or, with AToggle, flips it).
-    bool SelectOnly(int AIndex);
-    bool SelectRange(int AFrom, int ATo);
-    bool ToggleCheck(int AIndex);
-
-    // --- input
-    UINT HitTest(POINT P, int& AItem, int* ASub = nullptr);
-    void MouseDown(int X, int Y, bool ADouble);
-    void KeyDown(WPARAM AKey);
-    void CharTyped(char32_t AChar);
-    LRESULT HeaderNotice(NMHDR* AHeader);
-
-    // --- painting
-    void Paint(HDC DC) override;
-    void DrawOwnerRow(HDC DC, int AIndex);
-    void DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd);
-    void DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText);
-    void DrawCheck(HDC DC, const RECT& ACell, bool AChecked);
-    COLORREF BkColor() const { return FBkColor != DefaultColor ? FBkColor : ViewSysColor(FWnd, COLOR_WINDOW); }
-    COLORREF TextColor() const {
-        if (!IsWindowEnabled(FWnd))
-            return ViewSysColor(FWnd, COLOR_GRAYTEXT);
-        return FTextColor != DefaultColor ? FTextColor : ViewSysColor(FWnd, COLOR_WINDOWTEXT);
-    }
-
-    std::vector<TItem> FItems;
-    std::vector<TColumn> FColumns;
-    HWND FHeader = nullptr;
-    DWORD FExStyle = 0;
-    TTextMeasure FMeasure;
-    HFONT FFont = nullptr;
-    int FFontHeight = 13;
-    int FRowHeight = 17;
-    int FScrollX = 0;
-    int FScrollY = 0;
-    int FFocus = -1;
-    int FMark = -1;
-    int FSelectedCount = 0;
-    int FMaxTextWidth = 0; // widest label measured, for the list and icon cells
-    HIMAGELIST FImages[3] = {nullptr, nullptr, nullptr};
-    COLORREF FBkColor = DefaultColor;
-    COLORREF FTextColor = DefaultColor;
-    COLORREF FTextBkColor = DefaultColor;
-    bool FGroupView = false;
-    bool FFocused = false;
-    bool FPressed = false;
-    int FPressedItem = -1;
-    bool FRedraw = true;
-    bool FUpdatingBars = false;
-    int FWheelRest = 0;
-    TTypeAhead FTypeAhead;
-};
+namespace listview {
 
 TViewStates<TListWindow>& Lists() {
     static TViewStates<TListWindow> States;
@@ -238,6 +92,12 @@ int TListWindow::ColumnLeft(int AColumn) const {
 }
 
 int TListWindow::TextWidth(int AIndex) {
+    if (FItems[size_t(AIndex)].TextCallback) {
+        // The parent's answer may differ next time: measured each time, only the widest is kept.
+        const int Width = FMeasure.Width(SubText(AIndex, 0));
+        FMaxTextWidth = std::max(FMaxTextWidth, Width);
+        return Width;
+    }
     TItem& Item = FItems[size_t(AIndex)];
     if (Item.TextWidth < 0) {
         Item.TextWidth = FMeasure.Width(Item.Text);
@@ -334,6 +194,20 @@ RECT TListWindow::SubItemRect(int AIndex, int ASub) {
     const RECT B = Bounds(AIndex);
     const int Left = B.left + ColumnLeft(ASub);
     return RECT{Left, B.top, Left + FColumns[size_t(ASub)].Width, B.bottom};
+}
+
+RECT TListWindow::SubItemIconRect(int AIndex, int ASub) {
+    const RECT Cell = SubItemRect(AIndex, ASub);
+    const int Width = HasEx(LVS_EX_SUBITEMIMAGES) ? int(ImageSize(LVSIL_SMALL).cx) : 0;
+    const int Left = std::min(int(Cell.right), int(Cell.left) + (Width ? 2 : 0));
+    return RECT{Left, Cell.top, std::min(int(Cell.right), Left + Width), Cell.bottom};
+}
+
+RECT TListWindow::SubItemLabelRect(int AIndex, int ASub) {
+    RECT Cell = SubItemRect(AIndex, ASub);
+    if (ShownSubImage(AIndex, ASub) >= 0)
+        Cell.left = std::min(Cell.right, SubItemIconRect(AIndex, ASub).right + 2);
+    return Cell;
 }
 
 void TListWindow::VisibleRange(int ATop, int ABottom, int& AFirst, int& ALast) {
@@ -515,357 +389,6 @@ void TListWindow::InvalidateItem(int AIndex) {
     }
     InvalidateRect(FWnd, &B, TRUE);
 }
-
-// --- items and columns --------------------------------------------------------------------------
-
-int TListWindow::Insert(const LVITEMW& AItem) {
-    TItem Item;
-    if (AItem.mask & LVIF_TEXT)
-        Item.Text = AItem.pszText ? AItem.pszText : "";
-    if (AItem.mask & LVIF_IMAGE)
-        Item.Image = AItem.iImage;
-    if (AItem.mask & LVIF_PARAM)
-        Item.Param = AItem.lParam;
-    if (AItem.mask & LVIF_INDENT)
-        Item.Indent = AItem.iIndent;
-    if (AItem.mask & LVIF_STATE)
-        Item.State = AItem.state & AItem.stateMask & ~(LVIS_SELECTED | LVIS_FOCUSED);
-    if (HasEx(LVS_EX_CHECKBOXES) && !(Item.State & LVIS_STATEIMAGEMASK))
-        Item.State |= 1u << 12;
-    int Index = std::clamp(AItem.iItem, 0, Count());
-    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
-        const bool Down = Style() & LVS_SORTDESCENDING;
-        const auto It = std::upper_bound(FItems.begin(), FItems.end(), Item, [Down](const TItem& A, const TItem& B) {
-            const int C = rtl::CompareText(A.Text, B.Text);
-            return Down ? C > 0 : C < 0;
-        });
-        Index = int(It - FItems.begin());
-    }
-    if (Index == Count())
-        FItems.push_back(std::move(Item));
-    else
-        FItems.insert(FItems.begin() + Index, std::move(Item));
-    if (FFocus >= Index)
-        ++FFocus;
-    if (FMark >= Index)
-        ++FMark;
-    LayoutChanged();
-    NMLISTVIEW N;
-    N.iItem = Index;
-    N.lParam = FItems[size_t(Index)].Param;
-    NotifyParent(FWnd, N.hdr, LVN_INSERTITEM);
-    return Alive() ? Index : -1;
-}
-
-bool TListWindow::Delete(int AIndex) {
-    if (!ValidIndex(AIndex))
-        return false;
-    NMLISTVIEW N;
-    N.iItem = AIndex;
-    N.lParam = FItems[size_t(AIndex)].Param;
-    NotifyParent(FWnd, N.hdr, LVN_DELETEITEM);
-    if (!Alive() || !ValidIndex(AIndex))
-        return false;
-    if (FItems[size_t(AIndex)].State & LVIS_SELECTED)
-        --FSelectedCount;
-    FItems.erase(FItems.begin() + AIndex);
-    if (FFocus == AIndex)
-        FFocus = -1;
-    else if (FFocus > AIndex)
-        --FFocus;
-    if (FMark == AIndex)
-        FMark = -1;
-    else if (FMark > AIndex)
-        --FMark;
-    LayoutChanged();
-    return true;
-}
-
-bool TListWindow::DeleteAll() {
-    NMLISTVIEW N;
-    N.iItem = -1;
-    const bool Quiet = NotifyParent(FWnd, N.hdr, LVN_DELETEALLITEMS) != 0;
-    if (!Alive())
-        return false;
-    if (!Quiet)
-        for (int I = 0; I < Count(); ++I) {
-            NMLISTVIEW D;
-            D.iItem = I;
-            D.lParam = FItems[size_t(I)].Param;
-            NotifyParent(FWnd, D.hdr, LVN_DELETEITEM);
-            if (!Alive())
-                return false;
-        }
-    FItems.clear();
-    FFocus = FMark = -1;
-    FSelectedCount = 0;
-    FMaxTextWidth = 0;
-    FScrollY = 0;
-    LayoutChanged();
-    return true;
-}
-
-std::string TListWindow::SubText(int AIndex, int ASub) const {
-    const TItem& Item = FItems[size_t(AIndex)];
-    if (ASub == 0)
-        return Item.Text;
-    return ASub - 1 < int(Item.Sub.size()) ? Item.Sub[size_t(ASub - 1)] : std::string();
-}
-
-LRESULT TListWindow::GetItem(LVITEMW& AItem) {
-    if (!ValidIndex(AItem.iItem))
-        return FALSE;
-    const TItem& Item = FItems[size_t(AItem.iItem)];
-    if (AItem.mask & LVIF_TEXT)
-        CopyTextOut(SubText(AItem.iItem, AItem.iSubItem), AItem.pszText, AItem.cchTextMax);
-    if (AItem.mask & LVIF_IMAGE)
-        AItem.iImage = Item.Image;
-    if (AItem.mask & LVIF_PARAM)
-        AItem.lParam = Item.Param;
-    if (AItem.mask & LVIF_STATE)
-        AItem.state = Item.State & AItem.stateMask;
-    if (AItem.mask & LVIF_INDENT)
-        AItem.iIndent = Item.Indent;
-    return TRUE;
-}
-
-LRESULT TListWindow::SetItem(const LVITEMW& AItem) {
-    if (!ValidIndex(AItem.iItem) || AItem.iSubItem < 0)
-        return FALSE;
-    TItem& Item = FItems[size_t(AItem.iItem)];
-    if (AItem.mask & LVIF_TEXT) {
-        const std::string Text = AItem.pszText ? AItem.pszText : "";
-        if (AItem.iSubItem == 0) {
-            Item.Text = Text;
-            Item.TextWidth = -1;
-        } else {
-            if (int(Item.Sub.size()) < AItem.iSubItem)
-                Item.Sub.resize(size_t(AItem.iSubItem));
-            Item.Sub[size_t(AItem.iSubItem - 1)] = Text;
-        }
-    }
-    if (AItem.iSubItem == 0) {
-        if (AItem.mask & LVIF_IMAGE)
-            Item.Image = AItem.iImage;
-        if (AItem.mask & LVIF_PARAM)
-            Item.Param = AItem.lParam;
-        if (AItem.mask & LVIF_INDENT)
-            Item.Indent = AItem.iIndent;
-        if (AItem.mask & LVIF_STATE) {
-            const UINT New = (Item.State & ~AItem.stateMask) | (AItem.state & AItem.stateMask);
-            if (New != Item.State && !ChangeState(AItem.iItem, New))
-                return FALSE;
-        }
-    }
-    InvalidateItem(AItem.iItem);
-    return TRUE;
-}
-
-int TListWindow::InsertColumn(int AIndex, const LVCOLUMNW& AColumn) {
-    const int Index = std::clamp(AIndex, 0, int(FColumns.size()));
-    TColumn C;
-    if (AColumn.mask & LVCF_FMT)
-        C.Format = AColumn.fmt;
-    if (AColumn.mask & LVCF_WIDTH)
-        C.Width = std::max(0, AColumn.cx);
-    if (AColumn.mask & LVCF_TEXT)
-        C.Text = AColumn.pszText ? AColumn.pszText : "";
-    if (AColumn.mask & LVCF_IMAGE)
-        C.Image = AColumn.iImage;
-    C.SubItem = (AColumn.mask & LVCF_SUBITEM) ? AColumn.iSubItem : Index;
-    FColumns.insert(FColumns.begin() + Index, C);
-    SyncHeaderItem(Index, true);
-    LayoutChanged();
-    return Index;
-}
-
-bool TListWindow::SetColumnWidth(int AColumn, int AWidth) {
-    if (AColumn < 0 || AColumn >= int(FColumns.size()))
-        return false;
-    int Width = AWidth;
-    if (AWidth == LVSCW_AUTOSIZE || AWidth == LVSCW_AUTOSIZE_USEHEADER) {
-        Width = 0;
-        for (int I = 0; I < Count(); ++I) {
-            Width = std::max(Width, FMeasure.Width(SubText(I, AColumn)));
-        }
-        if (AColumn == 0)
-            Width += 2 + StateIconWidth() + int(ImageSize(LVSIL_SMALL).cx) + 2;
-        Width += 12;
-        if (AWidth == LVSCW_AUTOSIZE_USEHEADER) {
-            Width = std::max(Width, FMeasure.Width(FColumns[size_t(AColumn)].Text) + 12);
-        }
-    }
-    FColumns[size_t(AColumn)].Width = std::max(0, Width);
-    SyncHeaderItem(AColumn, false);
-    LayoutChanged();
-    return true;
-}
-
-void TListWindow::Sort(std::function<bool(int, int)> ALess) {
-    std::vector<int> Order(FItems.size());
-    std::iota(Order.begin(), Order.end(), 0);
-    std::stable_sort(Order.begin(), Order.end(), ALess);
-    std::vector<TItem> Sorted;
-    Sorted.reserve(FItems.size());
-    int Focus = -1, Mark = -1;
-    for (size_t I = 0; I < Order.size(); ++I) {
-        if (Order[I] == FFocus)
-            Focus = int(I);
-        if (Order[I] == FMark)
-            Mark = int(I);
-        Sorted.push_back(std::move(FItems[size_t(Order[I])]));
-    }
-    FItems = std::move(Sorted);
-    FFocus = Focus;
-    FMark = Mark;
-    InvalidateRect(FWnd, nullptr, TRUE);
-}
-
-int TListWindow::Find(int AStart, const LVFINDINFOW& AInfo) {
-    const int N = Count();
-    if (N == 0)
-        return -1;
-    const int Start = AStart < 0 ? 0 : AStart + 1;
-    const int Span = (AInfo.flags & LVFI_WRAP) ? N : N - std::min(Start, N);
-    const std::string Wanted = AInfo.psz ? rtl::LowerCase(AInfo.psz) : std::string();
-    for (int K = 0; K < Span; ++K) {
-        const int I = (Start + K) % N;
-        const TItem& Item = FItems[size_t(I)];
-        if (AInfo.flags & LVFI_PARAM) {
-            if (Item.Param == AInfo.lParam)
-                return I;
-        } else if (AInfo.flags & (LVFI_STRING | LVFI_PARTIAL)) {
-            const std::string Text = rtl::LowerCase(Item.Text);
-            if ((AInfo.flags & LVFI_PARTIAL) ? Text.compare(0, Wanted.size(), Wanted) == 0 : Text == Wanted)
-                return I;
-        }
-    }
-    return -1;
-}
-
-int TListWindow::NextItem(int AStart, UINT AFlags) {
-    const UINT Want = AFlags & (LVNI_FOCUSED | LVNI_SELECTED);
-    if (AFlags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) {
-        if (!ValidIndex(AStart))
-            return -1;
-        const int Step = (AFlags & (LVNI_ABOVE | LVNI_TOLEFT)) ? -1 : 1;
-        const int Next = AStart + Step;
-        return ValidIndex(Next) ? Next : -1;
-    }
-    if (Want == LVNI_FOCUSED)
-        return FFocus > AStart ? FFocus : -1;
-    for (int I = std::max(0, AStart + 1); I < Count(); ++I)
-        if ((FItems[size_t(I)].State & Want) == Want)
-            return I;
-    return -1;
-}
-
-// --- changes ------------------------------------------------------------------------------------
-
-bool TListWindow::ChangeState(int AIndex, UINT ANewState) {
-    TItem& Item = FItems[size_t(AIndex)];
-    NMLISTVIEW N;
-    N.iItem = AIndex;
-    N.uOldState = Item.State;
-    N.uNewState = ANewState;
-    N.uChanged = LVIF_STATE;
-    N.lParam = Item.Param;
-    if (NotifyParent(FWnd, N.hdr, LVN_ITEMCHANGING) != 0 || !Alive() || !ValidIndex(AIndex))
-        return false;
-    TItem& Changed = FItems[size_t(AIndex)];
-    const UINT Old = Changed.State;
-    if ((Old ^ ANewState) & LVIS_SELECTED)
-        FSelectedCount += (ANewState & LVIS_SELECTED) ? 1 : -1;
-    if ((ANewState & LVIS_FOCUSED) && FFocus != AIndex) {
-        // One focused item: the old one loses it without a notice of its own.
-        if (ValidIndex(FFocus)) {
-            FItems[size_t(FFocus)].State &= ~LVIS_FOCUSED;
-            InvalidateItem(FFocus);
-        }
-        FFocus = AIndex;
-    } else if (!(ANewState & LVIS_FOCUSED) && FFocus == AIndex) {
-        FFocus = -1;
-    }
-    Changed.State = ANewState;
-    InvalidateItem(AIndex);
-    NMLISTVIEW Done = N;
-    Done.uOldState = Old;
-    NotifyParent(FWnd, Done.hdr, LVN_ITEMCHANGED);
-    return Alive();
-}
-
-bool TListWindow::ChangeAll(UINT AState, UINT AMask) {
-    NMLISTVIEW N;
-    N.iItem = -1;
-    N.uNewState = AState & AMask;
-    N.uChanged = LVIF_STATE;
-    if (NotifyParent(FWnd, N.hdr, LVN_ITEMCHANGING) != 0 || !Alive())
-        return false;
-    // Focus goes to one item only: setting it for all is ignored.
-    const UINT Mask = AMask & ~LVIS_FOCUSED;
-    FSelectedCount = 0;
-    for (TItem& Item : FItems) {
-        Item.State = (Item.State & ~Mask) | (AState & Mask);
-        if (Item.State & LVIS_SELECTED)
-            ++FSelectedCount;
-    }
-    if ((AMask & LVIS_FOCUSED) && !(AState & LVIS_FOCUSED) && ValidIndex(FFocus)) {
-        FItems[size_t(FFocus)].State &= ~LVIS_FOCUSED;
-        FFocus = -1;
-    }
-    InvalidateRect(FWnd, nullptr, TRUE);
-    NMLISTVIEW Done = N;
-    NotifyParent(FWnd, Done.hdr, LVN_ITEMCHANGED);
-    return Alive();
-}
-
-bool TListWindow::SelectOnly(int AIndex) {
-    // Items losing the selection or the focus come first, in index order.
-    for (int I = 0; I < Count() && (FSelectedCount > 0 || ValidIndex(FFocus)); ++I) {
-        if (I == AIndex)
-            continue;
-        const UINT Old = FItems[size_t(I)].State;
-        const UINT New = Old & ~(LVIS_SELECTED | LVIS_FOCUSED);
-        if (New != Old && !ChangeState(I, New))
-            return false;
-        if (FSelectedCount <= 0 && FFocus < 0)
-            break;
-    }
-    if (!ValidIndex(AIndex))
-        return true;
-    const UINT Old = FItems[size_t(AIndex)].State;
-    const UINT New = Old | LVIS_SELECTED | LVIS_FOCUSED;
-    FMark = AIndex;
-    if (New != Old && !ChangeState(AIndex, New))
-        return false;
-    EnsureVisible(AIndex);
-    return true;
-}
-
-bool TListWindow::SelectRange(int AFrom, int ATo) {
-    const int Lo = std::min(AFrom, ATo), Hi = std::max(AFrom, ATo);
-    for (int I = 0; I < Count(); ++I) {
-        const UINT Old = FItems[size_t(I)].State;
-        UINT New = (I >= Lo && I <= Hi) ? (Old | LVIS_SELECTED) : (Old & ~LVIS_SELECTED);
-        if (I == ATo)
-            New |= LVIS_FOCUSED;
-        else
-            New &= ~LVIS_FOCUSED;
-        if (New != Old && !ChangeState(I, New))
-            return false;
-    }
-    EnsureVisible(ATo);
-    return true;
-}
-
-bool TListWindow::ToggleCheck(int AIndex) {
-    const UINT Old = FItems[size_t(AIndex)].State;
-    const UINT Image = (Old & LVIS_STATEIMAGEMASK) >> 12;
-    if (Image != 1 && Image != 2)
-        return false;
-    return ChangeState(AIndex, (Old & ~LVIS_STATEIMAGEMASK) | ((Image == 1 ? 2u : 1u) << 12));
-}
-
 // --- input --------------------------------------------------------------------------------------
 
 UINT TListWindow::HitTest(POINT P, int& AItem, int* ASub) {
@@ -1038,8 +561,10 @@ void TListWindow::KeyDown(WPARAM AKey) {
 void TListWindow::CharTyped(char32_t AChar) {
     if (AChar < 0x20 || (AChar == U' ' && HasEx(LVS_EX_CHECKBOXES)))
         return;
-    const int Found = FTypeAhead.Find(AChar, FFocus, Count(), [this](int I) { return FItems[size_t(I)].Text; });
-    if (Found >= 0)
+    const int Found = FTypeAhead.Find(AChar, FFocus, Count(), [this](int I) {
+        return Alive() && ValidIndex(I) ? SubText(I, 0) : std::string();
+    });
+    if (Found >= 0 && Alive() && ValidIndex(Found))
         SelectOnly(Found);
 }
 
@@ -1072,221 +597,6 @@ LRESULT TListWindow::HeaderNotice(NMHDR* AHeader) {
     }
     return Answer;
 }
-
-// --- painting -----------------------------------------------------------------------------------
-
-void TListWindow::DrawCheck(HDC DC, const RECT& ACell, bool AChecked) {
-    const int Side = int(rtl::Round(13 * Scale()));
-    const int Size = ScaledStateIconSize(Scale());
-    const int Left = ACell.left + (Size - Side) / 2;
-    const int Top = ACell.top + (ACell.bottom - ACell.top - Side) / 2;
-    const RECT Box{Left, Top, Left + Side, Top + Side};
-    TCustomStyleServices* Style = StyleServices(TWinControl::FindControl(FWnd));
-    if (Style && Style->Enabled() &&
-        Style->DrawElement(DC, AChecked ? tbCheckBoxCheckedNormal : tbCheckBoxUncheckedNormal,
-                           TRect(Box.left, Box.top, Box.right, Box.bottom)))
-        return;
-    RECT R = Box;
-    gdi::DrawFrameControl(DC, &R, gdi::DFC_BUTTON, gdi::DFCS_BUTTONCHECK | (AChecked ? gdi::DFCS_CHECKED : 0));
-}
-
-void TListWindow::DrawCell(HDC DC, int AIndex, int ASub, COLORREF AText) {
-    const std::string Text = SubText(AIndex, ASub);
-    RECT R = ASub == 0 ? LabelRect(AIndex) : SubItemRect(AIndex, ASub);
-    UINT Align = gdi::DT_LEFT;
-    if (Report() && ASub < int(FColumns.size())) {
-        const int Format = FColumns[size_t(ASub)].Format & LVCFMT_JUSTIFYMASK;
-        if (Format == LVCFMT_RIGHT)
-            Align = gdi::DT_RIGHT;
-        else if (Format == LVCFMT_CENTER)
-            Align = gdi::DT_CENTER;
-    }
-    UINT Flags = Align | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS;
-    if (View() == LVS_ICON)
-        Flags |= gdi::DT_CENTER | gdi::DT_WORDBREAK;
-    else
-        Flags |= gdi::DT_SINGLELINE | gdi::DT_VCENTER;
-    R.left += ASub == 0 ? 2 : 6;
-    R.right -= ASub == 0 ? 2 : 6;
-    gdi::SetTextColor(DC, AText);
-    gdi::DrawText(DC, Text.c_str(), int(Text.size()), &R, Flags);
-}
-
-void TListWindow::DrawItem(HDC DC, int AIndex, LRESULT AAnswer, NMLVCUSTOMDRAW& ACd) {
-    const TItem& Item = FItems[size_t(AIndex)];
-    const bool Selected = Item.State & LVIS_SELECTED;
-    const bool ShowSel = Selected && (FFocused || (Style() & LVS_SHOWSELALWAYS));
-    COLORREF Text = ACd.clrText;
-    if (ShowSel) {
-        const RECT S = SelectBounds(AIndex);
-        RECT Fill = S;
-        if (!(Report() && HasEx(LVS_EX_FULLROWSELECT)))
-            Fill.left = LabelRect(AIndex).left;
-        if (View() == LVS_ICON)
-            Fill = LabelRect(AIndex);
-        FillSolid(DC, Fill, ViewSysColor(FWnd, FFocused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        if (FFocused)
-            Text = ViewSysColor(FWnd, COLOR_HIGHLIGHTTEXT);
-    } else if (ACd.clrTextBk != BkColor() && ACd.clrTextBk != DefaultColor) {
-        const RECT L = LabelRect(AIndex);
-        const HBRUSH Brush = gdi::CreateSolidBrush(ACd.clrTextBk);
-        gdi::FillRect(DC, &L, Brush);
-        gdi::DeleteObject(Brush);
-    }
-    const RECT B = Bounds(AIndex);
-    if (HasEx(LVS_EX_CHECKBOXES)) {
-        const UINT Image = (Item.State & LVIS_STATEIMAGEMASK) >> 12;
-        if (FImages[LVSIL_STATE] && Image > 0) {
-            const SIZE S = ImageSize(LVSIL_STATE);
-            gdi::ImageList_Draw(FImages[LVSIL_STATE], int(Image), DC, B.left + 2, B.top + (B.bottom - B.top - S.cy) / 2,
-                                gdi::ILD_TRANSPARENT);
-        } else if (Image == 1 || Image == 2) {
-            const RECT Cell{B.left + 2, B.top, B.left + 2 + ScaledStateIconSize(Scale()), View() == LVS_ICON ? B.top + 20 : B.bottom};
-            DrawCheck(DC, Cell, Image == 2);
-        }
-    }
-    const WPARAM List = View() == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL;
-    if (FImages[List] && Item.Image >= 0 && Item.Image < gdi::ImageList_GetImageCount(FImages[List])) {
-        const RECT I = IconRect(AIndex);
-        const SIZE S = ImageSize(List);
-        gdi::ImageList_Draw(FImages[List], Item.Image, DC, I.left, I.top + (I.bottom - I.top - S.cy) / 2,
-                            ShowSel && FFocused ? gdi::ILD_BLEND50 : gdi::ILD_TRANSPARENT);
-    }
-    const int Columns = Report() ? std::max(1, int(FColumns.size())) : 1;
-    for (int Sub = 0; Sub < Columns && Alive(); ++Sub) {
-        LRESULT SubAnswer = CDRF_DODEFAULT;
-        NMLVCUSTOMDRAW SubCd = ACd;
-        if (Report() && (AAnswer & CDRF_NOTIFYSUBITEMDRAW)) {
-            SubCd.nmcd.dwDrawStage = CDDS_SUBITEM | CDDS_ITEMPREPAINT;
-            SubCd.iSubItem = Sub;
-            if (Sub < int(FColumns.size()))
-                SubCd.nmcd.rc = SubItemRect(AIndex, Sub);
-            ++Work.ItemStages;
-            SubAnswer = NotifyParent(FWnd, SubCd.nmcd.hdr, NM_CUSTOMDRAW);
-            if (!Alive())
-                return;
-        }
-        if (!(SubAnswer & CDRF_SKIPDEFAULT) && (Sub == 0 || Sub < int(FColumns.size()))) {
-            const bool Highlighted = ShowSel && FFocused && (Sub == 0 || HasEx(LVS_EX_FULLROWSELECT));
-            DrawCell(DC, AIndex, Sub, Highlighted ? Text : (Sub == 0 ? SubCd.clrText : SubCd.clrText));
-        }
-        if (SubAnswer & CDRF_NOTIFYPOSTPAINT) {
-            NMLVCUSTOMDRAW Post = SubCd;
-            Post.nmcd.dwDrawStage = CDDS_SUBITEM | CDDS_ITEMPOSTPAINT;
-            ++Work.ItemStages;
-            NotifyParent(FWnd, Post.nmcd.hdr, NM_CUSTOMDRAW);
-            if (!Alive())
-                return;
-        }
-    }
-    if (Report() && HasEx(LVS_EX_GRIDLINES)) {
-        const COLORREF Grid = ViewSysColor(FWnd, COLOR_BTNFACE);
-        FillSolid(DC, RECT{B.left, B.bottom - 1, B.right, B.bottom}, Grid);
-        for (int C = 0; C < int(FColumns.size()); ++C) {
-            const RECT Cell = SubItemRect(AIndex, C);
-            FillSolid(DC, RECT{Cell.right - 1, B.top, Cell.right, B.bottom}, Grid);
-        }
-    }
-    if (FFocused && AIndex == FFocus) {
-        RECT Focus = SelectBounds(AIndex);
-        if (!(Report() && HasEx(LVS_EX_FULLROWSELECT)))
-            Focus.left = LabelRect(AIndex).left;
-        if (View() == LVS_ICON)
-            Focus = LabelRect(AIndex);
-        gdi::DrawFocusRect(DC, &Focus);
-    }
-}
-
-// An owner-drawn report: the parent draws each whole row.
-void TListWindow::DrawOwnerRow(HDC DC, int AIndex) {
-    const TItem& Item = FItems[size_t(AIndex)];
-    DRAWITEMSTRUCT Draw;
-    Draw.CtlType = ODT_LISTVIEW;
-    Draw.CtlID = UINT(GetDlgCtrlID(FWnd));
-    Draw.itemID = UINT(AIndex);
-    Draw.itemAction = ODA_DRAWENTIRE;
-    Draw.itemState = ((Item.State & LVIS_SELECTED) ? ODS_SELECTED : 0) | (FFocused && AIndex == FFocus ? ODS_FOCUS : 0);
-    Draw.hwndItem = FWnd;
-    Draw.hDC = DC;
-    Draw.rcItem = Bounds(AIndex);
-    Draw.itemData = ULONG_PTR(Item.Param);
-    if (const HWND Parent = GetParent(FWnd))
-        SendMessage(Parent, WM_DRAWITEM, WPARAM(Draw.CtlID), reinterpret_cast<LPARAM>(&Draw));
-}
-
-void TListWindow::Paint(HDC DC) {
-    RECT Clip;
-    gdi::GetClipBox(DC, &Clip);
-    const RECT C = Client();
-    const HBRUSH Bk = gdi::CreateSolidBrush(BkColor());
-    gdi::FillRect(DC, &Clip, Bk);
-    gdi::DeleteObject(Bk);
-
-    NMLVCUSTOMDRAW Cd;
-    Cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-    Cd.nmcd.hdc = DC;
-    Cd.nmcd.rc = C;
-    const LRESULT Answer = NotifyParent(FWnd, Cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (!Alive() || (Answer & CDRF_SKIPDEFAULT))
-        return;
-    const int Saved = gdi::SaveDC(DC);
-    gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::SetBkMode(DC, gdi::TRANSPARENT);
-    if (Report())
-        gdi::IntersectClipRect(DC, 0, ViewTop(), C.right, C.bottom);
-    int First, Last;
-    VisibleRange(std::max(int(Clip.top), ViewTop()), int(Clip.bottom), First, Last);
-    for (int I = First; I <= Last && Alive(); ++I) {
-        const RECT B = Bounds(I);
-        if (B.bottom <= Clip.top || B.top >= Clip.bottom || B.right <= Clip.left || B.left >= Clip.right)
-            continue;
-        const TItem& Item = FItems[size_t(I)];
-        NMLVCUSTOMDRAW ItemCd;
-        ItemCd.nmcd.hdc = DC;
-        ItemCd.nmcd.rc = B;
-        ItemCd.nmcd.dwItemSpec = UINT_PTR(I);
-        ItemCd.nmcd.uItemState = ((Item.State & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
-                                 ((FFocused && I == FFocus) ? CDIS_FOCUS : 0) | (HasEx(LVS_EX_CHECKBOXES) && ((Item.State >> 12) == 2) ? CDIS_CHECKED : 0);
-        ItemCd.nmcd.lItemlParam = Item.Param;
-        ItemCd.clrText = TextColor();
-        ItemCd.clrTextBk = FTextBkColor != DefaultColor ? FTextBkColor : BkColor();
-        LRESULT ItemAnswer = CDRF_DODEFAULT;
-        if (Answer & CDRF_NOTIFYITEMDRAW) {
-            ItemCd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-            ++Work.ItemStages;
-            ItemAnswer = NotifyParent(FWnd, ItemCd.nmcd.hdr, NM_CUSTOMDRAW);
-            if (!Alive())
-                return;
-        }
-        if (!(ItemAnswer & CDRF_SKIPDEFAULT)) {
-            ++Work.PaintedRows;
-            if (Report() && (Style() & LVS_OWNERDRAWFIXED))
-                DrawOwnerRow(DC, I);
-            else
-                DrawItem(DC, I, ItemAnswer, ItemCd);
-            if (!Alive())
-                return;
-        }
-        if (ItemAnswer & CDRF_NOTIFYPOSTPAINT) {
-            NMLVCUSTOMDRAW Post = ItemCd;
-            Post.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
-            Post.nmcd.rc = B;
-            ++Work.ItemStages;
-            NotifyParent(FWnd, Post.nmcd.hdr, NM_CUSTOMDRAW);
-            if (!Alive())
-                return;
-        }
-    }
-    gdi::RestoreDC(DC, Saved);
-    if (Answer & CDRF_NOTIFYPOSTPAINT) {
-        NMLVCUSTOMDRAW Post;
-        Post.nmcd.dwDrawStage = CDDS_POSTPAINT;
-        Post.nmcd.hdc = DC;
-        Post.nmcd.rc = C;
-        NotifyParent(FWnd, Post.nmcd.hdr, NM_CUSTOMDRAW);
-    }
-}
-
 // --- messages -----------------------------------------------------------------------------------
 
 LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
@@ -1404,7 +714,10 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case LVM_GETITEMCOUNT:
         return Count();
     case LVM_SETITEMCOUNT:
-        FItems.reserve(size_t(std::max<WPARAM>(W, 0)));
+        if (OwnerData())
+            SetVirtualCount(int(W));
+        else
+            FItems.reserve(size_t(std::clamp(int(W), 0, 1 << 24)));
         return TRUE;
     case LVM_INSERTITEMW:
         return L ? Insert(*reinterpret_cast<const LVITEMW*>(L)) : -1;
@@ -1418,7 +731,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return L ? SetItem(*reinterpret_cast<const LVITEMW*>(L)) : FALSE;
     case LVM_GETITEMTEXTW: {
         auto* Item = reinterpret_cast<LVITEMW*>(L);
-        if (!Item || !ValidIndex(int(W)))
+        if (!Item || !ValidIndex(int(W)) || Item->iSubItem < 0)
             return 0;
         const std::string Text = SubText(int(W), Item->iSubItem);
         CopyTextOut(Text, Item->pszText, Item->cchTextMax);
@@ -1478,9 +791,13 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         const int Sub = R->top, Code = R->left;
         if (Sub == 0)
             *R = Code == LVIR_BOUNDS ? Bounds(int(W)) : (Code == LVIR_ICON ? IconRect(int(W)) : LabelRect(int(W)));
+        else if (Code == LVIR_ICON)
+            *R = SubItemIconRect(int(W), Sub);
+        else if (Code == LVIR_LABEL)
+            *R = SubItemLabelRect(int(W), Sub);
         else
             *R = SubItemRect(int(W), Sub);
-        return TRUE;
+        return Alive();
     }
     case LVM_GETITEMPOSITION: {
         auto* P = reinterpret_cast<POINT*>(L);
@@ -1553,7 +870,7 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case LVM_SORTITEMS:
     case LVM_SORTITEMSEX: {
         auto Compare = reinterpret_cast<PFNLVCOMPARE>(L);
-        if (!Compare)
+        if (!Compare || OwnerData())
             return FALSE;
         const LPARAM Data = LPARAM(W);
         if (AMsg == LVM_SORTITEMS) {
@@ -1679,6 +996,13 @@ LRESULT TListWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return DefWindowProc(FWnd, AMsg, W, L);
     }
 }
+
+} // namespace listview
+
+namespace {
+
+using listview::Lists;
+using listview::TListWindow;
 
 void InitializeUnit() {
     RegisterListViewClass();

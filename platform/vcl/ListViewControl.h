@@ -17,6 +17,19 @@
 // (LVM_SETITEMSTATE of -1, Ctrl+A) is one pair for item -1. The header's notices go on to the
 // parent, a section click followed by LVN_COLUMNCLICK. An LVS_OWNERDRAWFIXED report leaves each
 // row to its parent: one WM_DRAWITEM (ODT_LISTVIEW, the row's bounds) per row painted.
+//
+// Display information: a text set as LPSTR_TEXTCALLBACKW or an image set as I_IMAGECALLBACK is
+// the parent's to give, asked by LVN_GETDISPINFOW (NMLVDISPINFOW with the item's lParam) every
+// time it is drawn, measured, searched or read; nothing of the answer is kept but the widest
+// label measured, which sizes the list and small-icon cells. An LVS_OWNERDATA
+// list holds no items of its own: LVM_SETITEMCOUNT makes that many, every text and image of which
+// is asked for, while selection, focus and check state stay the list's. Such a list takes no
+// LVM_INSERTITEMW, no LVM_SETITEMW of text or image and no sort.
+//
+// Sub-item images (LVM_SETITEMW with LVIF_IMAGE and iSubItem > 0) show with LVS_EX_SUBITEMIMAGES
+// in the report view: the image sits 2 pixels into its cell, vertically centred, and the text
+// starts 2 pixels after it (LVM_GETSUBITEMRECT's LVIR_ICON and LVIR_LABEL). A sub-item has no
+// image (I_IMAGENONE) until one is set.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
 
@@ -283,6 +296,13 @@ struct NMLVCUSTOMDRAW {
     int iStateId = 0;
     win::RECT rcText;
     win::UINT uAlign = 0;
+};
+
+// LVN_GETDISPINFOW: the parent fills item.pszText (a buffer of cchTextMax bytes, or a pointer to
+// its own zero-ended text) and item.iImage for the fields item.mask names.
+struct NMLVDISPINFOW {
+    NMHDR hdr;
+    LVITEMW item;
 };
 
 using PFNLVCOMPARE = int (*)(win::LPARAM, win::LPARAM, win::LPARAM);

@@ -20,6 +20,11 @@ namespace {
     throw rtl::EListError("List index out of bounds (" + rtl::IntToStr(AIndex) + ")");
 }
 
+// What the window gets for an index that names no image: without it -1 would ask us back.
+int WindowImage(int AIndex) {
+    return AIndex >= 0 ? AIndex : I_IMAGENONE;
+}
+
 int FormatOf(TAlignment AAlignment) {
     switch (AAlignment) {
     case taRightJustify: return LVCFMT_RIGHT;
@@ -30,7 +35,7 @@ int FormatOf(TAlignment AAlignment) {
 
 } // namespace
 
-// Sub-items: the texts of columns 1.., written through to the window.
+// Sub-items: the texts of columns 1.. and their images, written through to the window.
 class TListSubItems : public rtl::TStrings {
     RTL_CLASS(TListSubItems, rtl::TStrings)
 public:
@@ -52,18 +57,32 @@ public:
         if (AIndex < 0 || AIndex > GetCount())
             IndexError(AIndex);
         FTexts.insert(FTexts.begin() + AIndex, AValue);
+        FImages.insert(FImages.begin() + AIndex, -1);
         SendFrom(AIndex);
     }
     void Delete(int AIndex) override {
         if (AIndex < 0 || AIndex >= GetCount())
             IndexError(AIndex);
         FTexts.erase(FTexts.begin() + AIndex);
+        FImages.erase(FImages.begin() + AIndex);
         SendFrom(AIndex, 1);
     }
     void Clear() override {
         const int Old = GetCount();
         FTexts.clear();
+        FImages.clear();
         SendFrom(0, Old);
+    }
+    int GetImage(int AIndex) const {
+        if (AIndex < 0 || AIndex >= GetCount())
+            IndexError(AIndex);
+        return FImages[size_t(AIndex)];
+    }
+    void SetImage(int AIndex, int AValue) {
+        if (AIndex < 0 || AIndex >= GetCount())
+            IndexError(AIndex);
+        FImages[size_t(AIndex)] = AValue;
+        Send(AIndex);
     }
     // Every sub-item from AFrom, and AExtra cleared ones after them.
     void SendFrom(int AFrom, int AExtra = 0) {
@@ -78,13 +97,17 @@ private:
             return;
         std::string Text = AIndex < GetCount() ? FTexts[size_t(AIndex)] : std::string();
         LVITEMW Item;
+        Item.mask = LVIF_TEXT | LVIF_IMAGE;
+        Item.iItem = FItem->GetIndex();
         Item.iSubItem = AIndex + 1;
         Item.pszText = Text.data();
-        win::SendMessage(Wnd, LVM_SETITEMTEXTW, win::WPARAM(FItem->GetIndex()), reinterpret_cast<win::LPARAM>(&Item));
+        Item.iImage = WindowImage(AIndex < GetCount() ? FImages[size_t(AIndex)] : -1);
+        win::SendMessage(Wnd, LVM_SETITEMW, 0, reinterpret_cast<win::LPARAM>(&Item));
     }
 
     TListItem* FItem;
     std::vector<std::string> FTexts;
+    std::vector<int> FImages; // beside FTexts, -1 for none
 };
 
 RTL_DESCRIBE(TListSubItems, B) {}
@@ -216,9 +239,17 @@ void TListItem::SetImageIndex(int AValue) {
         LVITEMW Item;
         Item.mask = LVIF_IMAGE;
         Item.iItem = FIndex;
-        Item.iImage = AValue;
+        Item.iImage = WindowImage(AValue);
         win::SendMessage(Wnd, LVM_SETITEMW, 0, reinterpret_cast<win::LPARAM>(&Item));
     }
+}
+
+int TListItem::GetSubItemImage(int AIndex) const {
+    return static_cast<const TListSubItems*>(FSubItems.get())->GetImage(AIndex);
+}
+
+void TListItem::SetSubItemImage(int AIndex, int AValue) {
+    static_cast<TListSubItems*>(FSubItems.get())->SetImage(AIndex, AValue);
 }
 
 win::UINT TListItem::GetState(win::UINT AMask) const {
@@ -316,7 +347,7 @@ void TListItems::CreateItem(TListItem* AItem, int AIndex) {
     Item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     Item.iItem = AIndex;
     Item.pszText = AItem->FCaption.data();
-    Item.iImage = AItem->FImageIndex;
+    Item.iImage = WindowImage(AItem->FImageIndex);
     Item.lParam = reinterpret_cast<win::LPARAM>(AItem);
     Item.state = AItem->FState;
     Item.stateMask = LVIS_STATEIMAGEMASK | LVIS_CUT | LVIS_DROPHILITED;
@@ -529,9 +560,11 @@ void TCustomListView::CreateParams(TCreateParams& AParams) {
 void TCustomListView::ApplyExStyle() {
     if (!HandleAllocated())
         return;
+    // Sub-item images always show: a sub-item without one (-1) looks as before.
     const win::DWORD Ex = (FCheckboxes ? LVS_EX_CHECKBOXES : 0) | (FRowSelect ? LVS_EX_FULLROWSELECT : 0) |
-                          (FGridLines ? LVS_EX_GRIDLINES : 0);
-    win::SendMessage(Wnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
+                          (FGridLines ? LVS_EX_GRIDLINES : 0) | LVS_EX_SUBITEMIMAGES;
+    win::SendMessage(Wnd(), LVM_SETEXTENDEDLISTVIEWSTYLE,
+                     LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES,
                      win::LPARAM(Ex));
 }
 

@@ -11,12 +11,14 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
+#include "platform/vcl/ViewSupport.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ struct TBand {
     UINT Id = 0;
     LPARAM Data = 0;
     int HeaderSize = -1; // -1: from the gripper, image and text
+    int Ideal = 0;       // the child's ideal width; 0: none
+    RECT Chevron{};      // from the last layout; empty while not shown
     // From the last layout, along / across the bar: the rectangle in client coordinates is built
     // from these by orientation.
     RECT Rect{};
@@ -54,6 +58,7 @@ struct TRebar {
     int Thickness = 0; // the rows' total at the last notice
     int Dragged = -1;   // the band whose gripper is held
     int GrabOffset = 0;
+    int ChevronPushed = -1; // the band whose chevron is being pushed
 };
 
 detail::TWindowStates<TRebar>& Rebars() {
@@ -73,21 +78,6 @@ bool Visible(const TBand& B) {
     return !(B.Style & RBBS_HIDDEN);
 }
 
-int TextWidth(HWND Wnd, const TRebar& R, const std::string& AText) {
-    if (AText.empty())
-        return 0;
-    const HDC DC = GetDC(Wnd);
-    if (!DC)
-        return 0;
-    const HGDIOBJ Old =
-        gdi::SelectObject(DC, R.Font ? gdi::HGDIOBJ(R.Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    SIZE Size{0, 0};
-    gdi::GetTextExtentPoint32(DC, AText.c_str(), int(AText.size()), &Size);
-    gdi::SelectObject(DC, Old);
-    ReleaseDC(Wnd, DC);
-    return Size.cx;
-}
-
 int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
     if (B.HeaderSize >= 0)
         return B.HeaderSize;
@@ -98,7 +88,7 @@ int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
         Header += IsVertical(Wnd) ? ImageH + RebarImageGapVert : ImageW + RebarImageGap;
     }
     if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE))
-        Header += TextWidth(Wnd, R, B.Text) + RebarTextGap;
+        Header += detail::TextWidthOn(Wnd, R.Font, B.Text) + RebarTextGap;
     return Header;
 }
 
@@ -166,6 +156,16 @@ void Layout(HWND Wnd, TRebar& R) {
     }
     const bool Borders = (GetWindowLong(Wnd, GWL_STYLE) & RBS_BANDBORDERS) != 0;
     for (TBand& B : R.Bands) {
+        B.Chevron = RECT{};
+        if (!Visible(B))
+            continue;
+        const int BandTo = (Vert ? B.Rect.bottom : B.Rect.right) - (Borders ? 2 : 0);
+        const int Room = BandTo - (Vert ? B.Rect.top : B.Rect.left) - B.Header;
+        if ((B.Style & RBBS_USECHEVRON) && B.Ideal > 0 && Room < B.Ideal && Room >= RebarChevronWidth)
+            B.Chevron = Oriented(Vert, BandTo - RebarChevronWidth, Vert ? B.Rect.left : B.Rect.top, BandTo,
+                                 Vert ? B.Rect.right : B.Rect.bottom);
+    }
+    for (TBand& B : R.Bands) {
         if (!B.Child || !IsWindow(B.Child))
             continue;
         if (!Visible(B)) {
@@ -174,7 +174,9 @@ void Layout(HWND Wnd, TRebar& R) {
         }
         const int Thick = ChildThickness(Wnd, B);
         const int AlongFrom = (Vert ? B.Rect.top : B.Rect.left) + B.Header;
-        const int AlongTo = (Vert ? B.Rect.bottom : B.Rect.right) - (Borders ? 2 : 0);
+        const bool Chevron = B.Chevron.right > B.Chevron.left;
+        const int AlongTo = Chevron ? (Vert ? B.Chevron.top : B.Chevron.left)
+                                    : (Vert ? B.Rect.bottom : B.Rect.right) - (Borders ? 2 : 0);
         const int AcrossFrom = (Vert ? B.Rect.left : B.Rect.top) + ChildMargin;
         const RECT P = Oriented(Vert, AlongFrom, AcrossFrom, std::max(AlongFrom, AlongTo), AcrossFrom + Thick);
         SetWindowPos(B.Child, nullptr, P.left, P.top, P.right - P.left, P.bottom - P.top,
@@ -231,6 +233,8 @@ void ApplyInfo(TBand& B, const REBARBANDINFO& I) {
         B.Data = I.lParam;
     if (I.fMask & RBBIM_HEADERSIZE)
         B.HeaderSize = int(I.cxHeader);
+    if (I.fMask & RBBIM_IDEALSIZE)
+        B.Ideal = int(I.cxIdeal);
 }
 
 void ReadInfo(const TBand& B, REBARBANDINFO& I) {
@@ -263,6 +267,8 @@ void ReadInfo(const TBand& B, REBARBANDINFO& I) {
         I.lParam = B.Data;
     if (I.fMask & RBBIM_HEADERSIZE)
         I.cxHeader = UINT(B.Header);
+    if (I.fMask & RBBIM_IDEALSIZE)
+        I.cxIdeal = UINT(B.Ideal);
 }
 
 // --- gripper drag -------------------------------------------------------------------------------
@@ -327,7 +333,57 @@ void Drag(HWND Wnd, TRebar& R, POINT P) {
     Layout(Wnd, R);
 }
 
+// --- chevrons ----------------------------------------------------------------------------------
+
+bool Inside(const RECT& R, POINT P) {
+    return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom;
+}
+
+int ChevronAt(const TRebar& R, POINT P) {
+    for (size_t I = 0; I < R.Bands.size(); ++I)
+        if (Visible(R.Bands[I]) && Inside(R.Bands[I].Chevron, P))
+            return int(I);
+    return -1;
+}
+
+// Shows band AIndex's chevron pushed while its parent hears of it (a menu usually runs modally
+// inside); the bar may be gone afterwards.
+void PushChevron(HWND Wnd, TRebar& R, int AIndex, LPARAM AParam) {
+    const TBand& B = R.Bands[size_t(AIndex)];
+    NMREBARCHEVRON N;
+    N.uBand = UINT(AIndex);
+    N.wID = B.Id;
+    N.lParam = B.Data;
+    N.rc = B.Chevron;
+    N.lParamNM = AParam;
+    R.ChevronPushed = AIndex;
+    InvalidateRect(Wnd, &B.Chevron, FALSE);
+    UpdateWindow(Wnd);
+    NotifyParent(Wnd, N.hdr, RBN_CHEVRONPUSHED);
+    if (TRebar* Now = StateOf(Wnd); Now && IsWindow(Wnd)) {
+        Now->ChevronPushed = -1;
+        InvalidateRect(Wnd, nullptr, FALSE);
+    }
+}
+
 // --- painting -----------------------------------------------------------------------------------
+
+// Two small arrows pointing along the bar: more of the band lies beyond.
+void DrawChevron(HDC DC, const RECT& ARect, bool AVertical, bool APushed) {
+    RECT Face = ARect;
+    if (APushed)
+        gdi::DrawEdge(DC, &Face, gdi::BDR_SUNKENOUTER, gdi::BF_RECT);
+    const HBRUSH Ink = gdi::GetSysColorBrush(COLOR_BTNTEXT);
+    const int CX = (ARect.left + ARect.right) / 2 + (APushed ? 1 : 0);
+    const int CY = (ARect.top + ARect.bottom) / 2 + (APushed ? 1 : 0);
+    for (int Arrow = 0; Arrow < 2; ++Arrow)
+        for (int I = -2; I <= 2; ++I) {
+            const int Along = Arrow * 4 - 3 + (2 - std::abs(I));
+            const RECT Dot = AVertical ? RECT{CX + I, CY + Along, CX + I + 1, CY + Along + 1}
+                                       : RECT{CX + Along, CY + I, CX + Along + 1, CY + I + 1};
+            gdi::FillRect(DC, &Dot, Ink);
+        }
+}
 
 void PaintBand(HWND Wnd, HDC DC, const TRebar& R, const TBand& B, bool ABorders) {
     const bool Vert = IsVertical(Wnd);
@@ -352,6 +408,8 @@ void PaintBand(HWND Wnd, HDC DC, const TRebar& R, const TBand& B, bool ABorders)
         gdi::DrawText(DC, B.Text.c_str(), int(B.Text.size()), &Text,
                       gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | (Vert ? gdi::DT_CENTER : gdi::DT_LEFT));
     }
+    if (B.Chevron.right > B.Chevron.left)
+        DrawChevron(DC, B.Chevron, Vert, R.ChevronPushed == int(&B - R.Bands.data()));
     if (ABorders) {
         RECT Edge = Rc;
         gdi::DrawEdge(DC, &Edge, gdi::EDGE_ETCHED, Vert ? gdi::BF_BOTTOM : gdi::BF_RIGHT);
@@ -411,6 +469,10 @@ LRESULT Handle(HWND Wnd, TRebar& R, UINT AMsg, WPARAM W, LPARAM L) {
         return reinterpret_cast<LRESULT>(R.Font);
     case WM_LBUTTONDOWN: {
         const POINT P{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
+        if (const int Chevron = ChevronAt(R, P); Chevron >= 0) {
+            PushChevron(Wnd, R, Chevron, 0);
+            return 0;
+        }
         const int I = GripperAt(Wnd, R, P);
         if (I < 0)
             return 0;
@@ -506,6 +568,11 @@ LRESULT Handle(HWND Wnd, TRebar& R, UINT AMsg, WPARAM W, LPARAM L) {
         R.Bands[W].Style = L ? R.Bands[W].Style & ~RBBS_HIDDEN : R.Bands[W].Style | RBBS_HIDDEN;
         Relayout(Wnd);
         return TRUE;
+    case RB_PUSHCHEVRON:
+        if (!ValidIndex(R, W) || !Visible(R.Bands[W]) || R.Bands[W].Chevron.right <= R.Bands[W].Chevron.left)
+            return 0;
+        PushChevron(Wnd, R, int(W), L);
+        return 0;
     case RB_SETBARINFO: {
         const auto* Info = reinterpret_cast<const REBARINFO*>(L);
         if (!Info)

@@ -8,6 +8,10 @@
 // band reaches the bar's end. Each band is cx wide (at least its header plus cxMinChild). A press
 // on a band's gripper, other than the first of its row, drags the boundary with its left
 // neighbour; neither band gets narrower than its header plus its minimum child width.
+// A band with RBBS_USECHEVRON whose child gets less room than the band's ideal width (cxIdeal)
+// shows a chevron button at its end (bottom with CCS_VERT), RebarChevronWidth along the bar, and
+// its child ends before it; a press on it, or RB_PUSHCHEVRON, sends RBN_CHEVRONPUSHED
+// (NMREBARCHEVRON: the band, its id and lParam, the chevron's rectangle) while it shows pressed.
 // RBN_HEIGHTCHANGE follows every change of the bar's height (its width with CCS_VERT); the bar
 // sizes itself to its rows unless CCS_NORESIZE. Texts are UTF-8.
 #pragma once
@@ -77,6 +81,7 @@ constexpr win::UINT RB_GETBANDINFOW = win::WM_USER + 28;
 constexpr win::UINT RB_GETBANDINFOA = win::WM_USER + 29;
 constexpr win::UINT RB_GETBANDBORDERS = win::WM_USER + 34;
 constexpr win::UINT RB_SHOWBAND = win::WM_USER + 35;
+constexpr win::UINT RB_PUSHCHEVRON = win::WM_USER + 43;
 constexpr win::UINT RB_INSERTBAND = RB_INSERTBANDW;
 constexpr win::UINT RB_SETBANDINFO = RB_SETBANDINFOW;
 constexpr win::UINT RB_GETBANDINFO = RB_GETBANDINFOW;
@@ -110,6 +115,18 @@ struct REBARBANDINFO {
     win::UINT cxHeader = 0;
 };
 using REBARBANDINFOW = REBARBANDINFO;
+
+struct NMREBARCHEVRON {
+    win::NMHDR hdr;
+    win::UINT uBand = 0;
+    win::UINT wID = 0;
+    win::LPARAM lParam = 0;   // the band's
+    win::RECT rc{};           // the chevron, in the bar's client coordinates
+    win::LPARAM lParamNM = 0; // RB_PUSHCHEVRON's lParam; 0 for a press
+};
+
+// The chevron button's length along the bar.
+constexpr int RebarChevronWidth = 14;
 
 // The header's parts.
 constexpr int RebarGripperZone = 10;

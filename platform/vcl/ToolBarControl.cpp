@@ -11,6 +11,7 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/ControlWindows.h"
 #include "platform/vcl/Styles.h"
+#include "platform/vcl/ViewSupport.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -71,25 +72,57 @@ bool HasArrowPart(const TToolBar& T, const TButton& B) {
     return ((B.Style & BTNS_DROPDOWN) && (T.ExStyle & TBSTYLE_EX_DRAWDDARROWS)) || (B.Style & BTNS_WHOLEDROPDOWN);
 }
 
-int WidthOf(const TToolBar& T, const TButton& B) {
+// The image list's image size, 0 x 0 without a list.
+SIZE ImageSize(const TToolBar& T) {
+    int W = 0, H = 0;
+    if (T.Images)
+        gdi::ImageList_GetIconSize(T.Images, &W, &H);
+    return SIZE{W, H};
+}
+
+bool IsListText(HWND Wnd, const TButton& B) {
+    return (StyleOf(Wnd) & TBSTYLE_LIST) && !(B.Style & BTNS_SEP) && !B.Text.empty();
+}
+
+// A list-style button's width for its image and text side by side.
+int ListWidth(HWND Wnd, const TToolBar& T, const TButton& B) {
+    const int Image = ImageSize(T).cx;
+    return ToolBarListMargin + (Image ? Image + ToolBarListGap : 0) +
+           detail::TextWidthOn(Wnd, T.Font, B.Text) + ToolBarListMargin;
+}
+
+int WidthOf(const TToolBar& T, const TButton& B, int AFaceWidth) {
     if (B.Style & BTNS_SEP)
         return B.Image > 0 ? B.Image : 8;
-    return T.ButtonWidth + (HasArrowPart(T, B) ? ToolBarDropDownWidth : 0);
+    return AFaceWidth + (HasArrowPart(T, B) ? ToolBarDropDownWidth : 0);
 }
 
 void Layout(HWND Wnd, TToolBar& T) {
     RECT C;
     GetClientRect(Wnd, &C);
     const bool Wrapable = (StyleOf(Wnd) & TBSTYLE_WRAPABLE) != 0;
+    // List style: text buttons share the widest one's width unless they size themselves.
+    std::vector<int> Faces(T.Buttons.size(), T.ButtonWidth);
+    int Shared = T.ButtonWidth;
+    for (size_t I = 0; I < T.Buttons.size(); ++I)
+        if (IsListText(Wnd, T.Buttons[I])) {
+            Faces[I] = std::max(T.ButtonWidth, ListWidth(Wnd, T, T.Buttons[I]));
+            if (!(T.Buttons[I].Style & BTNS_AUTOSIZE))
+                Shared = std::max(Shared, Faces[I]);
+        }
+    for (size_t I = 0; I < T.Buttons.size(); ++I)
+        if (IsListText(Wnd, T.Buttons[I]) && !(T.Buttons[I].Style & BTNS_AUTOSIZE))
+            Faces[I] = Shared;
     int X = T.Indent, Y = 0;
     T.Rows = 1;
     bool RowHasButton = false;
-    for (TButton& B : T.Buttons) {
+    for (size_t I = 0; I < T.Buttons.size(); ++I) {
+        TButton& B = T.Buttons[I];
         if (B.State & TBSTATE_HIDDEN) {
             B.Rect = RECT{};
             continue;
         }
-        const int W = WidthOf(T, B);
+        const int W = WidthOf(T, B, Faces[I]);
         if (Wrapable && RowHasButton && X + W > C.right) {
             X = T.Indent;
             Y += T.ButtonHeight;
@@ -234,7 +267,56 @@ void DrawFace(HDC DC, RECT R, bool AFlat, bool AHot, bool APressed, bool AChecke
     }
 }
 
-void PaintButton(HWND Wnd, HDC DC, const TToolBar& T, int AIndex) {
+UINT ItemState(const TToolBar& T, int AIndex) {
+    const TButton& B = T.Buttons[size_t(AIndex)];
+    UINT State = 0;
+    if (!(B.State & TBSTATE_ENABLED))
+        State |= CDIS_DISABLED;
+    if ((B.State & TBSTATE_PRESSED) || (T.Pressed == AIndex && T.PressInside))
+        State |= CDIS_SELECTED;
+    if (B.State & TBSTATE_CHECKED)
+        State |= CDIS_CHECKED;
+    if (B.State & TBSTATE_INDETERMINATE)
+        State |= CDIS_INDETERMINATE;
+    if (B.State & TBSTATE_MARKED)
+        State |= CDIS_MARKED;
+    if (T.Hot == AIndex && (B.State & TBSTATE_ENABLED))
+        State |= CDIS_HOT;
+    return State;
+}
+
+// The button's face without its arrow part, and where its image and text go.
+struct TButtonParts {
+    RECT Main{};
+    RECT Image{};
+    RECT Text{};
+};
+
+TButtonParts PartsOf(HWND Wnd, const TToolBar& T, const TButton& B) {
+    TButtonParts P;
+    P.Main = B.Rect;
+    if (HasArrowPart(T, B))
+        P.Main.right -= ToolBarDropDownWidth;
+    const RECT& M = P.Main;
+    int ImageW = 0, ImageH = 0;
+    if (T.Images && B.Image >= 0 && B.Image < gdi::ImageList_GetImageCount(T.Images))
+        gdi::ImageList_GetIconSize(T.Images, &ImageW, &ImageH);
+    if (IsListText(Wnd, B)) {
+        const int Y = (M.top + M.bottom - ImageH) / 2;
+        P.Image = RECT{M.left + ToolBarListMargin, Y, M.left + ToolBarListMargin + ImageW, Y + ImageH};
+        const int TextLeft = ImageW ? P.Image.right + ToolBarListGap : M.left + ToolBarListMargin;
+        P.Text = RECT{TextLeft, M.top, M.right, M.bottom};
+        return P;
+    }
+    const int X = (M.left + M.right - ImageW) / 2;
+    const int Y = B.Text.empty() ? (M.top + M.bottom - ImageH) / 2 : M.top + 3;
+    P.Image = RECT{X, Y, X + ImageW, Y + ImageH};
+    if (!B.Text.empty())
+        P.Text = RECT{M.left, ImageH ? M.top + 3 + ImageH : M.top, M.right, M.bottom};
+    return P;
+}
+
+void PaintButton(HWND Wnd, HDC DC, const TToolBar& T, int AIndex, LRESULT AFlags, COLORREF ATextColor) {
     const TButton& B = T.Buttons[size_t(AIndex)];
     const bool Flat = (StyleOf(Wnd) & TBSTYLE_FLAT) != 0;
     const RECT& R = B.Rect;
@@ -250,56 +332,108 @@ void PaintButton(HWND Wnd, HDC DC, const TToolBar& T, int AIndex) {
     const bool Pressed = (B.State & TBSTATE_PRESSED) || (T.Pressed == AIndex && T.PressInside);
     const bool Checked = (B.State & TBSTATE_CHECKED) != 0;
     const bool Hot = T.Hot == AIndex && Enabled;
-    RECT Main = R;
-    if (HasArrowPart(T, B) && !(B.Style & BTNS_WHOLEDROPDOWN)) {
-        Main.right -= ToolBarDropDownWidth;
-        const RECT Arrow{Main.right, R.top, R.right, R.bottom};
+    const bool Edges = !(AFlags & TBCDRF_NOEDGES);
+    const TButtonParts Parts = PartsOf(Wnd, T, B);
+    const RECT Arrow{Parts.Main.right, R.top, R.right, R.bottom};
+    if (Edges && HasArrowPart(T, B) && !(B.Style & BTNS_WHOLEDROPDOWN))
         DrawFace(DC, Arrow, Flat, Hot, false, false);
+    // A whole drop-down's face spans its arrow part: the glyph goes on top of it.
+    if (Edges)
+        DrawFace(DC, (B.Style & BTNS_WHOLEDROPDOWN) ? R : Parts.Main, Flat, Hot, Enabled && Pressed, Checked);
+    if (HasArrowPart(T, B))
         DrawArrowGlyph(DC, Arrow, Enabled);
-    }
-    DrawFace(DC, Main, Flat, Hot, Enabled && Pressed, Checked);
-    if (B.Style & BTNS_WHOLEDROPDOWN) {
-        const RECT Arrow{R.right - ToolBarDropDownWidth, R.top, R.right, R.bottom};
-        DrawArrowGlyph(DC, Arrow, Enabled);
-        Main.right -= ToolBarDropDownWidth;
-    }
-    const int Shift = Pressed && Enabled ? 1 : 0;
-    int ImageW = 0, ImageH = 0;
+    const int Shift = Pressed && Enabled && !(AFlags & TBCDRF_NOOFFSET) ? 1 : 0;
     gdi::HIMAGELIST List = !Enabled && T.DisabledImages ? T.DisabledImages : Hot && T.HotImages ? T.HotImages : T.Images;
-    if (List && B.Image >= 0 && B.Image < gdi::ImageList_GetImageCount(List)) {
-        gdi::ImageList_GetIconSize(List, &ImageW, &ImageH);
-        const int X = (Main.left + Main.right - ImageW) / 2 + Shift;
-        const int Y = B.Text.empty() ? (Main.top + Main.bottom - ImageH) / 2 + Shift : Main.top + 3 + Shift;
-        gdi::ImageList_DrawEx(List, B.Image, DC, X, Y, 0, 0, gdi::CLR_NONE, gdi::CLR_DEFAULT,
+    if (List && B.Image >= 0 && B.Image < gdi::ImageList_GetImageCount(List) &&
+        Parts.Image.right > Parts.Image.left)
+        gdi::ImageList_DrawEx(List, B.Image, DC, Parts.Image.left + Shift, Parts.Image.top + Shift, 0, 0,
+                              gdi::CLR_NONE, gdi::CLR_DEFAULT,
                               gdi::ILD_TRANSPARENT | (Enabled || T.DisabledImages ? 0 : gdi::ILD_BLEND50));
-    }
     if (!B.Text.empty()) {
-        RECT TextRect{Main.left + Shift, ImageH ? Main.top + 3 + ImageH + Shift : Main.top + Shift, Main.right + Shift,
-                      Main.bottom + Shift};
-        gdi::SetTextColor(DC, GetSysColor(Enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        RECT TextRect{Parts.Text.left + Shift, Parts.Text.top + Shift, Parts.Text.right + Shift,
+                      Parts.Text.bottom + Shift};
+        const bool Beside = IsListText(Wnd, B);
+        const bool Below = !Beside && Parts.Image.bottom > Parts.Image.top;
+        gdi::SetTextColor(DC, ATextColor);
         gdi::DrawText(DC, B.Text.c_str(), int(B.Text.size()), &TextRect,
-                      gdi::DT_CENTER | gdi::DT_SINGLELINE | (ImageH ? gdi::DT_TOP : gdi::DT_VCENTER));
+                      gdi::DT_SINGLELINE |
+                          (Beside ? gdi::DT_LEFT | gdi::DT_VCENTER
+                                  : gdi::DT_CENTER | (Below ? gdi::DT_TOP : gdi::DT_VCENTER)));
     }
+}
+
+// Sends one custom-draw stage; the bar may be gone afterwards.
+LRESULT CustomDraw(HWND Wnd, HDC DC, DWORD AStage, const RECT& ARect, NMTBCUSTOMDRAW& ADraw) {
+    ADraw.nmcd.dwDrawStage = AStage;
+    ADraw.nmcd.hdc = DC;
+    ADraw.nmcd.rc = ARect;
+    return NotifyParent(Wnd, ADraw.nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+// Draws the buttons the clip touches, each between its custom-draw stages when the parent asked
+// for them. Returns false when a notice destroyed the bar.
+bool PaintButtons(HWND Wnd, HDC DC, LRESULT AAnswer) {
+    const TToolBar* T = StateOf(Wnd);
+    for (size_t I = 0; T && I < T->Buttons.size(); ++I) {
+        const TButton& B = T->Buttons[I];
+        if ((B.State & TBSTATE_HIDDEN) || !gdi::RectVisible(DC, &B.Rect))
+            continue;
+        // Separators are the bar's own: no item stages.
+        if (B.Style & BTNS_SEP) {
+            PaintButton(Wnd, DC, *T, int(I), CDRF_DODEFAULT, 0);
+            continue;
+        }
+        NMTBCUSTOMDRAW Draw;
+        Draw.clrText = GetSysColor((B.State & TBSTATE_ENABLED) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+        Draw.rcText = PartsOf(Wnd, *T, B).Text;
+        Draw.nmcd.dwItemSpec = UINT_PTR(B.Command);
+        Draw.nmcd.uItemState = ItemState(*T, int(I));
+        Draw.nmcd.lItemlParam = LPARAM(B.Data);
+        const RECT Rect = B.Rect;
+        LRESULT Answer = CDRF_DODEFAULT;
+        if (AAnswer & CDRF_NOTIFYITEMDRAW) {
+            Answer = CustomDraw(Wnd, DC, CDDS_ITEMPREPAINT, Rect, Draw);
+            T = StateOf(Wnd);
+            // The notice may have deleted buttons too.
+            if (!T || !IsWindow(Wnd))
+                return false;
+            if (I >= T->Buttons.size())
+                break;
+        }
+        if (!(Answer & CDRF_SKIPDEFAULT))
+            PaintButton(Wnd, DC, *T, int(I), Answer, Draw.clrText);
+        if (Answer & CDRF_NOTIFYPOSTPAINT) {
+            CustomDraw(Wnd, DC, CDDS_ITEMPOSTPAINT, Rect, Draw);
+            T = StateOf(Wnd);
+            if (!T || !IsWindow(Wnd))
+                return false;
+        }
+    }
+    return true;
 }
 
 void Paint(HWND Wnd, HDC ADC) {
     PAINTSTRUCT PS;
     const HDC DC = ADC ? ADC : BeginPaint(Wnd, &PS);
-    TToolBar* T = StateOf(Wnd);
     RECT C;
     GetClientRect(Wnd, &C);
-    TCustomStyleServices* Style = StyleServices();
-    const TRect Client(C.left, C.top, C.right, C.bottom);
-    if (!(Style && Style->Enabled() && Style->DrawElement(DC, ttbToolBarRoot, Client)))
-        gdi::FillRect(DC, &C, gdi::GetSysColorBrush(COLOR_BTNFACE));
-    if (T) {
+    NMTBCUSTOMDRAW Draw;
+    const LRESULT Answer = CustomDraw(Wnd, DC, CDDS_PREPAINT, C, Draw);
+    if (IsWindow(Wnd) && StateOf(Wnd) && !(Answer & CDRF_SKIPDEFAULT)) {
+        TCustomStyleServices* Style = StyleServices();
+        const TRect Client(C.left, C.top, C.right, C.bottom);
+        if (!(Style && Style->Enabled() && Style->DrawElement(DC, ttbToolBarRoot, Client)))
+            gdi::FillRect(DC, &C, gdi::GetSysColorBrush(COLOR_BTNFACE));
+        const TToolBar* T = StateOf(Wnd);
         const int Saved = gdi::SaveDC(DC);
         gdi::SelectObject(DC, T->Font ? gdi::HGDIOBJ(T->Font) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
-        for (size_t I = 0; I < T->Buttons.size(); ++I)
-            if (!(T->Buttons[I].State & TBSTATE_HIDDEN))
-                PaintButton(Wnd, DC, *T, int(I));
+        const bool Alive = PaintButtons(Wnd, DC, Answer);
         gdi::RestoreDC(DC, Saved);
+        if (Alive && (Answer & CDRF_NOTIFYPOSTPAINT)) {
+            NMTBCUSTOMDRAW Post;
+            CustomDraw(Wnd, DC, CDDS_POSTPAINT, C, Post);
+        }
     }
     if (!ADC)
         EndPaint(Wnd, &PS);
@@ -414,6 +548,8 @@ LRESULT Handle(HWND Wnd, TToolBar& T, UINT AMsg, WPARAM W, LPARAM L) {
         return 0;
     case WM_SETFONT:
         T.Font = reinterpret_cast<HFONT>(W);
+        // List-style widths follow the text.
+        Layout(Wnd, T);
         if (L)
             Invalidate(Wnd);
         return 0;
@@ -558,7 +694,7 @@ LRESULT Handle(HWND Wnd, TToolBar& T, UINT AMsg, WPARAM W, LPARAM L) {
                                                              : T.DisabledImages;
         const gdi::HIMAGELIST Old = Slot;
         Slot = reinterpret_cast<gdi::HIMAGELIST>(L);
-        Invalidate(Wnd);
+        Changed(Wnd, T);
         return reinterpret_cast<LRESULT>(Old);
     }
     case TB_GETIMAGELIST:

@@ -8,6 +8,16 @@
 // TBSTATE_WRAP ends its row, as does, with TBSTYLE_WRAPABLE, a button that would cross the client's
 // right edge. Hidden buttons take no room.
 //
+// TBSTYLE_LIST puts the text right of the image: a button with text is then 5 + image + 3 + text +
+// 5 wide, at least ButtonWidth; without BTNS_AUTOSIZE every such button takes the widest one's
+// width, with it each keeps its own.
+//
+// Custom draw: every paint asks the parent (NM_CUSTOMDRAW, NMTBCUSTOMDRAW) at CDDS_PREPAINT; with
+// CDRF_NOTIFYITEMDRAW each button but separators in the paint's clip gets CDDS_ITEMPREPAINT
+// (dwItemSpec = the command id, rc = its rectangle), whose answer may skip its drawing, drop its
+// edges (TBCDRF_NOEDGES) or the pressed shift (TBCDRF_NOOFFSET), change clrText, and ask for
+// CDDS_ITEMPOSTPAINT; CDRF_NOTIFYPOSTPAINT asks for CDDS_POSTPAINT after all buttons.
+//
 // Mouse: a press on an enabled button shows it pressed while the pointer stays on it; the release
 // there checks a check button (a check group keeps one checked) and sends WM_COMMAND(id) to the
 // parent. A press on a drop-down's arrow part, or anywhere on a whole drop-down, sends TBN_DROPDOWN
@@ -165,6 +175,19 @@ struct NMTOOLBAR {
     win::RECT rcButton{};
 };
 
+// Custom draw: what an item stage's answer may add.
+constexpr win::LRESULT TBCDRF_NOEDGES = 0x00010000;
+constexpr win::LRESULT TBCDRF_HILITEHOTTRACK = 0x00020000;
+constexpr win::LRESULT TBCDRF_NOOFFSET = 0x00040000;
+constexpr win::LRESULT TBCDRF_NOMARK = 0x00080000;
+constexpr win::LRESULT TBCDRF_NOETCHEDEFFECT = 0x00100000;
+
+struct NMTBCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    win::COLORREF clrText = 0; // the button's text colour; a pre-paint answer may change it
+    win::RECT rcText{};        // where the text goes
+};
+
 // TBN_DROPDOWN's answers.
 constexpr win::LRESULT TBDDRET_DEFAULT = 0;
 constexpr win::LRESULT TBDDRET_NODEFAULT = 1;
@@ -172,6 +195,9 @@ constexpr win::LRESULT TBDDRET_TREATPRESSED = 2;
 
 // The arrow part's width.
 constexpr int ToolBarDropDownWidth = 15;
+// List style: the image's and the text's margins from the button's sides, the gap between them.
+constexpr int ToolBarListMargin = 5;
+constexpr int ToolBarListGap = 3;
 
 constexpr const char* ToolBarClassName = "ToolbarWindow32";
 

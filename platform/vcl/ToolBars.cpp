@@ -173,10 +173,18 @@ RTL_DESCRIBE(TToolBar, B) {
         .Publish("Enabled")
         .Publish("Font")
         .Publish("ParentFont")
-        .Publish("Visible");
+        .Publish("ShowHint")
+        .Publish("Visible")
+        .Published("OnCustomDraw", &TToolBar::OnCustomDraw, &TToolBar::OnCustomDraw)
+        .Published("OnCustomDrawButton", &TToolBar::OnCustomDrawButton, &TToolBar::OnCustomDrawButton)
+        .Published("OnAdvancedCustomDraw", &TToolBar::OnAdvancedCustomDraw, &TToolBar::OnAdvancedCustomDraw)
+        .Published("OnAdvancedCustomDrawButton", &TToolBar::OnAdvancedCustomDrawButton,
+                   &TToolBar::OnAdvancedCustomDrawButton);
 }
 
-TToolBar::TToolBar(rtl::TComponent* AOwner) : TToolWindow(AOwner) {
+TToolBar::TToolBar(rtl::TComponent* AOwner)
+    : TToolWindow(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    FCanvas->SetControl(this);
     FControlStyle.Include(csAcceptsControls);
     FControlStyle.Include(csOpaque);
     FControlStyle.Exclude(csSetCaption);
@@ -412,6 +420,95 @@ void TToolBar::WndProc(TMessage& Message) {
     inherited::WndProc(Message);
 }
 
+TCanvas* TToolBar::GetCanvas() const {
+    return FCanvas.get();
+}
+
+bool TToolBar::IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) const {
+    if (ATarget == dtControl)
+        return AStage == cdPrePaint ? (OnCustomDraw.Assigned() || OnAdvancedCustomDraw.Assigned())
+                                    : OnAdvancedCustomDraw.Assigned();
+    return AStage == cdPrePaint ? (OnCustomDrawButton.Assigned() || OnAdvancedCustomDrawButton.Assigned())
+                                : OnAdvancedCustomDrawButton.Assigned();
+}
+
+bool TToolBar::CustomDraw(const TRect& ARect, TCustomDrawStage AStage) {
+    bool DefaultDraw = true;
+    if (AStage == cdPrePaint && OnCustomDraw)
+        OnCustomDraw(this, ARect, DefaultDraw);
+    if (OnAdvancedCustomDraw)
+        OnAdvancedCustomDraw(this, ARect, AStage, DefaultDraw);
+    return DefaultDraw;
+}
+
+bool TToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, TCustomDrawStage AStage,
+                                TTBCustomDrawFlags& AFlags) {
+    bool DefaultDraw = true;
+    if (AStage == cdPrePaint && OnCustomDrawButton)
+        OnCustomDrawButton(this, AButton, AState, DefaultDraw);
+    if (OnAdvancedCustomDrawButton)
+        OnAdvancedCustomDrawButton(this, AButton, AState, AStage, AFlags, DefaultDraw);
+    return DefaultDraw;
+}
+
+namespace {
+
+// The window's TBCDRF_* bits for each flag, in the flags' order.
+constexpr win::LRESULT CustomDrawFlagBits[] = {TBCDRF_NOEDGES, TBCDRF_HILITEHOTTRACK, TBCDRF_NOOFFSET,
+                                               TBCDRF_NOMARK, TBCDRF_NOETCHEDEFFECT};
+
+} // namespace
+
+win::LRESULT TToolBar::CustomDrawNotice(NMTBCUSTOMDRAW& ADraw) {
+    const NMCUSTOMDRAW& Cd = ADraw.nmcd;
+    const TCustomDrawStage Stage = (Cd.dwDrawStage & 0xFFFF) == CDDS_POSTPAINT ? cdPostPaint : cdPrePaint;
+    const TRect R(Cd.rc.left, Cd.rc.top, Cd.rc.right, Cd.rc.bottom);
+    const TCustomDrawTarget Target = (Cd.dwDrawStage & CDDS_ITEM) ? dtItem : dtControl;
+    // Every paint asks: a bar without handlers answers before touching its canvas.
+    if (!IsCustomDrawn(dtItem, cdPrePaint) && (Target == dtItem || !IsCustomDrawn(dtControl, cdPrePaint)))
+        return CDRF_DODEFAULT;
+    const detail::TCanvasOnDC On(FCanvas.get(), Cd.hdc);
+    FCanvas->GetFont()->Assign(GetFont());
+    FCanvas->GetBrush()->SetColor(GetColor());
+    if (Target == dtControl) {
+        if (Stage == cdPostPaint) {
+            if (IsCustomDrawn(dtControl, cdPostPaint))
+                CustomDraw(R, cdPostPaint);
+            return CDRF_DODEFAULT;
+        }
+        if (IsCustomDrawn(dtControl, cdPrePaint) && !CustomDraw(R, cdPrePaint))
+            return CDRF_SKIPDEFAULT;
+        win::LRESULT Result = CDRF_DODEFAULT;
+        if (IsCustomDrawn(dtItem, cdPrePaint))
+            Result |= CDRF_NOTIFYITEMDRAW;
+        if (IsCustomDrawn(dtControl, cdPostPaint))
+            Result |= CDRF_NOTIFYPOSTPAINT;
+        return Result;
+    }
+    // Ids equal indexes on this bar.
+    const int Index = int(Cd.dwItemSpec);
+    if (Index < 0 || Index >= int(FButtons.size()) || !IsCustomDrawn(dtItem, Stage))
+        return CDRF_DODEFAULT;
+    TToolButton* Button = FButtons[size_t(Index)];
+    FCanvas->GetFont()->SetColor(TColor(ADraw.clrText));
+    const TColor TextBefore = FCanvas->GetFont()->GetColor();
+    TTBCustomDrawFlags Flags;
+    const bool DefaultDraw =
+        CustomDrawButton(Button, TCustomDrawState::FromMask(Cd.uItemState), Stage, Flags);
+    if (Stage == cdPostPaint)
+        return CDRF_DODEFAULT;
+    if (FCanvas->GetFont()->GetColor() != TextBefore)
+        ADraw.clrText = win::COLORREF(ColorToRGB(FCanvas->GetFont()->GetColor()));
+    // The advanced handler hears the post-paint stage whether the button was drawn by default or not.
+    win::LRESULT Result = IsCustomDrawn(dtItem, cdPostPaint) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    if (!DefaultDraw)
+        Result |= CDRF_SKIPDEFAULT;
+    for (int F = tbNoEdges; F <= tbNoEtchedEffect; ++F)
+        if (Flags.Contains(TTBCustomDrawFlag(F)))
+            Result |= CustomDrawFlagBits[F];
+    return Result;
+}
+
 bool TToolBar::CheckMenuDropdown(TToolButton* AButton) {
     TPopupMenu* Menu = AButton ? AButton->GetDropdownMenu() : nullptr;
     if (!Menu)
@@ -446,6 +543,10 @@ void TToolBar::Dispatch(TMessage& Message) {
     }
     case win::CN_NOTIFY: {
         const auto* Header = reinterpret_cast<const win::NMHDR*>(Message.LParam);
+        if (Header->code == NM_CUSTOMDRAW) {
+            Message.Result = CustomDrawNotice(*reinterpret_cast<NMTBCUSTOMDRAW*>(Message.LParam));
+            return;
+        }
         if (Header->code != TBN_DROPDOWN) {
             inherited::Dispatch(Message);
             return;

@@ -36,6 +36,7 @@ struct TTreeItemRecord {
     HTREEITEM Next = nullptr;
     HTREEITEM Prev = nullptr;
     std::string Text;
+    bool TextCallback = false;
     int Image = 0;
     int SelectedImage = 0;
     int ExpandedImage = -1;
@@ -67,7 +68,7 @@ private:
     bool Has(DWORD AStyle) const { return (Style() & AStyle) != 0; }
     bool Valid(HTREEITEM AItem) const { return AItem && FItems.count(AItem) && AItem != &FRoot; }
     HTREEITEM Resolve(HTREEITEM AItem) { return (!AItem || AItem == TVI_ROOT) ? &FRoot : AItem; }
-    bool HasChildren(HTREEITEM AItem) const { return AItem->First || AItem->Children > 0; }
+    bool HasChildren(HTREEITEM AItem);
     bool Expanded(HTREEITEM AItem) const { return (AItem->State & TVIS_EXPANDED) != 0; }
     int StateImage(HTREEITEM AItem) const { return int((AItem->State & TVIS_STATEIMAGEMASK) >> 12); }
     double Scale() const { return ViewScale(FWnd); }
@@ -107,6 +108,13 @@ private:
     bool NotifyDeleted(HTREEITEM AItem);
     void Free(HTREEITEM AItem);
     void SortChildren(HTREEITEM AParent, bool ARecurse, PFNTVCOMPARE ACompare, LPARAM AData);
+    // An item's text, image (or selected image) and children as shown, asking the parent for
+    // callbacks.
+    std::string ItemText(HTREEITEM AItem);
+    int ItemImage(HTREEITEM AItem, bool ASelected);
+    int ItemChildren(HTREEITEM AItem);
+    // TVN_GETDISPINFOW for the fields AMask names; AAnswer holds the parent's reply.
+    void AskDisplayInfo(HTREEITEM AItem, UINT AMask, TVITEMW& AAnswer, std::string* AText);
     LRESULT GetItem(TVITEMW& AItem);
     LRESULT SetItem(const TVITEMW& AItem);
     HTREEITEM GetNext(HTREEITEM AItem, UINT ARelation);
@@ -232,6 +240,8 @@ int TTreeWindow::RowOf(HTREEITEM AItem) {
 }
 
 int TTreeWindow::TextWidth(HTREEITEM AItem) {
+    if (AItem->TextCallback)
+        return FMeasure.Width(ItemText(AItem));
     if (AItem->TextWidth < 0)
         AItem->TextWidth = FMeasure.Width(AItem->Text);
     return AItem->TextWidth;
@@ -342,7 +352,8 @@ void TTreeWindow::Link(HTREEITEM AParent, HTREEITEM AItem, HTREEITEM AAfter) {
     if (AAfter == TVI_SORT) {
         // Stable and case-insensitive: after the last sibling that does not sort after it.
         After = nullptr;
-        for (HTREEITEM S = AParent->First; S && rtl::CompareText(S->Text, AItem->Text) <= 0; S = S->Next)
+        const std::string Text = ItemText(AItem);
+        for (HTREEITEM S = AParent->First; S && rtl::CompareText(ItemText(S), Text) <= 0; S = S->Next)
             After = S;
         if (!After) {
             Link(AParent, AItem, TVI_FIRST);
@@ -380,8 +391,11 @@ HTREEITEM TTreeWindow::Insert(const TVINSERTSTRUCTW& AInsert) {
     auto Owned = std::make_unique<TTreeItemRecord>();
     HTREEITEM Item = Owned.get();
     const TVITEMEXW& Src = AInsert.itemex;
-    if (Src.mask & TVIF_TEXT)
-        Item->Text = Src.pszText ? Src.pszText : "";
+    if (Src.mask & TVIF_TEXT) {
+        Item->TextCallback = Src.pszText == LPSTR_TEXTCALLBACKW;
+        if (!Item->TextCallback)
+            Item->Text = Src.pszText ? Src.pszText : "";
+    }
     if (Src.mask & TVIF_IMAGE)
         Item->Image = Src.iImage;
     if (Src.mask & TVIF_SELECTEDIMAGE)
@@ -472,7 +486,8 @@ void TTreeWindow::SortChildren(HTREEITEM AParent, bool ARecurse, PFNTVCOMPARE AC
     for (HTREEITEM C = AParent->First; C; C = C->Next)
         Children.push_back(C);
     std::stable_sort(Children.begin(), Children.end(), [&](HTREEITEM A, HTREEITEM B) {
-        return ACompare ? ACompare(A->Param, B->Param, AData) < 0 : rtl::CompareText(A->Text, B->Text) < 0;
+        return ACompare ? ACompare(A->Param, B->Param, AData) < 0
+                        : rtl::CompareText(ItemText(A), ItemText(B)) < 0;
     });
     AParent->First = AParent->Last = nullptr;
     HTREEITEM Prev = nullptr;
@@ -499,20 +514,75 @@ void TTreeWindow::FillItem(TVITEMW& AOut, HTREEITEM AItem) const {
     AOut.lParam = AItem ? AItem->Param : 0;
 }
 
+bool TTreeWindow::HasChildren(HTREEITEM AItem) {
+    return AItem->First || AItem->Children > 0 ||
+           (AItem->Children == I_CHILDRENCALLBACK && ItemChildren(AItem) > 0);
+}
+
+std::string TTreeWindow::ItemText(HTREEITEM AItem) {
+    if (!AItem->TextCallback)
+        return AItem->Text;
+    TVITEMW Answer;
+    std::string Text;
+    AskDisplayInfo(AItem, TVIF_TEXT, Answer, &Text);
+    return Text;
+}
+
+int TTreeWindow::ItemImage(HTREEITEM AItem, bool ASelected) {
+    const int Image = ASelected ? AItem->SelectedImage : AItem->Image;
+    if (Image != I_IMAGECALLBACK)
+        return Image;
+    TVITEMW Answer;
+    Answer.iImage = Answer.iSelectedImage = I_IMAGENONE;
+    AskDisplayInfo(AItem, ASelected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE, Answer, nullptr);
+    return ASelected ? Answer.iSelectedImage : Answer.iImage;
+}
+
+int TTreeWindow::ItemChildren(HTREEITEM AItem) {
+    if (AItem->First)
+        return 1;
+    if (AItem->Children != I_CHILDRENCALLBACK)
+        return AItem->Children;
+    TVITEMW Answer;
+    AskDisplayInfo(AItem, TVIF_CHILDREN, Answer, nullptr);
+    return Answer.cChildren;
+}
+
+void TTreeWindow::AskDisplayInfo(HTREEITEM AItem, UINT AMask, TVITEMW& AAnswer, std::string* AText) {
+    // Room for any text a row shows; a longer answer is cut, as the parent's copy does.
+    char Buffer[1024] = {};
+    NMTVDISPINFOW N;
+    N.item = AAnswer;
+    N.item.mask = AMask;
+    N.item.hItem = AItem;
+    N.item.state = AItem->State;
+    N.item.stateMask = 0xFFFF;
+    N.item.lParam = AItem->Param;
+    N.item.pszText = Buffer;
+    N.item.cchTextMax = int(sizeof Buffer);
+    NotifyParent(FWnd, N.hdr, TVN_GETDISPINFOW);
+    AAnswer = N.item;
+    if (AText)
+        *AText = DisplayInfoText(N.item.pszText, Buffer, sizeof Buffer);
+    AAnswer.pszText = nullptr;
+}
+
 LRESULT TTreeWindow::GetItem(TVITEMW& AItem) {
     HTREEITEM Item = AItem.hItem;
     if (!Valid(Item))
         return FALSE;
     if (AItem.mask & TVIF_TEXT)
-        CopyTextOut(Item->Text, AItem.pszText, AItem.cchTextMax);
+        CopyTextOut(ItemText(Item), AItem.pszText, AItem.cchTextMax);
     if (AItem.mask & TVIF_IMAGE)
-        AItem.iImage = Item->Image;
+        AItem.iImage = ItemImage(Item, false);
     if (AItem.mask & TVIF_SELECTEDIMAGE)
-        AItem.iSelectedImage = Item->SelectedImage;
+        AItem.iSelectedImage = ItemImage(Item, true);
+    if (AItem.mask & TVIF_CHILDREN)
+        AItem.cChildren = ItemChildren(Item);
+    if (!Alive() || !Valid(Item))
+        return FALSE;
     if (AItem.mask & TVIF_PARAM)
         AItem.lParam = Item->Param;
-    if (AItem.mask & TVIF_CHILDREN)
-        AItem.cChildren = Item->First ? 1 : Item->Children;
     if (AItem.mask & TVIF_STATE)
         AItem.state = Item->State & AItem.stateMask;
     if (AItem.mask & TVIF_EXPANDEDIMAGE)
@@ -526,7 +596,8 @@ LRESULT TTreeWindow::SetItem(const TVITEMW& AItem) {
         return FALSE;
     bool Relayout = false;
     if (AItem.mask & TVIF_TEXT) {
-        Item->Text = AItem.pszText ? AItem.pszText : "";
+        Item->TextCallback = AItem.pszText == LPSTR_TEXTCALLBACKW;
+        Item->Text = AItem.pszText && !Item->TextCallback ? AItem.pszText : "";
         Item->TextWidth = -1;
     }
     if (AItem.mask & TVIF_IMAGE)
@@ -832,8 +903,10 @@ void TTreeWindow::CharTyped(char32_t AChar) {
         return;
     const int Count = RowCount();
     const int Caret = FSelected ? RowOf(FSelected) : -1;
-    const int Found = FTypeAhead.Find(AChar, Caret, Count, [this](int I) { return FRows[size_t(I)]->Text; });
-    if (Found >= 0)
+    const int Found = FTypeAhead.Find(AChar, Caret, Count, [this](int I) {
+        return Alive() && I < int(FRows.size()) ? ItemText(FRows[size_t(I)]) : std::string();
+    });
+    if (Found >= 0 && Alive() && Found < int(FRows.size()))
         Select(FRows[size_t(Found)], TVC_BYKEYBOARD);
 }
 
@@ -1011,11 +1084,11 @@ void TTreeWindow::DrawRow(HDC DC, HTREEITEM AItem, int ARow, COLORREF AText, COL
         X += W;
     }
     if (const int W = ImageWidth()) {
-        int Index = AItem->Image;
-        if (AItem == FSelected)
-            Index = AItem->SelectedImage;
-        else if (Expanded(AItem) && AItem->ExpandedImage >= 0)
+        int Index = ItemImage(AItem, AItem == FSelected);
+        if (AItem != FSelected && Expanded(AItem) && AItem->ExpandedImage >= 0)
             Index = AItem->ExpandedImage;
+        if (!Alive() || !Valid(AItem))
+            return;
         int IW = 0, IH = 0;
         gdi::ImageList_GetIconSize(FImages, &IW, &IH);
         if (Index >= 0 && Index < gdi::ImageList_GetImageCount(FImages))
@@ -1034,7 +1107,10 @@ void TTreeWindow::DrawRow(HDC DC, HTREEITEM AItem, int ARow, COLORREF AText, COL
     RECT TextRect{Box.left + 3, Box.top, Box.right, Box.bottom};
     if (Has(TVS_FULLROWSELECT) && Selected)
         TextRect.left = TextBox(AItem, ARow).left + 3;
-    gdi::DrawText(DC, AItem->Text.c_str(), int(AItem->Text.size()), &TextRect,
+    const std::string Text = ItemText(AItem);
+    if (!Alive() || !Valid(AItem))
+        return;
+    gdi::DrawText(DC, Text.c_str(), int(Text.size()), &TextRect,
                   gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_NOCLIP);
     if (Selected && FFocused)
         gdi::DrawFocusRect(DC, &Box);

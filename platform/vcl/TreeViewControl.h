@@ -13,6 +13,11 @@
 // Scrolling is by rows of visible items vertically and by pixels sideways, up to the widest row
 // laid out so far. Every change of an item's state (TVM_SETITEMW or a check toggled by the user)
 // asks TVN_ITEMCHANGINGW first (non-zero refuses) and tells TVN_ITEMCHANGEDW after.
+//
+// Display information: a text set as LPSTR_TEXTCALLBACKW, an image or selected image set as
+// I_IMAGECALLBACK and children set as I_CHILDRENCALLBACK are the parent's to give, asked by
+// TVN_GETDISPINFOW (NMTVDISPINFOW with the item's handle, state and lParam) each time the tree
+// draws, measures, sorts, searches, lays out or reads them; nothing of the answer is kept.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
 
@@ -222,6 +227,13 @@ struct NMTVCUSTOMDRAW {
     win::COLORREF clrText = 0;
     win::COLORREF clrTextBk = 0;
     int iLevel = 0;
+};
+
+// TVN_GETDISPINFOW: the parent fills item.pszText (a buffer of cchTextMax bytes, or a pointer to
+// its own zero-ended text), item.iImage, item.iSelectedImage or item.cChildren as item.mask names.
+struct NMTVDISPINFOW {
+    NMHDR hdr;
+    TVITEMW item;
 };
 
 using PFNTVCOMPARE = int (*)(win::LPARAM, win::LPARAM, win::LPARAM);

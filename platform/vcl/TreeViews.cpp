@@ -24,6 +24,11 @@ win::LPARAM NodeParam(TTreeNode* ANode) {
 }
 
 // An unchecked state image reads 1; no image reads -1.
+// What the window gets for an index that names no image: without it -1 would ask us back.
+int WindowImage(int AIndex) {
+    return AIndex >= 0 ? AIndex : I_IMAGENONE;
+}
+
 int StateIndexOf(win::UINT AState) {
     const int Image = int((AState & TVIS_STATEIMAGEMASK) >> 12);
     return Image > 0 ? Image : -1;
@@ -63,8 +68,8 @@ void TTreeNode::UpdateItem(win::UINT AMask) {
     Item.mask = AMask | TVIF_HANDLE;
     Item.hItem = FItemId;
     Item.pszText = FText.data();
-    Item.iImage = FImageIndex;
-    Item.iSelectedImage = FSelectedIndex;
+    Item.iImage = WindowImage(FImageIndex);
+    Item.iSelectedImage = WindowImage(FSelectedIndex);
     Item.iExpandedImage = FExpandedImageIndex;
     Item.cChildren = FHasChildren ? 1 : 0;
     win::SendMessage(Wnd, TVM_SETITEMW, 0, reinterpret_cast<win::LPARAM>(&Item));
@@ -307,8 +312,8 @@ void TTreeNodes::CreateItem(TTreeNode* ANode, HTREEITEM AAfter) {
     Item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN | TVIF_EXPANDEDIMAGE |
                 TVIF_STATE;
     Item.pszText = ANode->FText.data();
-    Item.iImage = ANode->FImageIndex;
-    Item.iSelectedImage = ANode->FSelectedIndex;
+    Item.iImage = WindowImage(ANode->FImageIndex);
+    Item.iSelectedImage = WindowImage(ANode->FSelectedIndex);
     Item.iExpandedImage = ANode->FExpandedImageIndex;
     Item.cChildren = ANode->FHasChildren ? 1 : 0;
     Item.lParam = NodeParam(ANode);

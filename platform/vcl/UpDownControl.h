@@ -8,7 +8,16 @@
 // window timer UpDownRepeatTimer while the pointer stays on the pressed half. Each step sends
 // UDN_DELTAPOS (WM_NOTIFY, NMUPDOWN; non-zero vetoes), then WM_VSCROLL (WM_HSCROLL with UDS_HORZ)
 // with SB_THUMBPOSITION and the new position to the parent, lParam the control. At a limit nothing
-// happens unless UDS_WRAP, which goes round to the other end.
+// happens unless UDS_WRAP, which goes round to the other end; a step past a limit stops at it.
+//
+// Acceleration (UDM_SETACCEL): a held press steps by the nInc of the last entry whose nSec has
+// passed since the press (1, then 5 after 2 s, 20 after 5 s until set otherwise).
+//
+// Buddy (UDM_SETBUDDY): with UDS_ALIGNRIGHT or UDS_ALIGNLEFT the up-down takes the buddy's height
+// and its right (left) end, the buddy giving up that width. With UDS_SETBUDDYINT each change writes
+// the position into the buddy's text (thousands split by "," unless UDS_NOTHOUSANDS; base 16 as
+// "0x" and hex digits), and UDM_GETPOS/UDM_GETPOS32 read it back from there first, reporting an
+// error for text that is no number. With UDS_ARROWKEYS Up and Down in the buddy step as the halves.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
 #include "platform/win/Messages.h"

@@ -11,12 +11,15 @@
 namespace vcl {
 
 RTL_DESCRIBE(TCustomUpDown, B) {
-    B.Protected("ArrowKeys", &TCustomUpDown::GetArrowKeys, &TCustomUpDown::SetArrowKeys)
+    B.Protected("AlignButton", &TCustomUpDown::GetAlignButton, &TCustomUpDown::SetAlignButton)
+        .Protected("ArrowKeys", &TCustomUpDown::GetArrowKeys, &TCustomUpDown::SetArrowKeys)
+        .Protected("Associate", &TCustomUpDown::GetAssociate, &TCustomUpDown::SetAssociate)
         .Protected("Increment", &TCustomUpDown::GetIncrement, &TCustomUpDown::SetIncrement)
         .Protected("Max", &TCustomUpDown::GetMax, &TCustomUpDown::SetMax)
         .Protected("Min", &TCustomUpDown::GetMin, &TCustomUpDown::SetMin)
         .Protected("Orientation", &TCustomUpDown::GetOrientation, &TCustomUpDown::SetOrientation)
         .Protected("Position", &TCustomUpDown::GetPosition, &TCustomUpDown::SetPosition)
+        .Protected("Thousands", &TCustomUpDown::GetThousands, &TCustomUpDown::SetThousands)
         .Protected("Wrap", &TCustomUpDown::GetWrap, &TCustomUpDown::SetWrap)
         .Protected("OnChanging", &TCustomUpDown::OnChanging, &TCustomUpDown::OnChanging)
         .Protected("OnClick", &TCustomUpDown::OnClick, &TCustomUpDown::OnClick);
@@ -53,6 +56,74 @@ void TCustomUpDown::SetPosition(int AValue) {
         win::SendMessage(GetHandle(), UDM_SETPOS32, 0, win::LPARAM(FPosition));
 }
 
+void TCustomUpDown::SetIncrement(int AValue) {
+    if (FIncrement == AValue)
+        return;
+    FIncrement = AValue;
+    SendAccel();
+}
+
+void TCustomUpDown::SendAccel() {
+    if (!HandleAllocated())
+        return;
+    UDACCEL Accel;
+    Accel.nSec = 0;
+    Accel.nInc = win::UINT(FIncrement);
+    win::SendMessage(GetHandle(), UDM_SETACCEL, 1, reinterpret_cast<win::LPARAM>(&Accel));
+}
+
+void TCustomUpDown::SetAssociate(TWinControl* AValue) {
+    if (FAssociate == AValue)
+        return;
+    if (AValue == this || (AValue && AValue->Is<TCustomUpDown>()))
+        return;
+    if (FAssociate) {
+        if (HandleAllocated())
+            win::SendMessage(GetHandle(), UDM_SETBUDDY, 0, 0);
+        FAssociate->RemoveFreeNotification(this);
+    }
+    FAssociate = AValue;
+    if (!AValue)
+        return;
+    AValue->FreeNotification(this);
+    FAssociateBefore = FAssociateAfter = TRect();
+    // The buddy's window and this one's must both exist for the placement.
+    if (GetParent() && AValue->GetParent() && !GetComponentState().Contains(rtl::csLoading))
+        SendBuddy();
+}
+
+void TCustomUpDown::SendBuddy() {
+    const win::RECT Now = FAssociate->GetBoundsRect(), After = FAssociateAfter;
+    if (Now == After && After != win::RECT{})
+        FAssociate->SetBoundsRect(FAssociateBefore);
+    FAssociateBefore = FAssociate->GetBoundsRect();
+    win::SendMessage(GetHandle(), UDM_SETBUDDY, reinterpret_cast<win::WPARAM>(FAssociate->GetHandle()), 0);
+    FAssociateAfter = FAssociate->GetBoundsRect();
+}
+
+void TCustomUpDown::SetAlignButton(TUDAlignButton AValue) {
+    if (FAlignButton == AValue)
+        return;
+    FAlignButton = AValue;
+    RecreateWnd();
+}
+
+void TCustomUpDown::SetThousands(bool AValue) {
+    if (FThousands == AValue)
+        return;
+    FThousands = AValue;
+    RecreateWnd();
+}
+
+void TCustomUpDown::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation == rtl::opRemove && AComponent == FAssociate) {
+        FAssociate = nullptr;
+        if (HandleAllocated())
+            win::SendMessage(GetHandle(), UDM_SETBUDDY, 0, 0);
+    }
+}
+
 void TCustomUpDown::SetOrientation(TUDOrientation AValue) {
     if (FOrientation == AValue)
         return;
@@ -85,6 +156,9 @@ void TCustomUpDown::CreateParams(TCreateParams& AParams) {
         AParams.Style |= UDS_WRAP;
     if (FArrowKeys)
         AParams.Style |= UDS_ARROWKEYS;
+    AParams.Style |= UDS_SETBUDDYINT | (FAlignButton == udLeft ? UDS_ALIGNLEFT : UDS_ALIGNRIGHT);
+    if (!FThousands)
+        AParams.Style |= UDS_NOTHOUSANDS;
     win::WNDCLASS Spin;
     win::GetClassInfo(nullptr, UpDownClassName, &Spin);
     AParams.WindowClass.lpfnWndProc = Spin.lpfnWndProc;
@@ -96,6 +170,9 @@ void TCustomUpDown::CreateWnd() {
     inherited::CreateWnd();
     win::SendMessage(GetHandle(), UDM_SETRANGE32, win::WPARAM(FMin), win::LPARAM(FMax));
     win::SendMessage(GetHandle(), UDM_SETPOS32, 0, win::LPARAM(Position));
+    SendAccel();
+    if (FAssociate && FAssociate->GetParent())
+        SendBuddy();
 }
 
 bool TCustomUpDown::CanChange() {
@@ -124,7 +201,6 @@ void TCustomUpDown::Dispatch(TMessage& Message) {
             inherited::Dispatch(Message);
             return;
         }
-        N->iDelta *= FIncrement;
         Message.Result = CanChange() ? 0 : 1;
         return;
     }
@@ -144,8 +220,10 @@ void TCustomUpDown::Dispatch(TMessage& Message) {
 }
 
 RTL_DESCRIBE(TUpDown, B) {
-    B.Publish("Anchors")
+    B.Publish("AlignButton")
+        .Publish("Anchors")
         .Publish("ArrowKeys")
+        .Publish("Associate")
         .Publish("Enabled")
         .Publish("Increment")
         .Publish("Max")
@@ -154,6 +232,7 @@ RTL_DESCRIBE(TUpDown, B) {
         .Publish("Position")
         .Publish("TabOrder")
         .Publish("TabStop")
+        .Publish("Thousands")
         .Publish("Visible")
         .Publish("Wrap")
         .Publish("OnChanging")

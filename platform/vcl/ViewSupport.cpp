@@ -86,6 +86,14 @@ void CopyTextOut(std::string_view AText, char* ABuffer, int ASize) {
     ABuffer[Count] = 0;
 }
 
+std::string DisplayInfoText(const char* AText, const char* ABuffer, size_t ASize) {
+    if (AText == ABuffer)
+        return std::string(ABuffer, strnlen(ABuffer, ASize)); // an answer may fill it to the end
+    if (!AText || AText == LPSTR_TEXTCALLBACKW)
+        return std::string();
+    return std::string(AText);
+}
+
 int TTypeAhead::Find(char32_t AChar, int ACaret, int ACount, const std::function<std::string(int)>& AText) {
     const double Now = rtl::MonotonicSeconds();
     if (Now - FLast > 1.0)

@@ -36,6 +36,10 @@ int ScrollRequestTarget(win::HWND Wnd, int ABar, win::WPARAM W, int APos, int AP
 // Copies AText into a caller's buffer of ASize bytes (zero included), cutting at a code point.
 void CopyTextOut(std::string_view AText, char* ABuffer, int ASize);
 
+// The text a parent answered a GETDISPINFO notice with: written into the ASize-byte buffer the
+// control lent it, or pointed at, zero-ended, of its own; empty for null or LPSTR_TEXTCALLBACKW.
+std::string DisplayInfoText(const char* AText, const char* ABuffer, size_t ASize);
+
 // Type-ahead: characters typed within a second of each other form a prefix, matched without
 // regard to case. A single character searches from the item after the caret and wraps; a longer
 // prefix from the caret itself.

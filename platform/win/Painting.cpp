@@ -2,6 +2,7 @@
 #include "platform/win/Painting.h"
 
 #include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Blits.h"
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/Objects.h"
@@ -28,6 +29,9 @@ struct TDCEntry {
     HDC DC;
     TWindow* Window;
     bool WholeWindow;
+    // What the DC may touch, in its own device coordinates: ScrollDC copies only pixels that
+    // were drawn through it.
+    QRegion Reach;
 };
 
 std::vector<TDCEntry>& DCs() {
@@ -66,7 +70,7 @@ HDC MakeDC(TWindow* W, bool AWholeWindow, const QRegion& AClip) {
     if (!DC)
         return nullptr;
     gdi::SetDCOwner(DC, W->Handle);
-    DCs().push_back({DC, W, AWholeWindow});
+    DCs().push_back({DC, W, AWholeWindow, AClip.translated(-Origin)});
     AddDamage(Top, AClip);
     return DC;
 }
@@ -258,6 +262,7 @@ void RetargetDCs(TWindow* ATop) {
             SurfaceOrigin(E.Window) + (E.WholeWindow ? QPoint(0, 0) : E.Window->Client.topLeft());
         const QRegion Clip = VisibleRegion(E.Window, !E.WholeWindow, E.Window->Style & WS_CLIPCHILDREN);
         gdi::SetSurfaceDCTarget(E.DC, ATop->Surface->Surface.get(), POINT{Origin.x(), Origin.y()}, Clip);
+        E.Reach = Clip.translated(-Origin);
     }
 }
 
@@ -439,7 +444,7 @@ HDC GetDCEx(HWND Wnd, HRGN ARegion, DWORD AFlags) {
         return nullptr;
     if (!W || W == Sys().Desktop) {
         const HDC DC = gdi::CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, QRegion());
-        DCs().push_back({DC, nullptr, false});
+        DCs().push_back({DC, nullptr, false, QRegion()});
         return DC;
     }
     const bool Whole = AFlags & DCX_WINDOW;
@@ -502,6 +507,51 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* AScroll, const RECT* AC
 BOOL ScrollWindow(HWND Wnd, int DX, int DY, const RECT* AScroll, const RECT* AClip) {
     const UINT Flags = SW_INVALIDATE | SW_ERASE | (AScroll ? 0 : SW_SCROLLCHILDREN);
     return ScrollWindowEx(Wnd, DX, DY, AScroll, AClip, nullptr, nullptr, Flags) != gdi::ERROR;
+}
+
+BOOL ScrollDC(HDC DC, int DX, int DY, const RECT* AScroll, const RECT* AClip, HRGN AUpdate,
+              RECT* AUpdateRect) {
+    RequireMainThread();
+    if (!DC || !AScroll)
+        return FALSE;
+    auto ToDevice = [DC](const RECT& R) {
+        POINT P[2] = {{R.left, R.top}, {R.right, R.bottom}};
+        gdi::LPtoDP(DC, P, 2);
+        return ToQRect(RECT{P[0].x, P[0].y, P[1].x, P[1].y});
+    };
+    const QRect Scroll = ToDevice(*AScroll);
+    const QRect Area = AClip ? Scroll & ToDevice(*AClip) : Scroll;
+    // Window DCs reach only the visible part of their window (nothing while its redraw is off):
+    // pixels from elsewhere are not the window's and cannot be moved. Other DCs reach their whole
+    // surface.
+    QRegion Copied;
+    const auto& List = DCs();
+    const auto It = std::find_if(List.begin(), List.end(), [DC](const TDCEntry& E) { return E.DC == DC; });
+    if (It == List.end()) {
+        Copied = QRegion(Scroll.translated(DX, DY) & Area);
+    } else if (It->Window) {
+        const QRegion Source = It->Reach & Scroll;
+        Copied = Source.translated(DX, DY) & It->Reach & Area;
+    }
+    if (!Copied.isEmpty()) {
+        const int Saved = gdi::SaveDC(DC);
+        const rtl::TScopeExit Restore([DC, Saved] { gdi::RestoreDC(DC, Saved); });
+        HRGN Clip = gdi::CreateRgnFromQRegion(Copied);
+        gdi::SelectClipRgn(DC, Clip);
+        gdi::DeleteObject(Clip);
+        // The clip is in device units; the blit's rectangles stay logical.
+        gdi::BitBlt(DC, AScroll->left + DX, AScroll->top + DY, AScroll->right - AScroll->left,
+                    AScroll->bottom - AScroll->top, DC, AScroll->left, AScroll->top, gdi::SRCCOPY);
+    }
+    const QRegion Uncovered = QRegion(Area) - Copied;
+    if (AUpdate) {
+        HRGN Copy = gdi::CreateRgnFromQRegion(Uncovered);
+        gdi::CombineRgn(AUpdate, Copy, nullptr, gdi::RGN_COPY);
+        gdi::DeleteObject(Copy);
+    }
+    if (AUpdateRect)
+        *AUpdateRect = Uncovered.isEmpty() ? RECT{} : ToRECT(Uncovered.boundingRect());
+    return TRUE;
 }
 
 void PresentWindows() {

@@ -90,6 +90,12 @@ HWND WindowFromDC(HDC DC);
 int ScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* AScroll, const RECT* AClip, HRGN AUpdate,
                    RECT* AUpdateRect, UINT AFlags);
 BOOL ScrollWindow(HWND Wnd, int DX, int DY, const RECT* AScroll, const RECT* AClip);
+// Moves the pixels of AScroll (logical) by DX, DY within the DC, landing only inside AClip when
+// given. Only pixels the DC can reach are moved: for a window DC, the visible part of the window
+// (none while its redraw is off). AUpdate / AUpdateRect receive, in device coordinates, what of
+// the destination area got no copied pixels and must be repainted.
+BOOL ScrollDC(HDC DC, int DX, int DY, const RECT* AScroll, const RECT* AClip, HRGN AUpdate,
+              RECT* AUpdateRect);
 
 // Hands every top-level window's changed pixels to the back end now.
 void PresentWindows();

@@ -27,6 +27,7 @@ class TLoggedGPMemo : public TovGPMemo {
 public:
     explicit TLoggedGPMemo(rtl::TComponent* AOwner) : TovGPMemo(AOwner) {}
     std::vector<std::string> Log;
+    bool LogPaints = false;
 
 protected:
     void WndProc(vcl::TMessage& Message) override {
@@ -37,6 +38,14 @@ protected:
             break;
         case win::WM_SETREDRAW:
             Log.push_back("REDRAW " + std::to_string(Message.WParam));
+            break;
+        case win::WM_ERASEBKGND:
+            if (LogPaints)
+                Log.push_back("ERASE");
+            break;
+        case win::WM_PAINT:
+            if (LogPaints)
+                Log.push_back(Message.WParam ? "PAINT into" : "PAINT");
             break;
         default:
             break;
@@ -288,6 +297,132 @@ TEST_F(GPMemo, RedrawStaysOffAfterInputScrollingUntilTheNextKeyOrItsOtherEnds) {
         EXPECT_EQ(M->Log, C.Log);
         M->Free();
     }
+}
+
+// 0x00RRGGBB of a colour as the screen read-back gives it.
+uint32_t ScreenRgb(vcl::TColor AColor) {
+    const uint32_t C = uint32_t(vcl::ColorToRGB(AColor));
+    return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+}
+
+TEST_F(GPMemo, DisabledMemoDrawsOneLineLessThanItHasRoomForFromTheFirstVisible) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssNone, 0);
+    int TextHeight = 0;
+    {
+        vcl::TBitmap Probe;
+        Probe.GetCanvas()->GetFont()->Assign(M->GetFont());
+        TextHeight = Probe.GetCanvas()->TextHeight("Wq");
+    }
+    ASSERT_GT(TextHeight, 0);
+    // Room for ten lines: N = client height div text height.
+    const int Height = 10 * TextHeight + TextHeight / 2;
+    M->SetBounds(0, 0, 328, Height);
+    // Line K is K "W"s wide, so each drawn row tells which line it shows.
+    std::string Text;
+    for (int K = 0; K < 30; ++K)
+        Text += std::string(size_t(K + 1), 'W') + "\r\n";
+    M->SetText(Text);
+    win::SendMessage(M->Handle(), vcl::EM_LINESCROLL, 0, 5);
+    ASSERT_EQ(win::SendMessage(M->Handle(), vcl::EM_GETFIRSTVISIBLELINE, 0, 0), 5);
+    M->SetEnabled(false);
+    drawtest::TPixels Target(328, Height, 0xFFFFFFFF);
+    win::SendMessage(M->Handle(), win::WM_PAINT, reinterpret_cast<win::WPARAM>(Target.DC()), 0);
+    vcl::TBitmap Probe;
+    Probe.GetCanvas()->GetFont()->Assign(M->GetFont());
+    for (int Row = 0; Row < 10; ++Row) {
+        SCOPED_TRACE(testing::Message() << "row " << Row);
+        int Right = -1;
+        for (int Y = 8 + Row * TextHeight; Y < std::min(Height, 8 + (Row + 1) * TextHeight); ++Y)
+            for (int X = 10; X < 328; ++X)
+                if ((Target.At(X, Y) & 0xFFFFFF) != 0xFFFFFF)
+                    Right = std::max(Right, X);
+        if (Row == 9) {
+            EXPECT_EQ(Right, -1) << "the tenth row stays empty";
+            continue;
+        }
+        const int Width = Probe.GetCanvas()->TextWidth(std::string(size_t(5 + Row + 1), 'W'));
+        EXPECT_NEAR(Right, 10 + Width, 3) << "line " << 5 + Row;
+    }
+}
+
+TEST_F(GPMemo, AVeryLongLineShowsItsEndWithTheThumbAtTheEnd) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssBoth);
+    M->SetText(std::string(12000, 'W'));
+    M->RedrawViaBuffer();
+    TovGPMemoScrollBar* Bar = M->GetHorzScrollBar();
+    ASSERT_TRUE(Bar->GetVisible());
+    ASSERT_GT(Bar->GetMax(), 0xFFFF) << "wider than a 16-bit position reaches";
+    // Drag the thumb far past the right end of its track.
+    const TRect Thumb = Bar->ThumbRect;
+    const int X = 100 + Thumb.Left + 3, Y = 100 + (Thumb.Top + Thumb.Bottom) / 2;
+    win::GetHeadlessBackend()->MoveMouse(X, Y);
+    win::GetHeadlessBackend()->PressButton();
+    Pump();
+    win::GetHeadlessBackend()->MoveMouse(X + 600, Y);
+    Pump();
+    win::GetHeadlessBackend()->ReleaseButton();
+    Pump();
+    TRect Content;
+    M->GetContentRect(Content);
+    const int EndX = win::LOWORD(win::SendMessage(M->Handle(), vcl::EM_POSFROMCHAR, 11999, 0));
+    EXPECT_GE(EndX, Content.Left);
+    EXPECT_LT(EndX, Content.Right) << "the last W is in view";
+    // And it is drawn: ink between the last glyph's start and the content's right edge.
+    const win::TPixelImage Screen = win::GetHeadlessBackend()->GrabScreen();
+    int Ink = 0;
+    for (int PX = EndX; PX < Content.Right; ++PX)
+        for (int PY = Content.Top; PY < Content.Top + 13; ++PY)
+            Ink += (Screen.Rgb(100 + PX, 100 + PY) & 0x808080u) == 0;
+    EXPECT_GT(Ink, 3);
+}
+
+TEST_F(GPMemo, HoverEndsAtTheFirstPollingTickOffTheMemo) {
+    pumpsupport::TFakeClock Clock;
+    TLoggedGPMemo* M = MakeMemo(vcl::ssNone);
+    M->GetOptions()->SetFrameNormalColorAlpha(255);
+    Form->SetActiveControl(nullptr);
+    win::SetFocus(Form->Handle());
+    // The pointer rests off the memo; a hit test alone starts hovering.
+    win::GetHeadlessBackend()->MoveMouse(20, 20);
+    Pump();
+    const auto Frame = [] {
+        Pump();
+        return win::GetHeadlessBackend()->GrabScreen().Rgb(100 + 164, 100 + 1);
+    };
+    ASSERT_EQ(Frame(), ScreenRgb(vcl::clBtnText));
+    win::SendMessage(M->Handle(), win::WM_NCHITTEST, 0, win::MAKELPARAM(100 + 50, 100 + 50));
+    EXPECT_EQ(Frame(), ScreenRgb(vcl::clHighlight));
+    Clock.Advance(199);
+    EXPECT_EQ(Frame(), ScreenRgb(vcl::clHighlight)) << "before the first tick";
+    Clock.Advance(1);
+    EXPECT_EQ(Frame(), ScreenRgb(vcl::clBtnText)) << "the first tick off the memo ends it";
+}
+
+// Each buffered redraw puts the whole control on the screen: nothing is left for a paint to compose
+// again, unless redrawing was off and nothing showed.
+TEST_F(GPMemo, ABufferedRedrawLeavesNothingToPaintUnlessItShowedNothing) {
+    TLoggedGPMemo* M = MakeMemo(vcl::ssVertical);
+    M->SetFocus();
+    Pump();
+    M->LogPaints = true;
+    M->Log.clear();
+    win::SendMessage(M->Handle(), win::WM_KEYDOWN, 'X', 1);
+    win::SendMessage(M->Handle(), win::WM_CHAR, 'x', 1);
+    win::SendMessage(M->Handle(), win::WM_KEYUP, 'X', win::LPARAM(0xC0000001));
+    Pump();
+    EXPECT_EQ(M->GetText().substr(0, 7), "xline 0");
+    // The key's three redraws, each the background and then the text into the buffer.
+    const std::vector<std::string> Three = {"ERASE",      "PAINT into", "ERASE",
+                                            "PAINT into", "ERASE",      "PAINT into"};
+    EXPECT_EQ(M->Log, Three);
+
+    win::InvalidateRect(M->Handle(), nullptr, win::FALSE);
+    win::SendMessage(M->Handle(), win::WM_SETREDRAW, 0, 0);
+    M->RedrawViaBuffer();
+    win::SendMessage(M->Handle(), win::WM_SETREDRAW, 1, 0);
+    EXPECT_TRUE(win::GetUpdateRect(M->Handle(), nullptr, win::FALSE)) << "nothing showed: still to paint";
+    M->RedrawViaBuffer();
+    EXPECT_FALSE(win::GetUpdateRect(M->Handle(), nullptr, win::FALSE));
 }
 
 TEST_F(GPMemo, FluentUIOpaqueTakesALayeredOpaqueWindowFromItsBuildOn) {

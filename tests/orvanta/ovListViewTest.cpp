@@ -205,6 +205,56 @@ TEST_F(ListViewTest, SpecialCellsShowProgressBarsAndCheckBoxes) {
     vcl::TStyleManager::SetSystemThemeEnabled(true);
 }
 
+// A sub-item's image sits at its cell's top-left, 3 pixels in, and its text starts the image's
+// width + 3 further right; an index outside the small images draws nothing and moves nothing.
+TEST_F(ListViewTest, SubItemImagesSitAtTheCellsLeftAndPushTheirTextRight) {
+    List->SetSmallImages(MakeImages(Form));
+    struct Case {
+        const char* Name;
+        bool RowSelect; // the selected row's sub-items are drawn on the selection bitmap
+    };
+    const Case Cases[] = {{"plain row", false}, {"selected full row", true}};
+    ShowForm();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        List->GetItems()->Clear();
+        List->SetRowSelect(C.RowSelect);
+        vcl::TListItem* Item = AddItem("item", {"x", "x", "x"});
+        Item->SetSubItemImage(0, 1);
+        Item->SetSubItemImage(1, 2); // past the list's two images
+        Item->SetSelected(C.RowSelect);
+        Pump();
+        auto Shot = Snapshot();
+        const TRect B = Bounds(0);
+        // The text's first pixel in a cell from ALeft: the first one well apart from the row's
+        // background at ALeft (clear of the selection's edges).
+        auto TextLeft = [&](int ALeft, int AWidth) {
+            const uint32_t Back = Shot->At(ALeft, (B.Top + B.Bottom) / 2);
+            auto Apart = [Back](uint32_t P) {
+                for (int Shift : {0, 8, 16})
+                    if (std::abs(int((P >> Shift) & 0xFF) - int((Back >> Shift) & 0xFF)) > 0x20)
+                        return true;
+                return false;
+            };
+            for (int X = ALeft; X < ALeft + AWidth; ++X)
+                for (int Y = B.Top + 2; Y < B.Bottom - 2; ++Y)
+                    if (Apart(Shot->At(X, Y)))
+                        return X - ALeft;
+            return -1;
+        };
+        const int Column1 = B.Left + 100, Column2 = B.Left + 180, Column3 = B.Left + 240;
+        EXPECT_EQ(Shot->At(Column1 + 3, B.Top), Opaque(0x00A000)) << "the image's top-left";
+        EXPECT_EQ(Shot->At(Column1 + 3 + 15, B.Top + 15), Opaque(0x00A000)) << "the image's bottom-right";
+        EXPECT_NE(Shot->At(Column1 + 2, B.Top + 8), Opaque(0x00A000));
+        EXPECT_NE(Shot->At(Column1 + 3 + 16, B.Top + 8), Opaque(0x00A000));
+        const int Plain = TextLeft(Column3, 60);
+        ASSERT_GE(Plain, 3) << "the text of a cell without an image";
+        EXPECT_EQ(TextLeft(Column1 + 16 + 3, 60), Plain) << "the text starts 3 past the image";
+        EXPECT_EQ(TextLeft(Column2, 60), Plain) << "an image index past the list is no image";
+        EXPECT_EQ(Item->GetSubItemImage(1), 2) << "kept as set";
+    }
+}
+
 TEST_F(ListViewTest, AlternateRowsAndGridLinesReachTheRightEdge) {
     for (int I = 0; I < 4; ++I)
         AddItem(std::string("row ").append(std::to_string(I)), {"a", "b", "c"});

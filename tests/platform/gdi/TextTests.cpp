@@ -341,3 +341,36 @@ TEST(TextOut, TabbedTextOutStops) {
 }
 
 } // namespace
+
+// Text at caller-given advances shows each character's own glyph at its place: the pixels of
+// drawing the characters one at a time, whichever way the characters are found in the font.
+TEST(TextOut, ExtTextOutAdvancesPlaceEachCharacterAsDrawnAlone) {
+    const char* Texts[] = {
+        "Wave AV fit",
+        "tab\tx",
+        "\xC3\xA9 \xC3\xBC \xC3\x9F", // Latin-1 letters: two bytes each
+        "line\r\nnext",               // the break shows nothing
+        "a\xCC\x81"
+        "b",              // a combining mark
+        "x\xE4\xB8\x80y", // a character the font lacks
+    };
+    for (const char* Text : Texts) {
+        SCOPED_TRACE(Text);
+        const int Bytes = int(std::strlen(Text));
+        std::vector<int> Dx(size_t(Bytes), 0);
+        std::vector<std::pair<int, int>> Points; // byte offset and length of each code point
+        for (int I = 0; I < Bytes;) {
+            const auto Lead = static_cast<unsigned char>(Text[I]);
+            const int Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
+            Points.emplace_back(I, Length);
+            Dx[size_t(I)] = 9;
+            I += Length;
+        }
+        TextFixture Placed, Alone;
+        ASSERT_TRUE(ExtTextOut(Placed.DC(), 10, 10, 0, nullptr, Text, Bytes, Dx.data()));
+        for (size_t P = 0; P < Points.size(); ++P)
+            TextOut(Alone.DC(), 10 + 9 * int(P), 10, Text + Points[P].first, Points[P].second);
+        EXPECT_TRUE(Placed.Bitmap.Snapshot() == Alone.Bitmap.Snapshot());
+        EXPECT_GT(Placed.Bitmap.CountNot(White, RECT{0, 0, 200, 80}), 0);
+    }
+}

@@ -210,6 +210,85 @@ TEST_F(MemoTest, DoubleClickSelectsTheWordAndItsTrailingBlanks) {
     EXPECT_EQ(Selection(), std::make_pair(4, 9));
 }
 
+// Scrolls move the text already shown and paint only what they uncovered; the screen must then
+// equal a full repaint. Rows differ in every column, so a row moved wrongly shows.
+TEST_F(MemoTest, ScrollsMoveTheShownTextAndPaintOnlyWhatTheyUncovered) {
+    std::string Text;
+    for (int I = 0; I < 60; ++I)
+        Text +=
+            (I ? "\r\n" : "") + std::to_string(I) + std::string(size_t(5 + I * 7 % 40), char('a' + I % 26));
+    enum TStep { LineDown, LineUp, ThreeDown, Right };
+    struct Case {
+        const char* Name;
+        TStep Step;
+        bool NullBrush, Covered, Pending, RedrawOff;
+        int MaxRows; // rows painted after the step; the client shows rows 0..6
+    };
+    const Case Cases[] = {
+        {"line down", LineDown, false, false, false, false, 2},
+        {"line up", LineUp, false, false, false, false, 1},
+        {"three down", ThreeDown, false, false, false, false, 4},
+        {"sideways", Right, false, false, false, false, 7},
+        {"under a sibling", LineDown, false, true, false, false, 7},
+        {"an unpainted change moves along", LineDown, false, false, true, false, 3},
+        {"redraw off: nothing to move", LineDown, false, false, false, true, 7},
+        {"the parent's background shows through", LineDown, true, false, false, false, 7},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        MakeMemo(Text, ssBoth, false);
+        Memo->NullBrush = C.NullBrush;
+        TRecordingControl* Sibling = nullptr;
+        if (C.Covered) {
+            Sibling = Make<TRecordingControl>(Form);
+            Sibling->SetBounds(120, 30, 60, 30);
+            Sibling->SetParent(Form);
+        }
+        win::SendMessage(Wnd(), EM_LINESCROLL, 0, 5);
+        win::InvalidateRect(Wnd(), nullptr, win::TRUE);
+        Process();
+        if (C.Pending) {
+            const int End = int(win::SendMessage(Wnd(), EM_LINEINDEX, 9, 0)) - 2;
+            Select(End, End);
+            win::SendMessage(Wnd(), win::WM_CHAR, 'Z', 1);
+        }
+        if (C.RedrawOff)
+            win::SendMessage(Wnd(), win::WM_SETREDRAW, 0, 0);
+        ResetEditWork(Wnd());
+        switch (C.Step) {
+        case LineDown:
+            win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEDOWN, 0);
+            break;
+        case LineUp:
+            win::SendMessage(Wnd(), win::WM_VSCROLL, win::SB_LINEUP, 0);
+            break;
+        case ThreeDown:
+            win::SendMessage(Wnd(), EM_LINESCROLL, 0, 3);
+            break;
+        case Right:
+            win::SendMessage(Wnd(), win::WM_HSCROLL, win::SB_LINERIGHT, 0);
+            break;
+        }
+        if (C.RedrawOff)
+            win::SendMessage(Wnd(), win::WM_SETREDRAW, 1, 0);
+        Process();
+        const int Rows = GetEditWork(Wnd()).PaintedRows;
+        EXPECT_LE(Rows, C.MaxRows);
+        if (C.NullBrush) {
+            EXPECT_EQ(Rows, 7) << "text over a background not its own is never moved";
+        } else {
+            const win::TPixelImage Scrolled = Headless().GrabWindow(Form->Handle());
+            win::InvalidateRect(Wnd(), nullptr, win::TRUE);
+            Process();
+            EXPECT_TRUE(Scrolled.Pixels == Headless().GrabWindow(Form->Handle()).Pixels);
+        }
+        if (Sibling)
+            Sibling->Free();
+        Memo->Free();
+        Process();
+    }
+}
+
 TEST_F(MemoTest, LongTextsMeasureAndPaintOnlyWhatChanged) {
     std::string Text;
     for (int I = 0; I < 10000; ++I)

@@ -62,6 +62,24 @@ std::string DescribeNotify(const win::NMHDR& H) {
     }
     if (H.code == vcl::RBN_HEIGHTCHANGE)
         return S + "RBN_HEIGHTCHANGE";
+    if (H.code == vcl::RBN_CHEVRONPUSHED) {
+        const auto& N = reinterpret_cast<const vcl::NMREBARCHEVRON&>(H);
+        return S + "RBN_CHEVRONPUSHED " + std::to_string(N.uBand) + " " + std::to_string(N.wID) + " " +
+               std::to_string(N.rc.left) + "," + std::to_string(N.rc.top) + "," + std::to_string(N.rc.right) +
+               "," + std::to_string(N.rc.bottom);
+    }
+    if (H.code == vcl::NM_CUSTOMDRAW) {
+        const auto& N = reinterpret_cast<const vcl::NMCUSTOMDRAW&>(H);
+        const char* Stage = N.dwDrawStage == vcl::CDDS_PREPAINT        ? "PREPAINT"
+                            : N.dwDrawStage == vcl::CDDS_POSTPAINT     ? "POSTPAINT"
+                            : N.dwDrawStage == vcl::CDDS_ITEMPREPAINT  ? "ITEMPREPAINT"
+                            : N.dwDrawStage == vcl::CDDS_ITEMPOSTPAINT ? "ITEMPOSTPAINT"
+                                                                       : "?";
+        std::string Line = S + "CUSTOMDRAW " + Stage;
+        if (N.dwDrawStage & vcl::CDDS_ITEM)
+            Line += " " + std::to_string(N.dwItemSpec) + " " + std::to_string(N.uItemState);
+        return Line;
+    }
     return S + std::to_string(int(H.code));
 }
 
@@ -110,6 +128,8 @@ win::LRESULT TRecordingParent::Proc(win::HWND Wnd, win::UINT AMsg, win::WPARAM W
     }
     case win::WM_NOTIFY: {
         const auto& H = *reinterpret_cast<const win::NMHDR*>(L);
+        if (H.code == vcl::NM_CUSTOMDRAW && !Self->LogCustomDraw)
+            return 0;
         Self->Log.push_back(Stamp() + DescribeNotify(H));
         return Self->NotifyAnswer ? Self->NotifyAnswer(H) : 0;
     }
@@ -155,6 +175,28 @@ vcl::TForm* MakeForm() {
     Form->Show();
     Pump();
     return Form;
+}
+
+win::TPixelImage GrabClient(win::HWND Wnd) {
+    Pump();
+    win::PresentWindows();
+    const win::HWND Root = win::GetAncestor(Wnd, win::GA_ROOT);
+    const win::TPixelImage Whole = win::GetHeadlessBackend()->GrabWindow(Root);
+    win::RECT Client, Frame;
+    win::GetClientRect(Wnd, &Client);
+    win::GetWindowRect(Root, &Frame);
+    win::POINT Origin{0, 0};
+    win::ClientToScreen(Wnd, &Origin);
+    win::TPixelImage Part;
+    Part.Width = Client.right;
+    Part.Height = Client.bottom;
+    for (int Y = 0; Y < Part.Height; ++Y)
+        for (int X = 0; X < Part.Width; ++X) {
+            const int WX = Origin.x - Frame.left + X, WY = Origin.y - Frame.top + Y;
+            const bool Inside = WX >= 0 && WY >= 0 && WX < Whole.Width && WY < Whole.Height;
+            Part.Pixels.push_back(Inside ? Whole.Pixel(WX, WY) : 0);
+        }
+    return Part;
 }
 
 void Pump() {

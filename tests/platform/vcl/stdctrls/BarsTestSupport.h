@@ -3,6 +3,7 @@
 // test here runs on the headless back end.
 #pragma once
 #include "platform/vcl/Forms.h"
+#include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Types.h"
@@ -20,7 +21,9 @@ namespace barstest {
 // the fake clock's milliseconds since the test began:
 //   "VSCROLL code pos" / "HSCROLL code pos" (lParam must be the child, else "from?")
 //   "NOTIFY code ..." with the record's fields the tests look at, "COMMAND id code", "DRAWITEM part data"
-// NotifyAnswer decides WM_NOTIFY's answer (0 when unset).
+// NotifyAnswer decides WM_NOTIFY's answer (0 when unset). NM_CUSTOMDRAW, which every paint of
+// some bars sends, is logged ("NOTIFY CUSTOMDRAW stage spec state") and answered only with
+// LogCustomDraw set; otherwise it is answered 0 unseen.
 class TRecordingParent {
 public:
     explicit TRecordingParent(int AWidth = 400, int AHeight = 300);
@@ -34,6 +37,7 @@ public:
 
     std::vector<std::string> Log;
     std::function<win::LRESULT(const win::NMHDR&)> NotifyAnswer;
+    bool LogCustomDraw = false;
     std::function<void(win::UINT, win::WPARAM, win::LPARAM)> OnMessage;
 
 private:
@@ -53,6 +57,9 @@ public:
 
 // A borderless form at (100, 100), 400 x 300, shown; the test frees it.
 vcl::TForm* MakeForm();
+
+// The client area of a child window as its top-level window shows it, once pending paints ran.
+win::TPixelImage GrabClient(win::HWND Wnd);
 
 // Runs the message loop until nothing is left (timers only when due).
 void Pump();

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/HeaderControl.h"
+#include "platform/vcl/ImageLists.h"
 
 #include <cstdio>
 
@@ -105,6 +106,57 @@ TEST_F(ListClass, ItemsSubItemsAndColumnsReachTheWindow) {
     EXPECT_EQ(B->GetIndex(), 0);
     EXPECT_EQ(List->GetItems()->GetItem(0), B);
     EXPECT_THROW(List->GetItems()->GetItem(1), rtl::EListError);
+}
+
+// Sub-item images live with their sub-items: they move when one is deleted, reach the window as
+// LVIF_IMAGE of the sub-item, show in its cell and come back after recreation.
+TEST_F(ListClass, SubItemImagesFollowTheirSubItemsIntoTheWindow) {
+    auto* Images = Make<TImageList>(Form);
+    for (TColor C : {TColor(0x0000FF), TColor(0xFF0000)}) {
+        TBitmap Image;
+        Image.SetSize(16, 16);
+        Image.GetCanvas()->GetBrush()->SetColor(C);
+        Image.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        Images->Add(&Image, nullptr);
+    }
+    List->SetSmallImages(Images);
+    TListItem* A = Add("a");
+    A->GetSubItems()->Add("a.3");
+    EXPECT_EQ(A->GetSubItemImage(0), -1);
+    A->SetSubItemImage(1, 1);
+    EXPECT_THROW(A->SetSubItemImage(3, 0), rtl::EStringListError);
+    EXPECT_THROW(A->GetSubItemImage(-1), rtl::EStringListError);
+    auto WindowImage = [&](int ASub) {
+        LVITEMW Item;
+        Item.mask = LVIF_IMAGE;
+        Item.iSubItem = ASub;
+        win::SendMessage(List->GetHandle(), LVM_GETITEMW, 0, reinterpret_cast<win::LPARAM>(&Item));
+        return Item.iImage;
+    };
+    // Sub-item 2 is column 2 (x 180..240); its image sits 2 pixels in, its text 2 after that.
+    auto Shown = [&] {
+        win::InvalidateRect(List->GetHandle(), nullptr, win::TRUE);
+        Pump();
+        return GrabWindow(Form->GetHandle()).Rgb(180 + 2 + 8, 21 + 8);
+    };
+    EXPECT_EQ(WindowImage(2), 1);
+    EXPECT_EQ(WindowImage(1), I_IMAGENONE);
+    EXPECT_EQ(Shown(), 0x0000FFu);
+    win::RECT Label;
+    Label.top = 2;
+    Label.left = LVIR_LABEL;
+    win::SendMessage(List->GetHandle(), LVM_GETSUBITEMRECT, 0, reinterpret_cast<win::LPARAM>(&Label));
+    EXPECT_EQ(Label.left, 180 + 2 + 16 + 2);
+    A->GetSubItems()->Delete(0);
+    EXPECT_EQ(A->GetSubItemImage(0), 1) << "the image moved with its sub-item";
+    EXPECT_EQ(WindowImage(1), 1);
+    EXPECT_EQ(WindowImage(2), I_IMAGENONE);
+    EXPECT_NE(Shown(), 0x0000FFu);
+    A->SetSubItemImage(1, 0);
+    List->SetShowColumnHeaders(false);
+    List->SetShowColumnHeaders(true);
+    EXPECT_EQ(WindowImage(2), 0);
+    EXPECT_EQ(Shown(), 0xFF0000u) << "recreation brings the image back";
 }
 
 TEST_F(ListClass, EventsFollowStateChangesAndRefusalsHold) {

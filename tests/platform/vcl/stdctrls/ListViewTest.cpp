@@ -11,7 +11,9 @@
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
 
+#include <cstdio>
 #include <map>
+#include <set>
 
 namespace viewtest {
 namespace {
@@ -453,6 +455,175 @@ TEST_F(ListView, AWindowDestroyedByItsOwnNoticeIsLeftCleanly) {
         EXPECT_EQ(GetCapture(), nullptr);
         Parent.OnNotify = nullptr;
     }
+}
+
+// What a parent is asked for: "item.sub text|image".
+std::string DispInfoNote(const NMLVDISPINFOW& D) {
+    std::string Note = std::to_string(D.item.iItem) + "." + std::to_string(D.item.iSubItem);
+    if (D.item.mask & LVIF_TEXT)
+        Note += " text";
+    if (D.item.mask & LVIF_IMAGE)
+        Note += " image";
+    return Note;
+}
+
+// Callback texts and images are the parent's: asked for whenever they are read, searched or drawn,
+// answered in the list's buffer or in the parent's own text, and never kept.
+TEST_F(ListView, CallbackTextsAndImagesAreAskedForEachTimeTheyAreNeeded) {
+    Make(0, 300, 200, 0, true);
+    SendMessage(Wnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SUBITEMIMAGES, LVS_EX_SUBITEMIMAGES);
+    LVITEMW Item;
+    Item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    Item.pszText = LPSTR_TEXTCALLBACKW;
+    Item.iImage = I_IMAGECALLBACK;
+    Item.lParam = 70;
+    ASSERT_EQ(SendMessage(Wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item)), 0);
+    std::string Plain = "plain";
+    Item.iItem = 1;
+    Item.pszText = Plain.data();
+    Item.iImage = 0;
+    Item.lParam = 71;
+    ASSERT_EQ(SendMessage(Wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item)), 1);
+    LVITEMW Sub;
+    Sub.mask = LVIF_TEXT | LVIF_IMAGE;
+    Sub.iItem = 1;
+    Sub.iSubItem = 1;
+    Sub.pszText = LPSTR_TEXTCALLBACKW;
+    Sub.iImage = I_IMAGECALLBACK;
+    ASSERT_TRUE(SendMessage(Wnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Sub)));
+
+    int Round = 0;
+    static char Own[] = "the parent's own";
+    std::vector<LPARAM> Params;
+    Parent.OnNotify = [&](NMHDR* H, std::string& Note) -> LRESULT {
+        if (H->code != LVN_GETDISPINFOW)
+            return 0;
+        auto* D = reinterpret_cast<NMLVDISPINFOW*>(H);
+        Note = DispInfoNote(*D);
+        Params.push_back(D->item.lParam);
+        if ((D->item.mask & LVIF_TEXT) && D->item.iSubItem == 1)
+            D->item.pszText = Own;
+        else if (D->item.mask & LVIF_TEXT)
+            std::snprintf(D->item.pszText, size_t(D->item.cchTextMax), "asked %d", ++Round);
+        if (D->item.mask & LVIF_IMAGE)
+            D->item.iImage = 3;
+        return 0;
+    };
+    auto Text = [&](int AIndex, int ASub) {
+        char Buffer[32] = {};
+        LVITEMW Get;
+        Get.iSubItem = ASub;
+        Get.pszText = Buffer;
+        Get.cchTextMax = sizeof Buffer;
+        SendMessage(Wnd, LVM_GETITEMTEXTW, WPARAM(AIndex), reinterpret_cast<LPARAM>(&Get));
+        return std::string(Buffer);
+    };
+    auto Image = [&](int AIndex, int ASub) {
+        LVITEMW Get;
+        Get.mask = LVIF_IMAGE;
+        Get.iItem = AIndex;
+        Get.iSubItem = ASub;
+        SendMessage(Wnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Get));
+        return Get.iImage;
+    };
+    struct Read {
+        std::function<std::string()> Value;
+        const char* Expected;
+        const char* Asked; // the notice's note, "" for none
+    };
+    const Read Reads[] = {
+        {[&] { return Text(0, 0); }, "asked 1", "0.0 text"},
+        {[&] { return Text(0, 0); }, "asked 2", "0.0 text"},
+        {[&] { return Text(1, 1); }, "the parent's own", "1.1 text"},
+        {[&] { return Text(1, 0); }, "plain", ""},
+        {[&] { return Text(0, 2); }, "", ""},
+        {[&] { return std::to_string(Image(0, 0)); }, "3", "0.0 image"},
+        {[&] { return std::to_string(Image(1, 1)); }, "3", "1.1 image"},
+        {[&] { return std::to_string(Image(1, 0)); }, "0", ""},
+        {[&] { return std::to_string(Image(1, 2)); }, "-2", ""}, // I_IMAGENONE
+    };
+    for (const Read& R : Reads) {
+        SCOPED_TRACE(R.Expected);
+        Parent.Clear();
+        EXPECT_EQ(R.Value(), R.Expected);
+        EXPECT_EQ(Parent.Notes(), *R.Asked ? std::vector<std::string>{R.Asked} : std::vector<std::string>{});
+    }
+    // A sub-item index below 0 names nothing: refused, nothing read past the sub-items.
+    LVITEMW Below;
+    Below.mask = LVIF_TEXT | LVIF_IMAGE;
+    Below.iItem = 1;
+    Below.iSubItem = -1;
+    EXPECT_FALSE(SendMessage(Wnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Below)));
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&Below)), 0);
+
+    LVFINDINFOW Find;
+    Find.flags = LVFI_PARTIAL;
+    Find.psz = "ASKED";
+    EXPECT_EQ(SendMessage(Wnd, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&Find)), 0);
+
+    // A paint asks for what it draws, with the item's data.
+    InvalidateRect(Wnd, nullptr, TRUE);
+    Parent.Clear();
+    Params.clear();
+    vcltest::Pump();
+    EXPECT_EQ(Parent.Notes(), (std::vector<std::string>{"0.0 image", "0.0 text", "1.1 text", "1.1 image"}));
+    EXPECT_EQ(Params, (std::vector<LPARAM>{70, 70, 71, 71}));
+    Parent.OnNotify = nullptr;
+}
+
+// An owner-data list holds only a count: the parent gives every text and image, asked only for
+// the rows painted; selection stays the list's; nothing can be inserted, given text or sorted.
+TEST_F(ListView, AnOwnerDataListAsksOnlyForTheRowsItShowsAndKeepsTheirState) {
+    Make(0, 300, 21 + 5 * 17, LVS_OWNERDATA);
+    std::set<int> Rows;
+    Parent.OnNotify = [&](NMHDR* H, std::string&) -> LRESULT {
+        if (H->code != LVN_GETDISPINFOW)
+            return 0;
+        auto* D = reinterpret_cast<NMLVDISPINFOW*>(H);
+        Rows.insert(D->item.iItem);
+        if (D->item.mask & LVIF_TEXT)
+            std::snprintf(D->item.pszText, size_t(D->item.cchTextMax), "row %d.%d", D->item.iItem,
+                          D->item.iSubItem);
+        return 0;
+    };
+    SendMessage(Wnd, LVM_SETITEMCOUNT, 100000, 0);
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMCOUNT, 0, 0), 100000);
+    SendMessage(Wnd, LVM_SCROLL, 0, 500 * 17);
+    InvalidateRect(Wnd, nullptr, TRUE);
+    Rows.clear();
+    vcltest::Pump();
+    EXPECT_EQ(Rows, (std::set<int>{500, 501, 502, 503, 504}));
+
+    char Buffer[32] = {};
+    LVITEMW Get;
+    Get.iSubItem = 2;
+    Get.pszText = Buffer;
+    Get.cchTextMax = sizeof Buffer;
+    SendMessage(Wnd, LVM_GETITEMTEXTW, 99999, reinterpret_cast<LPARAM>(&Get));
+    EXPECT_STREQ(Buffer, "row 99999.2");
+
+    std::string Text = "mine";
+    LVITEMW Insert;
+    Insert.mask = LVIF_TEXT;
+    Insert.pszText = Text.data();
+    EXPECT_EQ(SendMessage(Wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)), -1);
+    EXPECT_FALSE(SendMessage(Wnd, LVM_SETITEMTEXTW, 3, reinterpret_cast<LPARAM>(&Insert)));
+    EXPECT_FALSE(SendMessage(Wnd, LVM_SORTITEMS, 0,
+                             reinterpret_cast<LPARAM>(+[](LPARAM, LPARAM, LPARAM) { return 0; })));
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMCOUNT, 0, 0), 100000);
+
+    LVITEMW Selected;
+    Selected.state = LVIS_SELECTED;
+    Selected.stateMask = LVIS_SELECTED;
+    SendMessage(Wnd, LVM_SETITEMSTATE, 99999, reinterpret_cast<LPARAM>(&Selected));
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 99999);
+    // A shorter count drops the items past it with their selection.
+    SendMessage(Wnd, LVM_SETITEMCOUNT, 1000, 0);
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETITEMCOUNT, 0, 0), 1000);
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(Wnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), -1);
+    Parent.OnNotify = nullptr;
 }
 
 } // namespace

@@ -176,6 +176,66 @@ TEST_F(RebarTest, VerticalBarTurnsRowsIntoColumnsAndTheHeaderIntoTheTopBorder) {
     EXPECT_EQ(Str(ChildRect(Bar, Children[0])), "2,10,22,100");
 }
 
+TEST_F(RebarTest, ChevronShowsWhileTheChildGetsLessThanItsIdealWidthAndAPressNotifies) {
+    MakeBar(0, {{nullptr, -1, 20, 20, 150, true}, {nullptr, -1, 20, 20, 0, false}});
+    auto SetBand = [&](win::UINT AStyle, int AIdeal, int AWidth) {
+        REBARBANDINFO Info;
+        Info.fMask = RBBIM_STYLE | RBBIM_IDEALSIZE | RBBIM_ID | RBBIM_SIZE | RBBIM_LPARAM;
+        Info.fStyle = AStyle;
+        Info.cxIdeal = win::UINT(AIdeal);
+        Info.cx = win::UINT(AWidth);
+        Info.wID = 7;
+        Info.lParam = 99;
+        win::SendMessage(Bar, RB_SETBANDINFO, 0, reinterpret_cast<win::LPARAM>(&Info));
+    };
+    bool PushedWhileNotified = false;
+    Parent.OnMessage = [&](win::UINT AMsg, win::WPARAM, win::LPARAM L) {
+        if (AMsg != win::WM_NOTIFY || reinterpret_cast<const win::NMHDR*>(L)->code != RBN_CHEVRONPUSHED)
+            return;
+        const auto& N = *reinterpret_cast<const NMREBARCHEVRON*>(L);
+        EXPECT_EQ(N.lParam, 99);
+        // Drawn pushed: its sunken edge's dark top-left corner.
+        const win::TPixelImage Pixels = GrabClient(Bar);
+        PushedWhileNotified = Pixels.Rgb(N.rc.left, N.rc.top) != Pixels.Rgb(N.rc.left + 7, N.rc.top + 1);
+    };
+    const struct {
+        win::UINT Style;
+        int Ideal, Width;
+        const char* Child;            // band 0's child
+        std::vector<std::string> Log; // after a press at x 140
+    } Cases[] = {
+        // Room 140 < 200: the chevron takes 136..150.
+        {RBBS_USECHEVRON, 200, 150, "10,2,136,22", {"0 NOTIFY RBN_CHEVRONPUSHED 0 7 136,0,150,24"}},
+        {RBBS_USECHEVRON, 140, 150, "10,2,150,22", {}},
+        {RBBS_USECHEVRON, 0, 150, "10,2,150,22", {}},
+        {0, 200, 150, "10,2,150,22", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "style " << C.Style << " ideal " << C.Ideal);
+        SetBand(C.Style, C.Ideal, C.Width);
+        Parent.Log.clear();
+        EXPECT_EQ(Str(ChildRect(Bar, Children[0])), C.Child);
+        Press(Bar, 140, 10);
+        Release(Bar, 140, 10);
+        EXPECT_EQ(Parent.Log, C.Log);
+        EXPECT_EQ(PushedWhileNotified, !C.Log.empty());
+        PushedWhileNotified = false;
+    }
+    // RB_PUSHCHEVRON passes its lParam on; a band showing no chevron ignores it.
+    SetBand(RBBS_USECHEVRON, 200, 150);
+    win::LPARAM Passed = 0;
+    Parent.NotifyAnswer = [&](const win::NMHDR& H) {
+        Passed = reinterpret_cast<const NMREBARCHEVRON&>(H).lParamNM;
+        return win::LRESULT(0);
+    };
+    Parent.Log.clear();
+    win::SendMessage(Bar, RB_PUSHCHEVRON, 0, 42);
+    win::SendMessage(Bar, RB_PUSHCHEVRON, 1, 43);
+    EXPECT_EQ(Parent.Log.size(), 1u);
+    EXPECT_EQ(Passed, 42);
+    Parent.OnMessage = nullptr;
+}
+
 // --- TCoolBar -----------------------------------------------------------------------------------
 
 TEST(CoolBar, BandsCarryTheirControlsAndAutoSizeFollowsTheRows) {

@@ -8,6 +8,8 @@
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace viewtest {
@@ -441,6 +443,93 @@ TEST_F(Tree, AWindowDestroyedByItsOwnNoticeIsLeftCleanly) {
         EXPECT_EQ(GetCapture(), nullptr);
         Parent.OnNotify = nullptr;
     }
+}
+
+// Callback texts, images and children are the parent's: asked for whenever the tree reads, draws,
+// lays out or searches them, answered in the tree's buffer or the parent's own text, never kept.
+TEST_F(Tree, CallbackTextsImagesAndChildrenAreAskedForEachTimeTheyAreNeeded) {
+    Make();
+    TVINSERTSTRUCTW Insert;
+    Insert.hParent = TVI_ROOT;
+    Insert.hInsertAfter = TVI_LAST;
+    Insert.itemex.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+    Insert.itemex.pszText = LPSTR_TEXTCALLBACKW;
+    Insert.itemex.iImage = I_IMAGECALLBACK;
+    Insert.itemex.iSelectedImage = I_IMAGECALLBACK;
+    Insert.itemex.cChildren = I_CHILDRENCALLBACK;
+    Insert.itemex.lParam = 7;
+    const HTREEITEM Node =
+        reinterpret_cast<HTREEITEM>(SendMessage(Wnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)));
+    ASSERT_NE(Node, nullptr);
+    Add("zebra");
+
+    int Round = 0, Children = 1;
+    static char Own[] = "the parent's own";
+    bool OwnText = false;
+    Parent.OnNotify = [&](NMHDR* H, std::string& Note) -> LRESULT {
+        if (H->code != TVN_GETDISPINFOW)
+            return 0;
+        auto* D = reinterpret_cast<NMTVDISPINFOW*>(H);
+        EXPECT_EQ(D->item.hItem, Node);
+        EXPECT_EQ(D->item.lParam, 7);
+        Note = std::to_string(D->item.mask);
+        if (D->item.mask & TVIF_TEXT) {
+            if (OwnText)
+                D->item.pszText = Own;
+            else
+                std::snprintf(D->item.pszText, size_t(D->item.cchTextMax), "node %d", ++Round);
+        }
+        if (D->item.mask & TVIF_IMAGE)
+            D->item.iImage = 4;
+        if (D->item.mask & TVIF_SELECTEDIMAGE)
+            D->item.iSelectedImage = 5;
+        if (D->item.mask & TVIF_CHILDREN)
+            D->item.cChildren = Children;
+        return 0;
+    };
+    auto Field = [&](UINT AMask) {
+        TVITEMW Item;
+        Item.mask = AMask;
+        Item.hItem = Node;
+        SendMessage(Wnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+        return AMask == TVIF_IMAGE           ? Item.iImage
+               : AMask == TVIF_SELECTEDIMAGE ? Item.iSelectedImage
+                                             : Item.cChildren;
+    };
+    EXPECT_EQ(Text(Node), "node 1");
+    EXPECT_EQ(Text(Node), "node 2") << "nothing of the answer is kept";
+    OwnText = true;
+    EXPECT_EQ(Text(Node), "the parent's own");
+    OwnText = false;
+    Parent.Clear();
+    EXPECT_EQ(Field(TVIF_IMAGE), 4);
+    EXPECT_EQ(Field(TVIF_SELECTEDIMAGE), 5);
+    EXPECT_EQ(Field(TVIF_CHILDREN), 1);
+    EXPECT_EQ(Parent.Notes(),
+              (std::vector<std::string>{std::to_string(TVIF_IMAGE), std::to_string(TVIF_SELECTEDIMAGE),
+                                        std::to_string(TVIF_CHILDREN)}));
+
+    // The button follows the answer for children.
+    RECT Row;
+    ASSERT_TRUE(ItemRect(Node, false, Row));
+    TVHITTESTINFO Hit;
+    Hit.pt = POINT{19 / 2, (Row.top + Row.bottom) / 2};
+    for (const int Kids : {1, 0}) {
+        SCOPED_TRACE(Kids);
+        Children = Kids;
+        SendMessage(Wnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
+        EXPECT_EQ((Hit.flags & TVHT_ONITEMBUTTON) != 0, Kids == 1);
+    }
+
+    // Type-ahead searches the answered text; a paint asks for the text it draws.
+    Char(Wnd, U'n');
+    EXPECT_EQ(Caret(), Node);
+    InvalidateRect(Wnd, nullptr, TRUE);
+    Parent.Clear();
+    vcltest::Pump();
+    const std::vector<std::string> Notes = Parent.Notes();
+    EXPECT_NE(std::find(Notes.begin(), Notes.end(), std::to_string(TVIF_TEXT)), Notes.end());
+    Parent.OnNotify = nullptr;
 }
 
 } // namespace

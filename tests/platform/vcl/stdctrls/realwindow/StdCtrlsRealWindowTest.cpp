@@ -1,13 +1,15 @@
 // tests/platform/vcl/stdctrls/realwindow/StdCtrlsRealWindowTest.cpp
 // The gallery of standard controls in a real window, driven through the X server as a user would:
-// the combo's button and an item of its list, arrows and type-ahead in the list box. Each step is
-// checked by the control's state; the window's pixels are saved as std_controls_real_window.png.
+// the combo's button and an item of its list, arrows and type-ahead in the list box, Right on a
+// tree node, a divider drag in the list view's header and the wheel over the list view. Each step
+// is checked by the control's state; the window's pixels are saved as std_controls_real_window.png.
 #include "ExposedWindow.h"
 #include "Gallery.h"
 
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/ComboBoxControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ListViewControl.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -59,6 +61,19 @@ public:
         XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
         XFlush(FDisplay);
     }
+    void MoveTo(int X, int Y) {
+        XTestFakeMotionEvent(FDisplay, -1, X, Y, CurrentTime);
+        XFlush(FDisplay);
+    }
+    void Button(unsigned AButton, bool ADown) {
+        XTestFakeButtonEvent(FDisplay, AButton, ADown ? True : False, CurrentTime);
+        XFlush(FDisplay);
+    }
+    // One notch towards the user (X's button 5).
+    void WheelDown() {
+        Button(5, true);
+        Button(5, false);
+    }
 
 private:
     Display* FDisplay;
@@ -83,7 +98,14 @@ win::RECT WindowRect(win::HWND Wnd) {
     return R;
 }
 
-TEST(StdCtrlsRealWindow, ComboAndListBoxFollowMouseAndKeys) {
+// The screen point of a point in a window's client area.
+win::POINT OnScreen(win::HWND Wnd, int X, int Y) {
+    win::POINT P{X, Y};
+    win::ClientToScreen(Wnd, &P);
+    return P;
+}
+
+TEST(StdCtrlsRealWindow, GalleryFollowsMouseKeysAndWheel) {
     std::unique_ptr<win::Backend> Qt = win::CreateBackend("qt");
     if (!Qt)
         GTEST_SKIP() << "no display to open a window on: DISPLAY is unset and xvfb-run is not installed";
@@ -97,6 +119,9 @@ TEST(StdCtrlsRealWindow, ComboAndListBoxFollowMouseAndKeys) {
 
     auto* Form = rtl::Create<stdgallery::TGalleryForm>(nullptr);
     Form->SetBounds(100, 100, 640, 480);
+    // Enough rows for the list view to scroll.
+    for (int I = 0; I < 30; ++I)
+        Form->ListView->GetItems()->Add()->SetCaption("extra " + std::to_string(I));
     Form->Show();
     ASSERT_TRUE(vcltest::WaitUntilExposed(Form->Handle())) << "the window never appeared";
 
@@ -122,6 +147,46 @@ TEST(StdCtrlsRealWindow, ComboAndListBoxFollowMouseAndKeys) {
     EXPECT_TRUE(Await([&] { return Box->GetItemIndex() == 1; })) << "item " << Box->GetItemIndex();
     X.Tap(XK_c);
     EXPECT_TRUE(Await([&] { return Box->GetItemIndex() == 3; })) << "item " << Box->GetItemIndex();
+
+    // The tree: a click selects the collapsed "Vegetables", Right expands it, Right again moves
+    // to its first child.
+    TTreeView* Tree = Form->TreeView;
+    TTreeNode* Vegetables = Tree->GetItems()->GetFirstNode()->GetNextSibling();
+    ASSERT_EQ(Vegetables->GetText(), "Vegetables");
+    const TRect Label = Vegetables->DisplayRect(true);
+    const win::POINT Node =
+        OnScreen(Tree->Handle(), (Label.Left + Label.Right) / 2, (Label.Top + Label.Bottom) / 2);
+    X.Click(Node.x, Node.y);
+    ASSERT_TRUE(Await([&] { return Tree->Focused() && Tree->GetSelected() == Vegetables; }))
+        << "selected " << (Tree->GetSelected() ? Tree->GetSelected()->GetText() : "nothing");
+    X.Tap(XK_Right);
+    EXPECT_TRUE(Await([&] { return Vegetables->GetExpanded(); })) << "Right did not expand the node";
+    X.Tap(XK_Right);
+    EXPECT_TRUE(Await([&] { return Tree->GetSelected() == Vegetables->GetFirstChild(); }))
+        << "selected " << (Tree->GetSelected() ? Tree->GetSelected()->GetText() : "nothing");
+
+    // The list view's header: column 0's divider dragged 20 pixels right widens it by 20.
+    TListView* View = Form->ListView;
+    const win::HWND Header =
+        reinterpret_cast<win::HWND>(win::SendMessage(View->Handle(), LVM_GETHEADER, 0, 0));
+    const int Width = View->GetColumns()->GetItem(0)->GetWidth();
+    const win::POINT Divider = OnScreen(Header, Width, 10);
+    X.MoveTo(Divider.x, Divider.y);
+    Application()->ProcessMessages();
+    X.Button(1, true);
+    for (int Dx = 5; Dx <= 20; Dx += 5)
+        X.MoveTo(Divider.x + Dx, Divider.y);
+    X.Button(1, false);
+    EXPECT_TRUE(Await([&] { return View->GetColumns()->GetItem(0)->GetWidth() == Width + 20; }))
+        << "width " << View->GetColumns()->GetItem(0)->GetWidth();
+
+    // The wheel over the list view: one notch down scrolls three rows.
+    const win::POINT Rows = OnScreen(View->Handle(), 60, 60);
+    X.Click(Rows.x, Rows.y);
+    ASSERT_TRUE(Await([&] { return View->Focused(); })) << "the click did not focus the list view";
+    X.WheelDown();
+    EXPECT_TRUE(Await([&] { return win::SendMessage(View->Handle(), LVM_GETTOPINDEX, 0, 0) == 3; }))
+        << "top " << win::SendMessage(View->Handle(), LVM_GETTOPINDEX, 0, 0);
 
     win::TPixelImage Shot;
     ASSERT_TRUE(vcltest::GrabExposedWindow(Form->Handle(), Shot));
