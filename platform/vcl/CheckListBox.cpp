@@ -2,9 +2,9 @@
 // TCheckListBox: check states kept per item, the check box's drawing and its toggles.
 #include "platform/vcl/CheckListBox.h"
 
-#include "platform/gdi/FrameControl.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/CheckBoxImages.h"
 #include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
@@ -166,22 +166,7 @@ void TCheckListBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState ASt
                     Area.Top + (Area.Height() - Size) / 2 + Size);
     const TItemCheck Check =
         AIndex >= 0 && AIndex < int(FChecks.size()) ? FChecks[size_t(AIndex)] : TItemCheck();
-    const bool Enabled = Check.Enabled && GetEnabled();
-    TCustomStyleServices* Style = StyleServices(this);
-    TThemedButton Element = Enabled ? tbCheckBoxUncheckedNormal : tbCheckBoxUncheckedDisabled;
-    if (Check.State == cbChecked)
-        Element = Enabled ? tbCheckBoxCheckedNormal : tbCheckBoxCheckedDisabled;
-    else if (Check.State == cbGrayed)
-        Element = Enabled ? tbCheckBoxMixedNormal : tbCheckBoxMixedDisabled;
-    if (!Style->Enabled() || !Style->DrawElement(Canvas->GetHandle(), Element, Box)) {
-        win::RECT R = Box;
-        win::UINT State = gdi::DFCS_BUTTONCHECK;
-        if (Check.State != cbUnchecked)
-            State |= gdi::DFCS_CHECKED;
-        if (!Enabled || Check.State == cbGrayed)
-            State |= gdi::DFCS_INACTIVE;
-        gdi::DrawFrameControl(Canvas->GetHandle(), &R, gdi::DFC_BUTTON, State);
-    }
+    DrawCheckBoxInLook(Canvas->GetHandle(), this, Box, Check.State, Check.Enabled && GetEnabled());
     inherited::DrawItem(AIndex, Text, AState);
 }
 

@@ -157,6 +157,7 @@ private:
     std::string FUndoRemoved;
     int FUndoAnchor = 0, FUndoCaret = 0;
     bool FTyping = false; // the last change was typing that the next character may extend
+    bool FChangeNotices = true;
 };
 
 std::map<HWND, std::unique_ptr<TEditWindow>>& Edits() {
@@ -358,6 +359,8 @@ void TEditWindow::ScrollMessage(bool AVertical, WPARAM W) {
 
 bool TEditWindow::Notify(WORD ACode) {
     const HWND Wnd = FWnd;
+    if (ACode == EN_CHANGE && !FChangeNotices)
+        return true;
     if (const HWND Parent = GetParent(Wnd))
         SendMessage(Parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Wnd), ACode), reinterpret_cast<LPARAM>(Wnd));
     return IsWindow(Wnd) && Edits().count(Wnd);
@@ -1063,6 +1066,9 @@ LRESULT TEditWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case EM_SETMODIFY:
         FModified = W != 0;
         return 0;
+    case detail::EditSetChangeNotices:
+        FChangeNotices = W != 0;
+        return 0;
     case EM_SETLIMITTEXT:
         FLimit = W ? int(std::min<WPARAM>(W, WPARAM(DefaultLimit))) : DefaultLimit;
         return 0;
@@ -1102,13 +1108,14 @@ LRESULT EditWndProc(HWND Wnd, UINT AMsg, WPARAM W, LPARAM L) {
         if (AMsg == WM_NCDESTROY || !IsWindow(Wnd))
             return DefWindowProc(Wnd, AMsg, W, L);
         It = Map.emplace(Wnd, std::make_unique<TEditWindow>(Wnd)).first;
-        if (AMsg == WM_NCCREATE) {
-            const auto* Create = reinterpret_cast<const CREATESTRUCT*>(L);
-            DefWindowProc(Wnd, AMsg, W, L);
-            It->second->Handle(WM_SETTEXT, 0,
-                               reinterpret_cast<LPARAM>(Create && Create->lpszName ? Create->lpszName : ""));
-            return TRUE;
-        }
+    }
+    // A window built on the edit may have set the state up before its creation reaches here.
+    if (AMsg == WM_NCCREATE) {
+        const auto* Create = reinterpret_cast<const CREATESTRUCT*>(L);
+        DefWindowProc(Wnd, AMsg, W, L);
+        It->second->Handle(WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(Create && Create->lpszName ? Create->lpszName : ""));
+        return TRUE;
     }
     if (AMsg == WM_NCDESTROY) {
         // A handler further up the stack may still hold the state: free it after this message.

@@ -89,4 +89,10 @@ struct TEditWork {
 TEditWork GetEditWork(win::HWND Wnd);
 void ResetEditWork(win::HWND Wnd);
 
+namespace detail {
+// For windows built on the edit: wParam 0 keeps EN_CHANGE from the parent, non-zero lets it go
+// again (the rich edit sends it only while its event mask asks for it).
+constexpr win::UINT EditSetChangeNotices = win::WM_USER + 0x7F0;
+} // namespace detail
+
 } // namespace vcl

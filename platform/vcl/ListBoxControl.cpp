@@ -23,6 +23,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -62,6 +63,7 @@ public:
         if (ACreate && (ACreate->style & LBS_COMBOBOX))
             FCombo = static_cast<HWND>(ACreate->lpCreateParams);
         FWantsVBar = FStyle & WS_VSCROLL;
+        FWantsHBar = FStyle & WS_HSCROLL;
         FMeasureDC = gdi::CreateCompatibleDC(nullptr);
         SetFont(nullptr);
     }
@@ -85,7 +87,9 @@ private:
     // Read at every item and message: kept here, refreshed when the window's style changes.
     DWORD Style() const { return FStyle; }
     bool OwnerDraw() const { return Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
-    bool Variable() const { return Style() & LBS_OWNERDRAWVARIABLE; }
+    // Columns hold whole rows of one height, so a multi-column list measures once, as a fixed one.
+    bool Variable() const { return (Style() & LBS_OWNERDRAWVARIABLE) && !MultiColumn(); }
+    bool MultiColumn() const { return Style() & LBS_MULTICOLUMN; }
     bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
     bool Multiple() const { return Style() & LBS_MULTIPLESEL; }
     bool Extended() const { return (Style() & LBS_EXTENDEDSEL) && !Multiple(); }
@@ -104,8 +108,20 @@ private:
     }
     // Items that fit whole from the top index (at least one).
     int WholeRows() const;
-    // The top index that shows the last item at the bottom.
+    // The top index that shows the last item at the bottom (the last column at the right).
     int MaxTop() const;
+    // A top index the list can take: in range, and a column's first item in a multi-column list.
+    int ClampTop(int ATop) const;
+    // Multi-column lists: items run down a column of whole rows, then on in the next column; the
+    // list scrolls by columns, its top index always a column's first item.
+    int ColumnRows() const { return std::max(1, int(Client().bottom) / std::max(1, FItemHeight)); }
+    int ColumnWidth() const { return std::max(1, FColumnWidth > 0 ? FColumnWidth : 15 * FAveCharWidth); }
+    int ColumnCount() const { return (Count() + ColumnRows() - 1) / ColumnRows(); }
+    int WholeColumns() const { return std::max(1, int(Client().right) / ColumnWidth()); }
+    // Items a Page key moves by.
+    int PageStep() const {
+        return MultiColumn() ? ColumnRows() * WholeColumns() : std::max(1, WholeRows() - 1);
+    }
     RECT ItemRect(int AIndex) const;
     // The item under a client point; AOutside set when the point is beside every item.
     int ItemAt(int X, int Y, bool& AOutside) const;
@@ -119,9 +135,10 @@ private:
     // --- layout and scrolling
     void LayoutChanged();
     void UpdateScrollInfo();
+    void UpdateColumnScrollInfo();
     bool SetTop(int ATop);
     void EnsureVisible(int AIndex);
-    void ScrollMessage(WPARAM W);
+    void ScrollMessage(int ABar, WPARAM W);
 
     // --- items
     int Insert(int AIndex, const char* AText, ULONG_PTR AData);
@@ -154,6 +171,8 @@ private:
     HBRUSH AskColors(HDC DC);
     void Erase(HDC DC);
     void Paint(HDC DC);
+    // False when the window went away.
+    bool PaintItem(HDC DC, int AIndex, const RECT& R, HBRUSH ABrush, bool AEnabled);
     void PaintPlainItem(HDC DC, int AIndex, const RECT& R, HBRUSH ABrush);
     void SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AAction, UINT AState);
 
@@ -161,11 +180,14 @@ private:
     DWORD FStyle = 0;
     HWND FCombo = nullptr;
     bool FWantsVBar = false;
+    bool FWantsHBar = false;
     std::vector<TItem> FItems;
     HDC FMeasureDC = nullptr;
     HFONT FFont = nullptr;
     int FFontHeight = 13;
     int FItemHeight = 13;
+    int FAveCharWidth = 6;
+    int FColumnWidth = 0; // 0: 15 average characters
     int FTop = 0;
     int FCurSel = -1;
     int FCaret = -1;
@@ -213,6 +235,8 @@ int TListBoxWindow::WholeRows() const {
 }
 
 int TListBoxWindow::MaxTop() const {
+    if (MultiColumn())
+        return std::max(0, ColumnCount() - WholeColumns()) * ColumnRows();
     if (!Variable())
         return std::max(0, Count() - WholeRows());
     const int Height = int(Client().bottom);
@@ -224,8 +248,18 @@ int TListBoxWindow::MaxTop() const {
     return std::min(Top, std::max(0, Count() - 1));
 }
 
+int TListBoxWindow::ClampTop(int ATop) const {
+    const int Top = std::clamp(ATop, 0, MaxTop());
+    return MultiColumn() ? Top - Top % ColumnRows() : Top;
+}
+
 RECT TListBoxWindow::ItemRect(int AIndex) const {
     const RECT C = Client();
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Width = ColumnWidth(), Height = std::max(1, FItemHeight);
+        const int Left = (AIndex / Rows - FTop / Rows) * Width, Top = AIndex % Rows * Height;
+        return RECT{Left, Top, Left + Width, Top + Height};
+    }
     int Top = 0;
     if (!Variable()) {
         Top = (AIndex - FTop) * std::max(1, FItemHeight);
@@ -247,7 +281,17 @@ int TListBoxWindow::ItemAt(int X, int Y, bool& AOutside) const {
         return 0;
     }
     int Index;
-    if (!Variable()) {
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Width = ColumnWidth(), Height = std::max(1, FItemHeight);
+        const int Column = X >= 0 ? X / Width : -1 - (-X - 1) / Width;
+        // The part row under the last whole one belongs to no item.
+        const int Row = std::clamp(Y >= 0 ? Y / Height : -1, 0, Rows - 1);
+        if (Y < 0 || Y >= Rows * Height)
+            AOutside = true;
+        Index = FTop + Column * Rows + Row;
+        if (Index < 0)
+            AOutside = true;
+    } else if (!Variable()) {
         const int H = std::max(1, FItemHeight);
         Index = FTop + (Y >= 0 ? Y / H : -1 - (-Y - 1) / H);
     } else {
@@ -274,6 +318,7 @@ void TListBoxWindow::SetFont(HFONT AFont) {
     gdi::TEXTMETRIC Metrics;
     gdi::GetTextMetrics(FMeasureDC, &Metrics);
     FFontHeight = std::max(1, int(Metrics.tmHeight));
+    FAveCharWidth = std::max(1, int(Metrics.tmAveCharWidth));
     if (!OwnerDraw())
         FItemHeight = FFontHeight;
 }
@@ -311,13 +356,21 @@ void TListBoxWindow::LayoutChanged() {
         FLayoutPending = true;
         return;
     }
-    FTop = std::clamp(FTop, 0, MaxTop());
+    FTop = ClampTop(FTop);
     UpdateScrollInfo();
     InvalidateRect(FWnd, nullptr, TRUE);
 }
 
 void TListBoxWindow::UpdateScrollInfo() {
-    if (FUpdatingBars || !FWantsVBar)
+    if (FUpdatingBars)
+        return;
+    if (MultiColumn()) {
+        FUpdatingBars = true;
+        UpdateColumnScrollInfo();
+        FUpdatingBars = false;
+        return;
+    }
+    if (!FWantsVBar)
         return;
     FUpdatingBars = true;
     ++Work.ScrollInfoUpdates;
@@ -335,8 +388,30 @@ void TListBoxWindow::UpdateScrollInfo() {
     FUpdatingBars = false;
 }
 
+// The horizontal bar counts columns. A multi-column list never scrolls vertically, so its vertical
+// bar stays hidden whatever its style says.
+void TListBoxWindow::UpdateColumnScrollInfo() {
+    ++Work.ScrollInfoUpdates;
+    if (FWantsVBar)
+        ShowScrollBar(FWnd, SB_VERT, FALSE);
+    if (!FWantsHBar)
+        return;
+    const bool KeepBar = Style() & LBS_DISABLENOSCROLL;
+    // The bar takes the height of a row or more; fewer rows mean more columns, so a list that
+    // overflowed without it still does with it, and the top moves to its item's new column.
+    ShowScrollBar(FWnd, SB_HORZ, ColumnCount() > WholeColumns() || FTop > 0 || KeepBar);
+    FTop = ClampTop(FTop);
+    SCROLLINFO Info;
+    Info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (KeepBar ? SIF_DISABLENOSCROLL : 0);
+    Info.nMin = 0;
+    Info.nMax = std::max(0, ColumnCount() - 1);
+    Info.nPage = UINT(WholeColumns());
+    Info.nPos = FTop / ColumnRows();
+    SetScrollInfo(FWnd, SB_HORZ, &Info, TRUE);
+}
+
 bool TListBoxWindow::SetTop(int ATop) {
-    const int Top = std::clamp(ATop, 0, MaxTop());
+    const int Top = ClampTop(ATop);
     if (Top == FTop)
         return false;
     FTop = Top;
@@ -346,9 +421,14 @@ bool TListBoxWindow::SetTop(int ATop) {
     }
     SCROLLINFO Info;
     Info.fMask = SIF_POS;
-    Info.nPos = FTop;
-    if (FWantsVBar)
+    if (MultiColumn()) {
+        Info.nPos = FTop / ColumnRows();
+        if (FWantsHBar)
+            SetScrollInfo(FWnd, SB_HORZ, &Info, TRUE);
+    } else if (FWantsVBar) {
+        Info.nPos = FTop;
         SetScrollInfo(FWnd, SB_VERT, &Info, TRUE);
+    }
     InvalidateRect(FWnd, nullptr, TRUE);
     return true;
 }
@@ -356,6 +436,14 @@ bool TListBoxWindow::SetTop(int ATop) {
 void TListBoxWindow::EnsureVisible(int AIndex) {
     if (!Valid(AIndex))
         return;
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Column = AIndex / Rows, First = FTop / Rows, Whole = WholeColumns();
+        if (Column < First)
+            SetTop(Column * Rows);
+        else if (Column >= First + Whole)
+            SetTop((Column - Whole + 1) * Rows);
+        return;
+    }
     if (AIndex < FTop) {
         SetTop(AIndex);
         return;
@@ -373,14 +461,19 @@ void TListBoxWindow::EnsureVisible(int AIndex) {
     SetTop(Top);
 }
 
-void TListBoxWindow::ScrollMessage(WPARAM W) {
+// ABar is the bar the list scrolls by: SB_VERT counts items, SB_HORZ (multi-column) columns.
+void TListBoxWindow::ScrollMessage(int ABar, WPARAM W) {
+    if ((ABar == SB_HORZ) != MultiColumn())
+        return;
     SCROLLINFO Info;
     Info.fMask = SIF_ALL;
-    GetScrollInfo(FWnd, SB_VERT, &Info);
+    GetScrollInfo(FWnd, ABar, &Info);
     // The 16-bit position of the message holds only while the range fits in it.
     const bool Tracking = LOWORD(W) == SB_THUMBTRACK;
     const int Thumb = Info.nMax <= 0xFFFF ? int(HIWORD(W)) : (Tracking ? Info.nTrackPos : Info.nPos);
-    int Target = FTop;
+    const int Unit = ABar == SB_HORZ ? ColumnRows() : 1;
+    const int Page = ABar == SB_HORZ ? WholeColumns() : std::max(1, WholeRows() - 1);
+    int Target = FTop / Unit;
     switch (LOWORD(W)) {
     case SB_LINEUP:
         Target -= 1;
@@ -389,16 +482,16 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
         Target += 1;
         break;
     case SB_PAGEUP:
-        Target -= std::max(1, WholeRows() - 1);
+        Target -= Page;
         break;
     case SB_PAGEDOWN:
-        Target += std::max(1, WholeRows() - 1);
+        Target += Page;
         break;
     case SB_TOP:
         Target = 0;
         break;
     case SB_BOTTOM:
-        Target = MaxTop();
+        Target = MaxTop() / Unit;
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
@@ -407,7 +500,7 @@ void TListBoxWindow::ScrollMessage(WPARAM W) {
     default:
         return;
     }
-    SetTop(Target);
+    SetTop(Target * Unit);
 }
 
 // --- items ----------------------------------------------------------------------------------
@@ -447,10 +540,18 @@ int TListBoxWindow::Insert(int AIndex, const char* AText, ULONG_PTR AData) {
     }
     // Only what is visible and the bar change.
     if (FRedraw) {
-        FTop = std::clamp(FTop, 0, MaxTop());
+        FTop = ClampTop(FTop);
         UpdateScrollInfo();
         const RECT R = ItemRect(Index), C = Client();
-        if (R.bottom > 0 && R.top < C.bottom) {
+        if (MultiColumn()) {
+            // The items after it move down their column and on into the next ones.
+            if (Index < FTop) {
+                InvalidateRect(FWnd, nullptr, TRUE);
+            } else if (R.left < C.right) {
+                const RECT After{R.left, 0, C.right, C.bottom};
+                InvalidateRect(FWnd, &After, TRUE);
+            }
+        } else if (R.bottom > 0 && R.top < C.bottom) {
             const RECT Below{0, R.top, C.right, C.bottom};
             InvalidateRect(FWnd, &Below, TRUE);
         }
@@ -509,8 +610,8 @@ int TListBoxWindow::Find(int AStart, const char* AText, bool AExact) const {
 void TListBoxWindow::InvalidateItem(int AIndex) {
     if (!Valid(AIndex) || !FRedraw)
         return;
-    const RECT R = ItemRect(AIndex);
-    if (R.bottom <= 0 || R.top >= Client().bottom)
+    const RECT R = ItemRect(AIndex), C = Client();
+    if (R.bottom <= 0 || R.top >= C.bottom || R.right <= 0 || R.left >= C.right)
         return;
     InvalidateRect(FWnd, &R, TRUE);
 }
@@ -613,7 +714,14 @@ void TListBoxWindow::KeyDownMessage(WPARAM AKey) {
     if (Count() == 0)
         return;
     const int From = Valid(FCaret) ? FCaret : (Valid(FCurSel) ? FCurSel : -1);
-    const int Target = detail::KeyTarget(AKey, From, std::max(1, WholeRows() - 1), Count());
+    if (MultiColumn() && (AKey == VK_LEFT || AKey == VK_RIGHT)) {
+        // Left and Right step to the same row of the neighbouring column, the first or last item
+        // when there is none.
+        const int Rows = ColumnRows();
+        MoveByKey(From < 0 ? 0 : From + (AKey == VK_LEFT ? -Rows : Rows));
+        return;
+    }
+    const int Target = detail::KeyTarget(AKey, From, PageStep(), Count());
     if (Target >= 0) {
         MoveByKey(Target);
         return;
@@ -761,7 +869,9 @@ void TListBoxWindow::MouseMove(int X, int Y, bool AButton) {
     if (!FDragging || !AButton)
         return;
     const RECT C = Client();
-    if (Y < 0 || Y >= C.bottom) {
+    // A multi-column list scrolls sideways, so leaving it sideways scrolls it.
+    const bool Beyond = MultiColumn() ? X < 0 || X >= C.right : Y < 0 || Y >= C.bottom;
+    if (Beyond) {
         // Beyond the items the timer scrolls; the selection follows it.
         SetTimer(FWnd, ListBoxAutoScrollTimer, 50, nullptr);
         return;
@@ -780,6 +890,19 @@ void TListBoxWindow::AutoScrollTick() {
     GetCursorPos(&P);
     ScreenToClient(FWnd, &P);
     const RECT C = Client();
+    if (MultiColumn()) {
+        if (P.x >= 0 && P.x < C.right) {
+            KillTimer(FWnd, ListBoxAutoScrollTimer);
+            return;
+        }
+        const int Rows = ColumnRows();
+        SetTop(FTop + (P.x < 0 ? -Rows : Rows));
+        // The selection follows into the first or last whole column shown, on the pointer's row.
+        const int Column = P.x < 0 ? 0 : WholeColumns() - 1;
+        const int Row = std::clamp(int(P.y) / std::max(1, FItemHeight), 0, Rows - 1);
+        DragTo(std::min(Count() - 1, FTop + Column * Rows + Row));
+        return;
+    }
     if (P.y < 0) {
         SetTop(FTop - 1);
         DragTo(FTop);
@@ -826,8 +949,30 @@ void TListBoxWindow::Erase(HDC DC) {
     const HBRUSH Brush = AskColors(DC);
     if (!Alive(Wnd))
         return;
+    // Every item paints its whole rectangle (an owner-drawn one is asked to), so only the client
+    // area beside the items is erased: each pixel is painted once.
     const RECT C = Client();
-    gdi::FillRect(DC, &C, Brush);
+    auto Fill = [&](int ALeft, int ATop, int ARight, int ABottom) {
+        const RECT R{ALeft, ATop, std::min(ARight, int(C.right)), ABottom};
+        if (R.left < R.right && R.top < R.bottom)
+            gdi::FillRect(DC, &R, Brush);
+    };
+    const int Shown = std::max(0, Count() - FTop);
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Width = ColumnWidth(), Height = std::max(1, FItemHeight);
+        for (int Column = 0; Column * Width < C.right; ++Column)
+            Fill(Column * Width, std::clamp(Shown - Column * Rows, 0, Rows) * Height, (Column + 1) * Width,
+                 C.bottom);
+        return;
+    }
+    int Covered = 0;
+    if (!Variable()) {
+        Covered = int(std::min<int64_t>(int64_t(Shown) * std::max(1, FItemHeight), C.bottom));
+    } else {
+        for (int I = FTop; I < Count() && Covered < C.bottom; ++I)
+            Covered += ItemHeight(I);
+    }
+    Fill(0, std::min(Covered, int(C.bottom)), C.right, C.bottom);
 }
 
 void TListBoxWindow::SendDrawItem(HDC DC, int AIndex, const RECT& R, UINT AAction, UINT AState) {
@@ -893,7 +1038,22 @@ void TListBoxWindow::Paint(HDC DC) {
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
     }
     const bool Enabled = IsWindowEnabled(Wnd);
-    // Only the rows the clip touches are laid out and drawn.
+    // Only the rows (and columns) the clip touches are laid out and drawn.
+    if (MultiColumn()) {
+        const int Rows = ColumnRows(), Width = ColumnWidth(), Height = std::max(1, FItemHeight);
+        const int Right = std::min(Box.right, C.right), Bottom = std::min(Box.bottom, Rows * Height);
+        for (int Column = std::max(0, int(Box.left) / Width); Column * Width < Right; ++Column)
+            for (int Row = std::max(0, int(Box.top) / Height); Row * Height < Bottom; ++Row) {
+                const int Index = FTop + Column * Rows + Row;
+                if (Index >= Count())
+                    break;
+                const RECT R{Column * Width, Row * Height, (Column + 1) * Width, (Row + 1) * Height};
+                if (!PaintItem(DC, Index, R, Brush, Enabled))
+                    return;
+            }
+        gdi::SelectObject(DC, OldFont);
+        return;
+    }
     int Index = FTop;
     int Top = 0;
     if (!Variable() && Box.top > 0) {
@@ -906,24 +1066,29 @@ void TListBoxWindow::Paint(HDC DC) {
         Top += H;
         if (R.bottom <= Box.top)
             continue;
-        ++Work.PaintedItems;
-        if (!Owner) {
-            PaintPlainItem(DC, Index, R, Brush);
-            continue;
-        }
-        const bool Selected = MultiSelect() ? FItems[size_t(Index)].Selected : Index == FCurSel;
-        UINT State = 0;
-        if (Selected)
-            State |= ODS_SELECTED;
-        if (Index == FCaret && FFocused && !FDropped)
-            State |= ODS_FOCUS;
-        if (!Enabled)
-            State |= ODS_DISABLED;
-        SendDrawItem(DC, Index, R, ODA_DRAWENTIRE, State);
-        if (!Alive(Wnd))
+        if (!PaintItem(DC, Index, R, Brush, Enabled))
             return;
     }
     gdi::SelectObject(DC, OldFont);
+}
+
+bool TListBoxWindow::PaintItem(HDC DC, int AIndex, const RECT& R, HBRUSH ABrush, bool AEnabled) {
+    ++Work.PaintedItems;
+    if (!OwnerDraw()) {
+        PaintPlainItem(DC, AIndex, R, ABrush);
+        return true;
+    }
+    const bool Selected = MultiSelect() ? FItems[size_t(AIndex)].Selected : AIndex == FCurSel;
+    UINT State = 0;
+    if (Selected)
+        State |= ODS_SELECTED;
+    if (AIndex == FCaret && FFocused && !FDropped)
+        State |= ODS_FOCUS;
+    if (!AEnabled)
+        State |= ODS_DISABLED;
+    const HWND Wnd = FWnd;
+    SendDrawItem(DC, AIndex, R, ODA_DRAWENTIRE, State);
+    return Alive(Wnd);
 }
 
 // --- messages -------------------------------------------------------------------------------
@@ -931,7 +1096,7 @@ void TListBoxWindow::Paint(HDC DC) {
 LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     switch (AMsg) {
     case WM_CREATE:
-        if (Style() & LBS_OWNERDRAWFIXED) {
+        if (OwnerDraw() && !Variable()) {
             MeasureFixed();
             if (!Alive(FWnd))
                 return -1;
@@ -1030,12 +1195,16 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         FWheelRest += GET_WHEEL_DELTA_WPARAM(W);
         const int Notches = FWheelRest / WHEEL_DELTA;
         FWheelRest -= Notches * WHEEL_DELTA;
+        // A multi-column list turns a column a notch.
         if (Notches)
-            SetTop(FTop - RowsPerNotch * Notches);
+            SetTop(FTop - (MultiColumn() ? ColumnRows() : RowsPerNotch) * Notches);
         return 0;
     }
     case WM_VSCROLL:
-        ScrollMessage(W);
+        ScrollMessage(SB_VERT, W);
+        return 0;
+    case WM_HSCROLL:
+        ScrollMessage(SB_HORZ, W);
         return 0;
     case WM_ERASEBKGND:
         Erase(reinterpret_cast<HDC>(W));
@@ -1222,7 +1391,12 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case LB_GETHORIZONTALEXTENT:
         return FHorizontalExtent;
     case LB_SETCOLUMNWIDTH:
-        return 0;
+        if (int(W) > 0 && int(W) != FColumnWidth) {
+            FColumnWidth = int(W);
+            if (MultiColumn())
+                LayoutChanged();
+        }
+        return LB_OKAY;
     case LB_SETTABSTOPS:
         FTabStops.assign(reinterpret_cast<const int*>(L), reinterpret_cast<const int*>(L) + (L ? int(W) : 0));
         InvalidateRect(FWnd, nullptr, TRUE);

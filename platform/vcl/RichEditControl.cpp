@@ -377,6 +377,7 @@ LRESULT TRichWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     case EM_SETEVENTMASK: {
         const DWORD Old = FEventMask;
         FEventMask = DWORD(L);
+        Edit(detail::EditSetChangeNotices, (FEventMask & ENM_CHANGE) ? 1 : 0, 0);
         return LRESULT(Old);
     }
     case EM_GETEVENTMASK:
@@ -408,6 +409,9 @@ LRESULT TRichWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     default:
         break;
     }
+    // EN_CHANGE waits for ENM_CHANGE, the creation text included.
+    if (AMsg == WM_NCCREATE)
+        Edit(detail::EditSetChangeNotices, 0, 0);
     const bool TextMayChange = ChangesText(AMsg) && AMsg != WM_NCCREATE;
     const std::u32string Before = TextMayChange ? Text() : std::u32string();
     const auto OldSelection = AMsg == WM_NCCREATE ? std::pair<int, int>{0, 0} : Selection();

@@ -7,7 +7,8 @@
 // start); EM_GETCHARFORMAT over a selection of mixed formats clears the mask bits that differ.
 // Unlike the plain edit it asks its parent for no colours: it paints its whole background in its
 // own colour (EM_SETBKGNDCOLOR). EN_SELCHANGE comes as WM_NOTIFY, once per change of the
-// selection, while ENM_SELCHANGE is in the event mask.
+// selection, while ENM_SELCHANGE is in the event mask; EN_CHANGE (WM_COMMAND) only while
+// ENM_CHANGE is. The mask starts empty.
 #pragma once
 #include "platform/vcl/CommCtrl.h"
 

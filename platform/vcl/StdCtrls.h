@@ -198,6 +198,8 @@ void PaintOwnerDrawnItem(TWinControl* AControl, TControlCanvas* ACanvas, const D
                          int ACount, TStyleColor AItems, TStyleFont AText,
                          const std::function<void(int, const TRect&, TOwnerDrawState)>& ADrawItem);
 
+class TCustomListBox;
+
 // The items of a list or combo box: the window's while it exists, else held by the control, so
 // items can be filled before there is a window and survive its recreation.
 class TItemStrings : public rtl::TStrings {
@@ -207,8 +209,7 @@ public:
     struct TMessages {
         win::UINT Add, Insert, Delete, Reset, Count, GetText, GetTextLen, GetData, SetData;
     };
-    TItemStrings(TWinControl* AControl, const TMessages& AMessages)
-        : FControl(AControl), FMessages(AMessages) {}
+    TItemStrings(TWinControl* AControl, const TMessages& AMessages);
 
     int GetCount() const override;
     std::string Get(int AIndex) const override;
@@ -238,6 +239,8 @@ private:
     void CheckIndex(int AIndex, bool AInsert = false) const;
 
     TWinControl* FControl;
+    // FControl when it is a list box (told its item changes), else null; found once, not per item.
+    TCustomListBox* FListBox;
     TMessages FMessages;
     bool FSorted = false;
     std::vector<std::pair<std::string, rtl::TObject*>> FHeld;
@@ -307,6 +310,9 @@ protected:
     virtual void ItemsCleared() {}
 
 private:
+    // Multi-column lists: the window's column width follows the client width and Columns.
+    void UpdateColumnWidth();
+
     friend class TItemStrings;
     std::unique_ptr<TItemStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;

@@ -87,13 +87,9 @@ win::HBRUSH AnswerItemColors(TWinControl* AControl, win::HDC DC, TStyleColor AIt
 
 RTL_DESCRIBE(TItemStrings, B) {}
 
-namespace {
-
-TCustomListBox* AsListBox(TWinControl* AControl) {
-    return dynamic_cast<TCustomListBox*>(AControl);
-}
-
-} // namespace
+// Made in the control's constructor, where its type is already the list box's (or the combo's).
+TItemStrings::TItemStrings(TWinControl* AControl, const TMessages& AMessages)
+    : FControl(AControl), FListBox(dynamic_cast<TCustomListBox*>(AControl)), FMessages(AMessages) {}
 
 void TItemStrings::CheckIndex(int AIndex, bool AInsert) const {
     if (AIndex < 0 || AIndex > GetCount() - (AInsert ? 0 : 1))
@@ -119,11 +115,11 @@ std::string TItemStrings::Get(int AIndex) const {
 void TItemStrings::Put(int AIndex, const std::string& AValue) {
     rtl::TObject* Object = GetObject(AIndex);
     const int Selected =
-        FControl->HandleAllocated() && AsListBox(FControl) ? AsListBox(FControl)->GetItemIndex() : -1;
+        FControl->HandleAllocated() && FListBox ? FListBox->GetItemIndex() : -1;
     Delete(AIndex);
     InsertObject(AIndex, AValue, Object);
     if (Selected == AIndex)
-        AsListBox(FControl)->SetItemIndex(AIndex);
+        FListBox->SetItemIndex(AIndex);
 }
 
 rtl::TObject* TItemStrings::GetObject(int AIndex) const {
@@ -166,7 +162,7 @@ int TItemStrings::AddObject(const std::string& AValue, rtl::TObject* AObject) {
                         FHeld.begin());
         FHeld.insert(FHeld.begin() + Index, {AValue, AObject});
     }
-    if (TCustomListBox* List = AsListBox(FControl))
+    if (TCustomListBox* List = FListBox)
         List->ItemInserted(Index);
     return Index;
 }
@@ -188,7 +184,7 @@ void TItemStrings::InsertObject(int AIndex, const std::string& AValue, rtl::TObj
     } else {
         FHeld.insert(FHeld.begin() + AIndex, {AValue, AObject});
     }
-    if (TCustomListBox* List = AsListBox(FControl))
+    if (TCustomListBox* List = FListBox)
         List->ItemInserted(AIndex);
 }
 
@@ -198,7 +194,7 @@ void TItemStrings::Delete(int AIndex) {
         win::SendMessage(Wnd(), FMessages.Delete, win::WPARAM(AIndex), 0);
     else
         FHeld.erase(FHeld.begin() + AIndex);
-    if (TCustomListBox* List = AsListBox(FControl))
+    if (TCustomListBox* List = FListBox)
         List->ItemDeleted(AIndex);
 }
 
@@ -206,7 +202,7 @@ void TItemStrings::Clear() {
     if (Windowed())
         win::SendMessage(Wnd(), FMessages.Reset, 0, 0);
     FHeld.clear();
-    if (TCustomListBox* List = AsListBox(FControl))
+    if (TCustomListBox* List = FListBox)
         List->ItemsCleared();
 }
 
@@ -476,8 +472,9 @@ void TCustomListBox::CreateParams(TCreateParams& AParams) {
         AParams.Style |= LBS_OWNERDRAWFIXED;
     else if (FStyle == lbOwnerDrawVariable)
         AParams.Style |= LBS_OWNERDRAWVARIABLE;
+    // A multi-column list scrolls by columns, sideways.
     if (FColumns > 0)
-        AParams.Style |= LBS_MULTICOLUMN;
+        AParams.Style |= LBS_MULTICOLUMN | win::WS_HSCROLL;
     if (!FIntegralHeight)
         AParams.Style |= LBS_NOINTEGRALHEIGHT;
     if (FBorderStyle == bsSingle)
@@ -494,6 +491,7 @@ void TCustomListBox::CreateWnd() {
     win::SendMessage(W, win::WM_SETFONT, reinterpret_cast<win::WPARAM>(GetFont()->GetHandle()), 0);
     if (FStyle != lbStandard)
         win::SendMessage(W, LB_SETITEMHEIGHT, 0, win::LPARAM(FItemHeight));
+    UpdateColumnWidth();
     // A recreated window gets back what the old one held.
     FItems->RestoreToWindow();
     win::SendMessage(W, win::WM_SETREDRAW, 0, 0);
@@ -504,6 +502,16 @@ void TCustomListBox::CreateWnd() {
     win::SendMessage(W, LB_SETTOPINDEX, win::WPARAM(std::max(FHeldTopIndex, 0)), 0);
     win::SendMessage(W, win::WM_SETREDRAW, 1, 0);
     FHeldSelection.clear();
+}
+
+// Columns is how many columns the client shows side by side; the bar never takes width from it.
+void TCustomListBox::UpdateColumnWidth() {
+    if (FColumns <= 0 || !HandleAllocated())
+        return;
+    win::RECT Client{};
+    win::GetClientRect(GetHandle(), &Client);
+    const int Width = std::max(1, int(Client.right) / FColumns);
+    win::SendMessage(GetHandle(), LB_SETCOLUMNWIDTH, win::WPARAM(Width), 0);
 }
 
 void TCustomListBox::DestroyWnd() {
@@ -588,6 +596,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLORLISTBOX:
         Message.Result = reinterpret_cast<win::LRESULT>(AnswerItemColors(
             this, reinterpret_cast<win::HDC>(Message.WParam), scListBox, sfListItemTextNormal));
+        return;
+    case win::WM_SIZE:
+        inherited::Dispatch(Message);
+        UpdateColumnWidth();
         return;
     case win::CM_FONTCHANGED:
         if (HandleAllocated())

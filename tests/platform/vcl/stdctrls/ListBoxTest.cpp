@@ -2,6 +2,8 @@
 // The list box window and TListBox: geometry, scrolling, selection, keys, owner drawing, batches.
 #include "StdCtrlsTestSupport.h"
 
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/vcl/ListBoxControl.h"
 #include "platform/win/ScrollBars.h"
 
@@ -136,6 +138,55 @@ TEST_F(TListBoxTest, OnlyRowsInTheClipArePainted) {
     EXPECT_EQ(GetListBoxWork(W).PaintedItems, 1);
 }
 
+// Items paint their whole rectangles, so the erase covers only the rest of the client: whatever
+// was on the screen before must be gone everywhere after a repaint.
+TEST_F(TListBoxTest, ARepaintLeavesNothingOfTheOldPixels) {
+    struct TCase {
+        const char* Name;
+        int Items, Top, Columns, ColumnWidth;
+        TListBoxStyle Style;
+    };
+    const TCase Cases[] = {
+        {"three items", 3, 0, 0, 0, lbStandard},
+        {"scrolled to the end", 100, 98, 0, 0, lbStandard},
+        {"owner-drawn", 3, 0, 0, 0, lbOwnerDrawFixed},
+        {"empty", 0, 0, 0, 0, lbStandard},
+        {"columns: a short last one, the part row, a strip to the right", 9, 0, 2, 50, lbStandard},
+        {"columns scrolled to the end", 30, 29, 2, 0, lbOwnerDrawFixed},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TListBox* List = Add<TListBox>(0, 0, 120, 100);
+        List->SetStyle(C.Style);
+        List->SetItemHeight(13);
+        List->SetColumns(C.Columns);
+        for (int I = 0; I < C.Items; ++I)
+            List->GetItems()->Add("Item " + std::to_string(I));
+        Show();
+        const win::HWND W = List->GetHandle();
+        if (C.ColumnWidth)
+            win::SendMessage(W, LB_SETCOLUMNWIDTH, win::WPARAM(C.ColumnWidth), 0);
+        List->SetTopIndex(C.Top);
+        Pump();
+        win::RECT Client;
+        win::GetClientRect(W, &Client);
+        const win::HDC DC = win::GetDC(W);
+        const win::HBRUSH Magenta = gdi::CreateSolidBrush(win::RGB(255, 0, 255));
+        gdi::FillRect(DC, &Client, Magenta);
+        gdi::DeleteObject(Magenta);
+        win::ReleaseDC(W, DC);
+        win::InvalidateRect(W, nullptr, win::TRUE);
+        win::UpdateWindow(W);
+        const win::TPixelImage Shot = vcltest::GrabWindow(Form->GetHandle());
+        int Left = 0;
+        for (int Y = 0; Y < Client.bottom; ++Y)
+            for (int X = 0; X < Client.right; ++X)
+                Left += (Shot.Pixel(2 + X, 2 + Y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_EQ(Left, 0);
+        List->Free();
+    }
+}
+
 TEST_F(TListBoxTest, ExtendedSelectionByMouse) {
     TListBox* List = Add<TListBox>(0, 0, 120, 100);
     List->SetMultiSelect(true);
@@ -201,18 +252,29 @@ TEST_F(TListBoxTest, KeysPageByWholeRowsLessOneAndNotifyOnlyForTheUser) {
     EXPECT_EQ(Changes(), 0);
 }
 
-TEST_F(TListBoxTest, WheelScrollsThreeRowsANotch) {
-    TListBox* List = MakeList(100);
-    const win::POINT P = ScreenPoint(List, 10, 10);
-    Headless().MoveMouse(P.x, P.y);
-    List->SetFocus();
-    Pump();
-    Headless().TurnWheel(-120);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 3);
-    Headless().TurnWheel(-240);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 9);
+// A notch turns three rows, or one column of a multi-column list.
+TEST_F(TListBoxTest, WheelScrollsThreeRowsOrAColumnANotch) {
+    struct TCase {
+        int Columns, Items, AfterOne, AfterThree;
+    };
+    const TCase Cases[] = {{0, 100, 3, 9}, {2, 30, 6, 18}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Columns << " columns");
+        TListBox* List = MakeList(C.Items);
+        List->SetColumns(C.Columns);
+        const win::POINT P = ScreenPoint(List, 10, 10);
+        Headless().MoveMouse(P.x, P.y);
+        List->SetFocus();
+        Pump();
+        Headless().TurnWheel(-120);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.AfterOne);
+        Headless().TurnWheel(-240);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.AfterThree);
+        List->Free();
+        Pump();
+    }
 }
 
 TEST_F(TListBoxTest, InsertsWithRedrawOffTouchNothingUntilRedrawComesBack) {
@@ -289,28 +351,47 @@ TEST_F(TListBoxTest, DestroyedInItsOwnSelChangeHandler) {
 
 namespace stdtest {
 
-TEST_F(TListBoxTest, ADragBelowTheItemsScrollsAndSelectsAsItGoes) {
-    TListBox* List = MakeList(30);
-    const win::POINT Start = ScreenPoint(List, 10, 6);
-    Headless().MoveMouse(Start.x, Start.y);
-    Headless().PressButton();
-    Pump();
-    ASSERT_EQ(List->GetItemIndex(), 0);
-    const win::POINT Below = ScreenPoint(List, 10, 120);
-    Headless().MoveMouse(Below.x, Below.y);
-    Pump();
-    for (int Tick = 0; Tick < 3; ++Tick) {
-        Clock.Advance(60);
+// A drag out of the items scrolls a row a tick (a column sideways in a multi-column list) and the
+// selection follows on the pointer's row; the release stops it.
+TEST_F(TListBoxTest, ADragOutOfTheItemsScrollsAndSelectsAsItGoes) {
+    struct TCase {
+        const char* Name;
+        int Columns, StartX, StartY, OutX, OutY, Ticks, Top, Item;
+    };
+    const TCase Cases[] = {
+        {"below, one column", 0, 10, 6, 10, 120, 3, 3, 9},     // the last whole row
+        {"right, two columns", 2, 10, 20, 130, 20, 2, 12, 19}, // the second row of the last column shown
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TListBox* List = Add<TListBox>(0, 0, 120, 100);
+        List->SetColumns(C.Columns);
+        for (int I = 0; I < 30; ++I)
+            List->GetItems()->Add("Item " + std::to_string(I));
+        Show();
+        const win::POINT Start = ScreenPoint(List, C.StartX, C.StartY);
+        Headless().MoveMouse(Start.x, Start.y);
+        Headless().PressButton();
+        Pump();
+        ASSERT_EQ(List->GetItemIndex(), C.StartY / 13);
+        const win::POINT Out = ScreenPoint(List, C.OutX, C.OutY);
+        Headless().MoveMouse(Out.x, Out.y);
+        Pump();
+        for (int Tick = 0; Tick < C.Ticks; ++Tick) {
+            Clock.Advance(60);
+            Pump();
+        }
+        EXPECT_EQ(List->GetTopIndex(), C.Top);
+        EXPECT_EQ(List->GetItemIndex(), C.Item);
+        Headless().ReleaseButton();
+        Pump();
+        EXPECT_EQ(win::GetCapture(), nullptr);
+        Clock.Advance(200);
+        Pump();
+        EXPECT_EQ(List->GetTopIndex(), C.Top) << "the release stops the scrolling";
+        List->Free();
         Pump();
     }
-    EXPECT_EQ(List->GetTopIndex(), 3);
-    EXPECT_EQ(List->GetItemIndex(), 9) << "the last whole row follows the pointer";
-    Headless().ReleaseButton();
-    Pump();
-    EXPECT_EQ(win::GetCapture(), nullptr);
-    Clock.Advance(200);
-    Pump();
-    EXPECT_EQ(List->GetTopIndex(), 3) << "the release stops the scrolling";
 }
 
 } // namespace stdtest

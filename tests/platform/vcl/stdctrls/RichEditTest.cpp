@@ -161,6 +161,58 @@ TEST_F(RichEdit, SelectionChangesAreToldOnceEachWhileAsked) {
     EXPECT_EQ(Ranges, (std::vector<std::pair<LONG, LONG>>{{0, 3}, {8, 8}, {9, 9}}));
 }
 
+// The edit under the rich edit would tell every change; the event mask decides here, for text
+// given at creation too.
+TEST(RichEditChanges, AreToldOnlyWhileTheEventMaskAsks) {
+    TNoticeParent Parent;
+    int Changes = 0;
+    Parent.OnMessage = [&](UINT AMsg, WPARAM W, LPARAM, LRESULT&) {
+        Changes += AMsg == WM_COMMAND && HIWORD(W) == EN_CHANGE;
+        return false;
+    };
+    const HWND Wnd =
+        CreateWindowEx(0, RichEditClassName, "created", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 200, 60,
+                       Parent.Handle(), reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_TRUE(Wnd);
+    EXPECT_EQ(Changes, 0) << "creation text with an empty mask";
+    EXPECT_EQ(GetWindowTextString(Wnd), "created");
+
+    // Four changes of the text, each a different way in.
+    const auto ChangeTextFourWays = [&] {
+        SetWindowText(Wnd, "aa bb");
+        SendMessage(Wnd, EM_SETSEL, 5, 5);
+        SendMessage(Wnd, WM_CHAR, 'x', 1);
+        SendMessage(Wnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("yz"));
+        SendMessage(Wnd, WM_UNDO, 0, 0);
+    };
+    struct Case {
+        const char* Name;
+        DWORD Mask;
+        int Changes;
+    };
+    const Case Cases[] = {
+        {"empty mask", ENM_NONE, 0},
+        {"ENM_CHANGE", ENM_CHANGE, 4},
+        {"ENM_SELCHANGE only", ENM_SELCHANGE, 0},
+        {"both", ENM_CHANGE | ENM_SELCHANGE, 4},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SendMessage(Wnd, EM_SETEVENTMASK, 0, LPARAM(C.Mask));
+        EXPECT_EQ(DWORD(SendMessage(Wnd, EM_GETEVENTMASK, 0, 0)), C.Mask);
+        Changes = 0;
+        ChangeTextFourWays();
+        EXPECT_EQ(Changes, C.Changes);
+        EXPECT_EQ(GetWindowTextString(Wnd), "aa bbx");
+    }
+    Parent.OnMessage = nullptr;
+}
+
+struct TChangeSink : rtl::TObject {
+    void Change(rtl::TObject*) { ++Changes; }
+    int Changes = 0;
+};
+
 TEST(RichEditClass, AttributesReadAndWriteTheSelection) {
     auto* Form = rtl::Create<vcltest::TPlainForm>(nullptr);
     auto* Edit = rtl::Create<TRichEdit>(Form);
@@ -177,6 +229,12 @@ TEST(RichEditClass, AttributesReadAndWriteTheSelection) {
     Edit->SetSelLength(5);
     EXPECT_FALSE(Edit->GetSelAttributes()->GetConsistentAttributes() & CFM_BOLD);
     EXPECT_EQ(Edit->GetLines()->Get(0), "plain bold");
+
+    // The class asks for change notices, so OnChange follows typing.
+    TChangeSink Sink;
+    Edit->OnChange = rtl::TNotifyEvent::Make<&TChangeSink::Change>(&Sink);
+    win::SendMessage(Edit->GetHandle(), WM_CHAR, 'q', 1);
+    EXPECT_EQ(Sink.Changes, 1);
     Form->Free();
     vcltest::Pump();
 }
