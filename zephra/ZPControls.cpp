@@ -300,6 +300,7 @@ void FillStyled(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TColor ACol
 RTL_DESCRIBE(TZPPageViewPage, B) {
     B.Published("FillColor", &TZPPageViewPage::GetFillColor, &TZPPageViewPage::SetFillColor, vcl::TColorTypeInfo())
         .Published("BackgroundStyle", &TZPPageViewPage::GetBackgroundStyle, &TZPPageViewPage::SetBackgroundStyle)
+        .Published("Touch", &TZPPageViewPage::GetTouch, &TZPPageViewPage::SetTouch)
         .Publish("Align")
 #if ZEPHRA_PER_CONTROL_STYLES
         .Publish("StyleName")
@@ -542,6 +543,7 @@ RTL_DESCRIBE(TZPPageView, B) {
         .Published("TransitionKind", &TZPPageView::GetTransitionKind, &TZPPageView::SetTransitionKind)
         .Published("TransitionDuration", &TZPPageView::GetTransitionDuration,
                    &TZPPageView::SetTransitionDuration)
+        .Published("Touch", &TZPPageView::GetTouch, &TZPPageView::SetTouch)
         .Publish("Align")
         .Publish("Anchors")
         .Publish("Constraints")

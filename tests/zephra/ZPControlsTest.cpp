@@ -4,6 +4,7 @@
 #include "platform/vcl/VclTestSupport.h"
 
 #include "platform/gdi/DeviceContexts.h"
+#include "platform/rtl/Rtti.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/win/OSVersion.h"
 #include "platform/win/Windows.h"
@@ -313,6 +314,127 @@ end
     EXPECT_EQ(Views, 0);
     EXPECT_EQ(TZPCustomLayerView::FlushBufferCount(), Batch) << "no layer view was made";
     EXPECT_TRUE(Streamed->Pages->OnChangePage.Assigned());
+}
+
+// A page view with one page; AViewTouch and APageTouch are their property lines, already indented.
+std::string TouchForm(const std::string& AViewTouch, const std::string& APageTouch) {
+    return "object F: TStreamedPagesForm\n"
+           "  BorderStyle = bsNone\n"
+           "  object Pages: TZPPageView\n"
+           "    Width = 120\n"
+           "    Height = 80\n"
+           "    Pages = <\n"
+           "      item\n"
+           "        Page = Page1\n"
+           "      end>\n" +
+           AViewTouch +
+           "    object Page1: TZPPageViewPage\n" +
+           APageTouch +
+           "    end\n"
+           "  end\n"
+           "end\n";
+}
+
+// AControl's touch settings as form lines, written from its published properties the way the
+// reader takes them back.
+std::string WriteTouch(rtl::TObject* AControl, const std::string& AIndent) {
+    const rtl::TRttiProperty* Touch = rtl::FindProperty(AControl->ClassType(), "Touch");
+    if (!Touch) {
+        ADD_FAILURE() << AControl->ClassName() << " publishes no Touch";
+        return {};
+    }
+    rtl::TObject* Manager = Touch->GetObject(AControl);
+    std::string Text;
+    for (const rtl::TRttiProperty* P : rtl::GetProperties(Manager->ClassType(), 1u << rtl::mvPublished)) {
+        const rtl::TTypeInfo* T = P->PropertyType();
+        const int64_t V = P->GetOrdinal(Manager);
+        std::string Value;
+        if (T->Kind == rtl::tkSet)
+            Value = rtl::SetToString(T, uint64_t(V));
+        else if (T->Kind == rtl::tkEnumeration)
+            Value = rtl::GetEnumName(T, V);
+        else
+            ADD_FAILURE() << "no way to write Touch." << P->Name();
+        Text += AIndent + "Touch." + P->Name() + " = " + Value + "\n";
+    }
+    return Text;
+}
+
+// Touch settings are kept through reading, writing and reading again, on both the view and its
+// pages; a bad value fails the read the way any other property does.
+TEST_F(PageView, TouchSettingsStreamAndReadBack) {
+    using vcl::igoPanInertia;
+    using vcl::igoParentPassthrough;
+    using vcl::igPan;
+    using vcl::igPressAndTap;
+    using vcl::igZoom;
+    struct TCase {
+        const char* Name;
+        std::string ViewTouch;
+        std::string PageTouch;
+        vcl::TInteractiveGestures ViewGestures;
+        vcl::TInteractiveGestures PageGestures;
+        vcl::TInteractiveGestureOptions Options; // the view's; the page keeps the default
+        bool ParentTabletOptions;                // both
+        const char* Error;                       // the end of the reader's message, or null
+    };
+    const std::string Both = "Touch.InteractiveGestures = [igPan, igZoom]\n";
+    const TCase Cases[] = {
+        {"nothing streamed keeps the defaults", "", "", {}, {}, {}, true, nullptr},
+        {"view and page",
+         "    " + Both + "    Touch.ParentTabletOptions = False\n",
+         "      " + Both + "      Touch.ParentTabletOptions = False\n",
+         {igPan, igZoom}, {igPan, igZoom}, {}, false, nullptr},
+        {"each its own",
+         "    Touch.InteractiveGestures = [igPressAndTap]\n"
+         "    Touch.InteractiveGestureOptions = [igoPanInertia, igoParentPassthrough]\n",
+         "      " + Both,
+         {igPressAndTap}, {igPan, igZoom}, {igoPanInertia, igoParentPassthrough}, true, nullptr},
+        {"unknown gesture on the view", "    Touch.InteractiveGestures = [igPan, igSwipe]\n", "", {}, {}, {},
+         true, "Invalid value igSwipe for property Touch.InteractiveGestures"},
+        {"unknown option on the page", "", "      Touch.InteractiveGestureOptions = [igoPanSideways]\n", {}, {}, {},
+         true, "Invalid value igoPanSideways for property Touch.InteractiveGestureOptions"},
+        {"not a boolean", "", "      Touch.ParentTabletOptions = Maybe\n", {}, {}, {}, true,
+         "Invalid value Maybe for property Touch.ParentTabletOptions"},
+    };
+    auto Check = [](TStreamedPagesForm* F, const TCase& C, const char* APass) {
+        SCOPED_TRACE(APass);
+        ASSERT_NE(F->Pages, nullptr);
+        ASSERT_NE(F->Page1, nullptr);
+        const vcl::TTouchManager* View = F->Pages->GetTouch();
+        const vcl::TTouchManager* Page = F->Page1->GetTouch();
+        EXPECT_EQ(View->GetInteractiveGestures(), C.ViewGestures);
+        EXPECT_EQ(Page->GetInteractiveGestures(), C.PageGestures);
+        EXPECT_EQ(View->GetInteractiveGestureOptions(), C.Options);
+        EXPECT_EQ(Page->GetInteractiveGestureOptions(), vcl::TInteractiveGestureOptions{});
+        EXPECT_EQ(View->GetParentTabletOptions(), C.ParentTabletOptions);
+        EXPECT_EQ(Page->GetParentTabletOptions(), C.ParentTabletOptions);
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        vcltest::TOwned<TStreamedPagesForm> First(Make<TStreamedPagesForm>(nullptr));
+        const std::string Text = TouchForm(C.ViewTouch, C.PageTouch);
+        if (C.Error) {
+            std::string Message = "no exception";
+            try {
+                vcl::ReadComponentFromText("TSTREAMEDPAGESFORM", Text, First.get());
+            } catch (const rtl::EReadError& E) {
+                Message = E.Message();
+            }
+            EXPECT_TRUE(Message.starts_with("TSTREAMEDPAGESFORM(")) << Message;
+            EXPECT_TRUE(Message.ends_with(C.Error)) << Message;
+            continue;
+        }
+        vcl::ReadComponentFromText("TSTREAMEDPAGESFORM", Text, First.get());
+        Check(First.get(), C, "read");
+        if (testing::Test::HasFatalFailure())
+            continue;
+
+        const std::string Written = TouchForm(WriteTouch(First->Pages, "    "), WriteTouch(First->Page1, "      "));
+        vcltest::TOwned<TStreamedPagesForm> Second(Make<TStreamedPagesForm>(nullptr));
+        vcl::ReadComponentFromText("TSTREAMEDPAGESFORM", Written, Second.get());
+        Check(Second.get(), C, "written and read again");
+    }
 }
 
 } // namespace
