@@ -77,7 +77,7 @@ std::string DescribeNotify(const win::NMHDR& H) {
                                                                        : "?";
         std::string Line = S + "CUSTOMDRAW " + Stage;
         if (N.dwDrawStage & vcl::CDDS_ITEM)
-            Line += " " + std::to_string(N.dwItemSpec) + " " + std::to_string(N.uItemState);
+            Line.append(" ").append(std::to_string(N.dwItemSpec)).append(" ").append(std::to_string(N.uItemState));
         return Line;
     }
     return S + std::to_string(int(H.code));
