@@ -140,11 +140,14 @@ void TovCustomControl::Paint() {
     if (Shown.IsEmpty())
         return;
     if (!FStorePaintBuffer || !FPaintBuffer)
-        FPaintBuffer = std::make_unique<vcl::TBitmap>();
+        FPaintBuffer = FFaceLayers && FFaceBuffer ? std::move(FFaceBuffer) : std::make_unique<vcl::TBitmap>();
     FPaintBuffer->SetSize(Shown.Width(), Shown.Height());
     rtl::TScopeExit Release([this] {
-        if (!FStorePaintBuffer)
-            FPaintBuffer.reset();
+        if (FStorePaintBuffer)
+            return;
+        if (FFaceLayers)
+            FFaceBuffer = std::move(FPaintBuffer);
+        FPaintBuffer.reset();
     });
     if (FTransparentBackground && !FStopEraseBackground)
         GetParentBG();
@@ -171,8 +174,10 @@ vcl::TRect TovCustomControl::ShownPart(int AWidth, int AHeight) {
 
 void TovCustomControl::SetFaceLayers(bool AValue) {
     FFaceLayers = AValue;
-    if (!AValue)
+    if (!AValue) {
         FFace.reset();
+        FFaceBuffer.reset();
+    }
 }
 
 void TovCustomControl::DrawControlPart(vcl::TCanvas*, TovsCtrlState, TovFacePart) {}

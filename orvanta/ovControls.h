@@ -181,6 +181,9 @@ private:
     unsigned long long FFaceGeneration = 0;
     unsigned FFaceBuilds = 0;
     std::unique_ptr<TFace> FFace;
+    // Between paints of a control keeping its face, the buffer it paints in, kept with the face's
+    // bitmaps so that a frame allocates nothing.
+    std::unique_ptr<vcl::TBitmap> FFaceBuffer;
 
     // The control whose background is captured: the parent, or the grandparent when only the
     // parent's own background counts.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gdip::detail {
 
@@ -94,20 +95,20 @@ public:
             FSurface = Surface;
         } else if (AState.Image) {
             TGPImage::TImpl& Impl = AState.Image->Impl();
-            if (Impl.Image.isNull() || Impl.Locked || !FOwn.begin(&Impl.Image))
+            if (Impl.Image.isNull() || Impl.Locked || !FOwn.emplace().begin(&Impl.Image))
                 return;
             FWant.WholeSurface = true;
             if (Impl.Flipped)
                 FDevice = QTransform(1, 0, 0, -1, 0, Impl.Image.height());
             FSize = Impl.Image.size();
-            FPainter = &FOwn;
+            FPainter = &*FOwn;
         }
         if (FPainter && !FPainter->isActive())
             FPainter = nullptr;
     }
     ~TPaintScope() {
-        if (FOwn.isActive())
-            FOwn.end();
+        if (FOwn && FOwn->isActive())
+            FOwn->end();
     }
 
     QPainter* Painter() const { return FPainter; }
@@ -180,7 +181,7 @@ public:
 private:
     TGraphicsState& FState;
     QPainter* FPainter = nullptr;
-    QPainter FOwn;
+    std::optional<QPainter> FOwn; // only for a bitmap: making a painter allocates
     gdi::TSurface* FSurface = nullptr;
     TPainterClip* FKept = nullptr;
     TPainterClip FWant;
@@ -222,10 +223,14 @@ bool ClipInsideEllipseHole(const TRequest& ARequest, const TGPPenData& APen, con
         std::sqrt(std::max<qreal>(0, (Sum - std::sqrt(std::max<qreal>(0, Sum * Sum - 4 * Det * Det))) / 2));
     if (!(SmallestScale > 1e-6))
         return false;
-    // The whole pen width (inset pens lie wholly inside), plus two device pixels for smoothing.
-    const qreal Reach = std::max<qreal>(APen.Width, 0) + 2 / SmallestScale;
-    const qreal A = ARequest.Args[2] / 2 - Reach, B = ARequest.Args[3] / 2 - Reach;
-    if (!(A > 0 && B > 0))
+    // Strokes are centred on the outline and smoothing reaches a pixel past their edge; half a pixel
+    // more covers the flattening of the curve.
+    const qreal Reach = (APen.Width > 0 ? APen.Width : 1) / 2 + qreal(1.5) / SmallestScale;
+    const qreal A = std::abs(ARequest.Args[2]) / 2, B = std::abs(ARequest.Args[3]) / 2;
+    // A point at f < 1 in the ellipse's unit coordinates lies at least (1 - f) * min(A, B) from the
+    // outline, since mapping the ellipse onto the unit circle shrinks no distance by more than that.
+    const qreal Limit = 1 - Reach / std::min(A, B);
+    if (!(Limit > 0))
         return false;
     const qreal CX = ARequest.Args[0] + ARequest.Args[2] / 2, CY = ARequest.Args[1] + ARequest.Args[3] / 2;
     const QTransform ToWorld = AToDevice.inverted();
@@ -234,7 +239,7 @@ bool ClipInsideEllipseHole(const TRequest& ARequest, const TGPPenData& APen, con
         for (const QPointF& Corner : {Box.topLeft(), Box.topRight(), Box.bottomLeft(), Box.bottomRight()}) {
             const QPointF P = ToWorld.map(Corner);
             const qreal DX = (P.x() - CX) / A, DY = (P.y() - CY) / B;
-            if (!(DX * DX + DY * DY < 1))
+            if (!(DX * DX + DY * DY < Limit * Limit))
                 return false;
         }
     }

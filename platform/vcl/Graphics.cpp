@@ -225,7 +225,7 @@ void TFont::FreeHandle() {
 }
 
 void TFont::Changed() {
-    FreeHandle();
+    FHandleStale = true;
     inherited::Changed();
 }
 
@@ -247,9 +247,21 @@ void TFont::Assign(rtl::TPersistent* ASource) {
     inherited::Assign(ASource);
 }
 
+TFont::THandleKey TFont::HandleKey() const {
+    return {FName, FHeight, FStyle, FCharset, FPitch, FQuality, FOrientation};
+}
+
 win::HFONT TFont::GetHandle() {
-    if (FHandle)
-        return FHandle;
+    if (FHandle) {
+        if (!FHandleStale)
+            return FHandle;
+        FHandleStale = false;
+        if (HandleKey() == FHandleKey)
+            return FHandle;
+        FreeHandle();
+    }
+    FHandleStale = false;
+    FHandleKey = HandleKey();
     gdi::LOGFONT LF;
     LF.lfHeight = FHeight;
     LF.lfEscapement = FOrientation;

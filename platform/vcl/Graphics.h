@@ -302,6 +302,19 @@ protected:
     void Changed() override;
 
 private:
+    // What the handle was made from: a change that leaves it the same (a colour, or an Assign of
+    // an equal font) keeps the handle, since making one reads the face's tables.
+    struct THandleKey {
+        std::string Name;
+        int Height = 0;
+        TFontStyles Style;
+        TFontCharset Charset = 0;
+        TFontPitch Pitch = fpDefault;
+        TFontQuality Quality = fqDefault;
+        int Orientation = 0;
+        bool operator==(const THandleKey&) const = default;
+    };
+    THandleKey HandleKey() const;
     void FreeHandle();
 
     std::string FName = "Tahoma";
@@ -314,6 +327,8 @@ private:
     int FOrientation = 0;
     int FPixelsPerInch = 96;
     win::HFONT FHandle = nullptr;
+    THandleKey FHandleKey;
+    bool FHandleStale = false;
 };
 
 class TPen : public TGraphicsObject {
