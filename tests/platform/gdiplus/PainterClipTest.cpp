@@ -128,5 +128,50 @@ TEST(GdipPainterClip, ARingUnderASmallClipPaintsWhatItPaintsUnclipped) {
     }
 }
 
+
+// A ring inside a clip ellipse paints exactly what the clip lets through, from rings on the clip's
+// edge to rings well inside it, under each pen and transform: a clip that can change no pixel may be
+// left out, one that can must not be. The reference clip adds a far-away square, which makes it no
+// plain ellipse and so always applied.
+TEST(GdipPainterClip, ARingInsideAClipEllipsePaintsWhatTheClipLetsThrough) {
+    struct Case {
+        const char* Name;
+        REAL Width;
+        std::function<void(TGPGraphics&)> Transform;
+    };
+    const std::vector<Case> Cases = {
+        {"thin", 1, [](TGPGraphics&) {}},
+        {"thick", 5, [](TGPGraphics&) {}},
+        {"thinnest", 0, [](TGPGraphics&) {}},
+        {"scaled", 1, [](TGPGraphics& G) { G.ScaleTransform(1.1f, 0.9f); }},
+        {"turned", 2,
+         [](TGPGraphics& G) {
+             G.TranslateTransform(32, 32), G.RotateTransform(20), G.TranslateTransform(-32, -32);
+         }},
+    };
+    auto Draw = [](TCanvas& C, const Case& K, REAL AInset, bool APlainEllipse) {
+        TGPGraphicsPath Clip;
+        Clip.AddEllipse(3.5f, 3.5f, 57.0f, 57.0f);
+        if (!APlainEllipse)
+            Clip.AddRectangle(TGPRectF{1000, 1000, 1, 1});
+        ASSERT_EQ(C.G().SetClip(&Clip, CombineModeReplace), Ok);
+        C.G().SetSmoothingMode(SmoothingModeAntiAlias);
+        K.Transform(C.G());
+        TGPPen Pen(0xC0000000, K.Width);
+        // Taller than it is wide, as a shadow ring below a dial is.
+        ASSERT_EQ(C.G().DrawEllipse(&Pen, 3.5f + AInset, 3.5f + AInset, 57 - 2 * AInset, 60 - 2 * AInset), Ok);
+    };
+    for (const Case& K : Cases)
+        for (REAL Inset = 0; Inset <= 9; Inset += 0.75f) {
+            SCOPED_TRACE(testing::Message() << K.Name << ", inset " << Inset);
+            TCanvas Plain, Reference;
+            Draw(Plain, K, Inset, true);
+            Draw(Reference, K, Inset, false);
+            for (int Y = 0; Y < 64; ++Y)
+                for (int X = 0; X < 64; ++X)
+                    ASSERT_EQ(Plain.Pixel(X, Y), Reference.Pixel(X, Y)) << "at " << X << ", " << Y;
+        }
+}
+
 } // namespace
 } // namespace gdip::test
