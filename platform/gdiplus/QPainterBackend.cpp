@@ -6,14 +6,11 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdiplus/Backend.h"
 
-#include <QLineF>
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace gdip::detail {
@@ -217,15 +214,6 @@ void Fill(TGraphicsState& AState, const TRequest& ARequest) {
     P.drawPath(*ARequest.Shape);
 }
 
-// The largest factor by which AMap stretches a length, and the smallest.
-void ScaleRange(const QTransform& AMap, qreal& ASmallest, qreal& ALargest) {
-    const qreal M11 = AMap.m11(), M12 = AMap.m12(), M21 = AMap.m21(), M22 = AMap.m22();
-    const qreal Sum = M11 * M11 + M12 * M12 + M21 * M21 + M22 * M22, Det = M11 * M22 - M12 * M21;
-    const qreal Root = std::sqrt(std::max<qreal>(0, Sum * Sum - 4 * Det * Det));
-    ASmallest = std::sqrt(std::max<qreal>(0, (Sum - Root) / 2));
-    ALargest = std::sqrt(std::max<qreal>(0, (Sum + Root) / 2));
-}
-
 // Whether an ellipse's outline misses every rectangle of AClip (device pixels) because each lies in
 // the ring's hole, as when only the middle of a framed dial is drawn again: building the outline of
 // a thick or smooth ring costs far more than rasterising it, and clipping saves only the latter.
@@ -235,8 +223,10 @@ bool ClipInsideEllipseHole(const TRequest& ARequest, const TGPPenData& APen, con
     if (ARequest.Op != TGPOp::DrawEllipse || ARequest.Args.size() != 4 || AClip.isEmpty() ||
         AToDevice.type() > QTransform::TxShear)
         return false;
-    qreal SmallestScale = 0, LargestScale = 0;
-    ScaleRange(AToDevice, SmallestScale, LargestScale);
+    const qreal M11 = AToDevice.m11(), M12 = AToDevice.m12(), M21 = AToDevice.m21(), M22 = AToDevice.m22();
+    const qreal Sum = M11 * M11 + M12 * M12 + M21 * M21 + M22 * M22, Det = M11 * M22 - M12 * M21;
+    const qreal SmallestScale =
+        std::sqrt(std::max<qreal>(0, (Sum - std::sqrt(std::max<qreal>(0, Sum * Sum - 4 * Det * Det))) / 2));
     if (!(SmallestScale > 1e-6))
         return false;
     // Strokes are centred on the outline and smoothing reaches a pixel past their edge; half a pixel
@@ -274,50 +264,34 @@ bool IsEllipsePath(const QPainterPath& APath, QRectF& ABox) {
 }
 
 // Whether an ellipse's outline touches only pixels that a clip ellipse covers whole, so that the
-// clip changes none of them and need not be rasterised. Points along the outline, in device
-// pixels, must each lie far enough inside the clip for half the pen, a pixel's diagonal, half the
-// stretch to the next point and the flattening of both curves.
+// clip changes none of them and need not be rasterised. Both ellipses are axis-aligned in device
+// pixels; every point of the outline must lie far enough inside the clip for half the pen, a
+// pixel's diagonal and the flattening of both curves.
 bool OutlineInsideClipEllipse(const TRequest& ARequest, const TGPPenData& APen, const QTransform& AToDevice,
                               const QPainterPath& AClip, const QTransform& AClipToDevice) {
-    QRectF Box;
+    QRectF Clip;
     if (ARequest.Op != TGPOp::DrawEllipse || ARequest.Args.size() != 4 ||
-        AToDevice.type() > QTransform::TxShear || AClipToDevice.type() > QTransform::TxShear ||
-        !IsEllipsePath(AClip, Box))
+        AToDevice.type() > QTransform::TxScale || AClipToDevice.type() > QTransform::TxScale ||
+        !IsEllipsePath(AClip, Clip))
         return false;
-    // A clip mapped with a turn or shear is no longer an axis-aligned ellipse.
-    if (AClipToDevice.type() > QTransform::TxScale)
-        return false;
-    Box = AClipToDevice.mapRect(Box);
-    const qreal CA = Box.width() / 2, CB = Box.height() / 2;
+    Clip = AClipToDevice.mapRect(Clip);
+    const QRectF Outline = AToDevice.mapRect(
+        QRectF(ARequest.Args[0], ARequest.Args[1], ARequest.Args[2], ARequest.Args[3]).normalized());
+    const qreal CA = Clip.width() / 2, CB = Clip.height() / 2;
     if (!(CA > 0 && CB > 0))
         return false;
-    qreal Smallest = 0, Largest = 0;
-    ScaleRange(AToDevice, Smallest, Largest);
-    const qreal HalfPen = (APen.Width > 0 ? APen.Width : 1) / 2 * Largest;
-    constexpr int Points = 512;
-    const qreal CX = ARequest.Args[0] + ARequest.Args[2] / 2, CY = ARequest.Args[1] + ARequest.Args[3] / 2;
-    const qreal RX = ARequest.Args[2] / 2, RY = ARequest.Args[3] / 2;
-    std::array<QPointF, Points> Outline;
-    qreal Stretch = 0;
-    for (int I = 0; I < Points; ++I) {
-        const qreal T = 2 * std::numbers::pi * I / Points;
-        Outline[size_t(I)] = AToDevice.map(QPointF(CX + RX * std::cos(T), CY + RY * std::sin(T)));
-        if (I > 0)
-            Stretch = std::max(Stretch, QLineF(Outline[size_t(I - 1)], Outline[size_t(I)]).length());
-    }
-    Stretch = std::max(Stretch, QLineF(Outline.back(), Outline.front()).length());
-    const qreal Margin = HalfPen + qreal(1.5) + Stretch / 2 + qreal(0.25);
+    const qreal HalfPen = (APen.Width > 0 ? APen.Width : 1) / 2 *
+                          std::max(std::abs(AToDevice.m11()), std::abs(AToDevice.m22()));
+    const qreal Margin = HalfPen + qreal(1.5) + qreal(0.25);
     // A point at f < 1 in the clip's unit coordinates lies at least (1 - f) * min(CA, CB) inside it.
     const qreal Limit = 1 - Margin / std::min(CA, CB);
-    if (!(Limit > 0))
-        return false;
-    const QPointF C = Box.center();
-    for (const QPointF& P : Outline) {
-        const qreal DX = (P.x() - C.x()) / CA, DY = (P.y() - C.y()) / CB;
-        if (!(DX * DX + DY * DY < Limit * Limit))
-            return false;
-    }
-    return true;
+    // In those coordinates the outline is an ellipse about its centre's offset; no point of it lies
+    // further out than that offset plus its larger semi-axis.
+    const qreal OX = (Outline.center().x() - Clip.center().x()) / CA,
+                OY = (Outline.center().y() - Clip.center().y()) / CB;
+    const qreal Furthest =
+        std::sqrt(OX * OX + OY * OY) + std::max(Outline.width() / 2 / CA, Outline.height() / 2 / CB);
+    return Limit > 0 && Furthest < Limit;
 }
 
 void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
@@ -331,7 +305,8 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     if (ClipInsideEllipseHole(ARequest, Pen, Scope.Painter()->transform(), Scope.ClipRegion()))
         return;
     if (const QPainterPath* Clip = Scope.ClipPath();
-        Clip && OutlineInsideClipEllipse(ARequest, Pen, Scope.Painter()->transform(), *Clip, Scope.ClipPathToDevice()))
+        Clip && OutlineInsideClipEllipse(ARequest, Pen, Scope.Painter()->transform(), *Clip,
+                                         Scope.ClipPathToDevice()))
         Scope.SkipClipPath();
     QPainterPath GradientArea;
     if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))

@@ -128,7 +128,6 @@ TEST(GdipPainterClip, ARingUnderASmallClipPaintsWhatItPaintsUnclipped) {
     }
 }
 
-
 // A ring inside a clip ellipse paints exactly what the clip lets through, from rings on the clip's
 // edge to rings well inside it, under each pen and transform: a clip that can change no pixel may be
 // left out, one that can must not be. The reference clip adds a far-away square, which makes it no
@@ -159,7 +158,8 @@ TEST(GdipPainterClip, ARingInsideAClipEllipsePaintsWhatTheClipLetsThrough) {
         K.Transform(C.G());
         TGPPen Pen(0xC0000000, K.Width);
         // Taller than it is wide, as a shadow ring below a dial is.
-        ASSERT_EQ(C.G().DrawEllipse(&Pen, 3.5f + AInset, 3.5f + AInset, 57 - 2 * AInset, 60 - 2 * AInset), Ok);
+        ASSERT_EQ(C.G().DrawEllipse(&Pen, 3.5f + AInset, 3.5f + AInset, 57 - 2 * AInset, 60 - 2 * AInset),
+                  Ok);
     };
     for (const Case& K : Cases)
         for (REAL Inset = 0; Inset <= 9; Inset += 0.75f) {
