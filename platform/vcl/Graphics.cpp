@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace vcl {
 
@@ -941,15 +942,26 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     AHeight = std::max(AHeight, 0);
     if (AWidth == FWidth && AHeight == FHeight)
         return;
-    std::vector<uint32_t> Old;
+    // The old image lives until its pixels are across: a resize allocates one image, not two.
     const int OldWidth = FWidth, OldHeight = FHeight;
-    if (const uint32_t* P = Pixels())
-        Old.assign(P, P + size_t(OldWidth) * size_t(OldHeight));
+    if (FCanvas)
+        static_cast<TBitmapCanvas*>(FCanvas.get())->FreeContext();
+    const win::HBITMAP Old = std::exchange(FHandle, nullptr);
+    struct TDeleteOld {
+        win::HBITMAP Handle;
+        ~TDeleteOld() {
+            if (Handle)
+                gdi::DeleteObject(Handle);
+        }
+    } DeleteOld{Old};
     NewImage(AWidth, AHeight);
-    if (uint32_t* P = Pixels()) {
+    gdi::TSurface* From = Old ? gdi::GetBitmapSurface(Old) : nullptr;
+    const auto* Source = From ? static_cast<const uint32_t*>(From->Bits()) : nullptr;
+    if (uint32_t* P = Pixels(); P && Source) {
+        const size_t SourceStride = size_t(From->Stride()) / sizeof(uint32_t);
         const int W = std::min(OldWidth, AWidth), H = std::min(OldHeight, AHeight);
         for (int Y = 0; Y < H; ++Y)
-            std::copy_n(Old.data() + size_t(Y) * size_t(OldWidth), W, P + size_t(Y) * size_t(AWidth));
+            std::copy_n(Source + size_t(Y) * SourceStride, W, P + size_t(Y) * size_t(AWidth));
     }
     Changed();
 }
