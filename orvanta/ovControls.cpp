@@ -229,12 +229,24 @@ void CopyPixels(vcl::TBitmap& ATarget, vcl::TPoint ATargetOrigin, vcl::TBitmap& 
                     size_t(ARect.Width()) * sizeof(uint32_t));
 }
 
-// A bitmap of the source's format holding ARect of the source and drawing in the source's
-// coordinates.
+// Makes a kept bitmap at least AWidth x AHeight: a face keeps its bitmaps across size changes, so
+// a control resized back and forth allocates nothing, and makes them again only when they would
+// hold more than four times what is needed. Only the part in use is ever read.
+void Reserve(vcl::TBitmap& ABitmap, int AWidth, int AHeight) {
+    const int W = ABitmap.GetWidth(), H = ABitmap.GetHeight();
+    const bool TooLarge = int64_t(W) * H > 4 * int64_t(AWidth) * AHeight;
+    if (W >= AWidth && H >= AHeight && !TooLarge)
+        return;
+    ABitmap.SetSize(0, 0); // nothing to keep of the old pixels
+    ABitmap.SetSize(TooLarge ? AWidth : std::max(W, AWidth), TooLarge ? AHeight : std::max(H, AHeight));
+}
+
+// A bitmap of the source's format holding ARect of the source at its top left and drawing in the
+// source's coordinates.
 void CopyBitmap(vcl::TBitmap& ATarget, vcl::TBitmap& ASource, vcl::TPoint ASourceOrigin,
                 const vcl::TRect& ARect) {
     ATarget.SetPixelFormat(ASource.GetPixelFormat());
-    ATarget.SetSize(ARect.Width(), ARect.Height());
+    Reserve(ATarget, ARect.Width(), ARect.Height());
     CopyPixels(ATarget, ARect.TopLeft(), ASource, ASourceOrigin, ARect);
     gdi::SetWindowOrgEx(ATarget.GetCanvas()->GetHandle(), ARect.Left, ARect.Top, nullptr);
 }
@@ -344,12 +356,11 @@ private:
     // drawn, over the joined span, and clipped to those spans: clipped drawing costs what it covers.
     void DrawOverAlone(TovCustomControl& AControl, TovsCtrlState AState, int ATop,
                        const std::vector<TSpan>& AChanged) {
-        if (Over.GetWidth() != Extent.Width() || Over.GetHeight() != Extent.Height()) {
-            Over.SetPixelFormat(vcl::pf32bit);
-            Over.SetAlphaFormat(vcl::afPremultiplied);
-            Over.SetSize(Extent.Width(), Extent.Height());
-            gdi::SetWindowOrgEx(Over.GetCanvas()->GetHandle(), Extent.Left, Extent.Top, nullptr);
-        }
+        Over.SetPixelFormat(vcl::pf32bit);
+        Over.SetAlphaFormat(vcl::afPremultiplied);
+        Reserve(Over, Extent.Width(), Extent.Height());
+        // A rebuilt face may have moved its extent without changing its size.
+        gdi::SetWindowOrgEx(Over.GetCanvas()->GetHandle(), Extent.Left, Extent.Top, nullptr);
         const TPixelRows Rows = PixelRows(Over);
         if (!Rows.Bits)
             return;
