@@ -291,7 +291,8 @@ TEST_F(RoundMeterFace, PartlyShownPaintsBuildOnlyWhatTheyShowAndMatchDirectDrawi
         vcl::TRect Window;
         unsigned NewBuilds; // a face covering the window is reused
     } const Paints[] = {
-        {vcl::Rect(40, 30, 150, 120), 1},   // the hub and the top of the dial
+        {vcl::Rect(10, 60, 120, 150), 1},   // the hub and the left of the dial
+        {vcl::Rect(40, 30, 150, 120), 1},   // the hub and the top of the dial: moved, the same size
         {vcl::Rect(60, 50, 100, 100), 0},   // inside what was built
         {vcl::Rect(100, 100, 192, 192), 1}, // reaches past it
         {vcl::Rect(0, 0, 192, 192), 1},     // the whole meter
