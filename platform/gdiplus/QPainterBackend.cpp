@@ -269,7 +269,7 @@ bool IsEllipsePath(const QPainterPath& APath, QRectF& ABox) {
 // pixel's diagonal and the flattening of both curves.
 bool OutlineInsideClipEllipse(const TRequest& ARequest, const TGPPenData& APen, const QTransform& AToDevice,
                               const QPainterPath& AClip, const QTransform& AClipToDevice,
-                              const QRect& AShown) {
+                              const QRect& ASurface) {
     QRectF Clip;
     if (ARequest.Op != TGPOp::DrawEllipse || ARequest.Args.size() != 4 ||
         AToDevice.type() > QTransform::TxScale || AClipToDevice.type() > QTransform::TxScale ||
@@ -284,9 +284,9 @@ bool OutlineInsideClipEllipse(const TRequest& ARequest, const TGPPenData& APen, 
     const qreal HalfPen = (APen.Width > 0 ? APen.Width : 1) / 2 *
                           std::max(std::abs(AToDevice.m11()), std::abs(AToDevice.m22()));
     const qreal Margin = HalfPen + qreal(1.5) + qreal(0.25);
-    // An outline reaching past what can show is left to the clip, whose small extent bounds the
+    // An outline reaching past the surface is left to the clip, whose small extent bounds the
     // stroking of a huge ellipse better than the surface does.
-    if (!QRectF(AShown).contains(Outline.adjusted(-Margin, -Margin, Margin, Margin)))
+    if (!QRectF(ASurface).contains(Outline.adjusted(-Margin, -Margin, Margin, Margin)))
         return false;
     // A point at f < 1 in the clip's unit coordinates lies at least (1 - f) * min(CA, CB) inside it.
     const qreal Limit = 1 - Margin / std::min(CA, CB);
@@ -311,7 +311,7 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
         return;
     if (const QPainterPath* Clip = Scope.ClipPath();
         Clip && OutlineInsideClipEllipse(ARequest, Pen, Scope.Painter()->transform(), *Clip,
-                                         Scope.ClipPathToDevice(), Scope.ClipRegion().boundingRect()))
+                                         Scope.ClipPathToDevice(), QRect(QPoint(0, 0), Scope.Size())))
         Scope.SkipClipPath();
     QPainterPath GradientArea;
     if (Pen.Brush && GradientClip(*Pen.Brush, GradientArea))
