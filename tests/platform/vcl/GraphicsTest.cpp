@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+#include <string>
+#include <functional>
 
 using namespace vcl;
 
@@ -304,6 +307,57 @@ TEST(Font, ChangesFireOnceAndAssignCopiesEverything) {
 
     TPen Pen;
     EXPECT_THROW(F.Assign(&Pen), rtl::EConvertError);
+}
+
+// The handle is made again for every change that shows in it, from whatever it was made from
+// before; a colour change, or an Assign of an equal font, keeps it.
+TEST(Font, TheHandleFollowsWhatItIsMadeFromAndOutlivesAColourChange) {
+    struct Case {
+        const char* Name;
+        std::function<void(TFont&)> Change;
+        std::function<bool(const gdi::LOGFONT&)> Shows;
+    };
+    const std::vector<Case> Cases = {
+        {"name", [](TFont& F) { F.SetName("Arial"); },
+         [](const gdi::LOGFONT& L) { return std::string(L.lfFaceName) == "Arial"; }},
+        {"height", [](TFont& F) { F.SetHeight(-20); },
+         [](const gdi::LOGFONT& L) { return L.lfHeight == -20; }},
+        {"bold", [](TFont& F) { F.SetStyle({fsBold}); },
+         [](const gdi::LOGFONT& L) { return L.lfWeight == gdi::FW_BOLD; }},
+        {"italic", [](TFont& F) { F.SetStyle({fsItalic}); },
+         [](const gdi::LOGFONT& L) { return L.lfItalic != 0; }},
+        {"underline", [](TFont& F) { F.SetStyle({fsUnderline}); },
+         [](const gdi::LOGFONT& L) { return L.lfUnderline != 0; }},
+        {"strike-out", [](TFont& F) { F.SetStyle({fsStrikeOut}); },
+         [](const gdi::LOGFONT& L) { return L.lfStrikeOut != 0; }},
+        {"charset", [](TFont& F) { F.SetCharset(ANSI_CHARSET); },
+         [](const gdi::LOGFONT& L) { return L.lfCharSet == ANSI_CHARSET; }},
+        {"pitch", [](TFont& F) { F.SetPitch(fpFixed); },
+         [](const gdi::LOGFONT& L) { return (L.lfPitchAndFamily & 3) == gdi::FIXED_PITCH; }},
+        {"quality", [](TFont& F) { F.SetQuality(fqAntialiased); },
+         [](const gdi::LOGFONT& L) { return L.lfQuality == uint8_t(fqAntialiased); }},
+        {"orientation", [](TFont& F) { F.SetOrientation(900); },
+         [](const gdi::LOGFONT& L) { return L.lfEscapement == 900; }},
+        {"height and back", [](TFont& F) { F.SetHeight(-20), F.GetHandle(), F.SetHeight(-11); },
+         [](const gdi::LOGFONT& L) { return L.lfHeight == -11; }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TFont F;
+        ASSERT_NE(F.GetHandle(), nullptr);
+        C.Change(F);
+        gdi::LOGFONT L;
+        ASSERT_NE(gdi::GetObject(F.GetHandle(), sizeof(L), &L), 0);
+        EXPECT_TRUE(C.Shows(L));
+    }
+    TFont F;
+    const win::HFONT Made = F.GetHandle();
+    F.SetColor(clRed);
+    EXPECT_EQ(F.GetHandle(), Made);
+    TFont Equal;
+    Equal.SetColor(clBlue);
+    F.Assign(&Equal);
+    EXPECT_EQ(F.GetHandle(), Made);
 }
 
 TEST(Canvas, PenBrushAndFontChangesTakeEffectOnTheNextCall) {
