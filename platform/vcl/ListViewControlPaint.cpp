@@ -193,20 +193,11 @@ void TListWindow::Paint(HDC DC) {
     RECT Clip;
     gdi::GetClipBox(DC, &Clip);
     const RECT C = Client();
-    const HBRUSH Bk = gdi::CreateSolidBrush(BkColor());
-    gdi::FillRect(DC, &Clip, Bk);
-    gdi::DeleteObject(Bk);
-
     NMLVCUSTOMDRAW Cd;
-    Cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-    Cd.nmcd.hdc = DC;
-    Cd.nmcd.rc = C;
-    const LRESULT Answer = NotifyParent(FWnd, Cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (!Alive() || (Answer & CDRF_SKIPDEFAULT))
+    const auto Begun = BeginViewPaint(DC, Clip, C, BkColor(), FFont, Cd.nmcd);
+    if (!Begun)
         return;
-    const int Saved = gdi::SaveDC(DC);
-    gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::SetBkMode(DC, gdi::TRANSPARENT);
+    const auto [Answer, Saved] = *Begun;
     if (Report())
         gdi::IntersectClipRect(DC, 0, ViewTop(), C.right, C.bottom);
     int First, Last;

@@ -927,21 +927,11 @@ void TTreeWindow::Paint(HDC DC) {
     gdi::GetClipBox(DC, &Clip);
     RECT Client;
     GetClientRect(FWnd, &Client);
-    const HBRUSH Bk = gdi::CreateSolidBrush(BkColor());
-    gdi::FillRect(DC, &Clip, Bk);
-    gdi::DeleteObject(Bk);
-
     NMTVCUSTOMDRAW Cd;
-    Cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-    Cd.nmcd.hdc = DC;
-    Cd.nmcd.rc = Client;
-    const LRESULT Answer = NotifyParent(FWnd, Cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (!Alive() || (Answer & CDRF_SKIPDEFAULT))
+    const auto Begun = BeginViewPaint(DC, Clip, Client, BkColor(), FFont, Cd.nmcd);
+    if (!Begun)
         return;
-
-    const int Saved = gdi::SaveDC(DC);
-    gdi::SelectObject(DC, FFont ? HGDIOBJ(FFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
-    gdi::SetBkMode(DC, gdi::TRANSPARENT);
+    const auto [Answer, Saved] = *Begun;
     const int Count = RowCount();
     const int First = FTop + std::max(0, int(Clip.top)) / FRowHeight;
     const int Last = std::min(Count - 1, FTop + (int(Clip.bottom) - 1) / FRowHeight);

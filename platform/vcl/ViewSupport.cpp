@@ -154,6 +154,24 @@ LRESULT TViewState::PaintMessage(UINT AMsg, WPARAM W) {
     return 0;
 }
 
+std::optional<TViewState::TViewPaint> TViewState::BeginViewPaint(HDC DC, const RECT& AClip,
+                                                                 const RECT& AClient, COLORREF ABackground,
+                                                                 HFONT AFont, NMCUSTOMDRAW& ADraw) {
+    const HBRUSH Background = gdi::CreateSolidBrush(ABackground);
+    gdi::FillRect(DC, &AClip, Background);
+    gdi::DeleteObject(Background);
+    ADraw.dwDrawStage = CDDS_PREPAINT;
+    ADraw.hdc = DC;
+    ADraw.rc = AClient;
+    const LRESULT Answer = NotifyParent(FWnd, ADraw.hdr, NM_CUSTOMDRAW);
+    if (!Alive() || (Answer & CDRF_SKIPDEFAULT))
+        return std::nullopt;
+    const int Saved = gdi::SaveDC(DC);
+    gdi::SelectObject(DC, AFont ? HGDIOBJ(AFont) : gdi::GetStockObject(gdi::DEFAULT_GUI_FONT));
+    gdi::SetBkMode(DC, gdi::TRANSPARENT);
+    return TViewPaint{Answer, Saved};
+}
+
 TTextMeasure::TTextMeasure() : FDC(gdi::CreateCompatibleDC(nullptr)) {
     SetFont(nullptr);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,18 @@ struct TViewState {
     // WM_PAINT (into wParam's DC when it names one) and WM_PRINTCLIENT, through Paint.
     win::LRESULT PaintMessage(win::UINT AMsg, win::WPARAM W);
     virtual void Paint(win::HDC) {}
+
+    // The start of a view's paint: AClip filled with ABackground, then the parent's CDDS_PREPAINT
+    // notice about AClient, sent with ADraw (the head of the caller's own custom-draw record). Unless
+    // the parent skips the default drawing or the notice destroyed the window, the DC is saved and
+    // gets AFont (the GUI font without one) and transparent text; the caller restores it.
+    struct TViewPaint {
+        win::LRESULT Answer; // the parent's answer to the notice
+        int Saved;           // for RestoreDC
+    };
+    std::optional<TViewPaint> BeginViewPaint(win::HDC DC, const win::RECT& AClip, const win::RECT& AClient,
+                                             win::COLORREF ABackground, win::HFONT AFont,
+                                             NMCUSTOMDRAW& ADraw);
 
     win::HWND FWnd;
     int FDepth = 0;
