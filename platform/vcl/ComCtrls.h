@@ -38,6 +38,19 @@ RTL_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, 
 using TCustomDrawState = rtl::TSet<TCustomDrawStateItem>;
 
 enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+
+// Asks a control's pair of whole-control custom-draw events: the plain one at the pre-paint stage
+// only, then the advanced one at every stage. Drawing goes on unless a handler says otherwise.
+template <class TSender, class TPlain, class TAdvanced>
+bool AskCustomDraw(TSender* ASender, const TPlain& APlain, const TAdvanced& AAdvanced, const TRect& ARect,
+                   TCustomDrawStage AStage) {
+    bool DefaultDraw = true;
+    if (AStage == cdPrePaint && APlain)
+        APlain(ASender, ARect, DefaultDraw);
+    if (AAdvanced)
+        AAdvanced(ASender, ARect, AStage, DefaultDraw);
+    return DefaultDraw;
+}
 RTL_ENUM(TCustomDrawTarget, dtControl, dtItem, dtSubItem)
 
 // --- bars and spin: up-down, status bar, tool bar, cool bar ---------------------------------------

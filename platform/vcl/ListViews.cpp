@@ -906,12 +906,7 @@ void TCustomListView::Delete(TListItem* AItem) {
 }
 
 bool TCustomListView::CustomDraw(const TRect& ARect, TCustomDrawStage AStage) {
-    bool DefaultDraw = true;
-    if (AStage == cdPrePaint && OnCustomDraw)
-        OnCustomDraw(this, ARect, DefaultDraw);
-    if (OnAdvancedCustomDraw)
-        OnAdvancedCustomDraw(this, ARect, AStage, DefaultDraw);
-    return DefaultDraw;
+    return AskCustomDraw(this, OnCustomDraw, OnAdvancedCustomDraw, ARect, AStage);
 }
 
 bool TCustomListView::CustomDrawItem(TListItem* AItem, TCustomDrawState AState, TCustomDrawStage AStage) {

@@ -433,12 +433,7 @@ bool TToolBar::IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage)
 }
 
 bool TToolBar::CustomDraw(const TRect& ARect, TCustomDrawStage AStage) {
-    bool DefaultDraw = true;
-    if (AStage == cdPrePaint && OnCustomDraw)
-        OnCustomDraw(this, ARect, DefaultDraw);
-    if (OnAdvancedCustomDraw)
-        OnAdvancedCustomDraw(this, ARect, AStage, DefaultDraw);
-    return DefaultDraw;
+    return AskCustomDraw(this, OnCustomDraw, OnAdvancedCustomDraw, ARect, AStage);
 }
 
 bool TToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, TCustomDrawStage AStage,

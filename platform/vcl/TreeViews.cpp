@@ -793,12 +793,7 @@ void TCustomTreeView::Delete(TTreeNode* ANode) {
 }
 
 bool TCustomTreeView::CustomDraw(const TRect& ARect, TCustomDrawStage AStage) {
-    bool DefaultDraw = true;
-    if (AStage == cdPrePaint && OnCustomDraw)
-        OnCustomDraw(this, ARect, DefaultDraw);
-    if (OnAdvancedCustomDraw)
-        OnAdvancedCustomDraw(this, ARect, AStage, DefaultDraw);
-    return DefaultDraw;
+    return AskCustomDraw(this, OnCustomDraw, OnAdvancedCustomDraw, ARect, AStage);
 }
 
 bool TCustomTreeView::CustomDrawItem(TTreeNode* ANode, TCustomDrawState AState, TCustomDrawStage AStage,
