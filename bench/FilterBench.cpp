@@ -134,15 +134,55 @@ void BM_OpenCVGaussian(benchmark::State& AState) {
 BENCHMARK(BM_OpenCVGaussian)->Arg(5)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// The glow with its defaults on a view-sized picture: the goal is 5 ms with every thread.
-void BM_Glow(benchmark::State& AState) {
-    TFilterRun Run("Glow", 664, 464);
+// The glow and the shadow chains with their defaults (radius 5 and 3), on a view-sized and a full-HD
+// picture: the view-sized glow's goal is 16 ms on two threads and 5 ms on eight. Each chain's input
+// is set by name every frame, so the whole chain renders again.
+void BM_Chain(benchmark::State& AState, const char* AName) {
+    const int Width = int(AState.range(0));
+    const int Height = int(AState.range(1));
+    TFilterRun Run(AName, Width, Height);
     Run.Frame();
     for (auto _ : AState)
         Run.Frame();
-    SetRate(AState, 664, 464);
+    SetRate(AState, Width, Height);
 }
-BENCHMARK(BM_Glow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Chain, Glow, "Glow")
+    ->Args({664, 464})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Chain, Shadow, "Shadow")
+    ->Args({664, 464})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef FILTER_BENCH_OPENCV
+// The chains' peer: OpenCV's Gaussian of the same picture at the chain's radius (the blur is the
+// chain's costly step; the colouring and compositing around it are extra work on the kit's side).
+void BM_OpenCVChainBlur(benchmark::State& AState) {
+    const int Width = int(AState.range(0));
+    const int Height = int(AState.range(1));
+    const double Sigma = double(AState.range(2));
+    std::vector<uint8_t> Pixels = Picture(Width, Height);
+    const cv::Mat Source(Height, Width, CV_8UC4, Pixels.data());
+    cv::Mat Result;
+    cv::GaussianBlur(Source, Result, cv::Size(0, 0), Sigma, Sigma, cv::BORDER_CONSTANT);
+    for (auto _ : AState) {
+        cv::GaussianBlur(Source, Result, cv::Size(0, 0), Sigma, Sigma, cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(Result.data);
+    }
+    SetRate(AState, Width, Height);
+}
+// Glow's radius 5 and Shadow's radius 3 at both sizes.
+BENCHMARK(BM_OpenCVChainBlur)
+    ->Args({664, 464, 5})
+    ->Args({1920, 1080, 5})
+    ->Args({664, 464, 3})
+    ->Args({1920, 1080, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 // Every registered filter on a view-sized picture.
 void BM_Filter(benchmark::State& AState, std::string AName) {

@@ -345,6 +345,14 @@ IDXGIFactory* TDXRenderContext::DXGIFactory() {
     return Shared().Factory.Get();
 }
 
+ID3D10ShaderResourceView1* ResourceViewOf(TZPTexture* ATexture) {
+    if (auto* Map = dynamic_cast<TDXMapTexture*>(ATexture))
+        return Map->GetResourceView();
+    if (auto* Render = dynamic_cast<TDXRenderTexture*>(ATexture))
+        return Render->GetResourceView();
+    return nullptr;
+}
+
 ID3D10Device1* TDXRenderContext::CurrentDevice() {
     return Shared().Device.Get();
 }

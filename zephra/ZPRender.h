@@ -34,6 +34,9 @@ d3d::HRESULT D3D10CreateDevice1Ex(d3d::D3D10_DRIVER_TYPE ADriverType, d3d::UINT 
 class TDXShader;
 class TDXRenderTexture;
 
+// The shader view of a Direct3D texture (map or render texture); null for any other texture.
+d3d::ID3D10ShaderResourceView1* ResourceViewOf(TZPTexture* ATexture);
+
 // The process-wide device state behind class operations; never instantiated.
 class TDXRenderContext {
 public:
