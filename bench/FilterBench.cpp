@@ -1,8 +1,9 @@
 // bench/FilterBench.cpp
-// Filter throughput on the software driver, as a program uses filters: every iteration sets an
-// input by name (so the filter renders again) and reads one pixel of the result back, which waits
-// for the GPU's work. The Gaussian blurs run beside OpenCV's on the same picture and thread count,
-// so their input Mpixel/s compare within one run.
+// Filter throughput on the software driver, as a program uses filters on live content: before every
+// iteration the input picture is uploaded again (untimed: its pixels count as new, so nothing of a
+// previous result can be kept), then the iteration sets an input by name (so the filter renders
+// again) and reads one pixel of the result back, which waits for the GPU's work. The Gaussian blurs run
+// beside OpenCV's on the same picture and thread count, so their input Mpixel/s compare within one run.
 //
 // Threads: LP_NUM_THREADS as the environment gives it (unset: every hardware thread), read before
 // the device exists; OpenCV gets the same count.
@@ -18,6 +19,7 @@
 #endif
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,27 @@ public:
             FFilter->SetValue("InputBackgroundImage", FImage.get());
     }
 
+    // The picture uploaded again into the input's texture, as a program does with new content.
+    void NewContent() {
+        auto* Texture = dynamic_cast<TZPMapTexture*>(FImage->GetTexture());
+        void* Bits = nullptr;
+        int Pitch = 0;
+        Texture->Map(Bits, Pitch);
+        const int Width = Texture->GetWidth();
+        for (int Y = 0; Y < Texture->GetHeight(); ++Y)
+            std::memcpy(static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch),
+                        FPixels.data() + size_t(Y) * size_t(Width) * 4, size_t(Width) * 4);
+        Texture->Unmap();
+    }
+
+    // One frame on new content, the upload left out of the time.
+    void Frame(benchmark::State& AState, const char* AInput = nullptr, float AValue = 0) {
+        AState.PauseTiming();
+        NewContent();
+        AState.ResumeTiming();
+        Frame(AInput, AValue);
+    }
+
     void Frame(const char* AInput = nullptr, float AValue = 0) {
         if (AInput)
             FFilter->SetValue(AInput, AValue);
@@ -101,7 +124,7 @@ void BM_KitGaussian(benchmark::State& AState, const char* AName) {
     // Warm: the first frame compiles the shaders and makes the targets.
     Run.Frame("InputRadius", Radius);
     for (auto _ : AState)
-        Run.Frame("InputRadius", Radius);
+        Run.Frame(AState, "InputRadius", Radius);
     SetRate(AState, 1920, 1080);
 }
 BENCHMARK_CAPTURE(BM_KitGaussian, GaussianBlur, "GaussianBlur")
@@ -143,7 +166,7 @@ void BM_Chain(benchmark::State& AState, const char* AName) {
     TFilterRun Run(AName, Width, Height);
     Run.Frame();
     for (auto _ : AState)
-        Run.Frame();
+        Run.Frame(AState);
     SetRate(AState, Width, Height);
 }
 BENCHMARK_CAPTURE(BM_Chain, Glow, "Glow")
@@ -189,7 +212,7 @@ void BM_Filter(benchmark::State& AState, std::string AName) {
     TFilterRun Run(AName, 664, 464);
     Run.Frame();
     for (auto _ : AState)
-        Run.Frame();
+        Run.Frame(AState);
     SetRate(AState, 664, 464);
 }
 

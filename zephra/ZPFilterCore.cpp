@@ -283,10 +283,39 @@ TZPImage* TZPCustomGaussionFilter::GetOutputImage() {
     const TZPRect Output = FVertical ? InflateRect(Input, 0, Off) : InflateRect(Input, Off, 0);
     const TZPRect Local =
         FVertical ? ZPRect(0, Off, Input.Width, Input.Height) : ZPRect(Off, 0, Input.Width, Input.Height);
-    return Apply(
-        FKernel,
-        KernelOptions(Output, Local, TIFCallbackProc::Make<&TZPCustomGaussionFilter::Callback>(this)),
-        {"InputImage"});
+    const TZPKernelOptions Options =
+        KernelOptions(Output, Local, TIFCallbackProc::Make<&TZPCustomGaussionFilter::Callback>(this));
+    static constexpr std::string_view Inputs[] = {"InputImage"};
+    if (!TZPContext::CurrentContext() || GetRendered())
+        return Apply(FKernel, Options, Inputs);
+
+    // A chain wired anew (a layer's shadow given another colour or offset) marks this pass for
+    // rendering although its input kept its pixels: the blur it holds is still the right one.
+    PrepareImages(Inputs);
+    TLastRun Run;
+    Run.Input = FInputImage ? FInputImage->GetTexture() : nullptr;
+    Run.InputSerial = ContentSerialOf(Run.Input);
+    Run.Radius = FInputRadius;
+    Run.Output = Output;
+    Run.Local = Local;
+    if (SameAsLastRun(Run)) {
+        TZPImage* Image = TZPFilter::GetOutputImage();
+        Image->SetExtent(Output);
+        return Image;
+    }
+    FLastRun = {};
+    TZPImage* Image = Apply(FKernel, Options, Inputs);
+    Run.OutputSerial = ContentSerialOf(GetOutputTarget());
+    if (GetRendered() && Run.InputSerial != 0 && Run.OutputSerial != 0)
+        FLastRun = Run;
+    return Image;
+}
+
+bool TZPCustomGaussionFilter::SameAsLastRun(const TLastRun& ARun) const {
+    return FLastRun.InputSerial != 0 && ARun.Input == FLastRun.Input &&
+           ARun.InputSerial == FLastRun.InputSerial && SameSingle(ARun.Radius, FLastRun.Radius) &&
+           ARun.Output == FLastRun.Output && ARun.Local == FLastRun.Local &&
+           ContentSerialOf(GetOutputTarget()) == FLastRun.OutputSerial;
 }
 
 void TZPCustomGaussionFilter::Callback(TZPProgram* AKernel, TZPKernelAction AAction) {

@@ -169,6 +169,19 @@ public:
 protected:
     bool ConvolveOnDevice(const TZPKernelOptions& AOptions);
 
+    // What the last render blurred and where: an input texture whose pixels have not changed since,
+    // blurred the same way into the same output, need not be blurred again.
+    struct TLastRun {
+        TZPTexture* Input = nullptr;
+        uint64_t InputSerial = 0;
+        uint64_t OutputSerial = 0;
+        float Radius = 0;
+        TZPRect Output;
+        TZPRect Local;
+    };
+    bool SameAsLastRun(const TLastRun& ARun) const;
+    TLastRun FLastRun;
+
     TZPImage* FInputImage = nullptr;
     TZPProgram* FKernel = nullptr;
     float FInputRadius = 0;
