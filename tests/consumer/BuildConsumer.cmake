@@ -1,9 +1,10 @@
 # cmake -DSOURCE=<project> -DBINARY=<tree> -DARGS=<configure arguments> -DTARGET=<target>
-#       [-DFRESH=ON] [-DEXPECT_CACHE=<entry;...>] [-DRUN=<program in the tree>] [-DEXPECT_FAILURE=ON]
-#       -P BuildConsumer.cmake
+#       [-DFRESH=ON] [-DEXPECT_CACHE=<entry;...>] [-DFORBID_TARGETS=<regex>] [-DRUN=<program in the tree>]
+#       [-DEXPECT_FAILURE=ON] -P BuildConsumer.cmake
 # Configures (FRESH: in an emptied tree) and builds a consumer project; checks that its cache holds
-# each EXPECT_CACHE line exactly; runs RUN for one second; with EXPECT_FAILURE the build must fail,
-# and its output is printed for the caller to match.
+# each EXPECT_CACHE line exactly and that no target of its build matches FORBID_TARGETS; runs RUN
+# for one second; with EXPECT_FAILURE the build must fail, and its output is printed for the caller
+# to match.
 if(FRESH)
   file(REMOVE_RECURSE ${BINARY})
 endif()
@@ -20,6 +21,19 @@ foreach(Entry IN LISTS EXPECT_CACHE)
     message(FATAL_ERROR "the consumer's cache should hold ${Entry}, holds: ${Actual}")
   endif()
 endforeach()
+if(FORBID_TARGETS)
+  # Ninja's own list of every target the consumer's tree can build.
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -- -t targets all
+                  RESULT_VARIABLE Result OUTPUT_VARIABLE Targets)
+  if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "listing the consumer's targets failed")
+  endif()
+  string(REGEX MATCHALL "[^\n]*(${FORBID_TARGETS})[^\n]*" Forbidden "${Targets}")
+  if(Forbidden)
+    list(JOIN Forbidden "\n" Forbidden)
+    message(FATAL_ERROR "the consumer's tree builds what it does not link:\n${Forbidden}")
+  endif()
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${TARGET} -j 3
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
 if(EXPECT_FAILURE)
