@@ -48,6 +48,7 @@ struct TBand {
     RECT Rect{};
     int Header = 0;
     int Row = 0;
+    int TextWidth = -1; // the title's width in the bar's font; -1 until measured
 };
 
 struct TRebar {
@@ -82,7 +83,7 @@ bool Visible(const TBand& B) {
     return !(B.Style & RBBS_HIDDEN);
 }
 
-int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
+int HeaderOf(HWND Wnd, const TRebar& R, TBand& B) {
     if (B.HeaderSize >= 0)
         return B.HeaderSize;
     int Header = RebarGripperZone;
@@ -91,8 +92,12 @@ int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
         gdi::ImageList_GetIconSize(R.Images, &ImageW, &ImageH);
         Header += IsVertical(Wnd) ? ImageH + RebarImageGapVert : ImageW + RebarImageGap;
     }
-    if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE))
-        Header += detail::TextWidthOn(Wnd, R.Font, B.Text) + RebarTextGap;
+    if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE)) {
+        // Measured once per title and font: a bar of many bands lays out without measuring again.
+        if (B.TextWidth < 0)
+            B.TextWidth = detail::TextWidthOn(Wnd, R.Font, B.Text);
+        Header += B.TextWidth + RebarTextGap;
+    }
     return Header;
 }
 
@@ -230,8 +235,10 @@ void ApplyInfo(TBand& B, const REBARBANDINFO& I) {
         B.Fore = I.clrFore;
         B.Back = I.clrBack;
     }
-    if (I.fMask & RBBIM_TEXT)
+    if (I.fMask & RBBIM_TEXT) {
         B.Text = I.lpText ? I.lpText : "";
+        B.TextWidth = -1;
+    }
     if (I.fMask & RBBIM_IMAGE)
         B.Image = I.iImage;
     if (I.fMask & RBBIM_CHILD)
@@ -485,6 +492,8 @@ LRESULT Handle(HWND Wnd, TRebar& R, UINT AMsg, WPARAM W, LPARAM L) {
         return 0;
     case WM_SETFONT:
         R.Font = reinterpret_cast<HFONT>(W);
+        for (TBand& B : R.Bands)
+            B.TextWidth = -1;
         Relayout(Wnd);
         return 0;
     case WM_SETREDRAW: {
