@@ -415,3 +415,34 @@ TEST(TextOut, BoldInksMoreThanRegularWithinTheBoldAdvances) {
         EXPECT_GT(Advance[1], Advance[0]);
     }
 }
+
+// Long lines are laid out in pieces: together they measure and draw as the text does, and a line
+// wider than any surface stops being laid out past MaxLineExtent.
+TEST(DrawText, LongLinesMeasureAsTheirPartsAndStopPastTheWidestLine) {
+    TextFixture F(400, 40);
+    const std::string Unit = "ab cd, ef! ";
+    const int UnitWidth = F.Width(Unit.c_str());
+    struct TCase {
+        int Repeats;
+        bool PastWidest;
+    };
+    for (const TCase C : {TCase{400, false}, TCase{40000, true}}) {
+        SCOPED_TRACE(testing::Message() << C.Repeats << " repeats");
+        std::string Text;
+        for (int I = 0; I < C.Repeats; ++I)
+            Text += Unit;
+        const int Width = F.Width(Text.c_str());
+        if (!C.PastWidest) {
+            EXPECT_EQ(Width, C.Repeats * UnitWidth);
+        } else {
+            EXPECT_GE(Width, MaxLineExtent);
+            EXPECT_LT(Width, MaxLineExtent + 4096 * F.Tm.tmMaxCharWidth);
+        }
+        // What shows is the start of the line, as if it were short.
+        TextFixture Long(400, 40), Short(400, 40);
+        Long.Draw(Text.c_str(), RECT{0, 0, 400, 40}, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        Short.Draw(Text.substr(0, 100).c_str(), RECT{0, 0, 400, 40}, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        EXPECT_EQ(Long.Bitmap.Snapshot(), Short.Bitmap.Snapshot());
+    }
+}
+
