@@ -88,8 +88,17 @@ bool TovCustomButtonControl::IsDesigningOrLoading() const {
 }
 
 void TovCustomButtonControl::StateChanged() {
-    RePaintControl();
-    FOldCtrlState = GetCtrlState();
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    RePaintControl(); // a paint handler may free the button
+    if (!Alive.expired())
+        FOldCtrlState = GetCtrlState();
+}
+
+void TovCustomButtonControl::LiftLatched() {
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    SetDown(false); // clicks: a release lifted it
+    if (!Alive.expired())
+        FMustDoUp = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,7 +219,11 @@ TRect TovCustomButtonControl::SplitPartRect(int ASplitWidth) const {
 // Mouse
 
 void TovCustomButtonControl::MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) {
+    // Handlers run from here on (OnMouseDown, drop-downs, clicks) may free the button.
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::MouseDown(AButton, AShift, X, Y);
+    if (Alive.expired())
+        return;
     if (FMenuTracking) {
         // The press that closed a drop-down over the button.
         FMouseIn = true;
@@ -236,36 +249,45 @@ void TovCustomButtonControl::MouseDown(vcl::TMouseButton AButton, vcl::TShiftSta
         DoCustomDropDown(InSplitPart);
     else
         StateChanged();
-    if (FRepeatClick)
+    if (!Alive.expired() && FRepeatClick)
         StartRepeatClick();
 }
 
 void TovCustomButtonControl::MouseUp(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) {
+    const rtl::TLifeWatch Alive = GetAliveToken();
     if (!FMenuTracking && AButton == vcl::mbLeft) {
         if ((FGroupIndex > 0 || FToggleMode) && FMustDoUp) {
-            SetDown(false); // clicks: a release lifted it
-            FMustDoUp = false;
+            LiftLatched();
         } else if (FPressed) {
             FPressed = false;
             StateChanged();
+            if (Alive.expired())
+                return;
             if (FRepeatClickTimer && !FDown)
                 StopRepeatClick();
             if (FMouseIn && !FDown)
                 ButtonClick();
         }
     }
-    inherited::MouseUp(AButton, AShift, X, Y);
+    if (!Alive.expired())
+        inherited::MouseUp(AButton, AShift, X, Y);
 }
 
 void TovCustomButtonControl::DoMouseEnter() {
-    inherited::DoMouseEnter();
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    inherited::DoMouseEnter(); // repaints: a paint handler may free the button
+    if (Alive.expired())
+        return;
     if (FPressed && FRepeatClick)
         StartRepeatClick();
     FOldCtrlState = GetCtrlState();
 }
 
 void TovCustomButtonControl::DoMouseLeave() {
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::DoMouseLeave();
+    if (Alive.expired())
+        return;
     StopRepeatClick();
     FOldCtrlState = GetCtrlState();
 }
@@ -278,8 +300,9 @@ bool TovCustomButtonControl::DropDownHead(bool AInSplitPart) {
         FMenuDroppedDown = true;
     if (!FSplitButton)
         FIsDown = true;
+    const rtl::TLifeWatch Alive = GetAliveToken();
     StateChanged();
-    if (FSplitButton && !AInSplitPart)
+    if (Alive.expired() || (FSplitButton && !AInSplitPart))
         return false;
     FMenuTracking = true;
     FDropDownCall = true;
@@ -289,7 +312,10 @@ bool TovCustomButtonControl::DropDownHead(bool AInSplitPart) {
 void TovCustomButtonControl::DoDropDownMenu(bool AInSplitPart) {
     if (!FDropDownMenu || !DropDownHead(AInSplitPart))
         return;
-    PopupDropDownMenu();
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    PopupDropDownMenu(); // a menu item's handler may free the button
+    if (Alive.expired())
+        return;
     FMenuDroppedDown = false;
     FIsDown = false;
     FPressed = false;
@@ -342,10 +368,13 @@ void TovCustomButtonControl::DoGalleryMenuDropDown(bool AInSplitPart) {
     const TPoint TopLeft = ClientToScreen(TPoint(0, 0));
     const TRect R(TopLeft.X, TopLeft.Y, TopLeft.X + GetWidth(), TopLeft.Y + GetHeight());
     FGalleryMenu->SetScaleFactor(GetScaleFactor());
+    const rtl::TLifeWatch Alive = GetAliveToken();
     if (FShowGalleryMenuFromTop || FShowGalleryMenuFromRight)
         FGalleryMenu->PopupFromRectExt(R, FShowGalleryMenuFromTop, FShowGalleryMenuFromRight);
     else
         FGalleryMenu->PopupFromRect(R);
+    if (Alive.expired())
+        return;
     // A gallery with nothing to show does not open and never reports a close: without this the
     // button would stay tracking and swallow every later press.
     if (FGalleryMenu && !FGalleryMenu->GetPopupWindow())
@@ -384,8 +413,12 @@ void TovCustomButtonControl::GalleryMenuClosed(rtl::TObject*) {
 bool TovCustomButtonControl::KeyboardDropDown() {
     if (FSplitButton)
         return false;
-    // What is pending (paint, input) is handled before a drop-down takes over.
+    // What is pending (paint, input) is handled before a drop-down takes over; it may free the
+    // button, which the caller tells by its own watch.
+    const rtl::TLifeWatch Alive = GetAliveToken();
     vcl::Application()->ProcessMessages();
+    if (Alive.expired())
+        return false;
     if (FCustomDropDown)
         DoCustomDropDown(false);
     else if (FDropDownMenu)
@@ -520,12 +553,13 @@ void TovCustomButtonControl::ActionChange(rtl::TObject* ASender, bool ACheckDefa
 // Keys and messages
 
 void TovCustomButtonControl::KeyDown(win::WORD& AKey, vcl::TShiftState AShift) {
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::KeyDown(AKey, AShift);
-    if (AKey != win::VK_UP && AKey != win::VK_DOWN)
+    if (Alive.expired() || (AKey != win::VK_UP && AKey != win::VK_DOWN))
         return;
     if (FDropDownMenu)
         DoDropDownMenu(FSplitButton);
-    if (FGalleryMenu)
+    if (!Alive.expired() && FGalleryMenu)
         DoGalleryMenuDropDown(FSplitButton);
 }
 
@@ -535,6 +569,8 @@ void TovCustomButtonControl::HandleKey(vcl::TMessage& Message) {
     if (Key != win::VK_SPACE && Key != win::VK_RETURN)
         return;
     const bool Group = FGroupIndex > 0;
+    // Clicks and drop-downs may free the button: every branch returns once they have.
+    const rtl::TLifeWatch Alive = GetAliveToken();
     if (KeyDown && Key == win::VK_SPACE) {
         if (FToggleMode) {
             if (FDown)
@@ -548,14 +584,17 @@ void TovCustomButtonControl::HandleKey(vcl::TMessage& Message) {
                 SetDown(true);
             } else {
                 if (!FIsDown) {
-                    if (KeyboardDropDown())
+                    const bool Dropped = KeyboardDropDown();
+                    if (Alive.expired())
+                        return;
+                    if (Dropped)
                         ButtonClick();
                     else {
                         FIsDown = true;
                         StateChanged();
                     }
                 }
-                if (FRepeatClick && !FRepeatClickTimer)
+                if (!Alive.expired() && FRepeatClick && !FRepeatClickTimer)
                     StartRepeatClick();
             }
         }
@@ -570,7 +609,7 @@ void TovCustomButtonControl::HandleKey(vcl::TMessage& Message) {
         } else if (!Group) {
             if (!FMenuTracking)
                 KeyboardDropDown();
-            if (!FMenuTracking)
+            if (!Alive.expired() && !FMenuTracking)
                 ButtonClick();
         } else if (FAllowAllUp && FDown)
             FMustDoUp = true;
@@ -579,26 +618,24 @@ void TovCustomButtonControl::HandleKey(vcl::TMessage& Message) {
         return;
     }
     if (Key == win::VK_RETURN && FDown && Group && FAllowAllUp && FMustDoUp) {
-        SetDown(false);
-        FMustDoUp = false;
+        LiftLatched();
         return;
     }
     if (Key == win::VK_SPACE && (!FDown || (Group && FAllowAllUp))) {
         if (Group && FMustDoUp) {
-            SetDown(false);
-            FMustDoUp = false;
+            LiftLatched();
         } else if (!FGalleryMenu || FSplitButton) {
             FIsDown = false;
             StateChanged();
+            if (Alive.expired())
+                return;
             StopRepeatClick();
             ButtonClick();
         }
         return;
     }
-    if (FDown && FToggleMode && FMustDoUp) {
-        SetDown(false);
-        FMustDoUp = false;
-    }
+    if (FDown && FToggleMode && FMustDoUp)
+        LiftLatched();
 }
 
 void TovCustomButtonControl::WndProc(vcl::TMessage& Message) {
@@ -610,9 +647,13 @@ void TovCustomButtonControl::WndProc(vcl::TMessage& Message) {
                 SetFocus();
             break;
         case win::WM_KEYDOWN:
-        case win::WM_KEYUP:
+        case win::WM_KEYUP: {
+            const rtl::TLifeWatch Alive = GetAliveToken();
             HandleKey(Message);
+            if (Alive.expired())
+                return; // a click freed the button
             break;
+        }
         default:
             break;
         }
@@ -621,6 +662,8 @@ void TovCustomButtonControl::WndProc(vcl::TMessage& Message) {
 }
 
 void TovCustomButtonControl::Dispatch(vcl::TMessage& Message) {
+    // Most of these repaint or reach a user's handler, either of which may free the button.
+    const rtl::TLifeWatch Alive = GetAliveToken();
     switch (Message.Msg) {
     case win::WM_CREATE:
         FMenuTracking = false;
@@ -632,18 +675,21 @@ void TovCustomButtonControl::Dispatch(vcl::TMessage& Message) {
             FMenuTracking = false;
             if (!GetComponentState().Contains(rtl::csDestroying))
                 RePaintControl();
-            FOldCtrlState = GetCtrlState();
+            if (!Alive.expired())
+                FOldCtrlState = GetCtrlState();
             return;
         }
         inherited::Dispatch(Message);
         return;
     case win::CM_ENABLEDCHANGED:
         inherited::Dispatch(Message);
-        FMouseIn = false;
+        if (!Alive.expired())
+            FMouseIn = false;
         return;
     case win::CM_TEXTCHANGED:
         inherited::Dispatch(Message);
-        RePaintControl();
+        if (!Alive.expired())
+            RePaintControl();
         return;
     case win::CM_DIALOGCHAR:
         if (vcl::IsAccel(win::WORD(Message.WParam), GetText()) && CanFocus()) {
@@ -665,21 +711,24 @@ void TovCustomButtonControl::Dispatch(vcl::TMessage& Message) {
         return;
     case win::WM_SETFOCUS:
         inherited::Dispatch(Message);
-        if (FCanFocused) {
+        if (!Alive.expired() && FCanFocused) {
             SetUpdateParentBuffer(true);
             if (GetDrawTextMode() == ovdtmGDIPlus)
                 Invalidate();
             else
                 Repaint();
         }
+        if (Alive.expired())
+            return;
         StopRepeatClick();
         FOldCtrlState = GetCtrlState();
         return;
     case win::WM_KILLFOCUS:
         inherited::Dispatch(Message);
-        if (FCanFocused)
+        if (!Alive.expired() && FCanFocused)
             Repaint();
-        FOldCtrlState = GetCtrlState();
+        if (!Alive.expired())
+            FOldCtrlState = GetCtrlState();
         return;
     default:
         inherited::Dispatch(Message);

@@ -419,9 +419,12 @@ void TovButton::DrawControl(vcl::TCanvas* ACanvas, TovsCtrlState S) {
     P.ScaleFactor = Scale;
     P.RightToLeft = RTL;
     P.Enabled = S != ovsDisabled;
-    if (OnPaintContent)
+    if (OnPaintContent) {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         OnPaintContent(ACanvas, R, S);
-    else {
+        if (Alive.expired())
+            return; // the handler freed the button
+    } else {
         const bool Vertical = Layout == blGlyphTop || Layout == blGlyphBottom || FCaptionCenterAlignment;
         TColor GlowColor = vcl::clNone;
         uint8_t GlowSize = 0, GlowAlpha = 0;

@@ -260,7 +260,7 @@ void TovCustomComboBox::WndProc(vcl::TMessage& Message) {
         // The window's own painting of the change must never show between the two faces.
         const win::HWND Wnd = GetHandle();
         win::SendMessage(Wnd, win::WM_SETREDRAW, 0, 0);
-        const std::weak_ptr<char> Alive = AliveToken();
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::WndProc(Message);
         if (Alive.expired())
             return;

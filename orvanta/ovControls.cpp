@@ -139,28 +139,41 @@ void TovCustomControl::Paint() {
     const vcl::TRect Shown = FStorePaintBuffer ? vcl::Rect(0, 0, W, H) : ShownPart(W, H);
     if (Shown.IsEmpty())
         return;
-    if (!FStorePaintBuffer || !FPaintBuffer)
-        FPaintBuffer = FFaceLayers && FFaceBuffer ? std::move(FFaceBuffer) : std::make_unique<vcl::TBitmap>();
-    FPaintBuffer->SetSize(Shown.Width(), Shown.Height());
-    rtl::TScopeExit Release([this] {
-        if (FStorePaintBuffer)
+    // The buffer is this paint's own until it ends. A handler called while drawing may repaint the
+    // control (a new caption or size paints at once): that nested paint draws into a buffer of its
+    // own and, being newer, is the one shown and kept. Or the handler may free the control: then
+    // nothing of it is touched again.
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    const unsigned ThisPaint = ++FPaintCount;
+    std::unique_ptr<vcl::TBitmap> Buffer;
+    if (FStorePaintBuffer && FPaintBuffer)
+        Buffer = std::move(FPaintBuffer);
+    else if (FFaceLayers && FFaceBuffer)
+        Buffer = std::move(FFaceBuffer);
+    else
+        Buffer = std::make_unique<vcl::TBitmap>();
+    Buffer->SetSize(Shown.Width(), Shown.Height());
+    rtl::TScopeExit Keep([&] {
+        if (Alive.expired() || FPaintCount != ThisPaint)
             return;
-        if (FFaceLayers)
-            FFaceBuffer = std::move(FPaintBuffer);
-        FPaintBuffer.reset();
+        if (FStorePaintBuffer)
+            FPaintBuffer = std::move(Buffer);
+        else if (FFaceLayers)
+            FFaceBuffer = std::move(Buffer);
     });
     if (FTransparentBackground && !FStopEraseBackground)
         GetParentBG();
-    vcl::TBitmap* Buffer = FPaintBuffer.get();
     gdi::SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), Shown.Left, Shown.Top, nullptr);
     DrawBackground(Buffer->GetCanvas());
     if (FFaceLayers)
-        DrawWithFace(Buffer, W, H, Shown, GetCtrlState());
+        DrawWithFace(Buffer.get(), W, H, Shown, GetCtrlState());
     else
         DrawControl(Buffer->GetCanvas(), GetCtrlState());
+    if (Alive.expired() || FPaintCount != ThisPaint)
+        return;
     // Blits read the source through its origin.
     gdi::SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), 0, 0, nullptr);
-    GetCanvas()->Draw(Shown.Left, Shown.Top, Buffer);
+    GetCanvas()->Draw(Shown.Left, Shown.Top, Buffer.get());
 }
 
 vcl::TRect TovCustomControl::ShownPart(int AWidth, int AHeight) {
@@ -183,8 +196,12 @@ void TovCustomControl::SetFaceLayers(bool AValue) {
 void TovCustomControl::DrawControlPart(vcl::TCanvas*, TovsCtrlState, TovFacePart) {}
 
 void TovCustomControl::DrawControlParts(vcl::TCanvas* ACanvas, TovsCtrlState ACtrlState) {
-    for (const TovFacePart Part : {ovfpUnder, ovfpDynamic, ovfpOver})
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    for (const TovFacePart Part : {ovfpUnder, ovfpDynamic, ovfpOver}) {
         DrawControlPart(ACanvas, ACtrlState, Part);
+        if (Alive.expired())
+            return; // a handler freed the control
+    }
 }
 
 namespace {
@@ -297,17 +314,22 @@ struct TovCustomControl::TFace {
     vcl::TBitmap Over;       // the over part alone, premultiplied, on transparent black, where OverRows say
     std::vector<TSpan> OverRows; // per row of the extent, in the control's x; empty until needed
 
-    void Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, const vcl::TRect& AExtent,
+    // False when a handler freed the control while its parts were drawn.
+    bool Build(TovCustomControl& AControl, vcl::TBitmap& ABuffer, const vcl::TRect& AExtent,
                TovsCtrlState AState) {
         Extent = AExtent;
         const vcl::TPoint Origin = Extent.TopLeft();
         // The buffer holds exactly the extent.
         CopyBitmap(Background, ABuffer, Origin, Extent);
         CopyBitmap(Under, ABuffer, Origin, Extent);
+        const rtl::TLifeWatch Alive = AControl.GetAliveToken();
         AControl.DrawControlPart(Under.GetCanvas(), AState, ovfpUnder);
+        if (Alive.expired())
+            return false;
         CopyBitmap(Composite, Under, Origin, Extent);
         AControl.DrawControlPart(Composite.GetCanvas(), AState, ovfpOver);
         OverRows.assign(size_t(Extent.Height()), TSpan{});
+        return !Alive.expired();
     }
 
     // Onto a buffer of AShown (inside the extent) that holds the under part and the dynamic content.
@@ -419,27 +441,38 @@ void TovCustomControl::DrawWithFace(vcl::TBitmap* ABuffer, int AWidth, int AHeig
                  ACtrlState,
                  FFaceGeneration,
                  GetFaceLayout()};
-    if (!FFace || !(FFace->Key == Key) || !Covers(FFace->Extent, AShown) ||
-        !SamePixels(FFace->Background, FFace->Extent.TopLeft(), *ABuffer, AShown.TopLeft(), AShown)) {
+    // The face is out of FFace for the whole paint: a part that raises leaves no half-built face
+    // behind, and a handler that repaints the control at another size (a nested paint building a
+    // face of its own) cannot change the one this paint lays.
+    std::unique_ptr<TFace> Face = std::move(FFace);
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    if (!Face || !(Face->Key == Key) || !Covers(Face->Extent, AShown) ||
+        !SamePixels(Face->Background, Face->Extent.TopLeft(), *ABuffer, AShown.TopLeft(), AShown)) {
         // The old face's bitmaps are drawn over whole, so a rebuild at the same size reuses their
-        // memory. The face is out of FFace while it builds: a part that raises leaves no half-built
-        // face behind.
-        std::unique_ptr<TFace> Face = FFace ? std::move(FFace) : std::make_unique<TFace>();
+        // memory.
+        if (!Face)
+            Face = std::make_unique<TFace>();
         Face->Key = std::move(Key);
-        Face->Build(*this, *ABuffer, AShown, ACtrlState);
-        FFace = std::move(Face);
+        if (!Face->Build(*this, *ABuffer, AShown, ACtrlState))
+            return;
         ++FFaceBuilds;
     }
-    CopyPixels(*ABuffer, AShown.TopLeft(), FFace->Under, FFace->Extent.TopLeft(), AShown);
+    CopyPixels(*ABuffer, AShown.TopLeft(), Face->Under, Face->Extent.TopLeft(), AShown);
     DrawControlPart(ABuffer->GetCanvas(), ACtrlState, ovfpDynamic);
-    FFace->LayOver(*this, *ABuffer, AShown, ACtrlState);
+    if (Alive.expired())
+        return;
+    Face->LayOver(*this, *ABuffer, AShown, ACtrlState);
+    if (!Alive.expired() && !FFace)
+        FFace = std::move(Face); // a nested paint's face is the newer one
 }
 
 TovCustomControl::~TovCustomControl() = default;
 
 void TovCustomControl::RePaintControl() {
-    rtl::TRestore<bool> StopErase(FStopEraseBackground, true);
-    rtl::TRestore<bool> Force(FForceDraw, true);
+    // A handler called while painting may free the control.
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    rtl::TRestore<bool> StopErase(FStopEraseBackground, true, Alive);
+    rtl::TRestore<bool> Force(FForceDraw, true, Alive);
     Repaint();
 }
 
@@ -460,9 +493,19 @@ void TovCustomControl::UpdateControls() {
 }
 
 void TovCustomControl::FullUpdateControl() {
-    rtl::TRestore<bool> Full(FFullUpdating, true);
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    rtl::TRestore<bool> Full(FFullUpdating, true, Alive);
     RePaintControl();
-    UpdateControls();
+    if (!Alive.expired())
+        UpdateControls();
+}
+
+void TovCustomControl::RefreshBackground() {
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    GetParentBG();
+    RePaintControl();
+    if (!Alive.expired())
+        UpdateControls();
 }
 
 void TovCustomControl::SetRedraw(bool AValue, bool AUpdate) {
@@ -641,37 +684,39 @@ void TovCustomControl::Dispatch(vcl::TMessage& Message) {
         HandleEraseBackground(Message);
         return;
     case win::WM_PAINT: {
-        rtl::TRestore<bool> FromPaint(FFromWMPaint, true);
+        rtl::TRestore<bool> FromPaint(FFromWMPaint, true, GetAliveToken());
         inherited::Dispatch(Message);
         return;
     }
-    case win::WM_SIZE:
+    case win::WM_SIZE: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        if (FTransparentBackground || FStorePaintBuffer) {
+        if (!Alive.expired() && (FTransparentBackground || FStorePaintBuffer)) {
             if (FStorePaintBuffer)
                 Repaint();
-            UpdateControls();
+            if (!Alive.expired())
+                UpdateControls();
         }
         return;
-    case win::WM_MOVE:
+    }
+    case win::WM_MOVE: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        if (FTransparentBackground) {
-            GetParentBG();
-            RePaintControl();
-            UpdateControls();
-        }
+        if (!Alive.expired() && FTransparentBackground)
+            RefreshBackground();
         return;
+    }
     case WM_PARENTBGCHANGED:
-        if (FTransparentBackground) {
-            GetParentBG();
-            RePaintControl();
-            UpdateControls();
-        }
+        if (FTransparentBackground)
+            RefreshBackground();
         return;
-    case win::CM_ENABLEDCHANGED:
+    case win::CM_ENABLEDCHANGED: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        RePaintControl();
+        if (!Alive.expired())
+            RePaintControl();
         return;
+    }
     // What every look shows: the kept face is stale after these.
     case win::CM_FONTCHANGED:
     case win::CM_COLORCHANGED:
@@ -785,17 +830,20 @@ bool TovCustomActiveControl::AnimatedPaint(win::HDC ADC) {
     win::HDC To = nullptr;
     const win::HANIMATIONBUFFER Animation = BeginBufferedAnimation(
         GetHandle(), ADC, &R, win::BPBF_COMPATIBLEBITMAP, nullptr, &Params, &From, &To);
-    rtl::TScopeExit After([this, Animation] {
+    // A handler called while painting may free the control.
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    rtl::TScopeExit After([this, Animation, &Alive] {
         if (Animation && EndBufferedAnimation)
             EndBufferedAnimation(Animation, win::TRUE);
-        FOldCtrlState = GetCtrlState();
+        if (!Alive.expired())
+            FOldCtrlState = GetCtrlState();
     });
     if (!Animation)
         return false;
     const bool ThroughBitmap = Params.dwDuration > 0;
     if (From)
         PaintStateTo(From, FOldCtrlState, ThroughBitmap);
-    if (To)
+    if (To && !Alive.expired())
         PaintStateTo(To, State, ThroughBitmap);
     return true;
 }
@@ -807,7 +855,10 @@ TovsCtrlState TovCustomActiveControl::GetCtrlState() {
 }
 
 void TovCustomActiveControl::MouseMove(vcl::TShiftState AShift, int X, int Y) {
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::MouseMove(AShift, X, Y);
+    if (Alive.expired())
+        return;
     // The right and bottom edges count as inside.
     const bool Inside = X >= 0 && X <= GetWidth() && Y >= 0 && Y <= GetHeight();
     if (!FMouseIn && Inside)
@@ -818,18 +869,24 @@ void TovCustomActiveControl::MouseMove(vcl::TShiftState AShift, int X, int Y) {
 
 void TovCustomActiveControl::Dispatch(vcl::TMessage& Message) {
     switch (Message.Msg) {
-    case win::CM_MOUSEENTER:
+    // The user's enter and leave handlers, and the repaints after them, may free the control.
+    case win::CM_MOUSEENTER: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        if (!FMouseIn)
+        if (!Alive.expired() && !FMouseIn)
             MouseEntered();
         return;
-    case win::CM_MOUSELEAVE:
+    }
+    case win::CM_MOUSELEAVE: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        if (FMouseIn) {
+        if (!Alive.expired() && FMouseIn) {
             MouseLeft();
-            FOldCtrlState = GetCtrlState();
+            if (!Alive.expired())
+                FOldCtrlState = GetCtrlState();
         }
         return;
+    }
     case win::WM_TIMER:
         inherited::Dispatch(Message);
         if (Message.WParam == AnimationPhaseTimerId) {

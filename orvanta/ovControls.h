@@ -8,6 +8,7 @@
 #include "orvanta/ovDrawUtils.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Lifetime.h"
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -184,6 +185,8 @@ private:
     // Between paints of a control keeping its face, the buffer it paints in, kept with the face's
     // bitmaps so that a frame allocates nothing.
     std::unique_ptr<vcl::TBitmap> FFaceBuffer;
+    // Paints begun: a paint that finds it moved on was overtaken by one nested in it.
+    unsigned FPaintCount = 0;
 
     // The control whose background is captured: the parent, or the grandparent when only the
     // parent's own background counts.
@@ -191,6 +194,8 @@ private:
     // The kept paint buffer of a pack parent when it has exactly the parent's size, else null.
     static vcl::TBitmap* KeptBufferOf(vcl::TWinControl* AParent);
     void HandleEraseBackground(vcl::TMessage& Message);
+    // Captures the background again, repaints and tells the children.
+    void RefreshBackground();
 };
 
 class TovCustomActiveControl : public TovCustomControl {
@@ -352,6 +357,8 @@ protected:
     bool IsSplit() const { return HasDropDown() && FSplitButton; }
     // Repaints and remembers the state painted.
     void StateChanged();
+    // Lifts a latched button on a release, which clicks.
+    void LiftLatched();
 
     void DoDropDownMenu(bool AInSplitPart);
     void DoGalleryMenuDropDown(bool AInSplitPart);
@@ -1057,9 +1064,8 @@ private:
     double FScaleFactor = 1.0;
     int FOldItemIndex = -1;
     TovGalleryMenuPopupWindow* FPopupWindow = nullptr;
-    // False once the menu is gone: event loops hold a copy, so a handler that frees the menu stops
-    // the rest.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    // Event loops watch it, so a handler that frees the menu stops the rest.
+    rtl::TLifetime FLifetime;
 };
 
 enum TovVertAlignment { ovvtaTop, ovvtaCenter, ovvtaBottom };

@@ -245,8 +245,9 @@ void TovGPButton::ButtonClick() {
 // --- light
 
 void TovGPButton::MouseMove(vcl::TShiftState AShift, int X, int Y) {
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::MouseMove(AShift, X, Y);
-    if (!FFluentLightEffect || FMenuTracking)
+    if (Alive.expired() || !FFluentLightEffect || FMenuTracking)
         return;
     FMouseX = X;
     FMouseY = Y;
@@ -255,8 +256,9 @@ void TovGPButton::MouseMove(vcl::TShiftState AShift, int X, int Y) {
 }
 
 void TovGPButton::MouseDown(vcl::TMouseButton AButton, vcl::TShiftState AShift, int X, int Y) {
-    inherited::MouseDown(AButton, AShift, X, Y);
-    if (!FFluentLightEffect || AButton != vcl::mbLeft || FDropDownCall)
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    inherited::MouseDown(AButton, AShift, X, Y); // a toggle clicks here and may be freed
+    if (Alive.expired() || !FFluentLightEffect || AButton != vcl::mbLeft || FDropDownCall)
         return;
     FFluentLightPressedEffectAmount = 0;
     FMouseLDown = true;
@@ -287,8 +289,9 @@ void TovGPButton::StopRipple() {
 }
 
 void TovGPButton::DoMouseLeave() {
-    inherited::DoMouseLeave();
-    if (FMouseLDown) {
+    const rtl::TLifeWatch Alive = GetAliveToken();
+    inherited::DoMouseLeave(); // repaints: a paint handler may free the button
+    if (!Alive.expired() && FMouseLDown) {
         StopRipple();
         RepaintLight();
     }
@@ -296,11 +299,13 @@ void TovGPButton::DoMouseLeave() {
 
 void TovGPButton::Dispatch(vcl::TMessage& Message) {
     switch (Message.Msg) {
-    case win::WM_TIMER:
+    case win::WM_TIMER: {
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
-        if (Message.WParam == RippleTimerId && FMouseLDown)
+        if (!Alive.expired() && Message.WParam == RippleTimerId && FMouseLDown)
             RippleTick();
         return;
+    }
     case win::CM_FOCUSCHANGED:
         if (GetCanFocused() && FDefault) {
             const bool Active =
@@ -380,7 +385,9 @@ TovGPButtonPaintParams TovGPButton::PaintParams(TovsCtrlState AState) {
     P.DrawTextMode = GetDrawTextMode();
     if (OnPaintContent)
         P.PaintContent = [this](vcl::TCanvas* C, const vcl::TRect& R, TovsCtrlState S) {
+            const rtl::TLifeWatch Alive = GetAliveToken();
             OnPaintContent(C, R, S);
+            return !Alive.expired();
         };
     if (GetGlowEffect()->GetEnabled())
         P.GlowContent = [this](vcl::TCanvas* C, const TovImageTextParams& T, TovsCtrlState S) {

@@ -38,19 +38,20 @@ public:
         : FCanvas(ACanvas), P(P), FState(AState), FContent(AContent), FSeparator(ASeparatorOnly),
           O(*P.Options) {}
 
-    void Run(TovFacePart APart) {
+    // False when the content handler freed the button: nothing of it may be read again.
+    bool Run(TovFacePart APart) {
         O.SetState(FState);
         switch (APart) {
         case ovfpUnder:
             Under();
-            break;
+            return true;
         case ovfpDynamic:
             Light();
-            break;
+            return true;
         case ovfpOver:
-            Over();
-            break;
+            return Over();
         }
+        return true;
     }
 
 private:
@@ -126,13 +127,12 @@ private:
             G.ResetClip();
     }
 
-    void Over() {
+    bool Over() {
         TovGPButtonShape(ShapeParams()).DrawFrame(&Graphics());
         vcl::TRect R = vcl::Rect(0, 0, P.Width, P.Height);
         if (P.ShowMenuArrow && !FSeparator && P.AnyMenu)
             MenuArrow(R);
-        if (FContent)
-            Content(R);
+        return !FContent || Content(R);
     }
 
     void MenuArrow(vcl::TRect& R) {
@@ -212,7 +212,7 @@ private:
         return Index >= 0 ? Index : P.ImageIndex;
     }
 
-    void Content(vcl::TRect R) {
+    bool Content(vcl::TRect R) {
         const int S = O.GetArrowSize(), FW = O.GetFrameWidth();
         if (P.SplitButton && P.SplitMenu && O.GetArrowAreaSize() == 0) {
             if (P.ArrowAtBottom)
@@ -256,21 +256,20 @@ private:
         T.ScaleFactor = P.ScaleFactor;
         T.WordWrap = P.WordWrap;
 
-        if (P.PaintContent) {
-            P.PaintContent(FCanvas, R, FState);
-            return;
-        }
+        if (P.PaintContent)
+            return P.PaintContent(FCanvas, R, FState);
         if (P.DrawTextMode == ovdtmGDIPlus) {
             GPDrawImageAndText(&Graphics(), FCanvas, T, P.CaptionCenterAlignment);
-            return;
+            return true;
         }
         FGraphics.reset();
         if (P.GlowContent && P.GlowContent(FCanvas, T, FState))
-            return;
+            return true;
         if (T.Layout == blGlyphTop || T.Layout == blGlyphBottom || P.CaptionCenterAlignment)
             DrawImageAndText(FCanvas, T);
         else
             DrawImageAndTextHorz(FCanvas, T);
+        return true;
     }
 
     vcl::TCanvas* FCanvas;
@@ -283,13 +282,14 @@ private:
 };
 
 // A pass limited to a rectangle of the canvas; the device context's clip is restored after it.
-void ClippedPass(vcl::TCanvas* ACanvas, const TovGPButtonPaintParams& P, TovFacePart APart,
+// False when the content handler freed the button.
+bool ClippedPass(vcl::TCanvas* ACanvas, const TovGPButtonPaintParams& P, TovFacePart APart,
                  const vcl::TRect& AClip, TovsCtrlState AState, bool AContent, bool ASeparatorOnly) {
     const win::HDC DC = ACanvas->GetHandle();
     const int Saved = gdi::SaveDC(DC);
     rtl::TScopeExit Restore([&] { gdi::RestoreDC(DC, Saved); });
     gdi::IntersectClipRect(DC, AClip.Left, AClip.Top, AClip.Right, AClip.Bottom);
-    TPass(ACanvas, P, AState, AContent, ASeparatorOnly).Run(APart);
+    return TPass(ACanvas, P, AState, AContent, ASeparatorOnly).Run(APart);
 }
 
 vcl::TRect SeparatorStrip(const TovGPButtonPaintParams& P, int ASplitWidth) {
@@ -358,11 +358,13 @@ void PaintGPButtonPart(vcl::TCanvas* ACanvas, const TovGPButtonPaintParams& P, T
             Main = vcl::Rect(0, 0, P.Width - SW, P.Height);
             Split = vcl::Rect(P.Width - SW, 0, P.Width, P.Height);
         }
-        ClippedPass(ACanvas, P, APart, Main, ovsHot, true, false);
+        if (!ClippedPass(ACanvas, P, APart, Main, ovsHot, true, false))
+            return;
         ClippedPass(ACanvas, P, APart, Split, ovsPressed, false, false);
         ClippedPass(ACanvas, P, APart, SeparatorStrip(P, SW), P.State, false, true);
     } else {
-        TPass(ACanvas, P, P.State, true, false).Run(APart);
+        if (!TPass(ACanvas, P, P.State, true, false).Run(APart))
+            return;
         if (P.SplitButton && P.SplitMenu && P.State == ovsHot)
             ClippedPass(ACanvas, P, APart, SeparatorStrip(P, SW), P.State, false, true);
     }

@@ -383,8 +383,9 @@ struct TovGPButtonPaintParams {
     bool WordWrap = true;
     bool CaptionCenterAlignment = false;
     TovDrawTextMode DrawTextMode = ovdtmGDI;
-    // Draws the content instead (the button's OnPaintContent).
-    std::function<void(vcl::TCanvas*, const vcl::TRect&, TovsCtrlState)> PaintContent;
+    // Draws the content instead (the button's OnPaintContent); false when it freed the button, and
+    // the painter then stops at once.
+    std::function<bool(vcl::TCanvas*, const vcl::TRect&, TovsCtrlState)> PaintContent;
     // GDI text with a glow: draws and answers true, or answers false for plain text.
     std::function<bool(vcl::TCanvas*, const TovImageTextParams&, TovsCtrlState)> GlowContent;
 };

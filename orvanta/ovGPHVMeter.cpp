@@ -63,7 +63,7 @@ public:
             {&TPainter::DrawProgress, true},
             {&TPainter::DrawArrow, true},
         };
-        RunSteps(*this, Steps, APart);
+        RunSteps(*this, Steps, APart, Alive);
     }
 
 private:
@@ -107,10 +107,13 @@ private:
         if (M.FArrowShadow)
             DrawPointerShadow(G, Scale.Vertical, M.FScalePosition, X, Y, Size, Shadow);
         const gdip::ARGB Color = AskColor(&M, M.OnGetArrowColor, M.FArrowColor, 255);
+        if (Alive.expired())
+            return;
         FillPointer(G, Scale.Vertical, M.FScalePosition, float(X), float(Y), float(Size), Color);
     }
 
     TovGPHVMeter& M;
+    const rtl::TLifeWatch Alive = M.GetAliveToken();
     gdip::TGPGraphics G;
     TMeterText Text;
     TLinearScale<TovGPHVMeter> Scale;

@@ -50,7 +50,7 @@ public:
             {&TPainter::DrawArrow, true},
             {&TPainter::DrawHub, M.OnGetCenterFrameColor || M.OnGetCenterColor},
         };
-        RunSteps(*this, Steps, APart);
+        RunSteps(*this, Steps, APart, Alive);
     }
 
 private:
@@ -192,6 +192,8 @@ private:
 
     void DrawArrow() {
         const gdip::ARGB Color = AskColor(&M, M.OnGetArrowColor, M.FArrowColor, M.FArrowColorAlpha);
+        if (Alive.expired())
+            return;
         const double T = Angle(M.FValue);
         if (M.FArrowType == ovgpatLine) {
             const double Start = A - M.FCenterFrameWidth / 2.0;
@@ -217,6 +219,7 @@ private:
     }
 
     TovGPMeter120& M;
+    const rtl::TLifeWatch Alive = M.GetAliveToken();
     vcl::TCanvas* Canvas;
     const int W;
     const int H;

@@ -246,17 +246,25 @@ struct THubStyle {
     int FrameWidth;
 };
 
-inline void DrawHub(gdip::TGPGraphics& G, rtl::TObject* ASender, const gdip::TGPRectF& AHub,
+// Either colour handler may free the control; the hub is then left undrawn.
+inline void DrawHub(gdip::TGPGraphics& G, vcl::TControl* ASender, const gdip::TGPRectF& AHub,
                     const THubStyle& AStyle) {
+    const rtl::TLifeWatch Alive = ASender->GetAliveToken();
+    const TovGetColorEvent OnFillColor = AStyle.OnFillColor;
     const gdip::ARGB FrameARGB = AskColor(ASender, AStyle.OnFrameColor, AStyle.FrameColor, AStyle.FrameAlpha);
+    if (Alive.expired())
+        return;
     gdip::TGPPen Pen(FrameARGB, float(AStyle.FrameWidth));
     const gdip::TGPRectF HubFrame = Inflated(AHub, -float(AStyle.FrameWidth) / 2);
     const gdip::TGPRectF HubFill = FrameARGB != 0 ? HubFrame : AHub;
 
     vcl::TColor Color = GetStyledSystemColor(AStyle.FillColor);
     uint8_t Alpha = AStyle.FillAlpha;
-    if (AStyle.OnFillColor)
-        AStyle.OnFillColor(ASender, Color, Alpha);
+    if (OnFillColor) {
+        OnFillColor(ASender, Color, Alpha);
+        if (Alive.expired())
+            return;
+    }
     if (AStyle.FillStyle == ovgpsfGradient) {
         // Lighter to darker: the reverse of a dial, so the hub looks raised.
         gdip::TGPLinearGradientBrush Brush(
@@ -330,8 +338,10 @@ template <class P> struct TPaintStep {
 
 // Runs the steps in overlap order, or only those of one part of a kept face: static steps before
 // the first moving one lie under it, those after the last over it, and those between move with them.
+// A colour handler may free the control: the steps stop once AControl, its watch, has expired.
 template <class P, size_t N>
-inline void RunSteps(P& APainter, const TPaintStep<P> (&ASteps)[N], std::optional<TovFacePart> APart) {
+inline void RunSteps(P& APainter, const TPaintStep<P> (&ASteps)[N], std::optional<TovFacePart> APart,
+                     const rtl::TLifeWatch& AControl) {
     size_t First = N, Last = 0;
     for (size_t I = 0; I < N; ++I)
         if (ASteps[I].Moves) {
@@ -344,6 +354,8 @@ inline void RunSteps(P& APainter, const TPaintStep<P> (&ASteps)[N], std::optiona
         ++I;
         if (!APart || Part == *APart)
             (APainter.*Step.Draw)();
+        if (AControl.expired())
+            return;
     }
 }
 
@@ -420,9 +432,11 @@ public:
     }
 
     void FillProgress(const TovGetColorEvent& AEvent) {
+        const rtl::TLifeWatch Alive = Ctl.GetAliveToken();
         gdip::TGPSolidBrush Brush(
             AskColor(&Ctl, AEvent, Ctl.GetTrackProgressColor(), Ctl.GetTrackProgressColorAlpha()));
-        G.FillRectangle(&Brush, Progress());
+        if (!Alive.expired()) // the handler may free the control
+            G.FillRectangle(&Brush, Progress());
     }
 
     // One side's ticks across the track; a crossing major tick starts at ACrossFrom instead.

@@ -248,9 +248,12 @@ public:
             {&TPainter::DrawHub, HubAsked ? ovfpDynamic : ovfpOver},
         };
         UseLabelFont();
-        for (const auto& S : Steps)
+        for (const auto& S : Steps) {
             if (!APart || S.Part == *APart)
                 (this->*S.Step)();
+            if (Alive.expired())
+                return; // a colour handler freed the meter
+        }
     }
 
 private:
@@ -433,6 +436,8 @@ private:
 
     void DrawArrow() {
         const gdip::ARGB Color = AskColor(&M, M.OnGetArrowColor, M.FArrowColor, M.FArrowColorAlpha);
+        if (Alive.expired())
+            return;
         const double T = Angle(M.FValue);
         if (M.FArrowType == ovgpatArrow) {
             if (M.FArrowShadow) {
@@ -488,6 +493,7 @@ private:
     }
 
     TovGPMeter& M;
+    const rtl::TLifeWatch Alive = M.GetAliveToken();
     vcl::TCanvas* Canvas;
     const int W;
     const int H;

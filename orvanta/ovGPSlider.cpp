@@ -74,7 +74,7 @@ public:
             {&TPainter::DrawThumb, true},
             {&TPainter::DrawFocus, false},
         };
-        RunSteps(*this, Steps, APart);
+        RunSteps(*this, Steps, APart, Alive);
     }
 
 private:
@@ -117,6 +117,8 @@ private:
         const gdip::ARGB Color = M.GetEnabled()
                                      ? AskColor(&M, M.OnGetThumbColor, M.FThumbColor, 255)
                                      : ColorToGPColor(GetStyledSystemColor(M.FThumbDisbaledColor), 255);
+        if (Alive.expired())
+            return;
         const gdip::TGPRectF& Thumb = M.ThumbR;
         if (M.FScalePosition != ovgpspBoth) {
             if (M.FThumbShadow)
@@ -138,6 +140,7 @@ private:
     }
 
     TovGPSlider& M;
+    const rtl::TLifeWatch Alive = M.GetAliveToken();
     vcl::TCanvas* Canvas;
     gdip::TGPGraphics G;
     TMeterText Text;

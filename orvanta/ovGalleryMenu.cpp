@@ -142,7 +142,6 @@ TovGalleryMenu::TovGalleryMenu(rtl::TComponent* AOwner)
       FItemFont(std::make_unique<TFont>()), FHeaderFont(std::make_unique<TFont>()) {}
 
 TovGalleryMenu::~TovGalleryMenu() {
-    *FAlive = false;
     if (TovGalleryMenuPopupWindow* P = FPopupWindow) {
         // Possibly inside the popup's own input handling: it goes by its posted release.
         P->Hide(false);
@@ -190,10 +189,10 @@ void TovGalleryMenu::SetItemIndex(int AValue) {
         FItemIndex = Old;
     if (FItemIndex == Old || GetComponentState().Contains(rtl::csLoading))
         return;
-    const std::shared_ptr<bool> Alive = FAlive;
+    const rtl::TLifeWatch Alive = FLifetime.Watch();
     if (OnInternalChange)
         OnInternalChange(this);
-    if (*Alive && OnChange)
+    if (!Alive.expired() && OnChange)
         OnChange(this);
 }
 
@@ -219,13 +218,13 @@ void TovGalleryMenu::Hide() {
 }
 
 void TovGalleryMenu::Open(const TRect& ARect, bool AExt, bool AFromTop, bool AFromRight) {
-    const std::shared_ptr<bool> Alive = FAlive;
+    const rtl::TLifeWatch Alive = FLifetime.Watch();
     if (FPopupWindow)
         FPopupWindow->Hide(false);
-    if (*Alive && OnMenuPopup)
+    if (!Alive.expired() && OnMenuPopup)
         OnMenuPopup(this);
     // Without images or items there is nothing to lay out: the menu does not open.
-    if (!*Alive || !FImages || FImages->GetCount() == 0 || FItems->GetCount() == 0)
+    if (Alive.expired() || !FImages || FImages->GetCount() == 0 || FItems->GetCount() == 0)
         return;
     FOldItemIndex = FItemIndex;
     auto* P = rtl::Create<TovGalleryMenuPopupWindow>(this);
@@ -251,14 +250,14 @@ void TovGalleryMenu::PopupClosed(bool AProcessEvents) {
         Application()->InsertComponent(P);
         win::PostMessage(P->GetHandle(), win::CM_RELEASE, 0, 0);
     }
-    const std::shared_ptr<bool> Alive = FAlive;
+    const rtl::TLifeWatch Alive = FLifetime.Watch();
     const auto Fire = [&](const rtl::TNotifyEvent& AEvent) {
-        if (*Alive && AEvent)
+        if (!Alive.expired() && AEvent)
             AEvent(this);
     };
     Fire(OnInternalMenuClose);
     Fire(OnMenuClose);
-    if (!*Alive || !AProcessEvents)
+    if (Alive.expired() || !AProcessEvents)
         return;
     // Only an index that names an item has events: a stored -5 or an index past deleted items has
     // none.
@@ -268,7 +267,7 @@ void TovGalleryMenu::PopupClosed(bool AProcessEvents) {
     const rtl::TNotifyEvent ItemClick = Item->OnClick;
     Fire(ItemClick);
     Fire(OnItemClick);
-    if (*Alive && FItemIndex != FOldItemIndex) {
+    if (!Alive.expired() && FItemIndex != FOldItemIndex) {
         Fire(OnInternalChange);
         Fire(OnChange);
     }

@@ -33,15 +33,23 @@ bool ThemeServicesEnabled() {
 }
 
 // The control canvas on the DC of one WM_DRAWITEM, released again whatever happens.
+// Leaves the canvas alone when the item's handler freed the control that owns it.
 class TCanvasOnItemDC {
 public:
-    TCanvasOnItemDC(vcl::TCanvas* ACanvas, win::HDC ADC) : FCanvas(ACanvas) { FCanvas->SetHandle(ADC); }
-    ~TCanvasOnItemDC() { FCanvas->SetHandle(nullptr); }
+    TCanvasOnItemDC(vcl::TWinControl* AControl, vcl::TCanvas* ACanvas, win::HDC ADC)
+        : FCanvas(ACanvas), FControl(AControl->GetAliveToken()) {
+        FCanvas->SetHandle(ADC);
+    }
+    ~TCanvasOnItemDC() {
+        if (!FControl.expired())
+            FCanvas->SetHandle(nullptr);
+    }
     TCanvasOnItemDC(const TCanvasOnItemDC&) = delete;
     TCanvasOnItemDC& operator=(const TCanvasOnItemDC&) = delete;
 
 private:
     vcl::TCanvas* FCanvas;
+    rtl::TLifeWatch FControl;
 };
 
 // The off-screen canvas an item is composed on: the item's size, the control's font.
@@ -184,7 +192,7 @@ void PaintListBoxItem(vcl::TCustomListBox* AList, const vcl::DRAWITEMSTRUCT& ADr
     else
         State.Exclude(vcl::odSelected);
 
-    TCanvasOnItemDC OnDC(AList->GetCanvas(), ADraw.hDC);
+    TCanvasOnItemDC OnDC(AList, AList->GetCanvas(), ADraw.hDC);
     auto Bitmap = ItemBitmap(AList, Item.Width(), Item.Height());
     vcl::TCanvas* Canvas = Bitmap->GetCanvas();
     const int W = Item.Width(), H = Item.Height();
@@ -240,8 +248,12 @@ void PaintListBoxItem(vcl::TCustomListBox* AList, const vcl::DRAWITEMSTRUCT& ADr
     const int Inset = ALook.CheckList ? (Scale >= 1.5 ? 2 : 1) : (Scale >= 1.5 ? 1 : 0);
     R.Left += Inset;
     R.Right -= Inset;
-    if (Index >= 0)
+    if (Index >= 0) {
+        const rtl::TLifeWatch Alive = AList->GetAliveToken();
         AContent(Canvas, R, Index, State);
+        if (Alive.expired())
+            return; // OnDrawItem freed the list
+    }
     AList->GetCanvas()->Draw(Item.Left, Item.Top, Bitmap.get());
 }
 
@@ -546,7 +558,7 @@ void TovCheckListBox::Dispatch(vcl::TMessage& Message) {
                 Message.LParam = win::MAKELPARAM(X, Y);
             }
         }
-        const std::weak_ptr<char> Alive = AliveToken();
+        const rtl::TLifeWatch Alive = GetAliveToken();
         inherited::Dispatch(Message);
         if (!Alive.expired() && IsWindowsXP()) {
             const int Index = ItemAtPos(TPoint(X, Y), true);

@@ -151,12 +151,20 @@ void TovStatusBarStyleHook::Paint(TCanvas* ACanvas) {
                     TCanvas* Canvas = Bar->GetCanvas();
                     Canvas->Lock();
                     Canvas->SetHandle(DC);
-                    // The bar's canvas must not keep a DC that is gone after this paint.
-                    const rtl::TScopeExit Unbind([Canvas] {
-                        Canvas->SetHandle(nullptr);
-                        Canvas->Unlock();
-                    });
-                    Bar->OnDrawPanel(Bar, Panel, R);
+                    // The bar's canvas must not keep a DC that is gone after this paint. The
+                    // handler may free the bar, canvas and all: then the paint ends here.
+                    const rtl::TLifeWatch Alive = Bar->GetAliveToken();
+                    {
+                        const rtl::TScopeExit Unbind([Canvas, &Alive] {
+                            if (Alive.expired())
+                                return;
+                            Canvas->SetHandle(nullptr);
+                            Canvas->Unlock();
+                        });
+                        Bar->OnDrawPanel(Bar, Panel, R);
+                    }
+                    if (Alive.expired())
+                        return;
                 }
             } else {
                 win::UINT Type = 0;

@@ -322,7 +322,7 @@ void TovCustomTreeView::CheckUnderAction(vcl::TMessage& Message, TTreeNode* ANod
     }
     const bool Before = GetChecked(ANode);
     const vcl::HTREEITEM Item = ANode->GetItemId();
-    const std::weak_ptr<char> Alive = GetAliveToken();
+    const rtl::TLifeWatch Alive = GetAliveToken();
     inherited::WndProc(Message);
     if (Alive.expired() || !HandleAllocated() || GetItems()->GetNode(Item) != ANode)
         return;
@@ -337,7 +337,7 @@ void TovCustomTreeView::WndProc(vcl::TMessage& Message) {
         if (FCheckBoxes && Message.WParam == win::VK_SPACE && HandleAllocated()) {
             TTreeNode* Node = GetSelected();
             const bool Before = GetChecked(Node);
-            const std::weak_ptr<char> Alive = GetAliveToken();
+            const rtl::TLifeWatch Alive = GetAliveToken();
             inherited::WndProc(Message);
             if (Node && !Alive.expired() && HandleAllocated() && GetSelected() == Node &&
                 GetChecked(Node) != Before)

@@ -139,8 +139,13 @@ void TovCustomTreeView::DrawItemText(TCanvas* ACanvas, const TRect& ARect, TTree
     if (ASelected && ControlFocused && AState.Contains(vcl::cdsFocused) && FShowFocusRect)
         DrawScaledFocusRect(B, All, GetScaleFactor());
     bool DefaultDraw = true;
-    if (OnCustomDrawItemText)
+    if (OnCustomDrawItemText) {
+        // The handler may delete the node, or free the tree: either ends this node's drawing.
+        const rtl::TLifeWatch Tree = GetAliveToken(), Node = ANode->GetAliveToken();
         OnCustomDrawItemText(this, B, All, ANode, AState, DefaultDraw);
+        if (Tree.expired() || Node.expired())
+            return;
+    }
     if (DefaultDraw) {
         B->GetBrush()->SetStyle(vcl::bsClear);
         DrawVCenteredText(B, ANode->GetText(), TRect(1, 0, All.Right, All.Bottom), RightToLeft, true);

@@ -1,5 +1,7 @@
 // platform/rtl/ScopeGuards.h: clean-up tied to a scope: run an action on exit, or set a value and put the old one back.
 #pragma once
+#include "platform/rtl/Lifetime.h"
+
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -61,18 +63,29 @@ public:
     TRestore(T& AField, T AValue) : FField(AField), FSaved(std::exchange(AField, std::move(AValue))) {}
     // Only saves: the scope may change the field freely.
     explicit TRestore(T& AField) : FField(AField), FSaved(AField) {}
+    // For a field of an object that the scope may free (it calls out to a user's handler): the
+    // value goes back only while AOwner, that object's watch, has not expired.
+    TRestore(T& AField, T AValue, TLifeWatch AOwner)
+        : FField(AField), FSaved(std::exchange(AField, std::move(AValue))), FOwner(std::move(AOwner)),
+          FWatched(true) {}
     TRestore(const TRestore&) = delete;
     TRestore& operator=(const TRestore&) = delete;
-    ~TRestore() { FField = std::move(FSaved); }
+    ~TRestore() {
+        if (!FWatched || !FOwner.expired())
+            FField = std::move(FSaved);
+    }
 
     const T& Saved() const noexcept { return FSaved; }
 
 private:
     T& FField;
     T FSaved;
+    TLifeWatch FOwner;
+    bool FWatched = false;
 };
 
 template <class T, class U>
 TRestore(T&, U) -> TRestore<T>;
+template <class T, class U> TRestore(T&, U, TLifeWatch) -> TRestore<T>;
 
 } // namespace rtl

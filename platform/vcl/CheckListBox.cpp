@@ -127,7 +127,7 @@ void TCheckListBox::Dispatch(TMessage& Message) {
         inherited::Dispatch(Message);
         return;
     }
-    const std::weak_ptr<char> Alive = AliveToken();
+    const rtl::TLifeWatch Alive = GetAliveToken();
     const int X = win::GET_X_LPARAM(Message.LParam), Y = win::GET_Y_LPARAM(Message.LParam);
     inherited::Dispatch(Message);
     if (Alive.expired())

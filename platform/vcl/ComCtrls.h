@@ -650,6 +650,8 @@ public:
     TRect DisplayRect(bool ATextOnly) const;
     void Delete();
     void DeleteChildren();
+    // Expires when the node is deleted, as a drawing handler may do to the node it is given.
+    rtl::TLifeWatch GetAliveToken() const { return FLifetime.Watch(); }
 
 private:
     friend class TTreeNodes;
@@ -671,6 +673,7 @@ private:
     bool FHasChildren = false;
     bool FDeleting = false;
     HTREEITEM FItemId = nullptr;
+    rtl::TLifetime FLifetime;
 };
 
 // The nodes of a tree view, in the window's order.

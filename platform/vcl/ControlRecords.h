@@ -62,16 +62,25 @@ private:
     int FSaved;
 };
 
-// Points a control canvas at a paint DC for the duration of a paint.
+// Points a control canvas at a paint DC for the duration of a paint. A paint nested in another
+// (a handler repainted its control) gives the outer paint its DC back; a paint that freed the
+// control, canvas and all, leaves it alone.
 class TCanvasOnDC {
 public:
-    TCanvasOnDC(TControlCanvas* ACanvas, win::HDC ADC) : FCanvas(ACanvas) {
+    TCanvasOnDC(TControlCanvas* ACanvas, win::HDC ADC)
+        : FCanvas(ACanvas),
+          FControl(ACanvas->GetControl() ? ACanvas->GetControl()->GetAliveToken() : rtl::TLifeWatch()),
+          FWatched(ACanvas->GetControl() != nullptr) {
+        if (FCanvas->HandleAllocated() && !FCanvas->OwnsHandle())
+            FOuter = FCanvas->GetHandle();
         FCanvas->FreeHandle();
         FCanvas->Lock();
         FCanvas->SetHandle(ADC);
     }
     ~TCanvasOnDC() {
-        FCanvas->SetHandle(nullptr);
+        if (FWatched && FControl.expired())
+            return;
+        FCanvas->SetHandle(FOuter);
         FCanvas->Unlock();
     }
     TCanvasOnDC(const TCanvasOnDC&) = delete;
@@ -79,6 +88,9 @@ public:
 
 private:
     TControlCanvas* FCanvas;
+    rtl::TLifeWatch FControl;
+    bool FWatched;
+    win::HDC FOuter = nullptr;
 };
 
 } // namespace detail

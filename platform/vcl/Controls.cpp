@@ -434,7 +434,7 @@ void TControl::Dispatch(TMessage& Message) {
         MouseButtonUp(Message, mbMiddle);
         return;
     case win::WM_MOUSEMOVE: {
-        const std::weak_ptr<char> Alive = FAlive;
+        const rtl::TLifeWatch Alive = GetAliveToken();
         DefaultHandler(Message);
         if (Alive.expired())
             return;
@@ -529,7 +529,7 @@ void TControl::DefaultHandler(TMessage&) {}
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADouble) {
     // The window's own handling may send notices whose handlers free the control.
-    const std::weak_ptr<char> Alive = FAlive;
+    const rtl::TLifeWatch Alive = GetAliveToken();
     DefaultHandler(Message);
     if (Alive.expired())
         return;
@@ -547,7 +547,7 @@ void TControl::MouseButtonDown(TMessage& Message, TMouseButton AButton, bool ADo
 }
 
 void TControl::MouseButtonUp(TMessage& Message, TMouseButton AButton) {
-    const std::weak_ptr<char> Alive = FAlive;
+    const rtl::TLifeWatch Alive = GetAliveToken();
     DefaultHandler(Message);
     if (Alive.expired())
         return;

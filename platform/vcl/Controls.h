@@ -15,6 +15,7 @@
 #pragma once
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Lifetime.h"
 #include "platform/vcl/Actions.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Messages.h"
@@ -295,8 +296,9 @@ public:
     ~TControl() override;
     void BeforeDestruction() override;
 
-    // Expires when the control is freed: handlers that call user code test it before going on.
-    std::weak_ptr<char> GetAliveToken() const { return FAlive; }
+    // Expires when the control is freed: code that calls out to user code takes it first and, once
+    // it has expired, returns without touching the control.
+    rtl::TLifeWatch GetAliveToken() const { return FLifetime.Watch(); }
 
     // --- messages
     // Hands the message to the style hook, then WindowProc; returns its result.
@@ -469,9 +471,6 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
-    // Expires with the control: a handler that may free it checks this afterwards.
-    std::weak_ptr<char> AliveToken() const { return FAlive; }
-
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
     virtual void Dispatch(TMessage& Message);
 
@@ -548,8 +547,7 @@ private:
     std::unique_ptr<TControlActionLink> FActionLink;
     TWndMethod FWindowProc;
     std::unique_ptr<TStyleHookSlot> FStyleHook;
-    // Expires with the control, so a handler can tell whether user code freed it.
-    std::shared_ptr<char> FAlive = std::make_shared<char>(0);
+    rtl::TLifetime FLifetime;
 };
 
 // The link between a control and its action: the control follows the action's caption, enabled
@@ -807,6 +805,8 @@ public:
     void SetControl(TControl* AControl);
     // Gives back a DC the canvas made itself.
     void FreeHandle();
+    // Whether the handle is such a DC, rather than one a paint lent it.
+    bool OwnsHandle() const { return FDeviceContext != nullptr; }
 
 protected:
     void CreateHandle() override;

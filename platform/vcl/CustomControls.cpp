@@ -15,6 +15,9 @@ RTL_DESCRIBE(TControlCanvas, B) {}
 
 TControlCanvas::~TControlCanvas() {
     FreeHandle();
+    // A control freed inside its own paint takes its canvas along while that paint holds it.
+    while (GetLockCount() > 0)
+        Unlock();
 }
 
 void TControlCanvas::SetControl(TControl* AControl) {

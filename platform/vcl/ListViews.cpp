@@ -1008,7 +1008,7 @@ void TCustomListView::CNNotify(TMessage& Message) {
     case LVN_ITEMCHANGED: {
         if (!(N->uChanged & LVIF_STATE))
             return;
-        const std::weak_ptr<char> Alive = GetAliveToken();
+        const rtl::TLifeWatch Alive = GetAliveToken();
         TListItem* Item = ItemOf(N->iItem);
         if (Item)
             Item->FState = N->uNewState;

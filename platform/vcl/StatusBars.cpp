@@ -232,7 +232,10 @@ void TCustomStatusBar::Dispatch(TMessage& Message) {
         if (Panel && int(Item->itemID) < FPanels->GetCount() && FPanels->GetItem(int(Item->itemID)) == Panel) {
             FCanvas->Lock();
             FCanvas->SetHandle(Item->hDC);
-            const rtl::TScopeExit Unbind([this] {
+            // The handler may free the status bar, canvas and all.
+            const rtl::TScopeExit Unbind([this, Alive = GetAliveToken()] {
+                if (Alive.expired())
+                    return;
                 FCanvas->SetHandle(nullptr);
                 FCanvas->Unlock();
             });

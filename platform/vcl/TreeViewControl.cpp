@@ -962,7 +962,9 @@ void TTreeWindow::Paint(HDC DC) {
             I.iLevel = Item->Level;
             ++Work.ItemStages;
             ItemAnswer = NotifyParent(FWnd, I.nmcd.hdr, NM_CUSTOMDRAW);
-            if (!Alive())
+            // The notice may delete items, this one too: the rows on screen are no longer those
+            // being walked, and the deletion invalidated the window, so the next paint shows them.
+            if (!Alive() || !Valid(Item) || FRowsDirty)
                 break;
             Text = I.clrText;
             TextBk = I.clrTextBk;
@@ -984,6 +986,8 @@ void TTreeWindow::Paint(HDC DC) {
             I.iLevel = Item->Level;
             ++Work.ItemStages;
             NotifyParent(FWnd, I.nmcd.hdr, NM_CUSTOMDRAW);
+            if (FRowsDirty)
+                break;
         }
     }
     if (!Alive())

@@ -814,7 +814,7 @@ win::LRESULT TCustomTreeView::CustomDrawNotice(void* ADraw) {
         if (Stage == cdPrePaint) {
             win::LRESULT Result = CDRF_DODEFAULT;
             if (IsCustomDrawn(dtControl, cdPrePaint)) {
-                TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc);
+                TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc, GetAliveToken());
                 FCanvas->SetFont(GetFont());
                 FCanvas->GetBrush()->SetColor(GetColor());
                 const TRect R(Cd->nmcd.rc.left, Cd->nmcd.rc.top, Cd->nmcd.rc.right, Cd->nmcd.rc.bottom);
@@ -828,7 +828,7 @@ win::LRESULT TCustomTreeView::CustomDrawNotice(void* ADraw) {
             return Result;
         }
         if (Stage == cdPostPaint && IsCustomDrawn(dtControl, cdPostPaint)) {
-            TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc);
+            TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc, GetAliveToken());
             CustomDraw(TRect(Cd->nmcd.rc.left, Cd->nmcd.rc.top, Cd->nmcd.rc.right, Cd->nmcd.rc.bottom), cdPostPaint);
         }
         return CDRF_DODEFAULT;
@@ -837,13 +837,16 @@ win::LRESULT TCustomTreeView::CustomDrawNotice(void* ADraw) {
     if (!Node || !IsCustomDrawn(dtItem, Stage))
         return CDRF_DODEFAULT;
     const TCustomDrawState State = TCustomDrawState::FromMask(Cd->nmcd.uItemState);
-    TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc);
+    TCanvasOnDC On(FCanvas.get(), Cd->nmcd.hdc, GetAliveToken());
     FCanvas->SetFont(GetFont());
     FCanvas->GetFont()->SetColor(TColor(Cd->clrText));
     FCanvas->GetBrush()->SetColor(TColor(Cd->clrTextBk));
     const TColor TextBefore = FCanvas->GetFont()->GetColor(), BackBefore = FCanvas->GetBrush()->GetColor();
     bool PaintImages = true;
+    const rtl::TLifeWatch Alive = GetAliveToken();
     const bool DefaultDraw = CustomDrawItem(Node, State, Stage, PaintImages);
+    if (Alive.expired())
+        return CDRF_SKIPDEFAULT; // the handler freed the tree
     if (Stage == cdPostPaint)
         return CDRF_DODEFAULT;
     if (FCanvas->GetFont()->GetColor() != TextBefore)

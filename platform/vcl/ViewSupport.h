@@ -2,6 +2,7 @@
 // What the tree view, list view and header windows share: parent notices, scroll bars that show
 // only while content overflows, the 16-bit thumb rule, type-ahead and UTF-8 text copies.
 #pragma once
+#include "platform/rtl/Lifetime.h"
 #include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Types.h"
@@ -150,12 +151,22 @@ win::COLORREF ViewTextColor(const TControl* AControl, TColor AColor);
 class TCanvasOnDC {
 public:
     TCanvasOnDC(TCanvas* ACanvas, win::HDC DC) : FCanvas(ACanvas) { FCanvas->SetHandle(DC); }
-    ~TCanvasOnDC() { FCanvas->SetHandle(nullptr); }
+    // For the canvas of AOwner, whose handlers may free it (and the canvas) meanwhile.
+    TCanvasOnDC(TCanvas* ACanvas, win::HDC DC, rtl::TLifeWatch AOwner)
+        : FCanvas(ACanvas), FOwner(std::move(AOwner)), FWatched(true) {
+        FCanvas->SetHandle(DC);
+    }
+    ~TCanvasOnDC() {
+        if (!FWatched || !FOwner.expired())
+            FCanvas->SetHandle(nullptr);
+    }
     TCanvasOnDC(const TCanvasOnDC&) = delete;
     TCanvasOnDC& operator=(const TCanvasOnDC&) = delete;
 
 private:
     TCanvas* FCanvas;
+    rtl::TLifeWatch FOwner;
+    bool FWatched = false;
 };
 
 // The scale factor of the control whose window this is; 1 for other windows.

@@ -371,7 +371,7 @@ bool TWinControl::DispatchControlMessage(TMessage& Message) {
 }
 
 void TWinControl::DoKeyMessage(TMessage& Message) {
-    const std::weak_ptr<char> Alive = FAlive;
+    const rtl::TLifeWatch Alive = GetAliveToken();
     if (Message.Msg == win::WM_CHAR) {
         char32_t Key = char32_t(Message.WParam);
         KeyPress(Key);

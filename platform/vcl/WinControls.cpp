@@ -416,14 +416,16 @@ void TWinControl::PaintHandler(win::HDC ADC) {
         PaintWindow(ADC);
         return;
     }
+    const rtl::TLifeWatch Alive = GetAliveToken();
     {
         TSavedDC Saved(ADC);
         for (TControl* C : FControls)
             if (C->GetVisible() && C->FControlStyle.Contains(csOpaque))
                 gdi::ExcludeClipRect(ADC, C->FLeft, C->FTop, C->FLeft + C->FWidth, C->FTop + C->FHeight);
-        PaintWindow(ADC);
+        PaintWindow(ADC); // a paint handler may free the control
     }
-    PaintControls(ADC, nullptr);
+    if (!Alive.expired())
+        PaintControls(ADC, nullptr);
 }
 
 void TWinControl::PaintControls(win::HDC ADC, TControl* AFirst) {

@@ -111,6 +111,33 @@ TEST(Restore, NestedUsesRestoreTheOuterValueNotADefault) {
     EXPECT_EQ(Seen, (std::vector<bool>{true, true, false}));
 }
 
+// A scope that calls out to a handler may see the field's owner freed: the value goes back only
+// while the owner's watch holds. A watch follows its own object, not a copy of it.
+TEST(Restore, WatchedFieldIsLeftAloneOnceItsOwnerIsGone) {
+    const struct {
+        bool FreeOwner;
+        int Expected;
+    } Cases[] = {{false, 1}, {true, 2}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.FreeOwner);
+        auto Owner = std::make_unique<TLifetime>();
+        int Field = 1;
+        {
+            TRestore Keep(Field, 2, Owner->Watch());
+            if (C.FreeOwner)
+                Owner.reset();
+        }
+        EXPECT_EQ(Field, C.Expected);
+    }
+
+    auto Original = std::make_unique<TLifetime>();
+    const TLifetime Copy = *Original;
+    const TLifeWatch OfCopy = Copy.Watch(), OfOriginal = Original->Watch();
+    Original.reset();
+    EXPECT_TRUE(OfOriginal.expired());
+    EXPECT_FALSE(OfCopy.expired());
+}
+
 TEST(Restore, SaveOnlyFormAndMoveOnlyValues) {
     int Depth = 3;
     {
