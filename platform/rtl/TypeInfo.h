@@ -128,7 +128,8 @@ template <class T> const TTypeInfo* TypeInfo();
 #define RTL_RECORD(TRec)                                                                                     \
     inline const ::rtl::TTypeInfo* RtlRecordTypeInfo(TRec*) {                                                \
         static_assert(std::is_trivially_copyable_v<TRec> && sizeof(TRec) <= 64);                             \
-        static const ::rtl::TTypeInfo Info = ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec)); \
+        static const ::rtl::TTypeInfo Info =                                                                 \
+            ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec));                         \
         return &Info;                                                                                        \
     }
 
@@ -136,10 +137,11 @@ template <class T> const TTypeInfo* TypeInfo();
 // a list of numbers in field order, `ShadowOffset = (0 3)`.
 #define RTL_FLOAT_RECORD(TRec)                                                                               \
     inline const ::rtl::TTypeInfo* RtlRecordTypeInfo(TRec*) {                                                \
-        static_assert(std::is_trivially_copyable_v<TRec> && sizeof(TRec) <= 64 && sizeof(TRec) % sizeof(float) == 0); \
+        static_assert(std::is_trivially_copyable_v<TRec> && sizeof(TRec) <= 64 &&                            \
+                      sizeof(TRec) % sizeof(float) == 0);                                                    \
         static const ::rtl::TTypeInfo Info = [] {                                                            \
-            ::rtl::TTypeInfo I = ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec));   \
-            I.FloatFields = int(sizeof(TRec) / sizeof(float));                                              \
+            ::rtl::TTypeInfo I = ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec));    \
+            I.FloatFields = int(sizeof(TRec) / sizeof(float));                                               \
             return I;                                                                                        \
         }();                                                                                                 \
         return &Info;                                                                                        \

@@ -293,13 +293,26 @@ struct TCreateParams {
 // The members of TControl that every standard control publishes: the usual properties, and the
 // mouse, drag, dock, gesture and resize events. TWinControl adds its own (tab order, padding, docking,
 // focus and key events). Graphic and windowed controls publish them in their class descriptions.
-inline constexpr std::string_view UsualControlMembers[] = {
-    "Align", "Anchors", "BiDiMode", "Color", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
-    "Font", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-    "StyleElements", "Touch", "Visible", "OnCanResize", "OnClick", "OnConstrainedResize", "OnContextPopup",
-    "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnGesture", "OnMouseDown",
-    "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown",
-    "OnMouseWheelUp", "OnResize", "OnStartDock", "OnStartDrag"};
+inline constexpr std::string_view UsualControlMembers[] = {"Align",          "Anchors",
+                                                           "BiDiMode",       "Color",
+                                                           "Constraints",    "DragCursor",
+                                                           "DragKind",       "DragMode",
+                                                           "Enabled",        "Font",
+                                                           "ParentBiDiMode", "ParentColor",
+                                                           "ParentFont",     "ParentShowHint",
+                                                           "PopupMenu",      "ShowHint",
+                                                           "StyleElements",  "Touch",
+                                                           "Visible",        "OnCanResize",
+                                                           "OnClick",        "OnConstrainedResize",
+                                                           "OnContextPopup", "OnDblClick",
+                                                           "OnDragDrop",     "OnDragOver",
+                                                           "OnEndDock",      "OnEndDrag",
+                                                           "OnGesture",      "OnMouseDown",
+                                                           "OnMouseEnter",   "OnMouseLeave",
+                                                           "OnMouseMove",    "OnMouseUp",
+                                                           "OnMouseWheel",   "OnMouseWheelDown",
+                                                           "OnMouseWheelUp", "OnResize",
+                                                           "OnStartDock",    "OnStartDrag"};
 
 class TControl : public rtl::TComponent {
     RTL_CLASS(TControl, rtl::TComponent)

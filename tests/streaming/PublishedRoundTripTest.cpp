@@ -40,9 +40,11 @@ const std::string Component = "Name:t- Tag:i ";
 // or hint of the control's own.
 const std::string Control =
     Component +
-    "Left:i Top:i Width:i Height:i Cursor:u Hint:t Align:e=alCustom Anchors:s BiDiMode:e Color:c Constraints:o "
+    "Left:i Top:i Width:i Height:i Cursor:u Hint:t Align:e=alCustom Anchors:s BiDiMode:e Color:c "
+    "Constraints:o "
     "DragCursor:u DragKind:e DragMode:e Enabled:b Font:o ParentBiDiMode:b=False ParentColor:b=False "
-    "ParentFont:b=False ParentShowHint:b=False ShowHint:b PopupMenu:o StyleElements:s Touch:o Visible:b OnCanResize:v OnClick:v "
+    "ParentFont:b=False ParentShowHint:b=False ShowHint:b PopupMenu:o StyleElements:s Touch:o Visible:b "
+    "OnCanResize:v OnClick:v "
     "OnConstrainedResize:v OnContextPopup:v OnDblClick:v OnDragDrop:v OnDragOver:v OnEndDock:v OnEndDrag:v "
     "OnGesture:v OnMouseDown:v OnMouseEnter:v OnMouseLeave:v OnMouseMove:v OnMouseUp:v OnMouseWheel:v "
     "OnMouseWheelDown:v OnMouseWheelUp:v OnResize:v OnStartDock:v OnStartDrag:v ";
@@ -51,7 +53,8 @@ const std::string WinControl =
     Control + "Ctl3D:b ParentCtl3D:b=False DockSite:b Padding:o ParentBackground:b TabOrder:i=0 TabStop:b "
               "UseDockManager:b OnDockDrop:v OnDockOver:v OnEnter:v OnExit:v OnGetSiteInfo:v OnKeyDown:v "
               "OnKeyPress:v OnKeyUp:v OnUnDock:v ";
-const std::string ListBox = WinControl + "BorderStyle:e Columns:i ItemHeight:i Items:o Sorted:b Style:e OnDrawItem:v ";
+const std::string ListBox =
+    WinControl + "BorderStyle:e Columns:i ItemHeight:i Items:o Sorted:b Style:e OnDrawItem:v ";
 // The pack's push-button face needs a drop-down list, so the style goes there.
 const std::string ComboBox =
     WinControl + "ItemHeight:i ItemIndex:i- Items:o Sorted:b Style:e=csDropDownList OnDrawItem:v ";
@@ -59,11 +62,14 @@ const std::string Edit = WinControl + "BorderStyle:e HideSelection:b MaxLength:i
 const std::string ScrollBox = WinControl + "AutoScroll:b HorzScrollBar:o VertScrollBar:o ";
 const std::string ToolWindow = WinControl + "BorderWidth:i EdgeBorders:s EdgeInner:e EdgeOuter:e ";
 // The pack's painted controls. A button's widths per caption state are the width the form writes.
-const std::string OvControl = WinControl + "TransparentBackground:b DrawTextMode:e FluentUIOpaque:b OnChangeScale:v ";
+const std::string OvControl =
+    WinControl + "TransparentBackground:b DrawTextMode:e FluentUIOpaque:b OnChangeScale:v ";
 const std::string OvButtonBase =
-    "Animation:b ArrowDirection:e ArrowPosition:e CaptionCenterAlignment:b CanFocused:b CustomDropDown:b Margin:i "
+    "Animation:b ArrowDirection:e ArrowPosition:e CaptionCenterAlignment:b CanFocused:b CustomDropDown:b "
+    "Margin:i "
     "Spacing:i Layout:e Images:o ImageIndex:i ToggleMode:b RepeatClick:b RepeatClickInterval:i GlowEffect:o "
-    "ImageGlow:b DropDownMenu:o GalleryMenu:o ShowGalleryMenuFromTop:b ShowGalleryMenuFromRight:b ShowMenuArrow:b "
+    "ImageGlow:b DropDownMenu:o GalleryMenu:o ShowGalleryMenuFromTop:b ShowGalleryMenuFromRight:b "
+    "ShowMenuArrow:b "
     "SplitButton:b ShowFocusRect:b GroupIndex:i AllowAllUp:b Down:b WordWrap:b UseImagesFromAction:b "
     "UseImageIndexFromAction:b OnDropDown:v OnCloseUp:v Action:o Caption:t ImageMargin:i Default:b Cancel:b "
     "ModalResult:i ModalSetting:b HotImageIndex:i FocusedImageIndex:i PressedImageIndex:i "
@@ -75,20 +81,23 @@ const std::string OvListOptions = "Images:o ImageIndex:i WordBreak:b TitleDivide
 const std::string OvComboOptions = "WordBreak:b TitleDivider:t SelectionStyle:e SelectionColor:c "
                                    "SelectionTextColor:c Images:o ImageIndex:i StyleKind:e ShowFocusRect:b "
                                    "OnGetDrawItemParams:v ";
-const std::string OvScrollBox = ScrollBox + "Wallpapers:o WallpaperIndex:i CustomImages:o CustomBackgroundImageIndex:i "
-                                            "FullUpdate:b FluentUIOpaque:b StorePaintBuffer:b MouseWheelSupport:b "
-                                            "BackgroundStyle:e ";
+const std::string OvScrollBox = ScrollBox +
+                                "Wallpapers:o WallpaperIndex:i CustomImages:o CustomBackgroundImageIndex:i "
+                                "FullUpdate:b FluentUIOpaque:b StorePaintBuffer:b MouseWheelSupport:b "
+                                "BackgroundStyle:e ";
 const std::string MeterCommon =
-    "MinValue:f MaxValue:f Value:f FormatStrLabel:t ScaleSteps:i ScaleSubSteps:i ScaleSections:o ScaleDivider:f=2 "
+    "MinValue:f MaxValue:f Value:f FormatStrLabel:t ScaleSteps:i ScaleSubSteps:i ScaleSections:o "
+    "ScaleDivider:f=2 "
     "TicksColor:c TicksColorAlpha:i TicksWidth:i TicksSmallWidth:i ShowScaleTicks:b ShowScaleLabels:b ";
 const std::string RoundMeterCommon =
     "AutoSizeFont:b ArrowType:e ArrowColor:c ArrowColorAlpha:i ArrowWidth:i ArrowShadow:b CenterFrameColor:c "
     "CenterFrameColorAlpha:i CenterFillColor:c CenterFillColorAlpha:i CenterFillStyle:e CenterFrameWidth:i "
     "ImageCollection:o ImageIndex:i FormatStrValue:t ValueHint:t ValueHintColor:c ShowImage:b "
     "OnGetArrowColor:v OnGetCenterColor:v OnGetCenterFrameColor:v ";
-const std::string LinearCommon = "Vertical:b SmoothTicks:b TrackColor:c TrackColorAlpha:i TrackProgressColor:c "
-                                 "TrackProgressColorAlpha:i ShowProgressFromValue:b ProgressFromValue:f "
-                                 "ScalePosition:e ShowProgress:b OnGetProgressColor:v ";
+const std::string LinearCommon =
+    "Vertical:b SmoothTicks:b TrackColor:c TrackColorAlpha:i TrackProgressColor:c "
+    "TrackProgressColorAlpha:i ShowProgressFromValue:b ProgressFromValue:f "
+    "ScalePosition:e ShowProgress:b OnGetProgressColor:v ";
 
 struct TRow {
     const char* Class;
@@ -107,25 +116,30 @@ const std::vector<TRow>& Rows() {
         {"TComboBox", "",
          ComboBox + "DropDownCount:i Text:t OnChange:v OnCloseUp:v OnDropDown:v OnMeasureItem:v OnSelect:v"},
         {"TComboBoxEx", "",
-         WinControl + "ItemsEx:o Style:e Images:o ItemIndex:i- OnChange:v OnCloseUp:v OnDropDown:v OnSelect:v"},
+         WinControl +
+             "ItemsEx:o Style:e Images:o ItemIndex:i- OnChange:v OnCloseUp:v OnDropDown:v OnSelect:v"},
         {"TEdit", "", Edit + "Text:t"},
         {"TMemo", "", Edit + "Alignment:e Lines:o ScrollBars:e WantReturns:b WantTabs:b WordWrap:b"},
         {"TScrollBox", "", ScrollBox},
         {"TFrame", "", ScrollBox},
         {"TScrollBar", "",
-         WinControl + "Kind:e LargeChange:i Max:i Min:i PageSize:i Position:i SmallChange:i OnChange:v OnScroll:v"},
+         WinControl +
+             "Kind:e LargeChange:i Max:i Min:i PageSize:i Position:i SmallChange:i OnChange:v OnScroll:v"},
         {"TUpDown", "",
-         WinControl + "AlignButton:e ArrowKeys:b Associate:o Increment:i Max:i Min:i Orientation:e Position:i "
-                      "Thousands:b Wrap:b OnChanging:v"},
+         WinControl +
+             "AlignButton:e ArrowKeys:b Associate:o Increment:i Max:i Min:i Orientation:e Position:i "
+             "Thousands:b Wrap:b OnChanging:v"},
         // The system font would replace the font the form writes.
         {"TStatusBar", "",
          WinControl + "Panels:o SimplePanel:b SimpleText:t SizeGrip:b UseSystemFont:b=False OnDrawPanel:v"},
         {"TStatusPanel", "TStatusBar.Panels", "Alignment:e Bevel:e Style:e Text:t Width:i"},
         {"TToolBar", "",
-         ToolWindow + "AllowTextButtons:b ButtonHeight:i ButtonWidth:i DisabledImages:o DrawingStyle:e Flat:b "
-                      "HotImages:o Images:o Indent:i List:b ShowCaptions:b Wrapable:b OnCustomDraw:v "
-                      "OnCustomDrawButton:v OnAdvancedCustomDraw:v OnAdvancedCustomDrawButton:v"},
-        {"TToolButton", "TToolBar", Control + "Caption:t DropdownMenu:o Down:b Grouped:b ImageIndex:i Style:e Wrap:b"},
+         ToolWindow +
+             "AllowTextButtons:b ButtonHeight:i ButtonWidth:i DisabledImages:o DrawingStyle:e Flat:b "
+             "HotImages:o Images:o Indent:i List:b ShowCaptions:b Wrapable:b OnCustomDraw:v "
+             "OnCustomDrawButton:v OnAdvancedCustomDraw:v OnAdvancedCustomDrawButton:v"},
+        {"TToolButton", "TToolBar",
+         Control + "Caption:t DropdownMenu:o Down:b Grouped:b ImageIndex:i Style:e Wrap:b"},
         {"TCoolBar", "",
          ToolWindow + "AutoSize:b BandBorderStyle:e Bands:o FixedOrder:b FixedSize:b Images:o ShowText:b "
                       "Vertical:b OnChange:v"},
@@ -133,19 +147,21 @@ const std::vector<TRow>& Rows() {
          "Break:b Control:o FixedSize:b ImageIndex:i MinHeight:i MinWidth:i Text:t Visible:b Width:i"},
         {"TImageCollection", "", Component},
         {"TVirtualImageList", "",
-         Component + "AllocBy:i BlendColor:c BkColor:c ColorDepth:e DrawingStyle:e Height:i ImageType:e Masked:b "
-                     "ShareImages:b Width:i OnChange:v"},
+         Component +
+             "AllocBy:i BlendColor:c BkColor:c ColorDepth:e DrawingStyle:e Height:i ImageType:e Masked:b "
+             "ShareImages:b Width:i OnChange:v"},
 
         // The kit's views.
         {"TZPDXView", "", WinControl + "FillColor:c OnRender:v"},
         {"TZPLayerView", "", WinControl + "FillColor:c Transparent:b"},
         // ContentFilter holds a filter, which is no component: a form can only clear it.
         {"TZPImageView", "",
-         WinControl + "FillColor:c Transparent:b BackgroundMode:e Animatable:b Scale:f ImageCollectionScaled:b "
-                      "ImageCollection:o ImageCollecitonWidth:i ImageCollecitonHeight:i ImageIndex:i "
-                      "ImageCollecitonProportional:b ContentMode:e ContentFilter:o- RotationAngle:f "
-                      "XRotationAngle:f YRotationAngle:f Opacity:f ShadowColor:r ShadowRadius:f ShadowOffset:r "
-                      "ShowShadow:b"},
+         WinControl +
+             "FillColor:c Transparent:b BackgroundMode:e Animatable:b Scale:f ImageCollectionScaled:b "
+             "ImageCollection:o ImageCollecitonWidth:i ImageCollecitonHeight:i ImageIndex:i "
+             "ImageCollecitonProportional:b ContentMode:e ContentFilter:o- RotationAngle:f "
+             "XRotationAngle:f YRotationAngle:f Opacity:f ShadowColor:r ShadowRadius:f ShadowOffset:r "
+             "ShowShadow:b"},
         // The current page comes from pages, which other tests stream.
         {"TZPPageView", "",
          WinControl + "PageIndex:i- Pages:o ActivePage:o- FillColor:c OnChangePage:v Transparent:b "
@@ -158,14 +174,18 @@ const std::vector<TRow>& Rows() {
         {"TZPRotationFilter", "filter", "InputImage:o- InputAngle:f InputAngle_Min:f InputAngle_Max:f"},
         {"TZPCropFilter", "filter", "InputImage:o- InputRect:r"},
         {"TZPBoxBlurFilter", "filter", "InputImage:o- InputRadius:f InputRadius_Min:f InputRadius_Max:f"},
-        {"TZPGaussianBlurFilter", "filter", "InputImage:o- InputRadius:f InputRadius_Min:f InputRadius_Max:f"},
-        {"TZPGaussianBlurClampFilter", "filter", "InputImage:o- InputRadius:f InputRadius_Min:f InputRadius_Max:f"},
+        {"TZPGaussianBlurFilter", "filter",
+         "InputImage:o- InputRadius:f InputRadius_Min:f InputRadius_Max:f"},
+        {"TZPGaussianBlurClampFilter", "filter",
+         "InputImage:o- InputRadius:f InputRadius_Min:f InputRadius_Max:f"},
         {"TZPColorInvertFilter", "filter", "InputImage:o-"},
         {"TZPColorMonochromeFilter", "filter",
          "InputImage:o- InputColor:r InputIntensity:f InputIntensity_Min:f InputIntensity_Max:f"},
-        {"TZPColorPosterizeFilter", "filter", "InputImage:o- InputLevels:f InputLevels_Min:f InputLevels_Max:f"},
+        {"TZPColorPosterizeFilter", "filter",
+         "InputImage:o- InputLevels:f InputLevels_Min:f InputLevels_Max:f"},
         {"TZPMaskToAlphaFilter", "filter", "InputImage:o-"},
-        {"TZPSepiaToneFilter", "filter", "InputImage:o- InputIntensity:f InputIntensity_Min:f InputIntensity_Max:f"},
+        {"TZPSepiaToneFilter", "filter",
+         "InputImage:o- InputIntensity:f InputIntensity_Min:f InputIntensity_Max:f"},
         {"TZPSourceOverCompositingFilter", "filter", "InputImage:o- InputBackgroundImage:o-"},
         {"TZPCheckerboardGeneratorFilter", "filter",
          "InputColor1:r InputColor2:r InputWidth:f InputWidth_Min:f InputWidth_Max:f InputRect:r"},
@@ -179,59 +199,74 @@ const std::vector<TRow>& Rows() {
         {"TZPSharpenFilter", "filter", "InputImage:o- InputAmount:f InputAmount_Min:f InputAmount_Max:f"},
         {"TZPGlowFilter", "filter", "InputImage:o- InputRadius:f InputColor:r InputIntensity:f"},
         {"TZPGlowClampFilter", "filter", "InputImage:o- InputRadius:f InputColor:r InputIntensity:f"},
-        {"TZPShadowFilter", "filter", "InputImage:o- InputRadius:f InputColor:r InputOffset:r InputOpacity:f"},
-        {"TZPShadowClampFilter", "filter", "InputImage:o- InputRadius:f InputColor:r InputOffset:r InputOpacity:f"},
+        {"TZPShadowFilter", "filter",
+         "InputImage:o- InputRadius:f InputColor:r InputOffset:r InputOpacity:f"},
+        {"TZPShadowClampFilter", "filter",
+         "InputImage:o- InputRadius:f InputColor:r InputOffset:r InputOpacity:f"},
 
         // The pack.
         {"TovPanel", "",
-         OvControl + "StorePaintBuffer:b StyleKind:e BorderStyle:e LightBorderColor:c ShadowBorderColor:c Caption:t "
-                     "ShowCaption:b Alignment:e WordWrap:b CaptionGlowEffect:o Wallpapers:o WallpaperIndex:i "
-                     "CustomImages:o CustomImageIndex:i DragForm:b DragTopForm:b OnPanelPaint:v"},
+         OvControl +
+             "StorePaintBuffer:b StyleKind:e BorderStyle:e LightBorderColor:c ShadowBorderColor:c Caption:t "
+             "ShowCaption:b Alignment:e WordWrap:b CaptionGlowEffect:o Wallpapers:o WallpaperIndex:i "
+             "CustomImages:o CustomImageIndex:i DragForm:b DragTopForm:b OnPanelPaint:v"},
         {"TovLabel", "",
          OvControl + "Caption:t Alignment:e VertAlignment:e Layout:e AutoSize:b WordWrap:b ShowEllipsis:b "
-                     "ShowAccelChar:b FocusControl:o GlowEffect:o UseFontColorToStyleColor:b DragForm:b DragTopForm:b"},
+                     "ShowAccelChar:b FocusControl:o GlowEffect:o UseFontColorToStyleColor:b DragForm:b "
+                     "DragTopForm:b"},
         {"TovButton", "",
          OvControl + OvButtonBase +
              "DisabledFontColor:c ColorOptions:o Title:t TitleFont:o StyleKind:e CustomImages:o "
-             "CustomImageNormalIndex:i CustomImageHotIndex:i CustomImagePressedIndex:i CustomImageFocusedIndex:i "
+             "CustomImageNormalIndex:i CustomImageHotIndex:i CustomImagePressedIndex:i "
+             "CustomImageFocusedIndex:i "
              "CustomImageDisabledIndex:i UseFontColorToStyleColor:b"},
         {"TovButtonColorOptions", "TovButton.ColorOptions",
-         "NormalColor:c HotColor:c PressedColor:c FocusedColor:c DisabledColor:c FrameNormalColor:c FrameHotColor:c "
+         "NormalColor:c HotColor:c PressedColor:c FocusedColor:c DisabledColor:c FrameNormalColor:c "
+         "FrameHotColor:c "
          "FramePressedColor:c FrameFocusedColor:c FrameDisabledColor:c FontNormalColor:c FontHotColor:c "
-         "FontPressedColor:c FontFocusedColor:c FontDisabledColor:c TitleFontNormalColor:c TitleFontHotColor:c "
-         "TitleFontPressedColor:c TitleFontFocusedColor:c TitleFontDisabledColor:c FrameWidth:i StyleColors:b "
+         "FontPressedColor:c FontFocusedColor:c FontDisabledColor:c TitleFontNormalColor:c "
+         "TitleFontHotColor:c "
+         "TitleFontPressedColor:c TitleFontFocusedColor:c TitleFontDisabledColor:c FrameWidth:i "
+         "StyleColors:b "
          "OnChange:v"},
-        {"TovGPButton", "", OvControl + OvButtonBase + "Badge:o Options:o FluentLightEffect:b ScaleFrameWidth:b"},
+        {"TovGPButton", "",
+         OvControl + OvButtonBase + "Badge:o Options:o FluentLightEffect:b ScaleFrameWidth:b"},
         {"TovGPButtonBadge", "TovGPButton.Badge", "Color:c ColorAlpha:i Font:o Text:t Visible:b"},
         // OnChange stays the owning button's: a form's handler would stop its repaints.
         {"TovGPButtonOptions", "TovGPButton.Options",
          "NormalColor:c HotColor:c PressedColor:c FocusedColor:c DisabledColor:c NormalColor2:c HotColor2:c "
-         "PressedColor2:c FocusedColor2:c DisabledColor2:c FrameNormalColor:c FrameHotColor:c FramePressedColor:c "
+         "PressedColor2:c FocusedColor2:c DisabledColor2:c FrameNormalColor:c FrameHotColor:c "
+         "FramePressedColor:c "
          "FrameFocusedColor:c FrameDisabledColor:c FrameWidth:i FontNormalColor:c FontHotColor:c "
          "FontPressedColor:c FontFocusedColor:c FontDisabledColor:c NormalColorAlpha:i HotColorAlpha:i "
          "PressedColorAlpha:i FocusedColorAlpha:i DisabledColorAlpha:i NormalColor2Alpha:i HotColor2Alpha:i "
          "PressedColor2Alpha:i FocusedColor2Alpha:i DisabledColor2Alpha:i FrameNormalColorAlpha:i "
          "FrameHotColorAlpha:i FramePressedColorAlpha:i FrameFocusedColorAlpha:i FrameDisabledColorAlpha:i "
          "StyleColors:b ShapeCornerRadius:i ShapeStyle:e ShapeFillStyle:e ShapeFillGradientAngle:i "
-         "ShapeFillGradientPressedAngle:i ShapeFillGradientColorOffset:i ArrowSize:i ArrowAreaSize:i ArrowType:e "
+         "ShapeFillGradientPressedAngle:i ShapeFillGradientColorOffset:i ArrowSize:i ArrowAreaSize:i "
+         "ArrowType:e "
          "ArrowThickness:i ArrowThicknessScaled:b ArrowNormalColor:c ArrowNormalColorAlpha:i ArrowHotColor:c "
          "ArrowHotColorAlpha:i ArrowPressedColor:c ArrowPressedColorAlpha:i ArrowFocusedColor:c "
          "ArrowFocusedColorAlpha:i ArrowDisabledColor:c ArrowDisabledColorAlpha:i PressedHotColors:b "
          "ShapeStyleLineSize:i"},
         // The item index needs items, which the item's row streams.
         {"TovGalleryMenu", "",
-         Component + "Images:o Items:o HeaderStyle:e HeaderHeight:i ItemIndex:i- HintComponent:o BackgroundStyle:e "
-                     "ItemFont:o HeaderFont:o ColumnsCount:i ShowSelectedItem:b ShowHints:b ButtonLeftAlignment:b "
-                     "ButtonGlyphLeftAlignment:b OnItemClick:v OnChange:v OnMenuPopup:v OnMenuClose:v"},
+         Component +
+             "Images:o Items:o HeaderStyle:e HeaderHeight:i ItemIndex:i- HintComponent:o BackgroundStyle:e "
+             "ItemFont:o HeaderFont:o ColumnsCount:i ShowSelectedItem:b ShowHints:b ButtonLeftAlignment:b "
+             "ButtonGlyphLeftAlignment:b OnItemClick:v OnChange:v OnMenuPopup:v OnMenuClose:v"},
         {"TovGalleryMenuItem", "TovGalleryMenu.Items",
          "ImageIndex:i Caption:t Hint:t Button:b Header:b Enabled:b OnClick:v"},
         {"TovHint", "",
-         Component + "ActiveForApplication:b LineSeparator:t AlphaBlend:b AlphaBlendValue:i AlphaBlendAnimation:b"},
+         Component +
+             "ActiveForApplication:b LineSeparator:t AlphaBlend:b AlphaBlendValue:i AlphaBlendAnimation:b"},
         // The hint window is made by the hint; nothing of it is listed for forms beyond its bounds.
         {"TovHintWindow", "", Component + "Left:i Top:i Width:i Height:i"},
-        {"TovScrollBar", "", WinControl + "Kind:e LargeChange:i Max:i Min:i PageSize:i Position:i SmallChange:i"},
+        {"TovScrollBar", "",
+         WinControl + "Kind:e LargeChange:i Max:i Min:i PageSize:i Position:i SmallChange:i"},
         {"TovUpDown", "", WinControl + "Associate:o Max:i Min:i Position:i Orientation:e"},
-        {"TovStatusBar", "", WinControl + "Panels:o SimplePanel:b SimpleText:t SizeGrip:b UseSystemFont:b=False"},
+        {"TovStatusBar", "",
+         WinControl + "Panels:o SimplePanel:b SimpleText:t SizeGrip:b UseSystemFont:b=False"},
         {"TovToolBar", "", ToolWindow + "ButtonHeight:i ButtonWidth:i Images:o ShowCaptions:b Flat:b"},
         {"TovCoolBar", "", ToolWindow + "Bands:o BandBorderStyle:e FixedOrder:b Images:o"},
         {"TovListBox", "",
@@ -240,7 +275,8 @@ const std::vector<TRow>& Rows() {
         {"TovCheckListBox", "", ListBox + OvListOptions + "AllowGrayed:b OnClickCheck:v"},
         {"TovComboBox", "",
          ComboBox + OvComboOptions +
-             "FluentUIOpaque:b DropDownCount:i Text:t OnChange:v OnCloseUp:v OnDropDown:v OnMeasureItem:v OnSelect:v"},
+             "FluentUIOpaque:b DropDownCount:i Text:t OnChange:v OnCloseUp:v OnDropDown:v OnMeasureItem:v "
+             "OnSelect:v"},
         {"TovComboBoxEx", "",
          WinControl + "ItemsEx:o Style:e Images:o ItemIndex:i- StyleKind:e SelectionStyle:e SelectionColor:c "
                       "SelectionTextColor:c DrawSelectionWithStyles:b ShowFocusRect:b"},
@@ -252,44 +288,51 @@ const std::vector<TRow>& Rows() {
                       "SelectionTextColor:c StyleKind:e ShowFocusRect:b"},
         // A font name reads back only when that font is installed; the item index follows it.
         {"TovFontListBox", "",
-         WinControl + "Device:e TrueTypeOnly:b Options:s=[foAnsiOnly,foTrueTypeOnly] FontName:t- ItemIndex:i- "
-                      "Sorted:b LineColor:c ShowLines:b "
-                      "SelectionStyle:e ShowFocusRect:b SelectionColor:c SelectionTextColor:c FluentUIOpaque:b"},
+         WinControl +
+             "Device:e TrueTypeOnly:b Options:s=[foAnsiOnly,foTrueTypeOnly] FontName:t- ItemIndex:i- "
+             "Sorted:b LineColor:c ShowLines:b "
+             "SelectionStyle:e ShowFocusRect:b SelectionColor:c SelectionTextColor:c FluentUIOpaque:b"},
         {"TovFontComboBox", "",
-         WinControl + "Device:e TrueTypeOnly:b Options:s=[foAnsiOnly,foTrueTypeOnly] FontName:t- ItemIndex:i- "
-                      "Sorted:b SelectionStyle:e "
-                      "SelectionColor:c SelectionTextColor:c StyleKind:e ShowFocusRect:b FluentUIOpaque:b"},
+         WinControl +
+             "Device:e TrueTypeOnly:b Options:s=[foAnsiOnly,foTrueTypeOnly] FontName:t- ItemIndex:i- "
+             "Sorted:b SelectionStyle:e "
+             "SelectionColor:c SelectionTextColor:c StyleKind:e ShowFocusRect:b FluentUIOpaque:b"},
         {"TovFontSizeComboBox", "",
-         WinControl + "Style:e=csDropDownList SelectionStyle:e SelectionColor:c SelectionTextColor:c ItemHeight:i StyleKind:e "
+         WinControl + "Style:e=csDropDownList SelectionStyle:e SelectionColor:c SelectionTextColor:c "
+                      "ItemHeight:i StyleKind:e "
                       "ShowFocusRect:b Text:t FluentUIOpaque:b"},
         {"TovMemo", "",
-         Edit + "Alignment:e Lines:o ScrollBars:e WantReturns:b WantTabs:b WordWrap:b FluentUIOpaque:b PromptText:t "
+         Edit + "Alignment:e Lines:o ScrollBars:e WantReturns:b WantTabs:b WordWrap:b FluentUIOpaque:b "
+                "PromptText:t "
                 "HidePromptTextIfFocused:b PromptTextColor:c Wallpapers:o WallpaperIndex:i Transparent:b "
                 "CustomImages:o CustomBackgroundImageNormalIndex:i CustomBackgroundImageHotIndex:i "
                 "CustomBackgroundImageDisabledIndex:i UseFontColorToStyleColor:b"},
         {"TovRichEdit", "", Edit + "Lines:o ScrollBars:e WordWrap:b OnSelectionChange:v StyleColors:b"},
         {"TovGPMemo", "",
-         WinControl + "ScrollBars:e WordWrap:b Alignment:e ReadOnly:b Lines:o HideSelection:b MaxLength:i "
-                      "WantReturns:b WantTabs:b OnChange:v Options:o "
-                      "ScrollBarOptions:o ContentMarginLeft:i ContentMarginTop:i ContentMarginRight:i "
-                      "ContentMarginBottom:i PromptText:t PromptTextColor:c HidePromptTextIfFocused:b Transparent:b "
-                      "FluentUIOpaque:b"},
+         WinControl +
+             "ScrollBars:e WordWrap:b Alignment:e ReadOnly:b Lines:o HideSelection:b MaxLength:i "
+             "WantReturns:b WantTabs:b OnChange:v Options:o "
+             "ScrollBarOptions:o ContentMarginLeft:i ContentMarginTop:i ContentMarginRight:i "
+             "ContentMarginBottom:i PromptText:t PromptTextColor:c HidePromptTextIfFocused:b Transparent:b "
+             "FluentUIOpaque:b"},
         {"TovScrollBox", "", OvScrollBox},
         {"TovFrameBar", "",
-         OvScrollBox + "ActiveFrameIndex:i- Animation:b ButtonFont:o ButtonImages:o ButtonSpacing:i ButtonMargin:i "
-                       "ButonHeight:i ButtonStyle:e ButtonTransparentBackground:b ButtonAnimation:b Items:o "
-                       "CanCloseAll:b CanOpenAll:b OnFrameChange:v OnFrameChanging:v"},
+         OvScrollBox +
+             "ActiveFrameIndex:i- Animation:b ButtonFont:o ButtonImages:o ButtonSpacing:i ButtonMargin:i "
+             "ButonHeight:i ButtonStyle:e ButtonTransparentBackground:b ButtonAnimation:b Items:o "
+             "CanCloseAll:b CanOpenAll:b OnFrameChange:v OnFrameChanging:v"},
         // The current page comes from pages, which other tests stream.
         {"TovPageViewer", "", OvControl + "PageIndex:i- Pages:o ActivePage:o- OnChangePage:v"},
         // The viewer places its pages over its whole client area.
         {"TovPageViewerPage", "TovPageViewer", OvScrollBox + "Left:i- Top:i- Width:i- Height:i-"},
         {"TovTreeView", "",
-         WinControl + "Indent:i ShowButtons:b ShowLines:b ShowRoot:b HideSelection:b RowSelect:b ReadOnly:b "
-                      "BorderStyle:e Images:o StateImages:o OnChange:v OnExpanding:v OnCollapsing:v CheckBoxes:b "
-                      "CheckHierarchy:b ButtonImages:o ButtonCollapseImageIndex:i ButtonExpandImageIndex:i "
-                      "SelectionStyle:e SelectionColor:c SelectionTextColor:c ButtonColor:c ButtonGlyphColor:c "
-                      "ShowFocusRect:b DefaultDraw:b ButtonStyle:e FluentUIOpaque:b OnCustomDrawItemText:v "
-                      "OnNodeCheckedChanged:v OnNodeCheckedChanging:v"},
+         WinControl +
+             "Indent:i ShowButtons:b ShowLines:b ShowRoot:b HideSelection:b RowSelect:b ReadOnly:b "
+             "BorderStyle:e Images:o StateImages:o OnChange:v OnExpanding:v OnCollapsing:v CheckBoxes:b "
+             "CheckHierarchy:b ButtonImages:o ButtonCollapseImageIndex:i ButtonExpandImageIndex:i "
+             "SelectionStyle:e SelectionColor:c SelectionTextColor:c ButtonColor:c ButtonGlyphColor:c "
+             "ShowFocusRect:b DefaultDraw:b ButtonStyle:e FluentUIOpaque:b OnCustomDrawItemText:v "
+             "OnNodeCheckedChanged:v OnNodeCheckedChanging:v"},
         {"TovListView", "",
          WinControl + "ViewStyle:e Checkboxes:b RowSelect:b MultiSelect:b HideSelection:b ReadOnly:b "
                       "ShowColumnHeaders:b BorderStyle:e SmallImages:o LargeImages:o StateImages:o Columns:o "
@@ -302,7 +345,8 @@ const std::vector<TRow>& Rows() {
              "FillStyle:e FillGradientAngle:i ValueTextColor:c ShowValue:b"},
         // Its height follows from its width.
         {"TovGPMeter120", "", OvControl + MeterCommon + RoundMeterCommon + "ShowValueAsHint:b Height:i-"},
-        {"TovGPHVMeter", "", OvControl + MeterCommon + LinearCommon + "ArrowColor:c ArrowShadow:b ShowArrow:b OnGetArrowColor:v"},
+        {"TovGPHVMeter", "",
+         OvControl + MeterCommon + LinearCommon + "ArrowColor:c ArrowShadow:b ShowArrow:b OnGetArrowColor:v"},
         {"TovGPSlider", "",
          OvControl + MeterCommon + LinearCommon +
              "CanFocused:b JumpWhenClick:b ValueChangeStep:f ValueChangeWithStep:b ThumbColor:c "
@@ -323,18 +367,30 @@ struct TMember {
 
 TKind KindOfLetter(char C) {
     switch (C) {
-    case 'c': return TKind::Color;
-    case 'e': return TKind::Enum;
-    case 's': return TKind::Set;
-    case 'b': return TKind::Bool;
-    case 'i': return TKind::Int;
-    case 'u': return TKind::Cursor;
-    case 'f': return TKind::Float;
-    case 't': return TKind::Text;
-    case 'v': return TKind::Event;
-    case 'o': return TKind::Object;
-    case 'r': return TKind::Record;
-    default: throw std::runtime_error(std::string("unknown kind letter ") + C);
+    case 'c':
+        return TKind::Color;
+    case 'e':
+        return TKind::Enum;
+    case 's':
+        return TKind::Set;
+    case 'b':
+        return TKind::Bool;
+    case 'i':
+        return TKind::Int;
+    case 'u':
+        return TKind::Cursor;
+    case 'f':
+        return TKind::Float;
+    case 't':
+        return TKind::Text;
+    case 'v':
+        return TKind::Event;
+    case 'o':
+        return TKind::Object;
+    case 'r':
+        return TKind::Record;
+    default:
+        throw std::runtime_error(std::string("unknown kind letter ") + C);
     }
 }
 
@@ -353,7 +409,8 @@ std::vector<TMember> ParseMembers(const std::string& AText) {
         else if (!Rest.empty())
             M.Literal = Rest.substr(1);
         // A row's own entry for a member of a shared group takes the group's place.
-        auto Same = std::find_if(Result.begin(), Result.end(), [&](const TMember& X) { return X.Name == M.Name; });
+        auto Same =
+            std::find_if(Result.begin(), Result.end(), [&](const TMember& X) { return X.Name == M.Name; });
         if (Same != Result.end())
             *Same = M;
         else
@@ -367,9 +424,9 @@ std::vector<TMember> ParseMembers(const std::string& AText) {
 // What the form writes for one member and what reading it back must give.
 struct TPlanned {
     const rtl::TRttiProperty* Property = nullptr;
-    std::string Path;   // as written in the form, relative to the subject ("Font.Size")
-    std::string Text;   // the value as the form writes it
-    std::string Holds;  // "ordinal", "float", "string", "method", "object", "record", "strings", "count"
+    std::string Path;  // as written in the form, relative to the subject ("Font.Size")
+    std::string Text;  // the value as the form writes it
+    std::string Holds; // "ordinal", "float", "string", "method", "object", "record", "strings", "count"
     int64_t Ordinal = 0;
     double Float = 0;
     std::string String;
@@ -377,7 +434,8 @@ struct TPlanned {
     std::string RefName; // a component of the form the property must refer to
 };
 
-TPlanned Planned(const rtl::TRttiProperty* AProperty, const std::string& APath, const std::string& AText = "") {
+TPlanned Planned(const rtl::TRttiProperty* AProperty, const std::string& APath,
+                 const std::string& AText = "") {
     TPlanned S;
     S.Property = AProperty;
     S.Path = APath;
@@ -431,7 +489,8 @@ private:
         std::string Subject = "    object Subject: " + std::string(FRow.Class) + "\n" + Body + "    end\n";
         if (!AParentClass.empty())
             Subject = "    object Holder: " + AParentClass + "\n  " + Subject + "    end\n";
-        Load(Subject, [&](TStreamRoot* ARoot) { return ARoot->FindComponent("Subject"); }, Plan);
+        Load(
+            Subject, [&](TStreamRoot* ARoot) { return ARoot->FindComponent("Subject"); }, Plan);
     }
 
     // ---- Items and option objects: reached through a control of the form.
@@ -452,16 +511,17 @@ private:
             "    object Subject: " + AHostClass + "\n" +
             (IsCollection ? "      " + AProperty + " = <\n        item\n" + Body + "        end>\n" : Body) +
             "    end\n";
-        Load(Subject,
-             [&](TStreamRoot* ARoot) -> TObject* {
-                 TComponent* C = ARoot->FindComponent("Subject");
-                 TObject* Object = rtl::FindProperty(C->ClassType(), AProperty)->GetObject(C);
-                 if (!IsCollection)
-                     return Object;
-                 auto* Items = static_cast<rtl::TCollection*>(Object);
-                 return Items->Count() == 1 ? Items->GetItem(0) : nullptr;
-             },
-             Plan);
+        Load(
+            Subject,
+            [&](TStreamRoot* ARoot) -> TObject* {
+                TComponent* C = ARoot->FindComponent("Subject");
+                TObject* Object = rtl::FindProperty(C->ClassType(), AProperty)->GetObject(C);
+                if (!IsCollection)
+                    return Object;
+                auto* Items = static_cast<rtl::TCollection*>(Object);
+                return Items->Count() == 1 ? Items->GetItem(0) : nullptr;
+            },
+            Plan);
     }
 
     using TComponent = rtl::TComponent;
@@ -500,7 +560,8 @@ private:
     std::vector<TPlanned> PlanFor(TObject* ADefaults, const std::vector<TMember>& AMembers) {
         std::vector<TPlanned> Plan;
         for (const TMember& M : AMembers) {
-            const rtl::TRttiProperty* P = rtl::FindProperty(ADefaults->ClassType(), M.Name, 1u << rtl::mvPublished);
+            const rtl::TRttiProperty* P =
+                rtl::FindProperty(ADefaults->ClassType(), M.Name, 1u << rtl::mvPublished);
             if (!P || M.KindOnly || KindOf(P->PropertyType()) != M.Kind)
                 continue; // reported by CheckKinds
             if (M.Kind == TKind::Object) {
@@ -517,7 +578,8 @@ private:
         return Plan;
     }
 
-    void PlanValue(TObject* ADefaults, const rtl::TRttiProperty* P, const std::string& ALiteral, TPlanned& S) {
+    void PlanValue(TObject* ADefaults, const rtl::TRttiProperty* P, const std::string& ALiteral,
+                   TPlanned& S) {
         const rtl::TTypeInfo* T = P->PropertyType();
         switch (KindOf(T)) {
         case TKind::Color: {
@@ -590,7 +652,8 @@ private:
             break;
         case TKind::Event: {
             const std::string Handler = HandlerFor(T);
-            EXPECT_FALSE(Handler.empty()) << FRow.Class << "." << P->Name() << ": no handler of its signature";
+            EXPECT_FALSE(Handler.empty())
+                << FRow.Class << "." << P->Name() << ": no handler of its signature";
             if (Handler.empty())
                 return;
             S.Text = Handler;
@@ -621,7 +684,8 @@ private:
         if (!Held || Held->Is<rtl::TComponent>()) {
             const std::string Ref = ReferenceFor(Wanted);
             if (Ref.empty()) {
-                ADD_FAILURE() << FRow.Class << "." << P->Name() << ": no component class fits " << Wanted->Name;
+                ADD_FAILURE() << FRow.Class << "." << P->Name() << ": no component class fits "
+                              << Wanted->Name;
                 return;
             }
             TPlanned S = Planned(P, P->Name(), Ref);
@@ -643,7 +707,8 @@ private:
         } else {
             // The last simple member: the first ones of size limits would squeeze the control.
             const rtl::TRttiProperty* Last = nullptr;
-            for (const rtl::TRttiProperty* Sub : rtl::GetProperties(Held->ClassType(), 1u << rtl::mvPublished)) {
+            for (const rtl::TRttiProperty* Sub :
+                 rtl::GetProperties(Held->ClassType(), 1u << rtl::mvPublished)) {
                 const TKind K = KindOf(Sub->PropertyType());
                 if (Sub->IsWritable() && K != TKind::Object && K != TKind::Event && K != TKind::Other)
                     Last = Sub;
@@ -690,9 +755,10 @@ private:
     }
 
     // ---- Reading the form and checking what it set
-    template <class F> void Load(const std::string& ASubject, F&& AFindHolder, const std::vector<TPlanned>& APlan) {
-        const std::string Text = "object Root: TStreamRoot\n" + FRefs + "  object Sibling: TEdit\n  end\n" +
-                                 ASubject + "end\n";
+    template <class F>
+    void Load(const std::string& ASubject, F&& AFindHolder, const std::vector<TPlanned>& APlan) {
+        const std::string Text =
+            "object Root: TStreamRoot\n" + FRefs + "  object Sibling: TEdit\n  end\n" + ASubject + "end\n";
         rtl::Owned<TStreamRoot> Root(rtl::Create<TStreamRoot>(nullptr));
         try {
             vcl::ReadComponentFromText("ROUNDTRIP", Text, Root.get());
@@ -730,8 +796,7 @@ private:
             const auto* Lines = static_cast<rtl::TStrings*>(P->GetObject(Target));
             ASSERT_EQ(Lines->Count(), 2) << What;
             EXPECT_EQ(Lines->Get(0) + "," + Lines->Get(1), S.String) << What;
-        }
-        else if (Holds == "count")
+        } else if (Holds == "count")
             EXPECT_EQ(static_cast<rtl::TCollection*>(P->GetObject(Target))->Count(), S.Ordinal) << What;
         else if (Holds == "record") {
             std::vector<float> Back(S.Record.size());

@@ -54,8 +54,8 @@ TEST(ColorNames, ReadIntoEveryColourOfEachFamily) {
         {"4227072", 4227072},
     };
     // List, combo, colour picker, font picker, meter, button.
-    const char* const Classes[] = {"TovListBox", "TovComboBox", "TovColorBox", "TovFontComboBox", "TovGPMeter",
-                                   "TovGPButton"};
+    const char* const Classes[] = {"TovListBox",      "TovComboBox", "TovColorBox",
+                                   "TovFontComboBox", "TovGPMeter",  "TovGPButton"};
     for (const char* Class : Classes) {
         for (const TValue& V : Values) {
             SCOPED_TRACE(std::string(Class) + " = " + V.Text);
@@ -66,9 +66,10 @@ TEST(ColorNames, ReadIntoEveryColourOfEachFamily) {
                 Body += "    " + S.Path + " = " + V.Text + "\n";
             Probe->Free();
             ASSERT_FALSE(Body.empty());
-            vcl::ReadComponentFromText(
-                "COLOURS", "object Root: TStreamRoot\n  object Subject: " + std::string(Class) + "\n" + Body + "  end\nend\n",
-                Root.get());
+            vcl::ReadComponentFromText("COLOURS",
+                                       "object Root: TStreamRoot\n  object Subject: " + std::string(Class) +
+                                           "\n" + Body + "  end\nend\n",
+                                       Root.get());
             const std::vector<TColorSlot> Read = ColorSlots(Root->FindComponent("Subject"));
             ASSERT_FALSE(Read.empty());
             for (const TColorSlot& S : Read)
@@ -88,7 +89,8 @@ TEST(ColorNames, UnpublishedNamesKeepTheReadersMessage) {
     const TCase Cases[] = {
         {"TovListBox", "Nonexistent = 1", "NAMES(3): Property TovListBox.Nonexistent does not exist"},
         // Declared, but protected: not for forms.
-        {"TovListBox", "DoubleBuffered = True", "NAMES(3): Property TovListBox.DoubleBuffered does not exist"},
+        {"TovListBox", "DoubleBuffered = True",
+         "NAMES(3): Property TovListBox.DoubleBuffered does not exist"},
         // Public only: a picture's data cannot be written in a text form.
         {"TZPImageView", "Picture = nil", "NAMES(3): Property TZPImageView.Picture does not exist"},
         {"TovGPButton", "Badge.Shape = 1", "NAMES(3): Property TovGPButtonBadge.Shape does not exist"},
@@ -97,8 +99,8 @@ TEST(ColorNames, UnpublishedNamesKeepTheReadersMessage) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Line);
         rtl::Owned<TStreamRoot> Root(rtl::Create<TStreamRoot>(nullptr));
-        const std::string Text = "object Root: TStreamRoot\n  object Subject: " + std::string(C.Class) + "\n    " +
-                                 C.Line + "\n  end\nend\n";
+        const std::string Text = "object Root: TStreamRoot\n  object Subject: " + std::string(C.Class) +
+                                 "\n    " + C.Line + "\n  end\nend\n";
         try {
             vcl::ReadComponentFromText("NAMES", Text, Root.get());
             ADD_FAILURE() << "read without error";

@@ -20,25 +20,27 @@ using THandledEvents = std::tuple<
     rtl::TNotifyEvent, vcl::TMouseEvent, vcl::TMouseMoveEvent, vcl::TKeyEvent, vcl::TKeyPressEvent,
     vcl::TContextPopupEvent, vcl::TCanResizeEvent, vcl::TMouseWheelEvent, vcl::TMouseWheelUpDownEvent,
     vcl::TConstrainedResizeEvent, vcl::TDragDropEvent, vcl::TDragOverEvent, vcl::TEndDragEvent,
-    vcl::TStartDragEvent, vcl::TStartDockEvent, vcl::TDockDropEvent, vcl::TDockOverEvent, vcl::TGetSiteInfoEvent,
-    vcl::TUnDockEvent, vcl::TGestureEvent, vcl::TDrawItemEvent, vcl::TMeasureItemEvent, vcl::TScrollEvent,
-    vcl::TDrawPanelEvent, vcl::TLVAdvancedCustomDrawEvent, vcl::TLVAdvancedCustomDrawItemEvent,
-    vcl::TLVAdvancedCustomDrawSubItemEvent, vcl::TLVChangeEvent, vcl::TLVChangingEvent, vcl::TLVCheckedItemEvent,
-    vcl::TLVColumnClickEvent, vcl::TLVCompareEvent, vcl::TLVCustomDrawEvent, vcl::TLVCustomDrawItemEvent,
-    vcl::TLVCustomDrawSubItemEvent, vcl::TLVDeletedEvent, vcl::TLVSelectItemEvent,
-    vcl::TTBAdvancedCustomDrawBtnEvent, vcl::TTBAdvancedCustomDrawEvent, vcl::TTBCustomDrawBtnEvent,
-    vcl::TTBCustomDrawEvent, vcl::TTVAdvancedCustomDrawEvent, vcl::TTVAdvancedCustomDrawItemEvent,
-    vcl::TTVChangedEvent, vcl::TTVChangingEvent, vcl::TTVCollapsingEvent, vcl::TTVCustomDrawEvent,
-    vcl::TTVCustomDrawItemEvent, vcl::TTVExpandedEvent, vcl::TTVExpandingEvent, vcl::TUDChangingEvent,
-    vcl::TUDClickEvent, orvanta::TovButtonCloseUpEvent, orvanta::TovCanChangePageEvent,
-    orvanta::TovDrawItemEvent, orvanta::TovDrawItemImageEvent, orvanta::TovDrawSubItemEvent,
-    orvanta::TovGetColorEvent, orvanta::TovGetDrawItemParamsEvent, orvanta::TovOnFrameChangeEvent,
-    orvanta::TovPaintButtonEvent, orvanta::TovPanelPaintEvent, orvanta::TovTreeViewCheckChangedEvent,
+    vcl::TStartDragEvent, vcl::TStartDockEvent, vcl::TDockDropEvent, vcl::TDockOverEvent,
+    vcl::TGetSiteInfoEvent, vcl::TUnDockEvent, vcl::TGestureEvent, vcl::TDrawItemEvent,
+    vcl::TMeasureItemEvent, vcl::TScrollEvent, vcl::TDrawPanelEvent, vcl::TLVAdvancedCustomDrawEvent,
+    vcl::TLVAdvancedCustomDrawItemEvent, vcl::TLVAdvancedCustomDrawSubItemEvent, vcl::TLVChangeEvent,
+    vcl::TLVChangingEvent, vcl::TLVCheckedItemEvent, vcl::TLVColumnClickEvent, vcl::TLVCompareEvent,
+    vcl::TLVCustomDrawEvent, vcl::TLVCustomDrawItemEvent, vcl::TLVCustomDrawSubItemEvent,
+    vcl::TLVDeletedEvent, vcl::TLVSelectItemEvent, vcl::TTBAdvancedCustomDrawBtnEvent,
+    vcl::TTBAdvancedCustomDrawEvent, vcl::TTBCustomDrawBtnEvent, vcl::TTBCustomDrawEvent,
+    vcl::TTVAdvancedCustomDrawEvent, vcl::TTVAdvancedCustomDrawItemEvent, vcl::TTVChangedEvent,
+    vcl::TTVChangingEvent, vcl::TTVCollapsingEvent, vcl::TTVCustomDrawEvent, vcl::TTVCustomDrawItemEvent,
+    vcl::TTVExpandedEvent, vcl::TTVExpandingEvent, vcl::TUDChangingEvent, vcl::TUDClickEvent,
+    orvanta::TovButtonCloseUpEvent, orvanta::TovCanChangePageEvent, orvanta::TovDrawItemEvent,
+    orvanta::TovDrawItemImageEvent, orvanta::TovDrawSubItemEvent, orvanta::TovGetColorEvent,
+    orvanta::TovGetDrawItemParamsEvent, orvanta::TovOnFrameChangeEvent, orvanta::TovPaintButtonEvent,
+    orvanta::TovPanelPaintEvent, orvanta::TovTreeViewCheckChangedEvent,
     orvanta::TovTreeViewCheckChangingEvent, orvanta::TovTreeViewCustomDrawItemTextEvent,
     orvanta::TovCreateFrameEvent, orvanta::TovFrameDestroyEvent, zephra::TOnRenderEvent>;
 
 template <size_t... I> void DescribeHandlers(rtl::TClassBuilder<TStreamRoot>& B, std::index_sequence<I...>) {
-    (B.Method<TSignatureOf<std::tuple_element_t<I, THandledEvents>>::Handler>("Handle" + std::to_string(I)), ...);
+    (B.Method<TSignatureOf<std::tuple_element_t<I, THandledEvents>>::Handler>("Handle" + std::to_string(I)),
+     ...);
 }
 
 } // namespace
