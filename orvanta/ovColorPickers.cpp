@@ -75,8 +75,9 @@ RTL_DESCRIBE(TovColorListBox, B) {
     using C = TovColorListBox;
     B.Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor);
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo());
 }
 
 TovColorListBox::TovColorListBox(rtl::TComponent* AOwner) : vcl::TColorListBox(AOwner) {}
@@ -153,8 +154,9 @@ void TovColorListBox::ChangeScale(int AM, int AD, bool AIsDpiChange) {
 RTL_DESCRIBE(TovColorBox, B) {
     using C = TovColorBox;
     B.Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor)
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("StyleKind", &C::GetStyleKind, &C::SetStyleKind)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect);
 }

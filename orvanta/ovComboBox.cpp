@@ -47,15 +47,19 @@ RTL_DESCRIBE(TovComboBox, B) {
         .Published("WordBreak", &C::GetWordBreak, &C::SetWordBreak)
         .Published("TitleDivider", &C::GetTitleDivider, &C::SetTitleDivider)
         .Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor)
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("Images", &C::GetImages, &C::SetImages)
         .Published("ImageIndex", &C::GetImageIndex, &C::SetImageIndex)
         .Published("ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
         .Published("StyleKind", &C::GetStyleKind, &C::SetStyleKind)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect)
         .Published("OnDrawItem", &C::OnDrawItem, &C::OnDrawItem)
-        .Published("OnGetDrawItemParams", &C::OnGetDrawItemParams, &C::OnGetDrawItemParams);
+        .Published("OnGetDrawItemParams", &C::OnGetDrawItemParams, &C::OnGetDrawItemParams)
+        .Published("DropDownCount", &C::GetDropDownCount, &C::SetDropDownCount);
+    for (const char* Name : {"Text", "OnChange", "OnCloseUp", "OnDropDown", "OnMeasureItem", "OnSelect"})
+        B.Publish(Name);
 }
 
 TovCustomComboBox::TovCustomComboBox(rtl::TComponent* AOwner) : vcl::TCustomComboBox(AOwner) {

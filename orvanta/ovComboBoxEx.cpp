@@ -139,8 +139,9 @@ RTL_DESCRIBE(TovCustomComboBoxEx, B) {
     using C = TovCustomComboBoxEx;
     B.Published("StyleKind", &C::GetStyleKind, &C::SetStyleKind)
         .Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor)
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("DrawSelectionWithStyles", &C::GetDrawSelectionWithStyles, &C::SetDrawSelectionWithStyles)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect);
 }

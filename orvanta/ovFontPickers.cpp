@@ -285,12 +285,13 @@ RTL_DESCRIBE(TovFontListBox, B) {
         .Published("TrueTypeOnly", &C::GetTrueTypeOnly, &C::SetTrueTypeOnly)
         .Published("ItemIndex", &C::GetItemIndex, &C::SetItemIndex)
         .Published("Sorted", &C::GetSorted, &C::SetSorted)
-        .Published("LineColor", &C::GetLineColor, &C::SetLineColor)
+        .Published("LineColor", &C::GetLineColor, &C::SetLineColor, vcl::TColorTypeInfo())
         .Published("ShowLines", &C::GetShowLines, &C::SetShowLines)
         .Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor);
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo());
 }
 
 TovFontListBox::TovFontListBox(rtl::TComponent* AOwner) : TovCustomListBox(AOwner) {
@@ -351,8 +352,9 @@ RTL_DESCRIBE(TovFontComboBox, B) {
         .Published("ItemIndex", &C::GetItemIndex, &C::SetItemIndex)
         .Published("Sorted", &C::GetSorted, &C::SetSorted)
         .Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor)
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("StyleKind", &C::GetStyleKind, &C::SetStyleKind)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect);
 }
@@ -417,8 +419,9 @@ RTL_DESCRIBE(TovFontSizeComboBox, B) {
     using C = TovFontSizeComboBox;
     B.Published("Style", &C::GetStyle, &C::SetStyle)
         .Published("SelectionStyle", &C::GetSelectionStyle, &C::SetSelectionStyle)
-        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor)
-        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor)
+        .Published("SelectionColor", &C::GetSelectionColor, &C::SetSelectionColor, vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &C::GetSelectionTextColor, &C::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
         .Published("StyleKind", &C::GetStyleKind, &C::SetStyleKind)
         .Published("ShowFocusRect", &C::GetShowFocusRect, &C::SetShowFocusRect)

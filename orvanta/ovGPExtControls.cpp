@@ -480,7 +480,9 @@ RTL_DESCRIBE(TovGPMemo, B) {
         .Publish("Color")
         .Publish("Enabled")
         .Publish("Font")
+        .Publish("HideSelection")
         .Publish("Lines")
+        .Publish("MaxLength")
         .Publish("ParentColor")
         .Publish("ParentFont")
         .Publish("ReadOnly")
@@ -488,6 +490,8 @@ RTL_DESCRIBE(TovGPMemo, B) {
         .Publish("TabOrder")
         .Publish("TabStop")
         .Publish("Visible")
+        .Publish("WantReturns")
+        .Publish("WantTabs")
         .Publish("WordWrap")
         .Publish("OnChange");
 }

@@ -74,12 +74,14 @@ template <class TList> void DescribeListProperties(rtl::TClassBuilder<TList>& B)
         .Published("ImageIndex", &TList::GetImageIndex, &TList::SetImageIndex)
         .Published("WordBreak", &TList::GetWordBreak, &TList::SetWordBreak)
         .Published("TitleDivider", &TList::GetTitleDivider, &TList::SetTitleDivider)
-        .Published("LineColor", &TList::GetLineColor, &TList::SetLineColor)
+        .Published("LineColor", &TList::GetLineColor, &TList::SetLineColor, vcl::TColorTypeInfo())
         .Published("ShowLines", &TList::GetShowLines, &TList::SetShowLines)
         .Published("SelectionStyle", &TList::GetSelectionStyle, &TList::SetSelectionStyle)
         .Published("ShowFocusRect", &TList::GetShowFocusRect, &TList::SetShowFocusRect)
-        .Published("SelectionColor", &TList::GetSelectionColor, &TList::SetSelectionColor)
-        .Published("SelectionTextColor", &TList::GetSelectionTextColor, &TList::SetSelectionTextColor)
+        .Published("SelectionColor", &TList::GetSelectionColor, &TList::SetSelectionColor,
+                   vcl::TColorTypeInfo())
+        .Published("SelectionTextColor", &TList::GetSelectionTextColor, &TList::SetSelectionTextColor,
+                   vcl::TColorTypeInfo())
         .Published("TabWidths", &TList::GetTabWidths, &TList::SetTabWidths)
         .Published("OnDrawItem", &TList::OnDrawItem, &TList::OnDrawItem)
         .Published("OnGetDrawItemParams", &TList::OnGetDrawItemParams, &TList::OnGetDrawItemParams);
@@ -452,7 +454,7 @@ RTL_DESCRIBE(TovCustomListBox, B) {
 
 RTL_DESCRIBE(TovListBox, B) {
     for (const char* Name : {"BorderStyle", "Columns", "ExtendedSelect", "IntegralHeight", "ItemHeight",
-                             "Items", "MultiSelect", "Sorted", "Style"})
+                             "Items", "MultiSelect", "Sorted", "Style", "OnMeasureItem"})
         B.Publish(Name);
 }
 

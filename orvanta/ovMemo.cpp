@@ -87,7 +87,7 @@ RTL_DESCRIBE(TovMemo, B) {
     B.Published("FluentUIOpaque", &T::GetFluentUIOpaque, &T::SetFluentUIOpaque)
         .Published("PromptText", &T::GetPromptText, &T::SetPromptText)
         .Published("HidePromptTextIfFocused", &T::GetHidePromptTextIfFocused, &T::SetHidePromptTextIfFocused)
-        .Published("PromptTextColor", &T::GetPromptTextColor, &T::SetPromptTextColor)
+        .Published("PromptTextColor", &T::GetPromptTextColor, &T::SetPromptTextColor, vcl::TColorTypeInfo())
         .Published("Wallpapers", &T::GetWallpapers, &T::SetWallpapers)
         .Published("WallpaperIndex", &T::GetWallpaperIndex, &T::SetWallpaperIndex)
         .Published("Transparent", &T::GetTransparent, &T::SetTransparent)

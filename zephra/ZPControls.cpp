@@ -298,27 +298,13 @@ void FillStyled(vcl::TCanvas* ACanvas, const vcl::TRect& ARect, vcl::TColor ACol
 // -- Page
 
 RTL_DESCRIBE(TZPPageViewPage, B) {
-    B.Published("FillColor", &TZPPageViewPage::GetFillColor, &TZPPageViewPage::SetFillColor, vcl::TColorTypeInfo())
-        .Published("BackgroundStyle", &TZPPageViewPage::GetBackgroundStyle, &TZPPageViewPage::SetBackgroundStyle)
-        .Published("Touch", &TZPPageViewPage::GetTouch, &TZPPageViewPage::SetTouch)
-        .Publish("Align")
+    B.Published("FillColor", &TZPPageViewPage::GetFillColor, &TZPPageViewPage::SetFillColor,
+                vcl::TColorTypeInfo())
+        .Published("BackgroundStyle", &TZPPageViewPage::GetBackgroundStyle,
+                   &TZPPageViewPage::SetBackgroundStyle);
 #if ZEPHRA_PER_CONTROL_STYLES
-        .Publish("StyleName")
+    B.Publish("StyleName");
 #endif
-        .Publish("Enabled")
-        .Publish("Font")
-        .Publish("Hint")
-        .Publish("PopupMenu")
-        .Publish("ShowHint")
-        .Publish("TabOrder")
-        .Publish("TabStop")
-        .Publish("Visible")
-        .Publish("OnClick")
-        .Publish("OnDblClick")
-        .Publish("OnMouseDown")
-        .Publish("OnMouseMove")
-        .Publish("OnMouseUp")
-        .Publish("OnResize");
 }
 
 TZPPageViewPage::TZPPageViewPage(rtl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
@@ -532,38 +518,22 @@ void TZPPageViewItems::Update(rtl::TCollectionItem* AItem) {
 // -- View
 
 RTL_DESCRIBE(TZPPageView, B) {
-    B.Published("PageIndex", [](const TZPPageView& V) { return V.GetPageIndex(); },
-                [](TZPPageView& V, int A) { V.SetPageIndex(A); })
+    B.Published(
+         "PageIndex", [](const TZPPageView& V) { return V.GetPageIndex(); },
+         [](TZPPageView& V, int A) { V.SetPageIndex(A); })
         .Published("Pages", &TZPPageView::GetPages, &TZPPageView::SetPages)
         .Published("ActivePage", &TZPPageView::GetActivePage, &TZPPageView::SetActivePage)
         .Published("FillColor", &TZPPageView::GetFillColor, &TZPPageView::SetFillColor, vcl::TColorTypeInfo())
         .Published("OnChangePage", &TZPPageView::OnChangePage, &TZPPageView::OnChangePage)
         .Published("Transparent", &TZPPageView::GetTransparent, &TZPPageView::SetTransparent)
-        .Published("TransitionEnabled", &TZPPageView::GetTransitionEnabled, &TZPPageView::SetTransitionEnabled)
+        .Published("TransitionEnabled", &TZPPageView::GetTransitionEnabled,
+                   &TZPPageView::SetTransitionEnabled)
         .Published("TransitionKind", &TZPPageView::GetTransitionKind, &TZPPageView::SetTransitionKind)
         .Published("TransitionDuration", &TZPPageView::GetTransitionDuration,
-                   &TZPPageView::SetTransitionDuration)
-        .Published("Touch", &TZPPageView::GetTouch, &TZPPageView::SetTouch)
-        .Publish("Align")
-        .Publish("Anchors")
-        .Publish("Constraints")
-        .Publish("Enabled")
-        .Publish("Font")
+                   &TZPPageView::SetTransitionDuration);
 #if ZEPHRA_PER_CONTROL_STYLES
-        .Publish("StyleName")
+    B.Publish("StyleName");
 #endif
-        .Publish("Hint")
-        .Publish("PopupMenu")
-        .Publish("ShowHint")
-        .Publish("TabOrder")
-        .Publish("TabStop")
-        .Publish("Visible")
-        .Publish("OnClick")
-        .Publish("OnDblClick")
-        .Publish("OnMouseDown")
-        .Publish("OnMouseMove")
-        .Publish("OnMouseUp")
-        .Publish("OnResize");
 }
 
 TZPPageView::TZPPageView(rtl::TComponent* AOwner)

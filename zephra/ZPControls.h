@@ -5,7 +5,6 @@
 #pragma once
 #include "platform/rtl/Collection.h"
 #include "platform/vcl/Controls.h"
-#include "platform/vcl/Touch.h"
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPControlCapture.h"
 #include "zephra/ZPLayerView.h"
@@ -133,9 +132,6 @@ public:
     // A new bitmap of the page as it looks, captured visible even while hidden; the caller owns it.
     std::unique_ptr<vcl::TBitmap> GrabToBitmap();
     void PaintBG(vcl::TCanvas* ACanvas);
-    // Streamed and kept; the page does not act on it.
-    vcl::TTouchManager* GetTouch() const { return FTouch.get(); }
-    void SetTouch(vcl::TTouchManager* AValue) { FTouch->Assign(AValue); }
 
     TZPPageView* PageView = nullptr;
 
@@ -147,7 +143,6 @@ private:
     vcl::TColor FFillColor = vcl::clBtnFace;
     TZPPageBackgroundStyle FBackgroundStyle = TZPPageBackgroundStyle::zppbColor;
     bool FStopDrawBG = false;
-    std::unique_ptr<vcl::TTouchManager> FTouch = std::make_unique<vcl::TTouchManager>();
 };
 
 class TZPPageViewItem : public rtl::TCollectionItem {
@@ -223,9 +218,6 @@ public:
     float GetTransitionDuration() const { return FTransitionDuration; }
     // Only 0 < AValue <= 5 is taken.
     void SetTransitionDuration(float AValue);
-    // Streamed and kept; the view does not act on it.
-    vcl::TTouchManager* GetTouch() const { return FTouch.get(); }
-    void SetTouch(vcl::TTouchManager* AValue) { FTouch->Assign(AValue); }
 
     vcl::TRect GetPageBoundsRect() const { return vcl::Rect(0, 0, GetWidth(), GetHeight()); }
     // A new page of the view's form, named after the first free "ZPPageViewPage%d". It belongs to
@@ -257,7 +249,6 @@ private:
     bool FTransitionEnabled = true;
     TZPPageViewTransitionKind FTransitionKind = TZPPageViewTransitionKind::zppv3DYRotation;
     float FTransitionDuration = 2.0f;
-    std::unique_ptr<vcl::TTouchManager> FTouch = std::make_unique<vcl::TTouchManager>();
 };
 
 } // namespace zephra

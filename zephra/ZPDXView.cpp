@@ -59,7 +59,8 @@ RTL_KEEP_UNIT;
 RTL_DESCRIBE(TZPCustomDXView, B) {
     B.Protected("FillColor", &TZPCustomDXView::GetFillColor, &TZPCustomDXView::SetFillColor,
                 vcl::TColorTypeInfo())
-        .Protected("OnRender", &TZPCustomDXView::OnRender, &TZPCustomDXView::OnRender);
+        .Protected("OnRender", &TZPCustomDXView::OnRender, &TZPCustomDXView::OnRender)
+        .Protected("Transparent", &TZPCustomDXView::GetTransparent, &TZPCustomDXView::SetTransparent);
 }
 
 TZPCustomDXView::TZPCustomDXView(rtl::TComponent* AOwner)
@@ -230,50 +231,9 @@ void TZPCustomDXView::DoRender() {
         OnRender(Helper);
 }
 
+// The platform publishes the usual control members; the view adds its own two.
 RTL_DESCRIBE(TZPDXView, B) {
-    B.Publish("Align")
-        .Publish("Anchors")
-        .Publish("BiDiMode")
-        .Publish("Constraints")
-        .Publish("Ctl3D")
-        .Publish("UseDockManager")
-        .Publish("DockSite")
-        .Publish("DragCursor")
-        .Publish("DragKind")
-        .Publish("DragMode")
-        .Publish("Enabled")
-        .Publish("FillColor")
-        .Publish("ParentBiDiMode")
-        .Publish("ParentBackground")
-        .Publish("ParentColor")
-        .Publish("ParentCtl3D")
-        .Publish("ParentFont")
-        .Publish("ParentShowHint")
-        .Publish("PopupMenu")
-        .Publish("ShowHint")
-        .Publish("Visible")
-        .Publish("OnCanResize")
-        .Publish("OnClick")
-        .Publish("OnConstrainedResize")
-        .Publish("OnContextPopup")
-        .Publish("OnDockDrop")
-        .Publish("OnDockOver")
-        .Publish("OnDblClick")
-        .Publish("OnDragDrop")
-        .Publish("OnDragOver")
-        .Publish("OnEndDock")
-        .Publish("OnEndDrag")
-        .Publish("OnEnter")
-        .Publish("OnExit")
-        .Publish("OnGetSiteInfo")
-        .Publish("OnMouseDown")
-        .Publish("OnMouseMove")
-        .Publish("OnMouseUp")
-        .Publish("OnRender")
-        .Publish("OnResize")
-        .Publish("OnStartDock")
-        .Publish("OnStartDrag")
-        .Publish("OnUnDock");
+    B.Publish("FillColor").Publish("OnRender");
 }
 
 namespace ZPDXView {

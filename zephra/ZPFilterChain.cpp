@@ -98,7 +98,10 @@ TZPImage* TZPGlowFilter::GetOutputImage() {
     return FBlend->GetOutputImage();
 }
 
-RTL_DESCRIBE(TZPGlowClampFilter, B) {}
+// The clamp variants list the same inputs as their twins: hosts enumerate a filter's own names.
+RTL_DESCRIBE(TZPGlowClampFilter, B) {
+    B.Publish("InputImage").Publish("InputRadius").Publish("InputColor").Publish("InputIntensity");
+}
 
 TZPImage* TZPGlowClampFilter::GetOutputImage() {
     WireSilhouette();
@@ -165,7 +168,13 @@ TZPImage* TZPShadowFilter::GetOutputImage() {
     return FBlend->GetOutputImage();
 }
 
-RTL_DESCRIBE(TZPShadowClampFilter, B) {}
+RTL_DESCRIBE(TZPShadowClampFilter, B) {
+    B.Publish("InputImage")
+        .Publish("InputRadius")
+        .Publish("InputColor")
+        .Publish("InputOffset")
+        .Publish("InputOpacity");
+}
 
 TZPImage* TZPShadowClampFilter::GetOutputImage() {
     WireSilhouette();

@@ -466,7 +466,10 @@ TZPImage* TZPGaussianBlurFilter::GetOutputImage() {
     return FBlurV->GetOutputImage();
 }
 
-RTL_DESCRIBE(TZPGaussianBlurClampFilter, B) {}
+// The clamp variant lists the same inputs as its twin: hosts enumerate a filter's own names.
+RTL_DESCRIBE(TZPGaussianBlurClampFilter, B) {
+    B.Publish("InputImage").Publish("InputRadius").Publish("InputRadius_Min").Publish("InputRadius_Max");
+}
 
 TZPGaussianBlurClampFilter::TZPGaussianBlurClampFilter() {
     SetClamp(true);

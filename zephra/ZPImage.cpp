@@ -642,6 +642,17 @@ rtl::TStrings* TZPFilter::FilterNames() {
     return Filters();
 }
 
+std::string TZPFilter::GetCategoty() const {
+    TZPFilters* Registry = Filters();
+    for (int I = 0; I < Registry->GetCount(); ++I) {
+        TZPFilterClass Class = nullptr;
+        Registry->TryGetValue(Registry->Get(I), Class);
+        if (Class && Class->Class == ClassType())
+            return Class->GetCategoty();
+    }
+    return "";
+}
+
 rtl::TStrings* TZPFilter::FilterCategories() {
     rtl::TStringList* List = CategoryList();
     List->Clear();

@@ -229,7 +229,10 @@ public:
     static TZPImage* GetStubImage();
 
     virtual void Render(TZPProgram* AKernel, const TZPKernelOptions& AOptions);
-    static std::string GetCategoty() { return ""; }
+    // The category the filter's class is registered with; empty for a class that is not registered.
+    // Each filter class also answers as a class, without an instance, through its own static
+    // GetCategoty, which hides this one.
+    std::string GetCategoty() const;
     virtual void Defaults() {}
 
     // Renders the kernel into the output image when a context is current and the filter is not

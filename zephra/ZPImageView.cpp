@@ -73,18 +73,16 @@ RTL_DESCRIBE(TZPImageView, B) {
                    &TZPImageView::SetImageCollecitonProportional)
 #endif
         .Published("ContentMode", &TZPImageView::GetContentMode, &TZPImageView::SetContentMode)
-        .Public("ContentFilter", &TZPImageView::GetContentFilter, &TZPImageView::SetContentFilter)
+        .Published("ContentFilter", &TZPImageView::GetContentFilter, &TZPImageView::SetContentFilter)
         .Published("RotationAngle", &TZPImageView::GetRotationAngle, &TZPImageView::SetRotationAngle)
         .Published("XRotationAngle", &TZPImageView::GetXRotationAngle, &TZPImageView::SetXRotationAngle)
         .Published("YRotationAngle", &TZPImageView::GetYRotationAngle, &TZPImageView::SetYRotationAngle)
         .Published("Opacity", &TZPImageView::GetOpacity, &TZPImageView::SetOpacity)
-        .Public("ShadowColor", &TZPImageView::GetShadowColor, &TZPImageView::SetShadowColor)
+        .Published("ShadowColor", &TZPImageView::GetShadowColor, &TZPImageView::SetShadowColor)
         .Published("ShadowRadius", &TZPImageView::GetShadowRadius, &TZPImageView::SetShadowRadius)
-        .Public("ShadowOffset", &TZPImageView::GetShadowOffset, &TZPImageView::SetShadowOffset)
-        .Published("ShowShadow", &TZPImageView::GetShowShadow, &TZPImageView::SetShowShadow)
-        .Published("Transparent", [](const TZPImageView& V) { return V.GetTransparent(); },
-                   [](TZPImageView& V, bool A) { V.SetTransparent(A); });
-    PublishLayerViewControlProperties(B);
+        .Published("ShadowOffset", &TZPImageView::GetShadowOffset, &TZPImageView::SetShadowOffset)
+        .Published("ShowShadow", &TZPImageView::GetShowShadow, &TZPImageView::SetShowShadow);
+    PublishLayerViewProperties(B);
 }
 
 TZPImageView::TZPImageView(rtl::TComponent* AOwner)

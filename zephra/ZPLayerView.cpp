@@ -258,7 +258,7 @@ void TZPCustomLayerView::RenderToBitmap(vcl::TBitmap* ABitmap, TZPLayer* ALayer)
 }
 
 RTL_DESCRIBE(TZPLayerView, B) {
-    PublishLayerViewControlProperties(B);
+    PublishLayerViewProperties(B);
 }
 
 } // namespace zephra

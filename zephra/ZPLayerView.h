@@ -112,13 +112,9 @@ private:
     rtl::Owned<TZPLayer> FLayer;
 };
 
-// The control properties and events a palette layer view publishes besides its own.
-template <class T> void PublishLayerViewControlProperties(rtl::TClassBuilder<T>& B) {
-    for (const char* Name : {"Align", "Anchors", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
-                             "FillColor", "Hint", "PopupMenu", "ShowHint", "Visible", "OnCanResize", "OnClick",
-                             "OnContextPopup", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
-                             "OnMouseUp", "OnResize"})
-        B.Publish(Name);
+// What a palette layer view publishes of the view besides the platform's usual control members.
+template <class T> void PublishLayerViewProperties(rtl::TClassBuilder<T>& B) {
+    B.Publish("FillColor").Publish("Transparent");
 }
 
 class TZPLayerView : public TZPCustomLayerView {

@@ -444,13 +444,14 @@ TZPValue Interpolate(const TZPValue& AStart, const TZPValue& AStop, double ATime
 
 // ---- Property access by name ----------------------------------------------------------------
 
-// The records a property may carry through TZPValue.
-RTL_RECORD(TZPPoint)
-RTL_RECORD(TZPSize)
-RTL_RECORD(TZPRect)
-RTL_RECORD(TZPColorF)
-RTL_RECORD(TZPMatrix)
-RTL_RECORD(TZPMatrix3D)
+// The records a property may carry through TZPValue; all are floats only, so forms write them as
+// lists of numbers.
+RTL_FLOAT_RECORD(TZPPoint)
+RTL_FLOAT_RECORD(TZPSize)
+RTL_FLOAT_RECORD(TZPRect)
+RTL_FLOAT_RECORD(TZPColorF)
+RTL_FLOAT_RECORD(TZPMatrix)
+RTL_FLOAT_RECORD(TZPMatrix3D)
 
 // Public and published properties of the instance's actual class and its ancestors, matched
 // without regard to case, the most derived declaration first. Proc, when given, sees the property.

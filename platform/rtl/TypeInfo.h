@@ -50,6 +50,8 @@ struct TTypeInfo {
     TClass (*ClassTypeFn)() = nullptr;
     // Methods: identity of the call signature; equal pointers mean compatible handlers.
     const void* SignatureId = nullptr;
+    // Records made of single-precision numbers only: how many (forms write them as a list).
+    int FloatFields = 0;
 
     TClass ClassType() const { return ClassTypeFn ? ClassTypeFn() : nullptr; }
     std::string TypeName() const;
@@ -126,7 +128,22 @@ template <class T> const TTypeInfo* TypeInfo();
 #define RTL_RECORD(TRec)                                                                                     \
     inline const ::rtl::TTypeInfo* RtlRecordTypeInfo(TRec*) {                                                \
         static_assert(std::is_trivially_copyable_v<TRec> && sizeof(TRec) <= 64);                             \
-        static const ::rtl::TTypeInfo Info = ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec)); \
+        static const ::rtl::TTypeInfo Info =                                                                 \
+            ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec));                         \
+        return &Info;                                                                                        \
+    }
+
+// RTL_FLOAT_RECORD(TZPPoint) instead, for a record of float fields only: forms may then write it as
+// a list of numbers in field order, `ShadowOffset = (0 3)`.
+#define RTL_FLOAT_RECORD(TRec)                                                                               \
+    inline const ::rtl::TTypeInfo* RtlRecordTypeInfo(TRec*) {                                                \
+        static_assert(std::is_trivially_copyable_v<TRec> && sizeof(TRec) <= 64 &&                            \
+                      sizeof(TRec) % sizeof(float) == 0);                                                    \
+        static const ::rtl::TTypeInfo Info = [] {                                                            \
+            ::rtl::TTypeInfo I = ::rtl::detail::MakeSimpleTypeInfo(::rtl::tkRecord, #TRec, sizeof(TRec));    \
+            I.FloatFields = int(sizeof(TRec) / sizeof(float));                                               \
+            return I;                                                                                        \
+        }();                                                                                                 \
         return &Info;                                                                                        \
     }
 

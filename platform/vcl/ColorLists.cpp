@@ -125,7 +125,7 @@ void DrawColorItem(TCanvas* ACanvas, const TRect& ARect, TColor AColor, const st
 
 RTL_DESCRIBE(TColorListBox, B) {
     B.Published("Style", &TColorListBox::GetStyle, &TColorListBox::SetStyle)
-        .Published("Selected", &TColorListBox::GetSelected, &TColorListBox::SetSelected)
+        .Published("Selected", &TColorListBox::GetSelected, &TColorListBox::SetSelected, TColorTypeInfo())
         .Published("ItemHeight", &TColorListBox::GetItemHeight, &TColorListBox::SetItemHeight);
 }
 
@@ -178,7 +178,7 @@ void TColorListBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState ASt
 
 RTL_DESCRIBE(TColorBox, B) {
     B.Published("Style", &TColorBox::GetStyle, &TColorBox::SetStyle)
-        .Published("Selected", &TColorBox::GetSelected, &TColorBox::SetSelected)
+        .Published("Selected", &TColorBox::GetSelected, &TColorBox::SetSelected, TColorTypeInfo())
         .Published("ItemHeight", &TColorBox::GetItemHeight, &TColorBox::SetItemHeight);
 }
 

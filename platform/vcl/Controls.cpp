@@ -310,6 +310,7 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
         .Protected("StyleElements", &TControl::GetStyleElements, &TControl::SetStyleElements)
         .Protected("StyleName", &TControl::GetStyleName, &TControl::SetStyleName)
+        .Protected("Touch", &TControl::GetTouch, &TControl::SetTouch)
         .Protected("OnCanResize", &TControl::OnCanResize, &TControl::OnCanResize)
         .Protected("OnClick", &TControl::OnClick, &TControl::OnClick)
         .Protected("OnConstrainedResize", &TControl::OnConstrainedResize, &TControl::OnConstrainedResize)
@@ -329,7 +330,8 @@ RTL_DESCRIBE(TControl, B) {
         .Protected("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::OnMouseWheelUp)
         .Protected("OnResize", &TControl::OnResize, &TControl::OnResize)
         .Protected("OnStartDock", &TControl::OnStartDock, &TControl::OnStartDock)
-        .Protected("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
+        .Protected("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag)
+        .Protected("OnGesture", &TControl::OnGesture, &TControl::OnGesture);
 }
 
 TControl::TControl(rtl::TComponent* AOwner)

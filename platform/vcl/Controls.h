@@ -18,12 +18,14 @@
 #include "platform/rtl/Lifetime.h"
 #include "platform/vcl/Actions.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Touch.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -289,6 +291,30 @@ struct TCreateParams {
 // ---------------------------------------------------------------------------------------------
 // TControl
 
+// The members of TControl that every standard control publishes: the usual properties, and the
+// mouse, drag, dock, gesture and resize events. TWinControl adds its own (tab order, padding, docking,
+// focus and key events). Graphic and windowed controls publish them in their class descriptions.
+inline constexpr std::string_view UsualControlMembers[] = {"Align",          "Anchors",
+                                                           "BiDiMode",       "Color",
+                                                           "Constraints",    "DragCursor",
+                                                           "DragKind",       "DragMode",
+                                                           "Enabled",        "Font",
+                                                           "ParentBiDiMode", "ParentColor",
+                                                           "ParentFont",     "ParentShowHint",
+                                                           "PopupMenu",      "ShowHint",
+                                                           "StyleElements",  "Touch",
+                                                           "Visible",        "OnCanResize",
+                                                           "OnClick",        "OnConstrainedResize",
+                                                           "OnContextPopup", "OnDblClick",
+                                                           "OnDragDrop",     "OnDragOver",
+                                                           "OnEndDock",      "OnEndDrag",
+                                                           "OnGesture",      "OnMouseDown",
+                                                           "OnMouseEnter",   "OnMouseLeave",
+                                                           "OnMouseMove",    "OnMouseUp",
+                                                           "OnMouseWheel",   "OnMouseWheelDown",
+                                                           "OnMouseWheelUp", "OnResize",
+                                                           "OnStartDock",    "OnStartDrag"};
+
 class TControl : public rtl::TComponent {
     RTL_CLASS(TControl, rtl::TComponent)
 public:
@@ -447,6 +473,9 @@ public:
     void SetDragKind(TDragKind AValue) { FDragKind = AValue; }
     TCursor GetDragCursor() const { return FDragCursor; }
     void SetDragCursor(TCursor AValue) { FDragCursor = AValue; }
+    // Touch settings, streamed and kept; nothing acts on them (see TTouchManager).
+    TTouchManager* GetTouch() const { return FTouch.get(); }
+    void SetTouch(TTouchManager* AValue) { FTouch->Assign(AValue); }
 
     rtl::TNotifyEvent OnClick;
     rtl::TNotifyEvent OnDblClick;
@@ -469,6 +498,7 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
+    TGestureEvent OnGesture; // streamed, never fired
 
 protected:
     // Handlers of the messages this class knows; the rest goes to DefaultHandler.
@@ -542,6 +572,7 @@ private:
     TDragMode FDragMode = dmManual;
     TDragKind FDragKind = dkDrag;
     TCursor FDragCursor = crDrag;
+    std::unique_ptr<TTouchManager> FTouch = std::make_unique<TTouchManager>();
     double FScaleFactor = 1.0;
     int FCurrentPPI = 96;
     std::unique_ptr<TControlActionLink> FActionLink;

@@ -80,7 +80,10 @@ void TCustomControl::PaintWindow(win::HDC ADC) {
     Paint();
 }
 
-RTL_DESCRIBE(TGraphicControl, B) {}
+RTL_DESCRIBE(TGraphicControl, B) {
+    for (const std::string_view Name : UsualControlMembers)
+        B.Publish(Name);
+}
 
 TGraphicControl::TGraphicControl(rtl::TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {

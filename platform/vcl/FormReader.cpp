@@ -695,6 +695,13 @@ private:
                 return;
             }
             break;
+        case rtl::tkRecord:
+            if (V.Kind == TParsedValue::vkList && T->FloatFields > 0 &&
+                int(V.Items.size()) == T->FloatFields) {
+                ApplyFloatRecord(AInstance, AProp, V, APath, ALine);
+                return;
+            }
+            break;
         case rtl::tkMethod:
             if (V.Kind == TParsedValue::vkIdent) {
                 BindEvent(AInstance, AProp, V.Text, APath, ALine);
@@ -705,6 +712,22 @@ private:
             break;
         }
         Invalid(V.Source, APath, ALine);
+    }
+
+    // A record of floats only, written as its numbers in field order: (0 3) for a point.
+    void ApplyFloatRecord(TObject* AInstance, const rtl::TRttiProperty* AProp, const TParsedValue& V,
+                          const std::string& APath, int ALine) {
+        float Fields[64 / sizeof(float)];
+        for (size_t I = 0; I < V.Items.size(); ++I) {
+            const TParsedValue& Item = V.Items[I];
+            if (Item.Kind == TParsedValue::vkInteger)
+                Fields[I] = float(Item.Int);
+            else if (Item.Kind == TParsedValue::vkFloat)
+                Fields[I] = rtl::detail::FloatTo<float>(Item.Float);
+            else
+                Invalid(Item.Source, APath, ALine);
+        }
+        Guarded(ALine, [&] { AProp->SetRecord(AInstance, Fields); });
     }
 
     void BindEvent(TObject* AInstance, const rtl::TRttiProperty* AProp, const std::string& AHandler,

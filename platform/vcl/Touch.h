@@ -1,7 +1,9 @@
 // platform/vcl/Touch.h: the touch settings a control streams (gestures and their options)
 #pragma once
+#include "platform/rtl/Events.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/rtl/TypeInfo.h"
+#include "platform/vcl/Graphics.h"
 
 namespace vcl {
 
@@ -41,5 +43,17 @@ private:
     TInteractiveGestureOptions FInteractiveGestureOptions;
     bool FParentTabletOptions = true;
 };
+
+// What a gesture handler would be told. No gesture is ever recognised here: forms stream handlers
+// into OnGesture by name and nothing fires them.
+struct TGestureEventInfo {
+    int GestureID = 0;
+    TPoint Location;
+    int Flags = 0;
+    int Angle = 0;
+    int Distance = 0;
+};
+using TGestureEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
 
 } // namespace vcl

@@ -35,26 +35,28 @@ win::LRESULT TWindowBinding::InitWndProc(win::HWND Wnd, win::UINT AMsg, win::WPA
 // TWinControl
 
 RTL_DESCRIBE(TWinControl, B) {
-    B.Protected("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D)
-        .Protected("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite)
+    for (const std::string_view Name : UsualControlMembers)
+        B.Publish(Name);
+    B.Published("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D)
+        .Published("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite)
         .Protected("DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered)
-        .Protected("Padding", &TWinControl::GetPadding, &TWinControl::SetPadding)
-        .Protected("ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground)
-        .Protected("ParentCtl3D", &TWinControl::GetParentCtl3D, &TWinControl::SetParentCtl3D)
+        .Published("Padding", &TWinControl::GetPadding, &TWinControl::SetPadding)
+        .Published("ParentBackground", &TWinControl::GetParentBackground, &TWinControl::SetParentBackground)
+        .Published("ParentCtl3D", &TWinControl::GetParentCtl3D, &TWinControl::SetParentCtl3D)
         .Protected("ParentDoubleBuffered", &TWinControl::GetParentDoubleBuffered,
                    &TWinControl::SetParentDoubleBuffered)
-        .Protected("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
-        .Protected("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
-        .Protected("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
-        .Protected("OnDockDrop", &TWinControl::OnDockDrop, &TWinControl::OnDockDrop)
-        .Protected("OnDockOver", &TWinControl::OnDockOver, &TWinControl::OnDockOver)
-        .Protected("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
-        .Protected("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
-        .Protected("OnGetSiteInfo", &TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo)
-        .Protected("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
-        .Protected("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
-        .Protected("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
-        .Protected("OnUnDock", &TWinControl::OnUnDock, &TWinControl::OnUnDock);
+        .Published("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
+        .Published("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
+        .Published("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager)
+        .Published("OnDockDrop", &TWinControl::OnDockDrop, &TWinControl::OnDockDrop)
+        .Published("OnDockOver", &TWinControl::OnDockOver, &TWinControl::OnDockOver)
+        .Published("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
+        .Published("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
+        .Published("OnGetSiteInfo", &TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo)
+        .Published("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
+        .Published("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
+        .Published("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
+        .Published("OnUnDock", &TWinControl::OnUnDock, &TWinControl::OnUnDock);
 }
 
 TWinControl::TWinControl(rtl::TComponent* AOwner)
