@@ -109,6 +109,7 @@ struct TLastClick {
 struct TInputState {
     std::array<BYTE, 256> KeyState{};
     HWND Focus = nullptr;
+    HWND FocusUntold = nullptr; // holds the focus while SetFocus has not yet sent it WM_SETFOCUS
     HWND Active = nullptr;
     HWND Capture = nullptr;
     HWND Tracked = nullptr; // TrackMouseEvent(TME_LEAVE)
