@@ -317,6 +317,8 @@ void TCustomForm::ShowWindowNow() {
     if (!GetVisible())
         return; // OnShow hid it again
     HandleNeeded();
+    // Children placed while the form had a window but did not show it have none yet.
+    CreateChildHandles();
     ApplyPosition();
     FFormState.Include(fsVisible);
     int Command = win::SW_SHOW;
