@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libegl-dev libgl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri glslang-tools
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-wine
-  xvfb xauth libx11-dev libxtst-dev
+  xvfb xauth libx11-dev libxtst-dev openbox
 )
 
 # --bench: OpenCV's image processing for `make bench` only.

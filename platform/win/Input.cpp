@@ -449,9 +449,13 @@ bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
             continue;
         case TInputEvent::TKind::Moved:
             PopInput();
+            FollowHostBounds(E.Window, E.Point, E.Size);
+            continue;
+        case TInputEvent::TKind::Destroyed:
+            // The host took the native window away: the window goes too, as if destroyed here.
+            PopInput();
             if (TWindow* W = Lookup(E.Window); W && !W->IsChild())
-                SetWindowPos(E.Window, nullptr, E.Point.x, E.Point.y, E.Size.cx, E.Size.cy,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+                DestroyWindow(E.Window);
             continue;
         default:
             Result = RouteMouse(E, AMsg, AFilter, AMin, AMax, ARemove);
