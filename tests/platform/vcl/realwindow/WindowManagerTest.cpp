@@ -61,7 +61,7 @@ public:
             FManager = 0;
             return false;
         }
-        return WaitFor([this] { return HasManager(); });
+        return WaitFor([this] { return HasManager(); }) && ManagesWindows();
     }
 
     // The top-level client window whose title is ATitle, at any depth under the root (a manager
@@ -130,6 +130,32 @@ private:
         return Found;
     }
 
+    // A manager announces itself a while before it takes windows in, and a window mapped in between
+    // stays unframed: probe windows of this connection are mapped until one ends up in a frame.
+    bool ManagesWindows() {
+        const Window Root = DefaultRootWindow(FDisplay);
+        for (int Attempt = 0; Attempt < 10; ++Attempt) {
+            const Window Probe = XCreateSimpleWindow(FDisplay, Root, 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(FDisplay, Probe);
+            XSync(FDisplay, False);
+            const double Deadline = rtl::MonotonicSeconds() + 1;
+            bool Framed = false;
+            while (!Framed && rtl::MonotonicSeconds() < Deadline) {
+                Window R, Parent, *Children = nullptr;
+                unsigned Count = 0;
+                Framed = XQueryTree(FDisplay, Probe, &R, &Parent, &Children, &Count) && Parent != Root;
+                if (Children)
+                    XFree(Children);
+                rtl::Sleep(10);
+            }
+            XDestroyWindow(FDisplay, Probe);
+            XSync(FDisplay, False);
+            if (Framed)
+                return true;
+        }
+        return false;
+    }
+
     Window Find(Window AParent, const std::string& ATitle) {
         Window Root, Parent, *Children = nullptr;
         unsigned Count = 0;
@@ -182,13 +208,14 @@ protected:
 struct TPlacementCase {
     const char* Title;
     TPosition Position;
+    int Left, Top; // as a form made in code has them
 };
 
 TEST_F(WindowManager, PlacesDefaultFormsWhollyOnTheScreenAndKeepsAskedPlaces) {
     const TPlacementCase Cases[] = {
-        {"Placed by the manager", poDefaultPosOnly},
-        {"Placed as designed", poDesigned},
-        {"Placed in the centre", poScreenCenter},
+        {"Placed by the manager", poDefaultPosOnly, 0, 0},
+        {"Placed as designed", poDesigned, 100, 150},
+        {"Placed in the centre", poScreenCenter, 0, 0},
     };
     for (const TPlacementCase& C : Cases) {
         SCOPED_TRACE(C.Title);
@@ -196,7 +223,7 @@ TEST_F(WindowManager, PlacesDefaultFormsWhollyOnTheScreenAndKeepsAskedPlaces) {
         const rtl::TScopeExit Free([Form] { Form->Free(); });
         Form->SetCaption(C.Title);
         Form->SetPosition(C.Position);
-        Form->SetBounds(100, 150, 300, 200);
+        Form->SetBounds(C.Left, C.Top, 300, 200);
         Form->Show();
         ASSERT_TRUE(vcltest::WaitUntilExposed(Form->Handle()));
         Window Client = 0;
