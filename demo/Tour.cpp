@@ -72,8 +72,10 @@ public:
             Steps(8), [this] { return Shot("02-change-8"); },
             Steps(8), [this] { return Shot("03-change-done"); },
             Click(ButtonFlip),
-            Steps(16), [this] { return Shot("04-flip-16"); },
-            Steps(17), [] { return !HasTransitionView(); }, [this] { return Shot("05-page2"); },
+            // A third of the way: the first page has turned far enough to show in perspective (at
+            // half way it stands edge-on and nothing shows).
+            Steps(10), [this] { return Shot("04-flip-10"); },
+            Steps(23), [] { return !HasTransitionView(); }, [this] { return Shot("05-page2"); },
             Click(ButtonOk),
             Steps(33), [] { return !HasTransitionView(); }, [this] { return Shot("06-back"); },
             [this] { return Finish(); },

@@ -135,11 +135,13 @@ RTL_DESCRIBE(TForm1, B) {
 namespace {
 
 // "Forms" comes first so that it finalizes last: the application and its forms go after every
-// library unit, as the program's shut-down expects.
+// library unit, as the program's shut-down expects. The pack's style hooks, captions and extended
+// controls start before the kit's device and filters.
 const rtl::TUnitRegistration Registration("Unit1",
-                                          {"Forms", "ZPAnimation", "ovDrawUtils", "GdiPlus", "ZPRender",
-                                           "ZPFilterCore", "ZPImage", "ZPLayer", "ZPLayerView", "ZPControls",
-                                           "ovGPMeters", "ovGPExtControls"},
+                                          {"Forms", "ZPAnimation", "ovDrawUtils", "GdiPlus", "ovControls",
+                                           "ovDlgStrs", "ovColorDialog", "ovExtControls", "ovModernControls",
+                                           "ZPRender", "ZPFilterCore", "ZPImage", "ZPLayer", "ZPLayerView",
+                                           "ZPControls", "ovGPMeters", "ovGPExtControls"},
                                           nullptr, nullptr);
 
 } // namespace

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libegl-dev libgl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri glslang-tools
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-wine
-  xvfb xauth libx11-dev libxtst-dev
+  xvfb xauth libx11-dev libxtst-dev openbox
   # Qt's CMake package looks for it on every configure and says so when it is missing.
   libxkbcommon-dev
 )

@@ -319,13 +319,18 @@ TZPPageViewPage::~TZPPageViewPage() {
     const int Index = View->GetPageIndex(this);
     if (Index < 0) {
         // Its item went first (and asked for it to go): only the reference is left to clear.
-        if (View->GetActivePage() == this)
-            View->SetActivePage(nullptr);
+        View->ForgetActivePage(this);
         return;
     }
     // The item goes too; the view reselects once both are gone.
     View->GetPages()->Items(Index)->ReleasePage();
     View->GetPages()->Delete(Index);
+}
+
+// Pages are repainted where a resize uncovers them, not whole.
+void TZPPageViewPage::CreateParams(vcl::TCreateParams& AParams) {
+    inherited::CreateParams(AParams);
+    AParams.WindowClass.style &= ~(win::CS_HREDRAW | win::CS_VREDRAW);
 }
 
 void TZPPageViewPage::SetFillColor(vcl::TColor AValue) {
@@ -603,12 +608,14 @@ void TZPPageView::SetPageIndex(int AValue) {
 }
 
 void TZPPageView::SetActivePage(TZPPageViewPage* AValue) {
-    if (!AValue) {
-        if (FActivePage && GetPageIndex(FActivePage) < 0)
-            ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
+    if (!AValue)
         return;
-    }
     SetPageIndex(GetPageIndex(AValue));
+}
+
+void TZPPageView::ForgetActivePage(const TZPPageViewPage* APage) {
+    if (FActivePage == APage)
+        ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
 }
 
 void TZPPageView::PageRemoved(int ARemovedIndex) {
@@ -703,6 +710,12 @@ void TZPPageView::PaintBG(vcl::TCanvas* ACanvas) {
         return;
     }
     FillStyled(ACanvas, vcl::Rect(0, 0, GetWidth(), GetHeight()), FFillColor, this);
+}
+
+// The view shows its pages over its whole area; a resize repaints only what it uncovers.
+void TZPPageView::CreateParams(vcl::TCreateParams& AParams) {
+    inherited::CreateParams(AParams);
+    AParams.WindowClass.style &= ~(win::CS_HREDRAW | win::CS_VREDRAW);
 }
 
 void TZPPageView::Paint() {

@@ -136,6 +136,7 @@ public:
     TZPPageView* PageView = nullptr;
 
 protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
     void Paint() override;
     void Dispatch(vcl::TMessage& Message) override;
 
@@ -232,6 +233,7 @@ public:
     rtl::TNotifyEvent OnChangePage;
 
 protected:
+    void CreateParams(vcl::TCreateParams& AParams) override;
     void Loaded() override;
     void Paint() override;
     void Resize() override;
@@ -239,7 +241,11 @@ protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
 
 private:
+    friend class TZPPageViewPage;
+
     void ApplyPageBounds(TZPPageViewPage* APage);
+    // A page freed after its item: the reference to it is all that is left to clear.
+    void ForgetActivePage(const TZPPageViewPage* APage);
 
     int FPageIndex = -1;
     std::unique_ptr<TZPPageViewItems> FPages;

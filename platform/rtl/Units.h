@@ -50,6 +50,8 @@ public:
 
     bool IsRegistered(const std::string& AName) const;
     bool IsInitialized(const std::string& AName) const;
+    // The started units, in the order they started.
+    const std::vector<std::string>& InitializedUnits() const { return FInitialized; }
 
 private:
     struct TUnit {

@@ -747,6 +747,9 @@ protected:
     // CreateWnd, then the windows of the visible windowed children.
     virtual void CreateHandle();
     virtual void DestroyHandle();
+    // Windows for the visible windowed children, at any depth, that have none yet: a child placed
+    // on a parent that was not showing waits for this.
+    void CreateChildHandles();
 
     // Places the aligned and anchored children inside ARect (the client area less the padding).
     virtual void AlignControls(TControl* AControl, TRect& ARect);

@@ -205,6 +205,12 @@ void TCustomForm::CreateParams(TCreateParams& AParams) {
     AParams.Style = win::WS_CLIPCHILDREN;
     AParams.ExStyle = 0;
     AParams.WndParent = nullptr;
+    // A default position is the desktop's to choose; only designed and centred ones are asked for.
+    if (!FPositioned && (FPosition == poDefault || FPosition == poDefaultPosOnly) &&
+        !GetComponentState().Contains(rtl::csDesigning)) {
+        AParams.X = win::CW_USEDEFAULT;
+        AParams.Y = win::CW_USEDEFAULT;
+    }
     bool Caption = true;
     switch (FBorderStyle) {
     case bsNone:
@@ -317,6 +323,8 @@ void TCustomForm::ShowWindowNow() {
     if (!GetVisible())
         return; // OnShow hid it again
     HandleNeeded();
+    // Children placed while the form had a window but did not show it have none yet.
+    CreateChildHandles();
     ApplyPosition();
     FFormState.Include(fsVisible);
     int Command = win::SW_SHOW;
@@ -361,6 +369,15 @@ void TCustomForm::Dispatch(TMessage& Message) {
     }
     case win::WM_CLOSE:
         Close();
+        return;
+    case win::WM_DESTROY:
+        inherited::Dispatch(Message);
+        // The window went without the form asking for it (the desktop destroyed it): with the main
+        // form's window gone, the program has nothing left to run for.
+        if (!GetParent() && Application()->GetMainForm() == this &&
+            !GetControlState().Contains(csDestroyingHandle) &&
+            !GetComponentState().Contains(rtl::csDestroying))
+            Application()->Terminate();
         return;
     case win::CM_RELEASE:
         Free();

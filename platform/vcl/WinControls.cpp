@@ -195,11 +195,22 @@ void TWinControl::CreateHandle() {
     const rtl::TScopeExit Reset([this] { FControlState.Exclude(csCreating); });
     CreateWnd();
     PlaceWindowInZOrder();
-    const std::vector<TWinControl*> Children = FWinControls;
-    for (TWinControl* C : Children)
-        if (C->GetVisible() && !C->FHandle && ContainsControl(C))
-            C->CreateHandle();
+    CreateChildHandles();
     Realign();
+}
+
+void TWinControl::CreateChildHandles() {
+    if (!FHandle)
+        return;
+    const std::vector<TWinControl*> Children = FWinControls;
+    for (TWinControl* C : Children) {
+        if (!C->GetVisible() || !ContainsControl(C))
+            continue;
+        if (!C->FHandle)
+            C->CreateHandle();
+        else
+            C->CreateChildHandles();
+    }
 }
 
 void TWinControl::PlaceWindowInZOrder() {
@@ -300,7 +311,9 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FParentBiDiMode)
         AControl->Perform(win::CM_PARENTBIDIMODECHANGED, 0, 0);
     if (Windowed) {
-        if (FHandle && Windowed->GetVisible())
+        // The child's window waits until this one shows (or someone asks for it): made inside a
+        // form that was never shown, it would take whatever size the child has at this moment.
+        if (Showing() && Windowed->GetVisible())
             Windowed->CreateHandle();
     } else {
         AControl->Invalidate();
@@ -507,10 +520,13 @@ bool TWinControl::Showing() const {
 void TWinControl::UpdateShowing() {
     if (GetVisible()) {
         if ((FParent && FParent->FHandle) || (!FParent && FParentWindow)) {
-            if (!FHandle)
+            if (!FHandle) {
                 CreateHandle();
-            else
+            } else {
                 win::ShowWindow(FHandle, win::SW_SHOWNA);
+                if (Showing())
+                    CreateChildHandles();
+            }
         }
     } else if (FHandle) {
         win::ShowWindow(FHandle, win::SW_HIDE);

@@ -62,11 +62,16 @@ public:
     virtual const char* Name() const = 0;
 
     // Top-level windows, addressed by their handles. Bounds are the window's screen rectangle as
-    // the window system sees it; a native title bar or frame, if any, lies outside it.
-    virtual void CreateNativeWindow(HWND Wnd, const RECT& ABounds, DWORD AStyle, DWORD AExStyle) = 0;
+    // the window system sees it; a native title bar or frame, if any, lies outside it. With
+    // AHostPlaces the window was made without a position (CW_USEDEFAULT) and the program has not
+    // moved it since: the host chooses where it goes and only the size is asked for; the position
+    // in ABounds is the window system's stand-in until the host reports the real one (a Moved
+    // input event).
+    virtual void CreateNativeWindow(HWND Wnd, const RECT& ABounds, bool AHostPlaces, DWORD AStyle,
+                                    DWORD AExStyle) = 0;
     virtual void DestroyNativeWindow(HWND Wnd) = 0;
     virtual void ShowNativeWindow(HWND Wnd, bool AShow, bool AActivate) = 0;
-    virtual void SetNativeBounds(HWND Wnd, const RECT& ABounds) = 0;
+    virtual void SetNativeBounds(HWND Wnd, const RECT& ABounds, bool AHostPlaces) = 0;
     virtual void SetNativeAlpha(HWND Wnd, BYTE AAlpha) = 0;
     virtual void SetNativeTitle(HWND Wnd, const std::string& ATitle) = 0;
     virtual void RestackNativeWindows(const std::vector<HWND>& ABottomToTop) = 0;

@@ -449,9 +449,13 @@ bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove) {
             continue;
         case TInputEvent::TKind::Moved:
             PopInput();
+            FollowHostBounds(E.Window, E.Point, E.Size);
+            continue;
+        case TInputEvent::TKind::Destroyed:
+            // The host took the native window away: the window goes too, as if destroyed here.
+            PopInput();
             if (TWindow* W = Lookup(E.Window); W && !W->IsChild())
-                SetWindowPos(E.Window, nullptr, E.Point.x, E.Point.y, E.Size.cx, E.Size.cy,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+                DestroyWindow(E.Window);
             continue;
         default:
             Result = RouteMouse(E, AMsg, AFilter, AMin, AMax, ARemove);
@@ -571,13 +575,19 @@ HWND SetFocus(HWND Wnd) {
     const HWND Old = Live(InputState().Focus);
     if (Old == Wnd)
         return Old;
-    if (Old)
-        SendMessage(Old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(Wnd), 0);
-    if (Wnd && !Lookup(Wnd))
-        return Old;
+    // The focus has moved before the window losing it hears of it: a control that repaints on
+    // WM_KILLFOCUS asks GetFocus for its state and must no longer find itself.
+    const bool OldWasTold = Old != InputState().FocusUntold;
     InputState().Focus = Wnd;
-    if (Wnd)
-        SendMessage(Wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Lookup(Old) ? Old : nullptr), 0);
+    InputState().FocusUntold = Wnd;
+    if (Old && OldWasTold)
+        SendMessage(Old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(Wnd), 0);
+    // The losing window's handler may have moved the focus on (then the window passed over hears
+    // of neither), or destroyed the window gaining it.
+    if (!Wnd || Live(InputState().Focus) != Wnd)
+        return Old;
+    InputState().FocusUntold = nullptr;
+    SendMessage(Wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(Lookup(Old) ? Old : nullptr), 0);
     return Old;
 }
 

@@ -193,7 +193,8 @@ int ShowCursor(BOOL AShow);
 struct TInputEvent {
     // PointerLeft: the pointer left Window (a top-level window) for somewhere the window system
     // does not manage. Activated: the host activated Window. Moved: the host moved or resized
-    // Window to Point and Size.
+    // Window to Point and Size. Destroyed: the host destroyed Window's native window without
+    // asking (no close request came).
     enum class TKind {
         MouseMove,
         MouseDown,
@@ -204,7 +205,8 @@ struct TInputEvent {
         KeyUp,
         PointerLeft,
         Activated,
-        Moved
+        Moved,
+        Destroyed
     };
     TKind Kind = TKind::MouseMove;
     POINT Point;        // mouse events, Moved
@@ -217,7 +219,7 @@ struct TInputEvent {
     bool Extended = false;
     bool AutoRepeat = false;
     DWORD Time = 0;
-    HWND Window = nullptr; // PointerLeft, Activated, Moved
+    HWND Window = nullptr; // PointerLeft, Activated, Moved, Destroyed
 };
 void QueueInput(const TInputEvent& AEvent);
 

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
+#include "platform/rtl/ScopeGuards.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
 
@@ -260,6 +261,9 @@ void InvalidateResized(TWindow* W, QSize AOldWindow, QRect AOldClient, bool AFra
         W->NcUpdate = true;
 }
 
+// Set while the window system follows a move the host made.
+bool GFollowingHost = false;
+
 struct TDeferredPos {
     HWND Wnd;
     HWND After;
@@ -308,6 +312,8 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
                           Flags & SWP_NOSIZE ? OldRect.width() : Pos.cx, Flags & SWP_NOSIZE ? OldRect.height() : Pos.cy);
     const bool Moved = NewRect.topLeft() != OldRect.topLeft();
     const bool Sized = NewRect.size() != OldRect.size();
+    if (Moved && !GFollowingHost)
+        W->HostPlaces = false;
     W->Rect = NewRect;
     if (Sized || (Flags & SWP_FRAMECHANGED)) {
         RecalcClient(W);
@@ -328,7 +334,7 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
         if (Sized)
             ResizeSurface(W);
         if (Moved || Sized)
-            B.SetNativeBounds(Wnd, ToRECT(W->Rect));
+            B.SetNativeBounds(Wnd, ToRECT(W->Rect), W->HostPlaces);
         if (ZChanged)
             RestackTopLevels();
         if (Shown) {
@@ -377,6 +383,15 @@ BOOL SetWindowPos(HWND Wnd, HWND AInsertAfter, int X, int Y, int AWidth, int AHe
         Pos.flags |= SWP_NOZORDER;
     SendMessage(Wnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
     return Ref.Alive() ? TRUE : FALSE;
+}
+
+void detail::FollowHostBounds(HWND Wnd, POINT APoint, SIZE ASize) {
+    TWindow* W = Lookup(Wnd);
+    if (!W || W->IsChild())
+        return;
+    GFollowingHost = true;
+    const rtl::TScopeExit Done([] { GFollowingHost = false; });
+    SetWindowPos(Wnd, nullptr, APoint.x, APoint.y, ASize.cx, ASize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL MoveWindow(HWND Wnd, int X, int Y, int AWidth, int AHeight, BOOL ARepaint) {

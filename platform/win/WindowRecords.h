@@ -87,6 +87,9 @@ struct TWindow {
     TScrollBarData ControlBar; // SB_CTL: a scroll-bar control's own values
     std::vector<GESTURECONFIG> Gestures; // SetGestureConfig's last list
 
+    // Made without a position and not moved by the program since: the host chooses the place.
+    bool HostPlaces = false;
+
     int Dispatching = 0;
     bool Destroying = false;
     bool Destroyed = false; // handle dead; the record goes when Dispatching drops to 0
@@ -109,6 +112,7 @@ struct TLastClick {
 struct TInputState {
     std::array<BYTE, 256> KeyState{};
     HWND Focus = nullptr;
+    HWND FocusUntold = nullptr; // holds the focus while SetFocus has not yet sent it WM_SETFOCUS
     HWND Active = nullptr;
     HWND Capture = nullptr;
     HWND Tracked = nullptr; // TrackMouseEvent(TME_LEAVE)
@@ -220,6 +224,11 @@ void AddDamage(TWindow* ATop, const QRegion& ASurfaceRegion);
 // the window's top-left.
 void DrawFrame(TWindow* W, HDC DC);
 void EraseWithClassBrush(TWindow* W, HDC DC);
+
+// --- placement (WindowPlacement.cpp) -------------------------------------------------------
+// The host moved or resized a top-level window: the window system follows without taking the
+// place as the program's own choice.
+void FollowHostBounds(HWND Wnd, POINT APoint, SIZE ASize);
 
 // --- input (Input.cpp) ----------------------------------------------------------------------
 bool FetchInput(MSG* AMsg, HWND AFilter, UINT AMin, UINT AMax, bool ARemove);

@@ -43,6 +43,7 @@ HWND CreateWindowEx(DWORD AExStyle, const char* AClassName, const char* AWindowN
         AWidth = Parent ? 0 : 640;
     if (AHeight == CW_USEDEFAULT || AHeight < 0)
         AHeight = Parent ? 0 : 480;
+    const bool DefaultPosition = X == CW_USEDEFAULT;
     if (X == CW_USEDEFAULT) {
         X = Parent ? 0 : 40;
         if (Y == CW_USEDEFAULT)
@@ -69,6 +70,7 @@ HWND CreateWindowEx(DWORD AExStyle, const char* AClassName, const char* AWindowN
     W->Rect = ClampedWindowRect(X, Y, AWidth, AHeight);
     W->Client = QRect(QPoint(0, 0), W->Rect.size());
     W->RestoreRect = W->Rect;
+    W->HostPlaces = !Parent && DefaultPosition;
     if (Parent) {
         W->Parent = Parent;
         Parent->Children.push_back(W);
@@ -77,7 +79,7 @@ HWND CreateWindowEx(DWORD AExStyle, const char* AClassName, const char* AWindowN
         Sys().TopLevels.push_back(W);
         ApplyZOrder(W, (AExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
         CreateSurface(W);
-        GetBackend().CreateNativeWindow(Handle, ToRECT(W->Rect), AStyle, AExStyle);
+        GetBackend().CreateNativeWindow(Handle, ToRECT(W->Rect), W->HostPlaces, AStyle, AExStyle);
         RestackTopLevels();
     }
 
@@ -377,7 +379,7 @@ HWND SetParent(HWND Wnd, HWND ANewParent) {
         Sys().TopLevels.push_back(W);
         ApplyZOrder(W, HWND_TOP);
         CreateSurface(W);
-        GetBackend().CreateNativeWindow(Wnd, ToRECT(W->Rect), W->Style, W->ExStyle);
+        GetBackend().CreateNativeWindow(Wnd, ToRECT(W->Rect), W->HostPlaces, W->Style, W->ExStyle);
         RestackTopLevels();
         if (WasVisible)
             GetBackend().ShowNativeWindow(Wnd, true, false);

@@ -3,6 +3,7 @@
 // four meters to new values over the slider's duration, the colour handlers, the slider and its
 // label, the page flips and the link.
 #include "DemoFormFixture.h"
+#include "support/FocusLooks.h"
 
 #include "orvanta/ovControls.h"
 #include "orvanta/ovGPControls.h"
@@ -10,12 +11,14 @@
 #include "orvanta/ovGPMeters.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Resources.h"
 #include "platform/win/backends/HeadlessBackend.h"
 #include "zephra/ZPControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -54,6 +57,21 @@ const TComponentRow kComponents[] = {
     {"ovGPButton1", "TovGPButton", "ZPPageViewPage1", 168, 96, 134, 40},
     {"ovGPMemo2", "TovGPMemo", "ZPPageViewPage1", 9, 167, 328, 177},
 };
+
+// The program's start-up, in link order: the kit's transactions, the pack's drawing unit and GDI+,
+// the pack's style hooks, captions and extended controls, and only then the kit's device and its
+// filters.
+TEST(DemoUnits, StartInTheProgramsLinkOrder) {
+    const std::vector<std::string> Expected = {
+        "ZPAnimation",   "ovDrawUtils",   "GdiPlus",          "ovControls", "ovDlgStrs",
+        "ovColorDialog", "ovExtControls", "ovModernControls", "ZPRender",   "ZPFilterCore"};
+    const std::vector<std::string>& Started = rtl::Units().InitializedUnits();
+    std::vector<std::string> Seen;
+    for (const std::string& Unit : Started)
+        if (std::find(Expected.begin(), Expected.end(), Unit) != Expected.end())
+            Seen.push_back(Unit);
+    EXPECT_EQ(Seen, Expected);
+}
 
 TEST_F(DemoForm, ResourceBuildsEveryComponentInStreamOrder) {
     ASSERT_EQ(Form->GetComponentCount(), int(std::size(kComponents)));
@@ -392,6 +410,25 @@ TEST_F(DemoForm, FlipPageTurnsToThePageWithOkAndBack) {
     EXPECT_EQ(Form->GetActiveControl(), Form->ovGPButton5);
     Steps(40);
     EXPECT_EQ(TransitionViews(), 0);
+}
+
+TEST_F(DemoForm, TabbingShowsTheFocusOnExactlyTheFocusedButton) {
+    testsupport::TFocusLooks Looks({Form->ovGPButton5, Form->ovGPButton1}, Form->ovGPMemo2, [] { Pump(); });
+    Form->ovGPButton5->SetFocus();
+    Pump();
+    std::vector<std::string> Visited;
+    for (int I = 0; I < 6; ++I) {
+        win::GetHeadlessBackend()->PressKey(win::VK_TAB);
+        win::GetHeadlessBackend()->ReleaseKey(win::VK_TAB);
+        Pump();
+        SCOPED_TRACE("Tab " + std::to_string(I + 1));
+        const std::vector<std::string> Focused = Looks.Focused();
+        EXPECT_EQ(Looks.ShowingFocus(), Focused);
+        Visited.insert(Visited.end(), Focused.begin(), Focused.end());
+    }
+    EXPECT_EQ(std::count(Visited.begin(), Visited.end(), "ovGPButton1"), 2)
+        << "Tab reached each button twice";
+    EXPECT_EQ(std::count(Visited.begin(), Visited.end(), "ovGPButton5"), 2);
 }
 
 TEST_F(DemoForm, TheLinkAsksTheDesktopToOpenItsAddress) {

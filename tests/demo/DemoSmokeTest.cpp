@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,43 @@ int Differing(const QImage& A, const QImage& B, int X0, int Y0, int X1, int Y1) 
     return Count;
 }
 
+// Where a shot shows anything but the form's background (clBtnFace): the leftmost and rightmost
+// columns with ink, and how high the ink reaches within 20 columns of each.
+struct TInk {
+    int Left = 0, Right = 0;
+    int LeftHeight = 0, RightHeight = 0;
+};
+
+TInk InkOf(const QImage& AShot) {
+    const auto Inked = [&](int X, int Y) {
+        const QRgb P = AShot.pixel(X, Y);
+        return std::abs(qRed(P) - 240) > 6 || std::abs(qGreen(P) - 240) > 6 || std::abs(qBlue(P) - 240) > 6;
+    };
+    std::vector<int> Top(size_t(AShot.width()), AShot.height()), Bottom(size_t(AShot.width()), -1);
+    for (int X = 0; X < AShot.width(); ++X)
+        for (int Y = 0; Y < AShot.height(); ++Y)
+            if (Inked(X, Y)) {
+                Top[size_t(X)] = std::min(Top[size_t(X)], Y);
+                Bottom[size_t(X)] = Y;
+            }
+    TInk Ink;
+    Ink.Left = int(std::find_if(Bottom.begin(), Bottom.end(), [](int B) { return B >= 0; }) - Bottom.begin());
+    Ink.Right =
+        AShot.width() - 1 -
+        int(std::find_if(Bottom.rbegin(), Bottom.rend(), [](int B) { return B >= 0; }) - Bottom.rbegin());
+    const auto Height = [&](int X0, int X1) {
+        int T = AShot.height(), B = -1;
+        for (int X = std::max(X0, 0); X <= std::min(X1, AShot.width() - 1); ++X) {
+            T = std::min(T, Top[size_t(X)]);
+            B = std::max(B, Bottom[size_t(X)]);
+        }
+        return B - T;
+    };
+    Ink.LeftHeight = Height(Ink.Left, Ink.Left + 19);
+    Ink.RightHeight = Height(Ink.Right - 19, Ink.Right);
+    return Ink;
+}
+
 TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
     // The platform's Qt application comes first, as in the program. Qt converts large images on its
     // thread pool; a pool thread started before the application leaves glib data that the
@@ -83,8 +121,8 @@ TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
     const TRun Run = RunTour(Dir);
     ASSERT_EQ(Run.ExitCode, 0);
 
-    const std::vector<std::string> Shots = {"01-start", "02-change-8", "03-change-done",
-                                            "04-flip-16", "05-page2",   "06-back"};
+    const std::vector<std::string> Shots = {"01-start",   "02-change-8", "03-change-done",
+                                            "04-flip-10", "05-page2",    "06-back"};
     std::vector<std::string> Written;
     bool FirstFrame = false;
     int PeakLines = 0;
@@ -116,21 +154,24 @@ TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
     ASSERT_TRUE(Start.load(QString::fromStdString((Dir / "01-start.png").string())));
     ASSERT_TRUE(Half.load(QString::fromStdString((Dir / "02-change-8.png").string())));
     ASSERT_TRUE(Done.load(QString::fromStdString((Dir / "03-change-done.png").string())));
-    ASSERT_TRUE(Flip.load(QString::fromStdString((Dir / "04-flip-16.png").string())));
+    ASSERT_TRUE(Flip.load(QString::fromStdString((Dir / "04-flip-10.png").string())));
     ASSERT_TRUE(Page2.load(QString::fromStdString((Dir / "05-page2.png").string())));
     // Halfway, the round meter (436, 178, 192 x 192 in the client area) shows neither end.
     const int Dx = Start.width() - 664, Dy = Start.height() - 464; // the frame, if any
     EXPECT_GT(Differing(Half, Start, Dx + 436, Dy + 178, Dx + 628, Dy + 370), 100);
     EXPECT_GT(Differing(Half, Done, Dx + 436, Dy + 178, Dx + 628, Dy + 370), 100);
-    // Halfway through the flip the pages stand edge-on: neither shows, the background does.
+    // A third of the way through the flip the first page has turned about the vertical axis in
+    // perspective: narrower than it stands, and taller at its near edge than at its far one.
+    const TInk StartInk = InkOf(Start), FlipInk = InkOf(Flip);
+    ASSERT_GT(StartInk.Right - StartInk.Left, Start.width() / 2);
+    const int FlipWidth = FlipInk.Right - FlipInk.Left;
+    EXPECT_GT(FlipWidth, (StartInk.Right - StartInk.Left) / 3) << "the page stands nearly edge-on";
+    EXPECT_LT(FlipWidth, (StartInk.Right - StartInk.Left) * 9 / 10) << "the page has not turned";
+    const int Near = std::max(FlipInk.LeftHeight, FlipInk.RightHeight);
+    const int Far = std::min(FlipInk.LeftHeight, FlipInk.RightHeight);
+    EXPECT_GT(Near * 10, Far * 11) << "no perspective: edges " << FlipInk.LeftHeight << " and "
+                                   << FlipInk.RightHeight << " high";
     const int Area = Start.width() * Start.height();
-    int Background = 0;
-    for (int Y = 0; Y < Flip.height(); ++Y)
-        for (int X = 0; X < Flip.width(); ++X) {
-            const QRgb P = Flip.pixel(X, Y);
-            Background += std::abs(qRed(P) - 240) <= 2 && std::abs(qGreen(P) - 240) <= 2 && std::abs(qBlue(P) - 240) <= 2;
-        }
-    EXPECT_GE(Background, Area * 9 / 10);
     EXPECT_GT(Differing(Flip, Start, 0, 0, Start.width(), Start.height()), Area / 10);
     EXPECT_GT(Differing(Flip, Page2, 0, 0, Start.width(), Start.height()), Area / 20);
     fs::remove_all(Dir);

@@ -5,6 +5,7 @@
 //
 // A button class joins by declaring its probe with OV_BUTTON_PROBE and adding it to ButtonProbes.
 #include "PumpSupport.h"
+#include "support/FocusLooks.h"
 
 #include "orvanta/ovControls.h"
 #include "orvanta/ovGPControls.h"
@@ -12,6 +13,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Painting.h"
@@ -236,6 +238,32 @@ TYPED_TEST(ButtonBehaviour, SpaceClicksOnReleaseAndEnterAtOnce) {
     EXPECT_EQ(this->Clicks(B), 2);
     EXPECT_EQ(B->State(), ovsFocused);
     this->KeyUp(win::VK_RETURN);
+}
+
+TYPED_TEST(ButtonBehaviour, TabbingShowsTheFocusOnExactlyTheFocusedButton) {
+    std::vector<vcl::TWinControl*> Buttons;
+    for (int I = 0; I < 4; ++I) {
+        auto* B = this->NewButton(20 + (I % 2) * 120, 20 + (I / 2) * 50);
+        B->SetName("B" + std::to_string(I));
+        Buttons.push_back(B);
+    }
+    auto* Edit = rtl::Create<vcl::TEdit>(this->Form);
+    Edit->SetName("Edit");
+    Edit->SetParent(this->Form);
+    Edit->SetBounds(20, 150, 100, 20);
+    this->ShowForm();
+    this->Away();
+    testsupport::TFocusLooks Looks(Buttons, Edit, [this] { this->Run(); });
+    Buttons[0]->SetFocus();
+    this->Run();
+    EXPECT_EQ(Looks.ShowingFocus(), (std::vector<std::string>{"B0"}));
+    const std::vector<std::string> Expected[] = {{"B1"}, {"B2"}, {"B3"}, {}, {"B0"}, {"B1"}};
+    for (const std::vector<std::string>& Showing : Expected) {
+        this->Tap(win::VK_TAB);
+        SCOPED_TRACE(Showing.empty() ? "on the edit" : Showing.front());
+        EXPECT_EQ(Looks.Focused(), Showing);
+        EXPECT_EQ(Looks.ShowingFocus(), Showing);
+    }
 }
 
 TYPED_TEST(ButtonBehaviour, AToggleButtonLatchesOnOneClickAndLiftsOnTheNext) {

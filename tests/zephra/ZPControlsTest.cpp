@@ -101,8 +101,23 @@ TEST_F(PageView, TheSameOrAMissingIndexChangesNothing) {
     View->SetPageIndex(-1);
     View->SetPageIndex(2);
     EXPECT_EQ(View->GetPageIndex(), 0);
+    // A nil page changes nothing, also while the current page is no longer listed.
+    TZPPageViewPage* Current = Page(0);
+    View->GetPages()->Items(0)->SetPage(Make<TZPPageViewPage>(Form));
+    View->SetActivePage(nullptr);
+    EXPECT_EQ(View->GetActivePage(), Current);
     EXPECT_EQ(Events.Count, 0);
     EXPECT_EQ(Transitions(), 0);
+}
+
+TEST_F(PageView, NeitherTheViewNorItsPagesRepaintWholeWhenResized) {
+    AddPages(1);
+    for (vcl::TWinControl* Control :
+         {static_cast<vcl::TWinControl*>(View), static_cast<vcl::TWinControl*>(Page(0))}) {
+        SCOPED_TRACE(Control->ClassName());
+        const auto Style = win::GetClassLongPtr(Control->Handle(), win::GCL_STYLE);
+        EXPECT_EQ(Style & (win::CS_HREDRAW | win::CS_VREDRAW), 0u);
+    }
 }
 
 TEST_F(PageView, NoFlipWithTransitionsOffOrWhileDesigning) {

@@ -9,6 +9,7 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/ImageCollection.h"
+#include "zephra/ZPControls.h"
 #include "zephra/ZPImageView.h"
 
 #include <cmath>
@@ -361,6 +362,73 @@ end
     EXPECT_FLOAT_EQ(Streamed->View->GetImageLayer()->GetRotationAngle(), 30);
     ASSERT_NE(Streamed->View->GetImage(), nullptr);
     EXPECT_EQ(Streamed->View->GetImage()->GetExtent().Width, 200);
+}
+
+// ---- On a page of a page view ---------------------------------------------------------------------
+
+// A form that builds its pages in code: adding the second page flips to it (transitions are on by
+// default) before the form has ever been shown, and the capture gives the pages their windows. The
+// image view is parented before it is sized, as code often does.
+class TPagesInCodeForm : public vcltest::TPlainForm {
+    RTL_CLASS(TPagesInCodeForm, vcltest::TPlainForm)
+public:
+    TPagesInCodeForm(rtl::TComponent* AOwner, bool AViewBeforeFlip) : vcltest::TPlainForm(AOwner) {
+        SetBounds(0, 0, 320, 240);
+        Pages = Make<TZPPageView>(this);
+        Pages->SetParent(this);
+        Pages->SetAlign(vcl::alClient);
+        Pages->GetPages()->Add();
+        if (AViewBeforeFlip) {
+            MakeView(Pages->GetPages()->Items(0)->GetPage());
+            View->SetParent(Pages->GetPages()->Add()->GetPage());
+        } else {
+            Pages->GetPages()->Add();
+            MakeView(Pages->GetPages()->Items(1)->GetPage());
+        }
+    }
+    TZPPageView* Pages = nullptr;
+    TZPImageView* View = nullptr;
+
+private:
+    void MakeView(TZPPageViewPage* APage) {
+        View = Make<TZPImageView>(this);
+        View->SetParent(APage);
+        View->SetBounds(20, 20, 200, 150);
+        View->SetFillColor(vcl::clBlue);
+        View->GetPicture()->SetGraphic(SolidPng(200, 150, {0, 255, 0}, 255).get());
+    }
+};
+
+RTL_DESCRIBE(TPagesInCodeForm, B) {}
+
+TEST_F(ImageView, OnAPageAddedInCodeItShowsItsPictureAtStartAndAfterFlips) {
+    for (const bool ViewBeforeFlip : {false, true}) {
+        SCOPED_TRACE(ViewBeforeFlip ? "view made before the flip" : "view made after the flip");
+        vcltest::TOwned<TPagesInCodeForm> Paged(rtl::Create<TPagesInCodeForm>(nullptr, ViewBeforeFlip));
+        const auto Settle = [&] {
+            for (int I = 0; I < 4 * 32; ++I)
+                Step(1.0 / 32);
+            Pump();
+        };
+        const auto PictureShows = [&](const char* AWhen) {
+            SCOPED_TRACE(AWhen);
+            ASSERT_EQ(Paged->Pages->GetPageIndex(), 1);
+            const win::TPixelImage Shot = vcltest::GrabWindow(Paged->GetHandle());
+            for (const TPoint2 P : {TPoint2{30, 30}, TPoint2{120, 95}, TPoint2{210, 160}})
+                EXPECT_EQ(Shot.Rgb(P.X, P.Y), 0x00FF00u) << "at " << P.X << ", " << P.Y;
+        };
+        Paged->Show();
+        Pump();
+        Settle();
+        PictureShows("start");
+        for (const int Flip : {1, 2}) {
+            Paged->Pages->SetPageIndex(0);
+            Settle();
+            Paged->Pages->SetPageIndex(1);
+            Settle();
+            PictureShows(Flip == 1 ? "first flip" : "second flip");
+        }
+    }
 }
 
 // ---- Collection items ----------------------------------------------------------------------------

@@ -71,7 +71,8 @@ HeadlessBackend::HeadlessBackend(int AWidth, int AHeight) : F(std::make_unique<T
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-void HeadlessBackend::CreateNativeWindow(HWND Wnd, const RECT& ABounds, DWORD, DWORD) {
+// The in-memory screen has nobody to choose a place: windows stay where the window system put them.
+void HeadlessBackend::CreateNativeWindow(HWND Wnd, const RECT& ABounds, bool, DWORD, DWORD) {
     auto& N = F->Windows[Wnd];
     N.Bounds = ABounds;
     F->Order.push_back(Wnd);
@@ -96,7 +97,7 @@ void HeadlessBackend::ShowNativeWindow(HWND Wnd, bool AShow, bool) {
         N->Shown = AShow;
 }
 
-void HeadlessBackend::SetNativeBounds(HWND Wnd, const RECT& ABounds) {
+void HeadlessBackend::SetNativeBounds(HWND Wnd, const RECT& ABounds, bool) {
     if (auto* N = F->Find(Wnd))
         N->Bounds = ABounds;
 }

@@ -15,10 +15,11 @@ public:
     ~HeadlessBackend() override;
 
     const char* Name() const override { return "headless"; }
-    void CreateNativeWindow(HWND Wnd, const RECT& ABounds, DWORD AStyle, DWORD AExStyle) override;
+    void CreateNativeWindow(HWND Wnd, const RECT& ABounds, bool AHostPlaces, DWORD AStyle,
+                            DWORD AExStyle) override;
     void DestroyNativeWindow(HWND Wnd) override;
     void ShowNativeWindow(HWND Wnd, bool AShow, bool AActivate) override;
-    void SetNativeBounds(HWND Wnd, const RECT& ABounds) override;
+    void SetNativeBounds(HWND Wnd, const RECT& ABounds, bool AHostPlaces) override;
     void SetNativeAlpha(HWND Wnd, BYTE AAlpha) override;
     void SetNativeTitle(HWND Wnd, const std::string& ATitle) override;
     void RestackNativeWindows(const std::vector<HWND>& ABottomToTop) override;

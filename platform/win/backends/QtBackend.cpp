@@ -9,6 +9,7 @@
 #include "platform/win/Windows.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QBackingStore>
 #include <QBitmap>
 #include <QCursor>
@@ -33,6 +34,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include <xcb/xcb.h>
 
 namespace win {
 
@@ -277,14 +280,21 @@ public:
         FStore = std::make_unique<QBackingStore>(this);
     }
 
-    void SetBounds(const QRect& ARect) {
-        FRequested = ARect;
+    void SetBounds(const QRect& ARect, bool AHostPlaces) {
         if (FFixed) {
             // Without a sizing frame the host must not resize the window either.
             setMinimumSize(QSize(0, 0));
             setMaximumSize(QSize(16777215, 16777215));
         }
-        setGeometry(ARect);
+        // Asking for a position, even the stand-in one, would make it the user's choice: a window
+        // manager then keeps it and may leave the title bar above the screen.
+        if (AHostPlaces) {
+            FRequested = QRect(FRequested.topLeft(), ARect.size());
+            resize(ARect.size());
+        } else {
+            FRequested = ARect;
+            setGeometry(ARect);
+        }
         if (FFixed) {
             setMinimumSize(ARect.size());
             setMaximumSize(ARect.size());
@@ -448,7 +458,8 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (geometry() != FRequested && !geometry().isEmpty()) {
+            // Before it shows, the geometry is only what was asked for (or Qt's stand-in).
+            if (isVisible() && geometry() != FRequested && !geometry().isEmpty()) {
                 // The host moved or resized the window: the window system follows.
                 FRequested = geometry();
                 TInputEvent I;
@@ -502,18 +513,52 @@ private:
     }
 };
 
+// An X window of ours destroyed by someone else (another client, without a close request first):
+// Qt keeps a window object without a window, so the window system is told here.
+class TDestroyWatch : public QAbstractNativeEventFilter {
+public:
+    explicit TDestroyWatch(const std::map<HWND, std::unique_ptr<TQtWindow>>& AWindows) : FWindows(AWindows) {}
+
+    bool nativeEventFilter(const QByteArray& AType, void* AMessage, qintptr*) override {
+        if (AType != "xcb_generic_event_t")
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(AMessage);
+        if ((Event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* Destroyed = static_cast<const xcb_destroy_notify_event_t*>(AMessage);
+        for (const auto& [Wnd, W] : FWindows)
+            if (W->handle() && W->winId() == WId(Destroyed->window)) {
+                TInputEvent I;
+                I.Kind = TInputEvent::TKind::Destroyed;
+                I.Window = Wnd;
+                QueueInput(I);
+            }
+        return false;
+    }
+
+private:
+    const std::map<HWND, std::unique_ptr<TQtWindow>>& FWindows;
+};
+
 class TQtBackend : public Backend {
 public:
-    TQtBackend() : FDispatcher(QThread::currentThread()->eventDispatcher()) {}
+    TQtBackend() : FDispatcher(QThread::currentThread()->eventDispatcher()), FDestroyWatch(FWindows) {
+        QCoreApplication::instance()->installNativeEventFilter(&FDestroyWatch);
+    }
 
-    ~TQtBackend() override = default;
+    ~TQtBackend() override {
+        if (QCoreApplication* App = QCoreApplication::instance())
+            App->removeNativeEventFilter(&FDestroyWatch);
+    }
 
     const char* Name() const override { return "qt"; }
 
-    void CreateNativeWindow(HWND Wnd, const RECT& ABounds, DWORD AStyle, DWORD AExStyle) override {
+    void CreateNativeWindow(HWND Wnd, const RECT& ABounds, bool AHostPlaces, DWORD AStyle,
+                            DWORD AExStyle) override {
         auto W = std::make_unique<TQtWindow>(Wnd, AStyle, AExStyle);
         W->SetBounds(
-            QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top));
+            QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top),
+            AHostPlaces);
         FWindows[Wnd] = std::move(W);
     }
 
@@ -535,10 +580,11 @@ public:
         }
     }
 
-    void SetNativeBounds(HWND Wnd, const RECT& ABounds) override {
+    void SetNativeBounds(HWND Wnd, const RECT& ABounds, bool AHostPlaces) override {
         if (TQtWindow* W = Find(Wnd))
             W->SetBounds(
-                QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top));
+                QRect(ABounds.left, ABounds.top, ABounds.right - ABounds.left, ABounds.bottom - ABounds.top),
+                AHostPlaces);
     }
 
     void SetNativeAlpha(HWND Wnd, BYTE AAlpha) override {
@@ -645,6 +691,7 @@ public:
 private:
     std::atomic<QAbstractEventDispatcher*> FDispatcher;
     std::map<HWND, std::unique_ptr<TQtWindow>> FWindows;
+    TDestroyWatch FDestroyWatch;
     HWND FCapture = nullptr;
     HWND FCaretWindow = nullptr;
 };

@@ -323,6 +323,31 @@ TEST_F(ControlsTest, HandlesComeOnDemandParentsFirstAndRecreateKeepsTheChildren)
     EXPECT_EQ(C->GetBoundsRect(), Bounds(10, 10, 30, 30));
 }
 
+// A window made for a child of a form that has a window but was never shown would be made at
+// whatever size the child has when it is placed; it waits for the form to show instead.
+TEST_F(ControlsTest, ChildrenPlacedInAHiddenFormGetTheirWindowsWhenItShows) {
+    TRecordingControl* P = Add("P", 0, 0, 100, 100);
+    P->HandleNeeded();
+    ASSERT_FALSE(win::IsWindowVisible(Form->Handle()));
+    auto* Late = Make<TRecordingControl>(Form);
+    Late->SetParent(P);
+    EXPECT_FALSE(Late->HandleAllocated()) << "placed in a parent that does not show";
+    Late->SetBounds(5, 6, 40, 30);
+    auto* Hidden = Make<TRecordingControl>(Form);
+    Hidden->SetVisible(false);
+    Hidden->SetParent(P);
+    ShowForm();
+    ASSERT_TRUE(Late->HandleAllocated());
+    win::RECT R{};
+    win::GetClientRect(Late->Handle(), &R);
+    EXPECT_EQ(R.right - R.left, 40);
+    EXPECT_EQ(R.bottom - R.top, 30);
+    EXPECT_EQ(win::GetParent(Late->Handle()), P->Handle());
+    EXPECT_FALSE(Hidden->HandleAllocated()) << "a hidden child still waits";
+    auto* Shown = Add("S", 0, 0, 10, 10, P);
+    EXPECT_TRUE(Shown->HandleAllocated()) << "placed in a parent that shows";
+}
+
 struct TAlignChild {
     TAlign Align;
     TRect Start;

@@ -224,6 +224,62 @@ TEST_F(FormsTest, RunShowsTheMainFormAndEndsWhenItCloses) {
     EXPECT_FALSE(Application()->GetTerminated());
 }
 
+// The main form's window going away without the form asking (the desktop destroyed it) leaves
+// nothing to run for; a window the form recreates itself, or another form's, does not end the loop.
+TEST_F(FormsTest, RunEndsWhenTheMainFormsWindowIsDestroyedFromOutside) {
+    struct TCase {
+        const char* What;
+        bool OnMainForm;
+        bool FromOutside;
+        bool Ends; // without the close posted after the action
+    };
+    const TCase Cases[] = {
+        {"main form's window destroyed from outside", true, true, true},
+        {"main form recreating its window", true, false, false},
+        {"another form's window destroyed from outside", false, true, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TStreamedForm* Main = nullptr;
+        Application()->CreateForm(Main);
+        TOwned<TStreamedForm> OwnedMain(Main);
+        TOwned<TForm> Other(rtl::Create<TForm>(nullptr));
+        Other->Show();
+        TCustomForm* Target = C.OnMainForm ? static_cast<TCustomForm*>(Main) : Other.get();
+        struct TScript {
+            const TCase* Case;
+            TCustomForm* Main;
+            TCustomForm* Target;
+            int Idles = 0;
+            int Closes = 0;
+            bool Stuck = false;
+            void Idle(rtl::TObject*, bool& Done) {
+                Done = false;
+                if (++Idles == 1) {
+                    if (Case->FromOutside)
+                        win::DestroyWindow(Target->Handle());
+                    else
+                        Target->RecreateWnd();
+                    if (Main->HandleAllocated())
+                        win::PostMessage(Main->Handle(), win::WM_CLOSE, 0, 0);
+                } else if (Idles > 1000) {
+                    Stuck = true;
+                    Application()->Terminate();
+                }
+            }
+            void Close(rtl::TObject*, TCloseAction&) { ++Closes; }
+        } Script{&C, Main, Target};
+        Main->OnClose = rtl::MakeEvent<&TScript::Close>(&Script);
+        Application()->OnIdle = rtl::MakeEvent<&TScript::Idle>(&Script);
+        Application()->Run();
+        Application()->OnIdle = {};
+        EXPECT_FALSE(Script.Stuck) << "the loop ran on";
+        EXPECT_EQ(Script.Closes, C.Ends ? 0 : 1);
+        EXPECT_EQ(Target->HandleAllocated(), !C.FromOutside);
+        Pump();
+    }
+}
+
 // A worker's Synchronize runs inside each of the loops, and its exceptions return to the worker.
 TEST_F(FormsTest, SynchronizeCompletesInEveryLoop) {
     struct TLoop {

@@ -47,3 +47,15 @@ add_test(NAME vcl_edit_real_window
                  $<TARGET_FILE:vcl_edit_real_window_test> --output-dir=${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(vcl_edit_real_window PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")
+
+# Forms under a window manager (the session's, else openbox started by the test): where each
+# position kind places them, and a main form whose window another client destroys.
+add_executable(vcl_window_manager_test ${CMAKE_CURRENT_LIST_DIR}/realwindow/WindowManagerTest.cpp)
+target_link_libraries(vcl_window_manager_test PRIVATE vcl Qt6::Gui GTest::gtest X11::X11)
+target_include_directories(vcl_window_manager_test PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/realwindow)
+project_target_options(vcl_window_manager_test)
+add_test(NAME vcl_window_manager
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/win/run_with_display.sh
+                 $<TARGET_FILE:vcl_window_manager_test>)
+set_tests_properties(vcl_window_manager PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/realwindow/lsan_qt.supp")

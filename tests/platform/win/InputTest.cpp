@@ -183,6 +183,61 @@ TEST_F(Input, FocusMovesWithKillFocusThenSetFocusAndKeysFollowIt) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A control repaints its focus look from WM_KILLFOCUS and WM_SETFOCUS, so both must see the focus
+// already moved: GetFocus answers the window gaining it, also when nothing gains it.
+TEST_F(Input, FocusHasMovedWhenKillFocusAndSetFocusArrive) {
+    const HWND Top = Create({"top", nullptr, 100, 100, 300, 200});
+    const HWND A = Create({"a", Top, 10, 10, 50, 50});
+    const HWND B = Create({"b", Top, 70, 10, 50, 50});
+    Pump();
+    std::vector<std::string> Seen;
+    const auto Record = [&](HWND Wnd, UINT M, WPARAM W, LPARAM) -> std::optional<LRESULT> {
+        if (M == WM_KILLFOCUS || M == WM_SETFOCUS)
+            Seen.push_back(NameOf(Wnd) + ":" + MessageName(M) + " gaining " +
+                           NameOf(M == WM_KILLFOCUS ? reinterpret_cast<HWND>(W) : Wnd) + " focus " +
+                           NameOf(GetFocus()));
+        return std::nullopt;
+    };
+    for (const HWND W : {Top, A, B})
+        On(W, Record);
+    struct TStep { HWND To; std::vector<std::string> Expected; };
+    const TStep Steps[] = {
+        {A, {"top:WM_KILLFOCUS gaining a focus a", "a:WM_SETFOCUS gaining a focus a"}},
+        {B, {"a:WM_KILLFOCUS gaining b focus b", "b:WM_SETFOCUS gaining b focus b"}},
+        {nullptr, {"b:WM_KILLFOCUS gaining null focus null"}},
+    };
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(NameOf(S.To));
+        Seen.clear();
+        SetFocus(S.To);
+        EXPECT_EQ(Seen, S.Expected);
+        EXPECT_EQ(GetFocus(), S.To);
+    }
+}
+
+TEST_F(Input, FocusMovedOnByAKillFocusHandlerStaysWhereTheHandlerPutIt) {
+    const HWND Top = Create({"top", nullptr, 100, 100, 300, 200});
+    const HWND A = Create({"a", Top, 10, 10, 50, 50});
+    const HWND B = Create({"b", Top, 70, 10, 50, 50});
+    const HWND C = Create({"c", Top, 130, 10, 50, 50});
+    Pump();
+    SetFocus(A);
+    bool Redirect = true;
+    On(A, [&](HWND, UINT M, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (M == WM_KILLFOCUS && Redirect) {
+            Redirect = false;
+            SetFocus(C);
+        }
+        return std::nullopt;
+    });
+    ClearLog();
+    SetFocus(B);
+    EXPECT_EQ(GetFocus(), C);
+    EXPECT_EQ(Trace({WM_SETFOCUS, WM_KILLFOCUS}),
+              (std::vector<std::string>{"a:WM_KILLFOCUS", "c:WM_SETFOCUS"}))
+        << "b never had the focus, so it hears of neither";
+}
+
 TEST_F(Input, ResetInputStateLeavesNothingForTheNextTestAndSendsNothing) {
     const HWND Top = Create({"top", nullptr, 100, 100, 300, 200});
     const HWND A = Create({"a", Top, 10, 10, 50, 50});
