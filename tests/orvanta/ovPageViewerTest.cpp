@@ -6,9 +6,11 @@
 #include "PumpSupport.h"
 
 #include "orvanta/ovModernControls.h"
+#include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,169 @@ TEST_F(PageViewer, ADesignTimeDeleteFreesThePageInUpdateAndTellsTheDesignerOnce)
     EXPECT_EQ(A->GetActivePage(), Page(0));
     A->SetDesigning(false);
     Form->SetDesigner(nullptr);
+}
+
+// Pages listed in ways a form file allows but no designer makes: one page listed by two viewers, one
+// listed twice by a viewer, one parented outside the viewer that lists it. The form loads as written;
+// whatever goes first, the other side lets go of it, so every reference left is to a live component
+// and every viewer still switches.
+namespace listing {
+
+bool Live(vcl::TForm* AForm, const rtl::TComponent* AComponent) {
+    for (int I = 0; I < AForm->GetComponentCount(); ++I)
+        if (AForm->GetComponent(I) == AComponent)
+            return true;
+    return false;
+}
+
+TovPageViewer* ViewerOf(vcl::TForm* AForm, const char* AName) {
+    return dynamic_cast<TovPageViewer*>(AForm->FindComponent(AName));
+}
+
+void ExpectConsistent(vcl::TForm* AForm) {
+    for (int C = 0; C < AForm->GetComponentCount(); ++C) {
+        rtl::TComponent* Component = AForm->GetComponent(C);
+        SCOPED_TRACE(Component->GetName());
+        if (auto* Page = dynamic_cast<TovPageViewerPage*>(Component)) {
+            EXPECT_TRUE(!Page->PageViewer || Live(AForm, Page->PageViewer)) << "PageViewer of a freed viewer";
+            continue;
+        }
+        auto* Viewer = dynamic_cast<TovPageViewer*>(Component);
+        if (!Viewer)
+            continue;
+        for (int I = 0; I < Viewer->GetPages()->GetCount(); ++I) {
+            const TovPageViewerPage* Page = Viewer->GetPages()->GetItem(I)->GetPage();
+            EXPECT_TRUE(!Page || Live(AForm, Page)) << "item " << I << " lists a freed page";
+        }
+        const int Index = Viewer->GetPageIndex();
+        ASSERT_LT(Index, Viewer->GetPages()->GetCount());
+        if (Viewer->GetActivePage()) {
+            EXPECT_TRUE(Live(AForm, Viewer->GetActivePage()));
+            ASSERT_GE(Index, 0);
+            EXPECT_EQ(Viewer->GetPages()->GetItem(Index)->GetPage(), Viewer->GetActivePage());
+        }
+    }
+}
+
+void SwitchAll(vcl::TForm* AForm) {
+    for (const char* Name : {"V1", "V2"})
+        if (TovPageViewer* Viewer = ViewerOf(AForm, Name))
+            for (int I = Viewer->GetPages()->GetCount(); I-- > 0;)
+                Viewer->SetPageIndex(I);
+}
+
+const char* const TwoViewersForm = R"(object F: TForm
+  object V1: TovPageViewer
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end>
+    ActivePage = P1
+    object P1: TovPageViewerPage
+    end
+    object P2: TovPageViewerPage
+    end
+  end
+  object V2: TovPageViewer
+    Left = 130
+    Width = 60
+    Height = 80
+    Pages = <
+      item
+        Page = P3
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P3
+    object P3: TovPageViewerPage
+    end
+  end
+end
+)";
+
+// P1 at the form's level, before the viewer that lists it twice: the form frees the viewer first.
+const char* const OutsideTwiceForm = R"(object F: TForm
+  object P1: TovPageViewerPage
+  end
+  object V1: TovPageViewer
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P2
+    object P2: TovPageViewerPage
+    end
+  end
+end
+)";
+
+} // namespace listing
+
+TEST_F(PageViewer, PagesListedTwiceOrByTwoViewersAreLetGoOfWhicheverSideGoesFirst) {
+    using namespace listing;
+    using TStep = std::function<void(vcl::TForm*)>;
+    const TStep Switch = SwitchAll;
+    const auto Free = [](const char* AName) {
+        return TStep([=](vcl::TForm* F) { F->FindComponent(AName)->Free(); });
+    };
+    const auto ListAgain = [](const char* AViewer, const char* APage) {
+        return TStep([=](vcl::TForm* F) {
+            auto* Item =
+                static_cast<TovPageViewerItem*>(ViewerOf(F, AViewer)->GetPages()->rtl::TCollection::Add());
+            Item->SetPage(dynamic_cast<TovPageViewerPage*>(F->FindComponent(APage)));
+        });
+    };
+    struct TCase {
+        const char* Name;
+        const char* Form;
+        std::vector<TStep> Steps;
+        int V1Items, V2Items; // at the end; -1: the viewer is gone
+    };
+    const TCase Cases[] = {
+        {"two viewers, form freed", TwoViewersForm, {Switch}, 2, 2},
+        {"two viewers, shared page freed", TwoViewersForm, {Switch, Free("P1"), Switch}, 1, 1},
+        {"two viewers, the viewer holding it freed", TwoViewersForm, {Free("V1"), Switch}, -1, 1},
+        {"two viewers, the other viewer freed", TwoViewersForm, {Free("V2"), Switch}, 2, -1},
+        {"outside and twice, form freed", OutsideTwiceForm, {Switch}, 3, -1},
+        {"outside and twice, viewer freed first", OutsideTwiceForm, {Free("V1")}, -1, -1},
+        {"outside and twice, page freed", OutsideTwiceForm, {Switch, Free("P1"), Switch}, 1, -1},
+        {"listed again in code, then freed",
+         TwoViewersForm,
+         {ListAgain("V1", "P2"), ListAgain("V2", "P2"), Switch, Free("P2"), Switch},
+         1,
+         2},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        vcl::TForm* Streamed = rtl::Create<vcl::TForm>(nullptr);
+        vcl::ReadComponentFromText("TLISTINGFORM", C.Form, Streamed);
+        Streamed->Show();
+        ExpectConsistent(Streamed);
+        for (const TStep& Step : C.Steps) {
+            Step(Streamed);
+            ExpectConsistent(Streamed);
+        }
+        const TovPageViewer* V1 = ViewerOf(Streamed, "V1");
+        const TovPageViewer* V2 = ViewerOf(Streamed, "V2");
+        EXPECT_EQ(V1 ? V1->GetPages()->GetCount() : -1, C.V1Items);
+        EXPECT_EQ(V2 ? V2->GetPages()->GetCount() : -1, C.V2Items);
+        Streamed->Free();
+        Pump();
+    }
 }
 
 } // namespace
