@@ -4,13 +4,12 @@
 // freed pages, and design-time deletion reported to the designer.
 #include "DrawTestSupport.h"
 #include "PumpSupport.h"
+#include "support/PageListing.h"
 
 #include "orvanta/ovModernControls.h"
-#include "platform/vcl/FormReader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,49 +201,6 @@ TEST_F(PageViewer, ADesignTimeDeleteFreesThePageInUpdateAndTellsTheDesignerOnce)
 // and every viewer still switches.
 namespace listing {
 
-bool Live(vcl::TForm* AForm, const rtl::TComponent* AComponent) {
-    for (int I = 0; I < AForm->GetComponentCount(); ++I)
-        if (AForm->GetComponent(I) == AComponent)
-            return true;
-    return false;
-}
-
-TovPageViewer* ViewerOf(vcl::TForm* AForm, const char* AName) {
-    return dynamic_cast<TovPageViewer*>(AForm->FindComponent(AName));
-}
-
-void ExpectConsistent(vcl::TForm* AForm) {
-    for (int C = 0; C < AForm->GetComponentCount(); ++C) {
-        rtl::TComponent* Component = AForm->GetComponent(C);
-        SCOPED_TRACE(Component->GetName());
-        if (auto* Page = dynamic_cast<TovPageViewerPage*>(Component)) {
-            EXPECT_TRUE(!Page->PageViewer || Live(AForm, Page->PageViewer)) << "PageViewer of a freed viewer";
-            continue;
-        }
-        auto* Viewer = dynamic_cast<TovPageViewer*>(Component);
-        if (!Viewer)
-            continue;
-        for (int I = 0; I < Viewer->GetPages()->GetCount(); ++I) {
-            const TovPageViewerPage* Page = Viewer->GetPages()->GetItem(I)->GetPage();
-            EXPECT_TRUE(!Page || Live(AForm, Page)) << "item " << I << " lists a freed page";
-        }
-        const int Index = Viewer->GetPageIndex();
-        ASSERT_LT(Index, Viewer->GetPages()->GetCount());
-        if (Viewer->GetActivePage()) {
-            EXPECT_TRUE(Live(AForm, Viewer->GetActivePage()));
-            ASSERT_GE(Index, 0);
-            EXPECT_EQ(Viewer->GetPages()->GetItem(Index)->GetPage(), Viewer->GetActivePage());
-        }
-    }
-}
-
-void SwitchAll(vcl::TForm* AForm) {
-    for (const char* Name : {"V1", "V2"})
-        if (TovPageViewer* Viewer = ViewerOf(AForm, Name))
-            for (int I = Viewer->GetPages()->GetCount(); I-- > 0;)
-                Viewer->SetPageIndex(I);
-}
-
 const char* const TwoViewersForm = R"(object F: TForm
   object V1: TovPageViewer
     Width = 120
@@ -308,25 +264,22 @@ end
 
 TEST_F(PageViewer, PagesListedTwiceOrByTwoViewersAreLetGoOfWhicheverSideGoesFirst) {
     using namespace listing;
-    using TStep = std::function<void(vcl::TForm*)>;
-    const TStep Switch = SwitchAll;
-    const auto Free = [](const char* AName) {
-        return TStep([=](vcl::TForm* F) { F->FindComponent(AName)->Free(); });
+    const pagelisting::TFamily<TovPageViewer, TovPageViewerPage> Family{
+        [](const TovPageViewer* V) { return V->GetPages()->GetCount(); },
+        [](const TovPageViewer* V, int I) { return V->GetPages()->GetItem(I)->GetPage(); },
+        [](const TovPageViewer* V) { return V->GetPageIndex(); },
+        [](const TovPageViewer* V) { return V->GetActivePage(); },
+        [](TovPageViewer* V, int I) { V->SetPageIndex(I); },
+        [](const TovPageViewerPage* P) { return P->PageViewer; },
+        [](TovPageViewer* V, TovPageViewerPage* P) {
+            static_cast<TovPageViewerItem*>(V->GetPages()->rtl::TCollection::Add())->SetPage(P);
+        },
+        [] { Pump(); },
     };
-    const auto ListAgain = [](const char* AViewer, const char* APage) {
-        return TStep([=](vcl::TForm* F) {
-            auto* Item =
-                static_cast<TovPageViewerItem*>(ViewerOf(F, AViewer)->GetPages()->rtl::TCollection::Add());
-            Item->SetPage(dynamic_cast<TovPageViewerPage*>(F->FindComponent(APage)));
-        });
-    };
-    struct TCase {
-        const char* Name;
-        const char* Form;
-        std::vector<TStep> Steps;
-        int V1Items, V2Items; // at the end; -1: the viewer is gone
-    };
-    const TCase Cases[] = {
+    const pagelisting::TChecks<TovPageViewer, TovPageViewerPage> Check{Family};
+    const auto Switch = Check.Select();
+    const auto Free = Check.Free;
+    Check.Run({
         {"two viewers, form freed", TwoViewersForm, {Switch}, 2, 2},
         {"two viewers, shared page freed", TwoViewersForm, {Switch, Free("P1"), Switch}, 1, 1},
         {"two viewers, the viewer holding it freed", TwoViewersForm, {Free("V1"), Switch}, -1, 1},
@@ -336,27 +289,10 @@ TEST_F(PageViewer, PagesListedTwiceOrByTwoViewersAreLetGoOfWhicheverSideGoesFirs
         {"outside and twice, page freed", OutsideTwiceForm, {Switch, Free("P1"), Switch}, 1, -1},
         {"listed again in code, then freed",
          TwoViewersForm,
-         {ListAgain("V1", "P2"), ListAgain("V2", "P2"), Switch, Free("P2"), Switch},
+         {Check.List("V1", "P2"), Check.List("V2", "P2"), Switch, Free("P2"), Switch},
          1,
          2},
-    };
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        vcl::TForm* Streamed = rtl::Create<vcl::TForm>(nullptr);
-        vcl::ReadComponentFromText("TLISTINGFORM", C.Form, Streamed);
-        Streamed->Show();
-        ExpectConsistent(Streamed);
-        for (const TStep& Step : C.Steps) {
-            Step(Streamed);
-            ExpectConsistent(Streamed);
-        }
-        const TovPageViewer* V1 = ViewerOf(Streamed, "V1");
-        const TovPageViewer* V2 = ViewerOf(Streamed, "V2");
-        EXPECT_EQ(V1 ? V1->GetPages()->GetCount() : -1, C.V1Items);
-        EXPECT_EQ(V2 ? V2->GetPages()->GetCount() : -1, C.V2Items);
-        Streamed->Free();
-        Pump();
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The page view's selection rules (the capture has its own tests in ZPControlCaptureTest.cpp).
 #include "ZPLayerTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
+#include "support/PageListing.h"
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/rtl/Rtti.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,64 +259,6 @@ TEST_F(PageView, AFailedSwapChainChangesNothing) {
 // component and every view still flips.
 namespace listing {
 
-rtl::TComponent* Find(vcl::TForm* AForm, const char* AName) {
-    return AForm->FindComponent(AName);
-}
-TZPPageView* ViewOf(vcl::TForm* AForm, const char* AName) {
-    return dynamic_cast<TZPPageView*>(Find(AForm, AName));
-}
-
-bool Live(vcl::TForm* AForm, const rtl::TComponent* AComponent) {
-    for (int I = 0; I < AForm->GetComponentCount(); ++I)
-        if (AForm->GetComponent(I) == AComponent)
-            return true;
-    return false;
-}
-
-// What the views and pages of AForm refer to is alive, and each view's selection agrees with its list.
-void ExpectConsistent(vcl::TForm* AForm) {
-    for (int C = 0; C < AForm->GetComponentCount(); ++C) {
-        rtl::TComponent* Component = AForm->GetComponent(C);
-        SCOPED_TRACE(Component->GetName());
-        if (auto* Page = dynamic_cast<TZPPageViewPage*>(Component)) {
-            EXPECT_TRUE(!Page->PageView || Live(AForm, Page->PageView)) << "PageView of a freed view";
-            continue;
-        }
-        auto* View = dynamic_cast<TZPPageView*>(Component);
-        if (!View)
-            continue;
-        for (int I = 0; I < View->GetPages()->Count(); ++I) {
-            const TZPPageViewPage* Page = View->GetPages()->Items(I)->GetPage();
-            EXPECT_TRUE(!Page || Live(AForm, Page)) << "item " << I << " lists a freed page";
-        }
-        const int Index = View->GetPageIndex();
-        ASSERT_LT(Index, View->GetPages()->Count());
-        if (View->GetActivePage()) {
-            EXPECT_TRUE(Live(AForm, View->GetActivePage()));
-            ASSERT_GE(Index, 0);
-            EXPECT_EQ(View->GetPages()->Items(Index)->GetPage(), View->GetActivePage());
-        }
-    }
-}
-
-// Every view of the form flips to each of its pages in turn, with transitions.
-void FlipAll(vcl::TForm* AForm) {
-    for (const char* Name : {"V1", "V2"})
-        if (TZPPageView* View = ViewOf(AForm, Name))
-            for (int I = View->GetPages()->Count(); I-- > 0;)
-                View->SetPageIndex(I);
-}
-
-void FreeNamed(vcl::TForm* AForm, const char* AName) {
-    Find(AForm, AName)->Free();
-}
-
-// Lists APage once more in AView, as code that sets an item's Page can.
-void ListAgain(vcl::TForm* AForm, const char* AView, const char* APage) {
-    auto* Item = static_cast<TZPPageViewItem*>(ViewOf(AForm, AView)->GetPages()->rtl::TCollection::Add());
-    Item->SetPage(dynamic_cast<TZPPageViewPage*>(Find(AForm, APage)));
-}
-
 // P1 at the form's level, before the view that lists it: the form frees the view first.
 const char* const OutsideForm = R"(object F: TForm
   object P1: TZPPageViewPage
@@ -401,19 +343,22 @@ end
 
 TEST_F(PageView, PagesListedTwiceOrByTwoViewsAreLetGoOfWhicheverSideGoesFirst) {
     using namespace listing;
-    using TStep = std::function<void(vcl::TForm*)>;
-    const TStep Flip = FlipAll;
-    const auto Free = [](const char* AName) { return TStep([=](vcl::TForm* F) { FreeNamed(F, AName); }); };
-    const auto List = [](const char* AView, const char* APage) {
-        return TStep([=](vcl::TForm* F) { ListAgain(F, AView, APage); });
+    const pagelisting::TFamily<TZPPageView, TZPPageViewPage> Family{
+        [](const TZPPageView* V) { return V->GetPages()->Count(); },
+        [](const TZPPageView* V, int I) { return V->GetPages()->Items(I)->GetPage(); },
+        [](const TZPPageView* V) { return V->GetPageIndex(); },
+        [](const TZPPageView* V) { return V->GetActivePage(); },
+        [](TZPPageView* V, int I) { V->SetPageIndex(I); },
+        [](const TZPPageViewPage* P) { return P->PageView; },
+        [](TZPPageView* V, TZPPageViewPage* P) {
+            static_cast<TZPPageViewItem*>(V->GetPages()->rtl::TCollection::Add())->SetPage(P);
+        },
+        nullptr,
     };
-    struct TCase {
-        const char* Name;
-        const char* Form;
-        std::vector<TStep> Steps;
-        int V1Items, V2Items; // at the end; -1: the view is gone
-    };
-    const TCase Cases[] = {
+    const pagelisting::TChecks<TZPPageView, TZPPageViewPage> Check{Family};
+    const auto Flip = Check.Select();
+    const auto Free = Check.Free;
+    Check.Run({
         {"page outside its view, form freed", OutsideForm, {}, 2, -1},
         {"page outside its view, view freed first", OutsideForm, {Free("V1"), Flip}, -1, -1},
         {"page outside its view, page freed first", OutsideForm, {Free("P1"), Flip}, 1, -1},
@@ -424,25 +369,10 @@ TEST_F(PageView, PagesListedTwiceOrByTwoViewsAreLetGoOfWhicheverSideGoesFirst) {
         {"twice in one view, page freed", TwiceForm, {Flip, Free("P1"), Flip}, 1, -1},
         {"listed again in code, then freed",
          TwoViewsForm,
-         {List("V1", "P2"), List("V2", "P2"), Flip, Free("P2"), Flip},
+         {Check.List("V1", "P2"), Check.List("V2", "P2"), Flip, Free("P2"), Flip},
          1,
          2},
-    };
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        vcltest::TOwned<vcl::TForm> Streamed(Make<vcl::TForm>(nullptr));
-        vcl::ReadComponentFromText("TLISTINGFORM", C.Form, Streamed.get());
-        Streamed->Show();
-        ExpectConsistent(Streamed.get());
-        for (const TStep& Step : C.Steps) {
-            Step(Streamed.get());
-            ExpectConsistent(Streamed.get());
-        }
-        const TZPPageView* V1 = ViewOf(Streamed.get(), "V1");
-        const TZPPageView* V2 = ViewOf(Streamed.get(), "V2");
-        EXPECT_EQ(V1 ? V1->GetPages()->Count() : -1, C.V1Items);
-        EXPECT_EQ(V2 ? V2->GetPages()->Count() : -1, C.V2Items);
-    }
+    });
 }
 
 // A form streaming the demo's page view: PageIndex before the pages, the active page a reference.
