@@ -12,6 +12,7 @@
 #include "platform/vcl/Resources.h"
 #include "platform/win/Backend.h"
 #include "platform/win/backends/HeadlessBackend.h"
+#include "support/ChildCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -255,15 +256,6 @@ TEST(Packages, RefusedWhileAnyObjectOfItsClassesLives) {
 // Shut-down with a package loaded, in a child process: it ends the units for good. The application's
 // forms go before the packages unload; an object the program still holds after that keeps its
 // package mapped while every unit, the package's too, shuts down.
-#define CHILD_CHECK(Condition)                                                                               \
-    do {                                                                                                     \
-        if (!(Condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s\n", #Condition);                                          \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (0)
-
 [[noreturn]] void ShutDownWithAPackageInUse(bool AHoldAFilter) {
     const std::string Path = PathOf("ZephraAlexandria");
     design::LoadDesignPackage(Path);
