@@ -189,10 +189,8 @@ TovPageViewer::TovPageViewer(rtl::TComponent* AOwner) : TovCustomControl(AOwner)
 }
 
 TovPageViewer::~TovPageViewer() {
-    // Pages outlive the items when the owner frees them later; they must not call back.
-    for (int I = 0; I < FPages->GetCount(); ++I)
-        if (TovPageViewerPage* Page = FPages->GetItem(I)->FPage; Page && Page->PageViewer == this)
-            Page->PageViewer = nullptr;
+    // Pages hear of this viewer's destruction themselves (Notification); the list is not read here,
+    // as pages freed just before may not have been heard once the owner took this viewer off its list.
     FPages.reset();
 }
 

@@ -572,10 +572,9 @@ TZPPageView::TZPPageView(rtl::TComponent* AOwner)
 }
 
 TZPPageView::~TZPPageView() {
-    // The pages belong to the form; only their list goes, and they forget this view.
-    for (int I = 0; I < FPages->Count(); ++I)
-        if (TZPPageViewPage* Page = FPages->Items(I)->GetPage(); Page && Page->PageView == this)
-            Page->PageView = nullptr;
+    // The pages belong to the form; only their list goes. Pages hear of this view's destruction
+    // themselves; the list is not read here, as children freed just before it may not have been
+    // heard once the owner took this view off its list.
     FPages.reset();
     FActivePage = nullptr;
 }

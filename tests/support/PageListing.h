@@ -100,8 +100,9 @@ template <class TView, class TPage> struct TChecks {
         for (const TCase& C : ACases) {
             SCOPED_TRACE(C.Name);
             vcl::TForm* Form = rtl::Create<vcl::TForm>(nullptr);
+            // Not shown: a shown form that is not the active one leaves the screen's active control
+            // pointing into it once freed, which is no concern of these cases.
             vcl::ReadComponentFromText("TLISTINGFORM", C.Form, Form);
-            Form->Show();
             ExpectConsistent(Form);
             for (const TStep& Step : C.Steps) {
                 Step(Form);
