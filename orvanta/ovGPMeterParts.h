@@ -159,14 +159,20 @@ inline gdip::ARGB AskColor(rtl::TObject* ASender, const TovGetColorEvent& AEvent
     return ColorToGPColor(Color, Alpha);
 }
 
-// Calls ADraw(S, E, Colour) for each section in collection order with its effective range.
+// The sections that can show, in collection order, with their effective ranges and colours. A
+// section under later ones that together let through too little of it to move a pixel by half a
+// level is left out (at most the antialiased rim of the band could differ), so a scale with a
+// hundred thousand sections paints what shows.
+struct TShownSection {
+    double Start, End;
+    gdip::ARGB Color;
+};
+std::vector<TShownSection> ShownSections(const TovScaleSections* ASections, double AMin, double AMax);
+
+// Calls ADraw(S, E, Colour) for each section that can show, in collection order.
 template <class F> void ForEachSection(const TovScaleSections* ASections, double AMin, double AMax, F ADraw) {
-    for (int I = 0; I < ASections->Count(); ++I) {
-        const TovScaleSection* Section = ASections->GetItem(I);
-        double S = 0, E = 0;
-        GetScaleSectionRange(Section, AMin, AMax, S, E);
-        ADraw(S, E, ColorToGPColor(GetStyledSystemColor(Section->GetColor()), Section->GetColorAlpha()));
-    }
+    for (const TShownSection& S : ShownSections(ASections, AMin, AMax))
+        ADraw(S.Start, S.End, S.Color);
 }
 
 // Text in the canvas font, drawn by the canvas or, in GDI+ mode, by GDI+ with a font made from it.

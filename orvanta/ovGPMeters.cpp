@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -106,6 +107,52 @@ void GetScaleSectionRange(const TovScaleSection* ASection, double AMin, double A
     if (AEnd > AMax)
         AEnd = AMax;
 }
+
+
+namespace meterparts {
+
+std::vector<TShownSection> ShownSections(const TovScaleSections* ASections, double AMin, double AMax) {
+    // The scale in bins, each with the share of light that the later sections let through to it.
+    // A section is left out only when every bin it touches is dark; a section darkens only the
+    // bins it covers whole, so the test errs on the side of painting.
+    constexpr int Bins = 4096;
+    constexpr float Dark = 1.0f / 512; // what is under it moves a pixel by less than half a level
+    std::vector<float> Through(Bins, 1.0f);
+    // The first bin at or after an index that is not dark yet (Bins when none): dark bins are skipped.
+    std::vector<int> NextLight(Bins + 1);
+    std::iota(NextLight.begin(), NextLight.end(), 0);
+    const auto FindLight = [&](int B) {
+        while (NextLight[size_t(B)] != B) {
+            NextLight[size_t(B)] = NextLight[size_t(NextLight[size_t(B)])];
+            B = NextLight[size_t(B)];
+        }
+        return B;
+    };
+    const double Span = AMax - AMin;
+    const bool Binned = std::isfinite(Span) && Span > 0;
+    std::vector<TShownSection> Shown;
+    for (int I = ASections->Count() - 1; I >= 0; --I) {
+        const TovScaleSection* Section = ASections->GetItem(I);
+        double S = 0, E = 0;
+        GetScaleSectionRange(Section, AMin, AMax, S, E);
+        const gdip::ARGB Color = ColorToGPColor(GetStyledSystemColor(Section->GetColor()), Section->GetColorAlpha());
+        if (Binned && S >= AMin && S <= E && E <= AMax) {
+            const double From = (S - AMin) / Span * Bins, To = (E - AMin) / Span * Bins;
+            const int Touched = std::min(int(From), Bins - 1);
+            if (FindLight(Touched) >= std::max(int(std::ceil(To)), Touched + 1))
+                continue;
+            const float Pass = 1.0f - float(Color >> 24) / 255;
+            for (int B = FindLight(int(std::ceil(From))); B < int(To); B = FindLight(B + 1))
+                if ((Through[size_t(B)] *= Pass) <= Dark)
+                    NextLight[size_t(B)] = B + 1;
+        }
+        Shown.push_back({S, E, Color});
+    }
+    std::reverse(Shown.begin(), Shown.end());
+    return Shown;
+}
+
+} // namespace meterparts
 
 // ---------------------------------------------------------------------------------------------
 // TovScaleSections

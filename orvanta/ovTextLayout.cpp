@@ -76,31 +76,102 @@ UINT AlignmentFlag(TAlignment A) {
     return A == taRightJustify ? gdi::DT_RIGHT : A == taCenter ? gdi::DT_CENTER : 0;
 }
 
-// Removes the last UTF-8 character.
-void PopCharacter(std::string& S) {
-    if (S.empty())
-        return;
-    size_t I = S.size() - 1;
-    while (I > 0 && (uint8_t(S[I]) & 0xC0) == 0x80)
-        --I;
-    S.erase(I);
-}
-
-// Splits UTF-8 text into characters.
-std::vector<std::string> Characters(const std::string& S) {
-    std::vector<std::string> Result;
+// Where each UTF-8 character of S ends, in bytes.
+std::vector<size_t> CharacterEnds(std::string_view S) {
+    std::vector<size_t> Result;
     for (size_t I = 0; I < S.size();) {
         size_t N = 1;
         while (I + N < S.size() && (uint8_t(S[I + N]) & 0xC0) == 0x80)
             ++N;
-        Result.push_back(S.substr(I, N));
         I += N;
+        Result.push_back(I);
     }
     return Result;
 }
 
+// The first ACount characters of S, whose character ends AEnds gives.
+std::string_view FirstCharacters(std::string_view S, const std::vector<size_t>& AEnds, size_t ACount) {
+    return S.substr(0, ACount ? AEnds[ACount - 1] : 0);
+}
+
+// The largest K in 0..AMax for which AFits(K) holds, where AFits(K) asks about the first K
+// characters and a prefix that does not fit has no longer one that does (text only grows). Short
+// prefixes are tried first, so a caption of a million characters costs what its fitting part costs.
+template <class TFits> size_t LongestFitting(size_t AMax, const TFits& AFits) {
+    size_t Lo = 0, Hi = AMax;
+    for (size_t Probe = 16;; Probe *= 2) {
+        if (Probe >= AMax) {
+            if (AFits(AMax))
+                return AMax;
+            break;
+        }
+        if (!AFits(Probe)) {
+            Hi = Probe;
+            break;
+        }
+        Lo = Probe;
+    }
+    while (Hi - Lo > 1) {
+        const size_t Mid = Lo + (Hi - Lo) / 2;
+        (AFits(Mid) ? Lo : Hi) = Mid;
+    }
+    return Lo;
+}
+
 void SetPixel(TCanvas* ACanvas, int X, int Y, TColor AColor) {
     ACanvas->SetPixels(X, Y, AColor);
+}
+
+// The text with a blank before each character that would make its word wider than ARect, so that
+// word breaking can break there. Each such blank starts a row, and words are laid out as word
+// breaking lays them out; once twice the rows that ARect shows are filled (room for measuring
+// words alone and in their line to differ), the rest cannot show and is left out.
+std::string CharWrapped(TCanvas* ACanvas, const std::string& AText, const TRect& ARect) {
+    const int Width = ARect.Width();
+    const int RowsShown = std::max(ARect.Height(), 0) / std::max(ACanvas->TextHeight("Wq"), 1) + 1;
+    const int Blank = ACanvas->TextWidth(" ");
+    std::string Text;
+    int Rows = 1, RowWidth = 0;
+    bool RowEmpty = true;
+    for (size_t I = 0; I < AText.size() && Rows <= 2 * RowsShown;) {
+        if (AText[I] == ' ') {
+            Text += ' ';
+            ++I;
+            continue;
+        }
+        size_t End = AText.find(' ', I);
+        if (End == std::string::npos)
+            End = AText.size();
+        std::string_view Word = std::string_view(AText).substr(I, End - I);
+        I = End;
+        // An over-long word becomes runs of the most characters that fit, at least one each.
+        bool FirstRun = true;
+        while (!Word.empty()) {
+            const std::vector<size_t> Ends = CharacterEnds(Word);
+            const size_t Count = std::max<size_t>(
+                1, LongestFitting(Ends.size(), [&](size_t K) {
+                    return ACanvas->TextWidth(FirstCharacters(Word, Ends, K)) <= Width;
+                }));
+            const std::string_view Run = Word.substr(0, Ends[Count - 1]);
+            const int RunWidth = ACanvas->TextWidth(Run);
+            if (!FirstRun) {
+                Text += ' ';
+                ++Rows;
+                RowWidth = 0;
+                RowEmpty = true;
+            } else if (!RowEmpty && RowWidth + Blank + RunWidth > Width) {
+                ++Rows;
+                RowWidth = 0;
+                RowEmpty = true;
+            }
+            RowWidth += (RowEmpty ? 0 : Blank) + RunWidth;
+            RowEmpty = false;
+            Text += Run;
+            Word.remove_prefix(Run.size());
+            FirstRun = false;
+        }
+    }
+    return Text;
 }
 
 } // namespace
@@ -146,13 +217,16 @@ void DrawAlignedText(TCanvas* ACanvas, const std::string& AText, const TRect& AR
 }
 
 void CutTextToWidth(TCanvas* ACanvas, std::string& AText, int AMaxWidth) {
-    if (ACanvas->TextWidth(AText) <= AMaxWidth)
+    const std::vector<size_t> Ends = CharacterEnds(AText);
+    const auto Prefix = [&](size_t ACount) { return FirstCharacters(AText, Ends, ACount); };
+    const size_t Whole = LongestFitting(
+        Ends.size(), [&](size_t K) { return ACanvas->TextWidth(Prefix(K)) <= AMaxWidth; });
+    if (Whole == Ends.size())
         return;
-    while (!AText.empty()) {
-        PopCharacter(AText);
-        if (ACanvas->TextWidth(AText + "...") <= AMaxWidth)
-            break;
-    }
+    const size_t Kept = LongestFitting(Whole, [&](size_t K) {
+        return ACanvas->TextWidth(std::string(Prefix(K)) + "...") <= AMaxWidth;
+    });
+    AText.resize(Prefix(Kept).size());
     AText += "...";
 }
 
@@ -178,38 +252,22 @@ void DrawFittedWrapText(TCanvas* ACanvas, const std::string& AText, const TRect&
         return;
     const UINT Flags = gdi::DT_WORDBREAK | gdi::DT_CENTER | gdi::DT_NOPREFIX;
     if (ACharWrap) {
-        // A blank before each character that would make the current run too wide gives word
-        // breaking a place to break.
-        std::string Text, Run;
-        for (const std::string& Ch : Characters(AText)) {
-            if (Ch == " ") {
-                Run.clear();
-            } else if (!Run.empty() && ACanvas->TextWidth(Run + Ch) > ARect.Width()) {
-                Text += ' ';
-                Run.clear();
-            }
-            Text += Ch;
-            if (Ch != " ")
-                Run += Ch;
-        }
-        DrawTextIn(ACanvas, Text, ARect, Flags);
+        DrawTextIn(ACanvas, CharWrapped(ACanvas, AText, ARect), ARect, Flags);
         return;
     }
-    const auto Fits = [&](const std::string& S) {
-        const TRect M = MeasureText(ACanvas, S, ARect, Flags);
+    const auto Fits = [&](std::string_view S) {
+        const TRect M = MeasureText(ACanvas, std::string(S), ARect, Flags);
         return M.Width() <= ARect.Width() && M.Height() <= ARect.Height();
     };
-    if (Fits(AText)) {
+    const std::vector<size_t> Ends = CharacterEnds(AText);
+    const auto Prefix = [&](size_t ACount) { return FirstCharacters(AText, Ends, ACount); };
+    const size_t Whole = LongestFitting(Ends.size(), [&](size_t K) { return Fits(Prefix(K)); });
+    if (Whole == Ends.size()) {
         DrawTextIn(ACanvas, AText, ARect, Flags);
         return;
     }
-    std::string Cut = AText;
-    while (!Cut.empty()) {
-        PopCharacter(Cut);
-        if (Fits(Cut + "..."))
-            break;
-    }
-    DrawTextIn(ACanvas, Cut + "...", ARect, Flags);
+    const size_t Kept = LongestFitting(Whole, [&](size_t K) { return Fits(std::string(Prefix(K)) + "..."); });
+    DrawTextIn(ACanvas, std::string(Prefix(Kept)) + "...", ARect, Flags);
 }
 
 int StrToIntIfDigits(std::string_view AText) {

@@ -1,6 +1,7 @@
 // platform/gdi/Text.cpp: text output and measuring with a DC's font and colours
 #include "platform/gdi/Text.h"
 
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/Records.h"
 #include "platform/rtl/NoDestroy.h"
 
@@ -97,9 +98,51 @@ private:
     static TShapedPtr Shape(const TFontRecord& AFont, const QString& AText) {
         auto Result = std::make_shared<TShaped>();
         Result->CaretX.assign(size_t(AText.size()) + 1, 0);
-        if (AText.isEmpty())
-            return Result;
-        QTextLayout Layout(AText, AFont.Font);
+        if (AText.size() <= LongText) {
+            ShapePiece(*Result, AFont, AText, 0, AText.size());
+        } else {
+            // Qt's caret positions cost time in the square of a layout's length, so a long text is
+            // laid out in pieces, and only until it is wider than any line can show.
+            qsizetype Start = 0;
+            while (Start < AText.size() && Result->CaretX[size_t(Start)] < MaxLineExtent) {
+                const qsizetype End = PieceEnd(AText, Start);
+                ShapePiece(*Result, AFont, AText, Start, End);
+                Start = End;
+            }
+            std::fill(Result->CaretX.begin() + Start, Result->CaretX.end(), Result->CaretX[size_t(Start)]);
+        }
+        Result->Width = Result->CaretX.back();
+        return Result;
+    }
+
+    // Texts up to this length are laid out whole; longer ones in pieces of about LongText / 4.
+    static constexpr qsizetype LongText = 4096;
+
+    // Where a piece that starts at AStart ends: after a blank near its nominal length when there
+    // is one, else not inside a character or before a combining mark.
+    static qsizetype PieceEnd(const QString& AText, qsizetype AStart) {
+        const qsizetype Nominal = AStart + LongText / 4;
+        if (Nominal >= AText.size())
+            return AText.size();
+        for (qsizetype I = Nominal; I > AStart + LongText / 8; --I)
+            if (AText[I - 1] == QLatin1Char(' '))
+                return I;
+        qsizetype End = Nominal;
+        while (End < AText.size() && (AText[End].isLowSurrogate() || AText[End].isMark() ||
+                                      AText[End].unicode() == 0x200D || AText[End].unicode() == 0x200C))
+            ++End;
+        return End;
+    }
+
+    // Lays out AText[AStart, AEnd) after what is already shaped: its glyph runs and the caret
+    // positions from AStart + 1 to AEnd.
+    static void ShapePiece(TShaped& AShaped, const TFontRecord& AFont, const QString& AText, qsizetype AStart,
+                           qsizetype AEnd) {
+        if (AEnd <= AStart)
+            return;
+        const QString Piece = AStart == 0 && AEnd == AText.size() ? AText : AText.mid(AStart, AEnd - AStart);
+        const int Origin = AShaped.CaretX[size_t(AStart)];
+        QTextLayout Layout(Piece, AFont.Font);
         QTextOption Option;
         Option.setWrapMode(QTextOption::NoWrap);
         Option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -109,17 +152,19 @@ private:
         Line.setLineWidth(1e7);
         Layout.endLayout();
         const qreal Ascent = Line.ascent();
-        Result->Runs = Layout.glyphRuns();
-        for (QGlyphRun& Run : Result->Runs) {
+        for (QGlyphRun Run : Layout.glyphRuns()) {
             QList<QPointF> Positions = Run.positions();
             for (QPointF& P : Positions)
-                P = QPointF(std::round(P.x()), P.y() - Ascent);
+                P = QPointF(std::round(P.x()) + Origin, P.y() - Ascent);
             Run.setPositions(Positions);
+            AShaped.Runs.append(Run);
         }
-        for (qsizetype I = 0; I <= AText.size(); ++I)
-            Result->CaretX[size_t(I)] = int(std::lround(Line.cursorToX(int(I))));
-        Result->Width = Result->CaretX.back();
-        return Result;
+        for (qsizetype I = AStart == 0 ? 0 : 1; I <= Piece.size(); ++I)
+            AShaped.CaretX[size_t(AStart + I)] = Origin + int(std::lround(Line.cursorToX(int(I))));
+        // The next piece starts after this one whichever way this one runs.
+        if (AEnd < AText.size())
+            AShaped.CaretX[size_t(AEnd)] = std::max(AShaped.CaretX[size_t(AEnd)],
+                                                    Origin + int(std::lround(Line.horizontalAdvance())));
     }
 
     std::mutex FLock;
@@ -152,7 +197,7 @@ QString Flatten(QString AText, bool ABreaksToo) {
 
 void DrawRuns(QPainter& P, const TShaped& AShaped, QPointF ABaseline) {
     for (const QGlyphRun& Run : AShaped.Runs)
-        P.drawGlyphRun(ABaseline, Run);
+        DrawGlyphRunWeighted(P, ABaseline, Run);
 }
 
 // Pieces placed one by one (caller-given advances) drawn as one glyph run per font: a painter
@@ -185,7 +230,7 @@ void DrawPlacedRuns(QPainter& P, const std::vector<std::pair<int, TShapedPtr>>& 
         Run.setRawFont(M.Font);
         Run.setGlyphIndexes(M.Glyphs);
         Run.setPositions(M.Positions);
-        P.drawGlyphRun(AOrigin, Run);
+        DrawGlyphRunWeighted(P, AOrigin, Run);
     }
 }
 
@@ -240,6 +285,9 @@ public:
         const bool Prefix = !(FFormat & DT_NOPREFIX);
         const bool ShowPrefix = !(FFormat & DT_HIDEPREFIX);
         const bool ExpandTabs = FFormat & DT_EXPANDTABS;
+        P.Text.reserve(ASource.size());
+        P.Underlined.reserve(size_t(ASource.size()));
+        P.Source.reserve(size_t(ASource.size()) + 1);
         for (qsizetype I = 0; I < ASource.size(); ++I) {
             const qsizetype First = I;
             QChar C = ASource[I];
@@ -801,6 +849,13 @@ BOOL GetTextExtentExPoint(HDC DC, const char* AText, int ACount, int AMaxExtent,
             *AFit = Fit;
     }
     return TRUE;
+}
+
+void DrawGlyphRunWeighted(QPainter& P, const QPointF& AOrigin, const QGlyphRun& ARun) {
+    P.drawGlyphRun(AOrigin, ARun);
+    const int Overstrike = SyntheticBoldOverstrike(ARun.rawFont());
+    for (int Dx = 1; Dx <= Overstrike; ++Dx)
+        P.drawGlyphRun(AOrigin + QPointF(Dx, 0), ARun);
 }
 
 } // namespace gdi

@@ -7,6 +7,11 @@
 
 namespace gdi {
 
+// The widest a line of text is laid out: no screen is wider. A longer line measures about this
+// much and shows its start; the rest is neither shaped nor drawn, so a caption of a million
+// characters costs what a screen of it costs.
+constexpr int MaxLineExtent = 1 << 15;
+
 constexpr UINT DT_TOP = 0x00000000;
 constexpr UINT DT_LEFT = 0x00000000;
 constexpr UINT DT_CENTER = 0x00000001;

@@ -487,6 +487,11 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(FFont);
+    case WM_SETREDRAW:
+        // The list holds the items: a fill between redraw off and on lays it out once.
+        if (FList)
+            SendMessage(FList, WM_SETREDRAW, W, 0);
+        return DefWindowProc(FWnd, AMsg, W, L);
     case WM_WINDOWPOSCHANGING:
         // The face keeps its height; the list has its own.
         if (auto* Pos = reinterpret_cast<WINDOWPOS*>(L); Pos && !Simple() && !(Pos->flags & SWP_NOSIZE))

@@ -256,31 +256,40 @@ void TCoolBar::UpdateBands() {
     REBARINFO Bar;
     Bar.fMask = RBIM_IMAGELIST;
     Bar.himl = FImages ? FImages->GetHandle() : nullptr;
-    win::SendMessage(Wnd, RB_SETBARINFO, 0, reinterpret_cast<win::LPARAM>(&Bar));
-    while (win::SendMessage(Wnd, RB_GETBANDCOUNT, 0, 0) > 0)
-        win::SendMessage(Wnd, RB_DELETEBAND, 0, 0);
-    for (int I = 0; I < FBands->GetCount(); ++I) {
-        const TCoolBand* Band = FBands->GetItem(I);
-        std::string Text = FShowText ? Band->GetText() : std::string();
-        REBARBANDINFO Info;
-        Info.fMask = RBBIM_STYLE | RBBIM_TEXT | RBBIM_IMAGE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID |
-                     RBBIM_LPARAM;
-        if (Band->GetBreak())
-            Info.fStyle |= RBBS_BREAK;
-        if (Band->GetFixedSize() || FFixedSize)
-            Info.fStyle |= RBBS_FIXEDSIZE;
-        if (!Band->GetVisible())
-            Info.fStyle |= RBBS_HIDDEN;
-        Info.lpText = Text.data();
-        Info.iImage = Band->GetImageIndex();
-        TWinControl* Control = Band->GetControl();
-        Info.hwndChild = Control && Control->GetParent() == this ? Control->GetHandle() : nullptr;
-        Info.cxMinChild = win::UINT(Band->GetMinWidth());
-        Info.cyMinChild = win::UINT(Band->GetMinHeight());
-        Info.cx = win::UINT(Band->FWidth);
-        Info.wID = win::UINT(Band->GetID());
-        Info.lParam = reinterpret_cast<win::LPARAM>(Band);
-        win::SendMessage(Wnd, RB_INSERTBAND, win::WPARAM(-1), reinterpret_cast<win::LPARAM>(&Info));
+    {
+        // The bar lays out once for the whole refill, not once per band: when redrawing is back
+        // on at the end of this block, before the size follows the rows.
+        win::SendMessage(Wnd, win::WM_SETREDRAW, win::FALSE, 0);
+        const rtl::TScopeExit Redraw([Wnd] {
+            if (win::IsWindow(Wnd))
+                win::SendMessage(Wnd, win::WM_SETREDRAW, win::TRUE, 0);
+        });
+        win::SendMessage(Wnd, RB_SETBARINFO, 0, reinterpret_cast<win::LPARAM>(&Bar));
+        for (auto Count = win::SendMessage(Wnd, RB_GETBANDCOUNT, 0, 0); Count > 0; --Count)
+            win::SendMessage(Wnd, RB_DELETEBAND, win::WPARAM(Count - 1), 0);
+        for (int I = 0; I < FBands->GetCount(); ++I) {
+            const TCoolBand* Band = FBands->GetItem(I);
+            std::string Text = FShowText ? Band->GetText() : std::string();
+            REBARBANDINFO Info;
+            Info.fMask = RBBIM_STYLE | RBBIM_TEXT | RBBIM_IMAGE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID |
+                         RBBIM_LPARAM;
+            if (Band->GetBreak())
+                Info.fStyle |= RBBS_BREAK;
+            if (Band->GetFixedSize() || FFixedSize)
+                Info.fStyle |= RBBS_FIXEDSIZE;
+            if (!Band->GetVisible())
+                Info.fStyle |= RBBS_HIDDEN;
+            Info.lpText = Text.data();
+            Info.iImage = Band->GetImageIndex();
+            TWinControl* Control = Band->GetControl();
+            Info.hwndChild = Control && Control->GetParent() == this ? Control->GetHandle() : nullptr;
+            Info.cxMinChild = win::UINT(Band->GetMinWidth());
+            Info.cyMinChild = win::UINT(Band->GetMinHeight());
+            Info.cx = win::UINT(Band->FWidth);
+            Info.wID = win::UINT(Band->GetID());
+            Info.lParam = reinterpret_cast<win::LPARAM>(Band);
+            win::SendMessage(Wnd, RB_INSERTBAND, win::WPARAM(-1), reinterpret_cast<win::LPARAM>(&Info));
+        }
     }
     AdjustSize();
 }

@@ -768,12 +768,28 @@ void TEditWindow::Paint(HDC DC, bool AOnScreen) {
         const std::u32string& Line = FBuffer.Line(R.Line);
         const std::vector<int> Advances = FLayout.Advances(FBuffer, RowIndex);
         const int Left = RowLeft(RowIndex), Top = RowTop(RowIndex);
-        // The row once as UTF-8 with the layout's advance on the first byte of every code point;
-        // pieces (before, in and after the selection) are slices of it.
+        auto XAt = [&](int AColumn) {
+            int X = Left;
+            for (int I = R.From; I < AColumn; ++I)
+                X += Advances[size_t(I - R.From)];
+            return X;
+        };
+        // Only the columns that reach the clip box, and one more on each side for overhangs: a row
+        // may be far wider than any window.
+        int ShownFrom = R.From, X = Left;
+        while (ShownFrom < R.To && X + Advances[size_t(ShownFrom - R.From)] <= Box.left)
+            X += Advances[size_t(ShownFrom++ - R.From)];
+        int ShownTo = ShownFrom;
+        while (ShownTo < R.To && X < Box.right)
+            X += Advances[size_t(ShownTo++ - R.From)];
+        ShownFrom = std::max(R.From, ShownFrom - 1);
+        ShownTo = std::min(R.To, ShownTo + 1);
+        // Those columns once as UTF-8 with the layout's advance on the first byte of every code
+        // point; pieces (before, in and after the selection) are slices of it.
         Bytes.clear();
         Dx.clear();
         ByteAt.clear();
-        for (int I = R.From; I < R.To; ++I) {
+        for (int I = ShownFrom; I < ShownTo; ++I) {
             ByteAt.push_back(int(Bytes.size()));
             const char32_t C = Line[size_t(I)] == U'\t' ? U' ' : Line[size_t(I)];
             if (C < 0x80)
@@ -784,33 +800,29 @@ void TEditWindow::Paint(HDC DC, bool AOnScreen) {
             Dx.resize(Bytes.size(), 0);
         }
         ByteAt.push_back(int(Bytes.size()));
-        auto DrawPiece = [&](int AFrom, int ATo, int AX) {
-            const int From = ByteAt[size_t(AFrom - R.From)], To = ByteAt[size_t(ATo - R.From)];
+        auto DrawPiece = [&](int AFrom, int ATo) {
+            AFrom = std::clamp(AFrom, ShownFrom, ShownTo);
+            ATo = std::clamp(ATo, ShownFrom, ShownTo);
+            const int From = ByteAt[size_t(AFrom - ShownFrom)], To = ByteAt[size_t(ATo - ShownFrom)];
             if (To > From)
-                gdi::ExtTextOut(DC, AX, Top, 0, nullptr, Bytes.data() + From, To - From, Dx.data() + From);
-        };
-        auto XAt = [&](int AColumn) {
-            int X = Left;
-            for (int I = R.From; I < AColumn; ++I)
-                X += Advances[size_t(I - R.From)];
-            return X;
+                gdi::ExtTextOut(DC, XAt(AFrom), Top, 0, nullptr, Bytes.data() + From, To - From, Dx.data() + From);
         };
         int SelFrom = R.To, SelTo = R.To;
         if (Selection) {
             SelFrom = std::clamp(SelStart() - LineStart, R.From, R.To);
             SelTo = std::clamp(SelEnd() - LineStart, R.From, R.To);
         }
-        DrawPiece(R.From, SelFrom, Left);
+        DrawPiece(R.From, SelFrom);
         if (SelFrom < SelTo) {
             const RECT Highlight{XAt(SelFrom), Top, XAt(SelTo), Top + FLineHeight};
             gdi::FillRect(DC, &Highlight, gdi::GetSysColorBrush(COLOR_HIGHLIGHT));
             gdi::SetTextColor(DC, GetSysColor(COLOR_HIGHLIGHTTEXT));
             gdi::SetBkMode(DC, gdi::TRANSPARENT);
-            DrawPiece(SelFrom, SelTo, Highlight.left);
+            DrawPiece(SelFrom, SelTo);
             gdi::SetTextColor(DC, TextColor);
             gdi::SetBkMode(DC, BkMode);
         }
-        DrawPiece(SelTo, R.To, XAt(SelTo));
+        DrawPiece(SelTo, R.To);
     }
     gdi::SelectObject(DC, OldFont);
     gdi::RestoreDC(DC, Saved);

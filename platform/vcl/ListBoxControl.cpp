@@ -123,6 +123,7 @@ private:
         return MultiColumn() ? ColumnRows() * WholeColumns() : std::max(1, WholeRows() - 1);
     }
     RECT ItemRect(int AIndex) const;
+    RECT ShownItemRect(int AIndex) const;
     // The item under a client point; AOutside set when the point is beside every item.
     int ItemAt(int X, int Y, bool& AOutside) const;
     HWND NotifyTarget() const { return FCombo ? FCombo : GetParent(FWnd); }
@@ -271,6 +272,25 @@ RECT TListBoxWindow::ItemRect(int AIndex) const {
             Top -= ItemHeight(I);
     }
     return RECT{0, Top, C.right, Top + ItemHeight(AIndex)};
+}
+
+// The item's rectangle when some of it is in the client, else an empty one. Heights are added up
+// only as far as the client reaches, so a long variable-height list costs what it shows.
+RECT TListBoxWindow::ShownItemRect(int AIndex) const {
+    const RECT C = Client();
+    RECT R{};
+    if (MultiColumn() || !Variable()) {
+        R = ItemRect(AIndex);
+    } else if (AIndex >= FTop) {
+        int Top = 0;
+        for (int I = FTop; I < AIndex && Top < C.bottom; ++I)
+            Top += ItemHeight(I);
+        if (Top < C.bottom)
+            R = RECT{0, Top, C.right, Top + ItemHeight(AIndex)};
+    }
+    if (R.bottom <= 0 || R.top >= C.bottom || R.right <= 0 || R.left >= C.right)
+        return RECT{};
+    return R;
 }
 
 int TListBoxWindow::ItemAt(int X, int Y, bool& AOutside) const {
@@ -448,8 +468,7 @@ void TListBoxWindow::EnsureVisible(int AIndex) {
         SetTop(AIndex);
         return;
     }
-    const RECT R = ItemRect(AIndex);
-    if (R.bottom <= Client().bottom)
+    if (const RECT R = ShownItemRect(AIndex); R.bottom > R.top && R.bottom <= Client().bottom)
         return;
     if (!Variable()) {
         SetTop(AIndex - WholeRows() + 1);
@@ -542,7 +561,7 @@ int TListBoxWindow::Insert(int AIndex, const char* AText, ULONG_PTR AData) {
     if (FRedraw) {
         FTop = ClampTop(FTop);
         UpdateScrollInfo();
-        const RECT R = ItemRect(Index), C = Client();
+        const RECT R = MultiColumn() ? ItemRect(Index) : ShownItemRect(Index), C = Client();
         if (MultiColumn()) {
             // The items after it move down their column and on into the next ones.
             if (Index < FTop) {
@@ -610,10 +629,9 @@ int TListBoxWindow::Find(int AStart, const char* AText, bool AExact) const {
 void TListBoxWindow::InvalidateItem(int AIndex) {
     if (!Valid(AIndex) || !FRedraw)
         return;
-    const RECT R = ItemRect(AIndex), C = Client();
-    if (R.bottom <= 0 || R.top >= C.bottom || R.right <= 0 || R.left >= C.right)
-        return;
-    InvalidateRect(FWnd, &R, TRUE);
+    const RECT R = ShownItemRect(AIndex);
+    if (R.bottom > R.top)
+        InvalidateRect(FWnd, &R, TRUE);
 }
 
 // --- selection ------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ struct TBand {
     RECT Rect{};
     int Header = 0;
     int Row = 0;
+    int TextWidth = -1; // the title's width in the bar's font; -1 until measured
 };
 
 struct TRebar {
@@ -59,6 +60,10 @@ struct TRebar {
     int Dragged = -1;   // the band whose gripper is held
     int GrabOffset = 0;
     int ChevronPushed = -1; // the band whose chevron is being pushed
+    // While redrawing is off (WM_SETREDRAW 0) a fill of many bands lays out once, when it is
+    // switched back on.
+    bool Redraw = true;
+    bool LayoutPending = false;
 };
 
 detail::TWindowStates<TRebar>& Rebars() {
@@ -78,7 +83,7 @@ bool Visible(const TBand& B) {
     return !(B.Style & RBBS_HIDDEN);
 }
 
-int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
+int HeaderOf(HWND Wnd, const TRebar& R, TBand& B) {
     if (B.HeaderSize >= 0)
         return B.HeaderSize;
     int Header = RebarGripperZone;
@@ -87,8 +92,12 @@ int HeaderOf(HWND Wnd, const TRebar& R, const TBand& B) {
         gdi::ImageList_GetIconSize(R.Images, &ImageW, &ImageH);
         Header += IsVertical(Wnd) ? ImageH + RebarImageGapVert : ImageW + RebarImageGap;
     }
-    if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE))
-        Header += detail::TextWidthOn(Wnd, R.Font, B.Text) + RebarTextGap;
+    if (!B.Text.empty() && !(B.Style & RBBS_HIDETITLE)) {
+        // Measured once per title and font: a bar of many bands lays out without measuring again.
+        if (B.TextWidth < 0)
+            B.TextWidth = detail::TextWidthOn(Wnd, R.Font, B.Text);
+        Header += B.TextWidth + RebarTextGap;
+    }
     return Header;
 }
 
@@ -133,27 +142,35 @@ void Layout(HWND Wnd, TRebar& R) {
         B.Row = Row;
         R.RowHeights[size_t(Row)] = std::max(R.RowHeights[size_t(Row)], ChildThickness(Wnd, B) + 2 * ChildMargin);
     }
-    int Across = 0;
-    for (int RowIndex = 0; RowIndex <= Row; ++RowIndex) {
-        const int Thick = R.RowHeights[size_t(RowIndex)];
-        int Along = 0;
-        TBand* Last = nullptr;
-        for (TBand& B : R.Bands) {
-            if (!Visible(B) || B.Row != RowIndex)
-                continue;
-            const int W = std::max(B.Width, MinWidth(B));
-            B.Rect = Oriented(Vert, Along, Across, Along + W, Across + Thick);
-            Along += W;
-            Last = &B;
-        }
+    // The visible bands of a row follow one another: one pass places them all.
+    int Across = 0, Along = 0, Current = -1;
+    TBand* Last = nullptr;
+    const auto EndRow = [&] {
         if (Last && Along < Length) {
             if (Vert)
                 Last->Rect.bottom = Length;
             else
                 Last->Rect.right = Length;
         }
-        Across += Thick;
+        Across += R.RowHeights[size_t(Current)];
+    };
+    for (TBand& B : R.Bands) {
+        if (!Visible(B))
+            continue;
+        if (B.Row != Current) {
+            if (Current >= 0)
+                EndRow();
+            Current = B.Row;
+            Along = 0;
+            Last = nullptr;
+        }
+        const int W = std::max(B.Width, MinWidth(B));
+        B.Rect = Oriented(Vert, Along, Across, Along + W, Across + R.RowHeights[size_t(Current)]);
+        Along += W;
+        Last = &B;
     }
+    if (Current >= 0)
+        EndRow();
     const bool Borders = (GetWindowLong(Wnd, GWL_STYLE) & RBS_BANDBORDERS) != 0;
     for (TBand& B : R.Bands) {
         B.Chevron = RECT{};
@@ -204,7 +221,10 @@ void Layout(HWND Wnd, TRebar& R) {
 
 // Layout may notify, and the notice may destroy the bar: re-find the state before using it again.
 void Relayout(HWND Wnd) {
-    if (TRebar* R = StateOf(Wnd))
+    TRebar* R = StateOf(Wnd);
+    if (R && !R->Redraw)
+        R->LayoutPending = true;
+    else if (R)
         Layout(Wnd, *R);
 }
 
@@ -215,8 +235,10 @@ void ApplyInfo(TBand& B, const REBARBANDINFO& I) {
         B.Fore = I.clrFore;
         B.Back = I.clrBack;
     }
-    if (I.fMask & RBBIM_TEXT)
+    if (I.fMask & RBBIM_TEXT) {
         B.Text = I.lpText ? I.lpText : "";
+        B.TextWidth = -1;
+    }
     if (I.fMask & RBBIM_IMAGE)
         B.Image = I.iImage;
     if (I.fMask & RBBIM_CHILD)
@@ -435,8 +457,15 @@ void Paint(HWND Wnd, HDC ADC) {
         gdi::SetBkMode(DC, gdi::TRANSPARENT);
         gdi::SetTextColor(DC, Text);
         const bool Borders = (GetWindowLong(Wnd, GWL_STYLE) & RBS_BANDBORDERS) != 0;
+        // Only bands that reach the area being painted: a bar may hold far more than it shows.
+        RECT Box = C;
+        if (const int Kind = gdi::GetClipBox(DC, &Box); Kind == gdi::NULLREGION)
+            Box = RECT{};
+        else if (Kind == gdi::ERROR)
+            Box = C;
         for (const TBand& B : R->Bands)
-            if (Visible(B))
+            if (Visible(B) && B.Rect.left < Box.right && B.Rect.right > Box.left && B.Rect.top < Box.bottom &&
+                B.Rect.bottom > Box.top)
                 PaintBand(Wnd, DC, *R, B, Borders);
         gdi::RestoreDC(DC, Saved);
     }
@@ -459,12 +488,23 @@ LRESULT Handle(HWND Wnd, TRebar& R, UINT AMsg, WPARAM W, LPARAM L) {
         Paint(Wnd, reinterpret_cast<HDC>(W));
         return 0;
     case WM_SIZE:
-        Layout(Wnd, R);
+        Relayout(Wnd);
         return 0;
     case WM_SETFONT:
         R.Font = reinterpret_cast<HFONT>(W);
-        Layout(Wnd, R);
+        for (TBand& B : R.Bands)
+            B.TextWidth = -1;
+        Relayout(Wnd);
         return 0;
+    case WM_SETREDRAW: {
+        R.Redraw = W != 0;
+        const bool Pending = R.Redraw && R.LayoutPending;
+        R.LayoutPending = false;
+        const LRESULT Result = DefWindowProc(Wnd, AMsg, W, L);
+        if (Pending)
+            Relayout(Wnd);
+        return Result;
+    }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(R.Font);
     case WM_LBUTTONDOWN: {

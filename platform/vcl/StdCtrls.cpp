@@ -6,11 +6,15 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
 #include "platform/vcl/EditControl.h"
+#include "platform/vcl/StyleHooks.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace vcl {
 
@@ -224,6 +228,16 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLOREDIT:
     case win::CN_CTLCOLORSTATIC: {
         const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
+        // Under a custom style an edit takes the style's field colours like every list and combo;
+        // a style hook bound to its class decides its look instead.
+        if (TCustomStyleServices* Style = StyleServices(this);
+            Style && !Style->IsSystemStyle() && !TCustomStyleEngine::GetHook(this)) {
+            const bool Enabled = GetEnabled();
+            Message.Result = reinterpret_cast<win::LRESULT>(
+                AnswerItemColors(this, DC, Enabled ? scEdit : scEditDisabled,
+                                 Enabled ? sfEditBoxTextNormal : sfEditBoxTextDisabled));
+            return;
+        }
         gdi::SetTextColor(DC, ColorToRGB(GetFont()->GetColor()));
         gdi::SetBkColor(DC, ColorToRGB(GetColor()));
         Message.Result = reinterpret_cast<win::LRESULT>(GetBrush()->GetHandle());
@@ -271,15 +285,20 @@ std::vector<std::string> TMemoStrings::Split() const {
 void TMemoStrings::Join(const std::vector<std::string>& ALines) {
     std::string Text;
     for (const std::string& Line : ALines)
-        Text += Line + "\r\n";
+        Text.append(Line).append("\r\n");
     FMemo->SetText(Text);
 }
 
 int TMemoStrings::GetCount() const {
-    return int(Split().size());
+    return FBatched ? int(FBatch.size()) : int(Split().size());
 }
 
 std::string TMemoStrings::Get(int AIndex) const {
+    if (FBatched) {
+        if (AIndex < 0 || AIndex >= int(FBatch.size()))
+            IndexError(AIndex);
+        return FBatch[size_t(AIndex)];
+    }
     const std::vector<std::string> Lines = Split();
     if (AIndex < 0 || AIndex >= int(Lines.size()))
         IndexError(AIndex);
@@ -287,39 +306,74 @@ std::string TMemoStrings::Get(int AIndex) const {
 }
 
 void TMemoStrings::Put(int AIndex, const std::string& AValue) {
-    std::vector<std::string> Lines = Split();
-    if (AIndex < 0 || AIndex >= int(Lines.size()))
-        IndexError(AIndex);
-    Lines[size_t(AIndex)] = AValue;
-    Join(Lines);
+    Change([&](std::vector<std::string>& ALines) {
+        if (AIndex < 0 || AIndex >= int(ALines.size()))
+            IndexError(AIndex);
+        ALines[size_t(AIndex)] = AValue;
+    });
 }
 
 void TMemoStrings::Insert(int AIndex, const std::string& AValue) {
-    std::vector<std::string> Lines = Split();
-    if (AIndex < 0 || AIndex > int(Lines.size()))
-        IndexError(AIndex);
-    Lines.insert(Lines.begin() + AIndex, AValue);
-    Join(Lines);
+    Change([&](std::vector<std::string>& ALines) {
+        if (AIndex < 0 || AIndex > int(ALines.size()))
+            IndexError(AIndex);
+        ALines.insert(ALines.begin() + AIndex, AValue);
+    });
 }
 
 void TMemoStrings::Delete(int AIndex) {
-    std::vector<std::string> Lines = Split();
-    if (AIndex < 0 || AIndex >= int(Lines.size()))
-        IndexError(AIndex);
-    Lines.erase(Lines.begin() + AIndex);
-    Join(Lines);
+    Change([&](std::vector<std::string>& ALines) {
+        if (AIndex < 0 || AIndex >= int(ALines.size()))
+            IndexError(AIndex);
+        ALines.erase(ALines.begin() + AIndex);
+    });
 }
 
 void TMemoStrings::Clear() {
-    FMemo->SetText("");
+    Change([](std::vector<std::string>& ALines) { ALines.clear(); });
 }
 
 std::string TMemoStrings::GetText() const {
-    return FMemo->GetText();
+    if (!FBatched)
+        return FMemo->GetText();
+    std::string Text;
+    for (const std::string& Line : FBatch)
+        Text.append(Line).append("\r\n");
+    return Text;
 }
 
 void TMemoStrings::SetText(std::string_view AValue) {
     FMemo->SetText(std::string(AValue));
+    if (FBatched) {
+        FBatch = Split();
+        FBatchChanged = false;
+    }
+}
+
+void TMemoStrings::Change(const std::function<void(std::vector<std::string>&)>& AChange) {
+    if (FBatched) {
+        AChange(FBatch);
+        FBatchChanged = true;
+        return;
+    }
+    std::vector<std::string> Lines = Split();
+    AChange(Lines);
+    Join(Lines);
+}
+
+void TMemoStrings::SetUpdateState(bool AUpdating) {
+    if (AUpdating == FBatched)
+        return;
+    if (AUpdating) {
+        FBatch = Split();
+        FBatched = true;
+        FBatchChanged = false;
+        return;
+    }
+    FBatched = false;
+    if (std::exchange(FBatchChanged, false))
+        Join(FBatch);
+    FBatch.clear();
 }
 
 // --- TCustomMemo -------------------------------------------------------------------------------

@@ -102,11 +102,21 @@ public:
     std::string GetText() const override;
     void SetText(std::string_view AValue) override;
 
+protected:
+    // Between BeginUpdate and EndUpdate the lines are kept here and the window gets them once at
+    // the end: a fill of many lines costs one pass over the text, not one per line.
+    void SetUpdateState(bool AUpdating) override;
+
 private:
     std::vector<std::string> Split() const;
     void Join(const std::vector<std::string>& ALines);
+    // Applies AChange to the lines: the batch while updating, else the window's text.
+    void Change(const std::function<void(std::vector<std::string>&)>& AChange);
 
     TCustomMemo* FMemo;
+    bool FBatched = false;
+    bool FBatchChanged = false;
+    std::vector<std::string> FBatch;
 };
 
 class TCustomMemo : public TCustomEdit {

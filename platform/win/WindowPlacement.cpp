@@ -77,11 +77,16 @@ QRegion ComputeVisible(const TWindow* W, bool AClient, bool AClipChildren, bool 
         Result &= P->Client.translated(ParentOrigin);
         if (P->Shape)
             Result &= P->Shape->translated(ParentOrigin);
+        if (Result.isEmpty())
+            break;
         if (C->Style & WS_CLIPSIBLINGS) {
+            // Only siblings that reach what is left can take from it: a parent with a great many
+            // children out of view costs a rectangle test for each of them.
             const QPoint ClientOrigin = ParentOrigin + P->Client.topLeft();
+            const QRect Bounds = Result.boundingRect().translated(-ClientOrigin);
             auto It = std::find(P->Children.begin(), P->Children.end(), C);
             for (++It; It != P->Children.end(); ++It)
-                if ((*It)->Visible())
+                if ((*It)->Visible() && (*It)->Rect.intersects(Bounds))
                     Result -= WindowShapeInParent(*It).translated(ClientOrigin);
         }
     }
@@ -94,7 +99,7 @@ QRegion ComputeVisible(const TWindow* W, bool AClient, bool AClipChildren, bool 
         const QPoint ClientOrigin = Origin + W->Client.topLeft();
         const QRect ClientArea(QPoint(0, 0), W->Client.size());
         for (const TWindow* Child : W->Children)
-            if (Child->Visible())
+            if (Child->Visible() && Child->Rect.intersects(ClientArea))
                 Result -= (WindowShapeInParent(Child) & ClientArea).translated(ClientOrigin);
     }
     return Result;

@@ -374,3 +374,75 @@ TEST(TextOut, ExtTextOutAdvancesPlaceEachCharacterAsDrawnAlone) {
         EXPECT_GT(Placed.Bitmap.CountNot(White, RECT{0, 0, 200, 80}), 0);
     }
 }
+
+namespace {
+
+// Darkness summed over the bitmap: 255 per fully black pixel.
+long Darkness(TBitmapDC& ABitmap) {
+    long Sum = 0;
+    for (int Y = 0; Y < ABitmap.Height(); ++Y)
+        for (int X = 0; X < ABitmap.Width(); ++X)
+            Sum += 255 - long(ABitmap.Pixel(X, Y) & 0xFF);
+    return Sum;
+}
+
+} // namespace
+
+// Tahoma's packaged bold face has bold advances but the regular outlines; the weight is then made
+// by the drawing, inside the advances the bold metrics give. Faces with a bold of their own keep it.
+TEST(TextOut, BoldInksMoreThanRegularWithinTheBoldAdvances) {
+    const struct {
+        const char* Face;
+        int Height;
+    } Cases[] = {{"Tahoma", -11}, {"Tahoma", -16}, {"Tahoma", -48}, {"Arial", -11}, {"Arial", -48}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Face << " " << C.Height);
+        long Ink[2] = {};
+        int Advance[2] = {};
+        for (int Bold = 0; Bold < 2; ++Bold) {
+            TBitmapDC Bitmap(400, 80, White);
+            TSelectedFont Font(Bitmap.DC(), C.Face, C.Height, Bold ? FW_BOLD : FW_NORMAL);
+            SetBkMode(Bitmap.DC(), TRANSPARENT);
+            SetTextColor(Bitmap.DC(), RGB(0, 0, 0));
+            SIZE S;
+            GetTextExtentPoint32(Bitmap.DC(), "Hello", -1, &S);
+            TextOut(Bitmap.DC(), 10, 10, "Hello", 5);
+            Ink[Bold] = Darkness(Bitmap);
+            Advance[Bold] = S.cx;
+            EXPECT_LE(Bitmap.InkBox(White).right, 10 + S.cx + 1) << "the ink stays inside the advances";
+        }
+        EXPECT_GT(Ink[1], Ink[0] * 6 / 5) << "regular " << Ink[0] << ", bold " << Ink[1];
+        EXPECT_GT(Advance[1], Advance[0]);
+    }
+}
+
+// Long lines are laid out in pieces: together they measure and draw as the text does, and a line
+// wider than any surface stops being laid out past MaxLineExtent.
+TEST(DrawText, LongLinesMeasureAsTheirPartsAndStopPastTheWidestLine) {
+    TextFixture F(400, 40);
+    const std::string Unit = "ab cd, ef! ";
+    const int UnitWidth = F.Width(Unit.c_str());
+    struct TCase {
+        int Repeats;
+        bool PastWidest;
+    };
+    for (const TCase C : {TCase{400, false}, TCase{40000, true}}) {
+        SCOPED_TRACE(testing::Message() << C.Repeats << " repeats");
+        std::string Text;
+        for (int I = 0; I < C.Repeats; ++I)
+            Text += Unit;
+        const int Width = F.Width(Text.c_str());
+        if (!C.PastWidest) {
+            EXPECT_EQ(Width, C.Repeats * UnitWidth);
+        } else {
+            EXPECT_GE(Width, MaxLineExtent);
+            EXPECT_LT(Width, MaxLineExtent + 4096 * F.Tm.tmMaxCharWidth);
+        }
+        // What shows is the start of the line, as if it were short.
+        TextFixture Long(400, 40), Short(400, 40);
+        Long.Draw(Text.c_str(), RECT{0, 0, 400, 40}, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        Short.Draw(Text.substr(0, 100).c_str(), RECT{0, 0, 400, 40}, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        EXPECT_EQ(Long.Bitmap.Snapshot(), Short.Bitmap.Snapshot());
+    }
+}
+
