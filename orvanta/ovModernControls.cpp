@@ -7,6 +7,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Styles.h"
 
+#include <vector>
+
 namespace orvanta {
 
 using namespace vcl;
@@ -30,6 +32,8 @@ TovPageViewerPage::TovPageViewerPage(rtl::TComponent* AOwner) : TovScrollBox(AOw
     SetAlign(alClient);
 }
 
+// Its own viewer hears here, while the page is whole; another viewer that lists it hears through
+// free notification.
 TovPageViewerPage::~TovPageViewerPage() {
     if (TovPageViewer* Viewer = PageViewer) {
         PageViewer = nullptr;
@@ -37,9 +41,19 @@ TovPageViewerPage::~TovPageViewerPage() {
     }
 }
 
+void TovPageViewerPage::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
+    inherited::Notification(AComponent, AOperation);
+    // Also heard when the viewer merely changes owner; only its destruction counts.
+    if (AOperation == rtl::opRemove && AComponent == PageViewer && InState(AComponent, rtl::csDestroying))
+        PageViewer = nullptr;
+}
+
 void TovPageViewerPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (!PageViewer)
+    if (!PageViewer) {
         PageViewer = dynamic_cast<TovPageViewer*>(GetParent());
+        if (PageViewer)
+            PageViewer->FreeNotification(this);
+    }
     if (GetParent() && PageViewer) {
         const TRect R = PageViewer->PageRect();
         inherited::SetBounds(R.Left, R.Top, R.Width(), R.Height());
@@ -90,6 +104,9 @@ void TovPageViewerItem::Assign(rtl::TPersistent* ASource) {
 
 void TovPageViewerItem::SetPage(TovPageViewerPage* AValue) {
     FPage = AValue;
+    // A page may be listed twice, or by two viewers: each viewer lets go of it when it is destroyed.
+    if (TovPageViewer* Viewer = GetPageViewer(); Viewer && AValue)
+        Viewer->FreeNotification(AValue);
     if (AValue && AValue->PageViewer)
         AValue->PageViewer->SetActivePage(AValue);
 }
@@ -172,10 +189,8 @@ TovPageViewer::TovPageViewer(rtl::TComponent* AOwner) : TovCustomControl(AOwner)
 }
 
 TovPageViewer::~TovPageViewer() {
-    // Pages outlive the items when the owner frees them later; they must not call back.
-    for (int I = 0; I < FPages->GetCount(); ++I)
-        if (TovPageViewerPage* Page = FPages->GetItem(I)->FPage)
-            Page->PageViewer = nullptr;
+    // Pages hear of this viewer's destruction themselves (Notification); the list is not read here,
+    // as pages freed just before may not have been heard once the owner took this viewer off its list.
     FPages.reset();
 }
 
@@ -286,27 +301,37 @@ void TovPageViewer::FollowActivePage(int AOldIndex) {
     SelectPage(AOldIndex >= 0 && AOldIndex < Count ? AOldIndex : Count - 1, true);
 }
 
-void TovPageViewer::PageDestroyed(TovPageViewerPage* APage) {
+void TovPageViewer::PageDestroyed(rtl::TComponent* APage) {
     const bool WasActive = APage == FActivePage;
     if (WasActive)
         FActivePage = nullptr;
     if (!FPages)
         return;
-    for (int I = 0; I < FPages->GetCount(); ++I) {
-        TovPageViewerItem* Item = FPages->GetItem(I);
-        if (Item->FPage != APage)
-            continue;
-        Item->FPage = nullptr;
-        if (!Settled())
-            return;
-        // The item of a page freed directly goes with it.
-        FPages->rtl::TCollection::Delete(I);
-        break;
+    std::vector<int> Listed;
+    for (int I = 0; I < FPages->GetCount(); ++I)
+        if (TovPageViewerItem* Item = FPages->GetItem(I); Item->FPage == APage) {
+            Item->FPage = nullptr;
+            Listed.push_back(I);
+        }
+    if (!Settled())
+        return;
+    // The items of a page freed directly go with it, last first.
+    int Old = FPageIndex;
+    for (auto It = Listed.rbegin(); It != Listed.rend(); ++It) {
+        FPages->rtl::TCollection::Delete(*It);
+        if (*It < Old)
+            --Old;
     }
-    const int Old = FPageIndex;
     if (WasActive)
         FPageIndex = -1;
     FollowActivePage(Old);
+}
+
+bool TovPageViewer::Lists(const rtl::TComponent* APage) const {
+    for (int I = 0; I < FPages->GetCount(); ++I)
+        if (FPages->GetItem(I)->FPage == APage)
+            return true;
+    return false;
 }
 
 void TovPageViewer::Loaded() {
@@ -314,13 +339,19 @@ void TovPageViewer::Loaded() {
     for (int I = 0; I < FPages->GetCount(); ++I)
         if (TovPageViewerPage* Page = FPages->GetItem(I)->FPage) {
             Page->PageViewer = this;
+            FreeNotification(Page);
             Page->SetVisible(Page == FActivePage);
         }
 }
 
 void TovPageViewer::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
     inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FActivePage)
+    if (AOperation != rtl::opRemove)
+        return;
+    // A page this viewer lists but does not own as its PageViewer: its destructor told the other one.
+    if (FPages && InState(AComponent, rtl::csDestroying) && Lists(AComponent))
+        PageDestroyed(AComponent);
+    if (AComponent == FActivePage)
         FActivePage = nullptr;
 }
 

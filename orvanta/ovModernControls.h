@@ -23,7 +23,11 @@ public:
     // With a parent and a viewer the requested bounds give way to the viewer's page rectangle.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+    // The viewer the page belongs to; cleared when that viewer is destroyed.
     TovPageViewer* PageViewer = nullptr;
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
 };
 
 class TovPageViewerItem : public rtl::TCollectionItem {
@@ -113,7 +117,9 @@ protected:
     // After items or pages came or went: the index follows the active page, or, when that page is
     // gone, the page now at AOldIndex (else the last) is selected.
     void FollowActivePage(int AOldIndex);
-    void PageDestroyed(TovPageViewerPage* APage);
+    // APage is being destroyed: every item holding it goes (or only lets go, while not settled).
+    void PageDestroyed(rtl::TComponent* APage);
+    bool Lists(const rtl::TComponent* APage) const;
     // Not loading, destroying, reading, writing or updating.
     bool Settled() const;
 

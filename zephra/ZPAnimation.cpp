@@ -3,7 +3,9 @@
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPStatic.h"
 
+#include "platform/rtl/Component.h"
 #include "platform/rtl/NoDestroy.h"
+#include "platform/rtl/Packages.h"
 #include "platform/rtl/Units.h"
 
 #include <algorithm>
@@ -323,28 +325,88 @@ void TZPAnimation::DoStart() {
         OnStart(this);
 }
 
+// Hears the destruction of a tween's component target. A part of the tween, made as the kit's own
+// state: a tween the engine frees keeps no package of the kit in use through it.
+class TZPTargetLink : public rtl::TComponent {
+    RTL_CLASS(TZPTargetLink, rtl::TComponent)
+public:
+    TZPTargetLink(TZPValueTween* ATween, rtl::TComponent* ATarget)
+        : rtl::TComponent(nullptr), FTween(ATween) {
+        FTarget = ATarget;
+        FreeNotification(ATarget);
+    }
+    rtl::TComponent* GetTarget() const { return FTarget; }
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override {
+        inherited::Notification(AComponent, AOperation);
+        // Also heard when the target merely leaves its owner; only its destruction counts.
+        if (AOperation == rtl::opRemove && AComponent == FTarget &&
+            AComponent->GetComponentState().Contains(rtl::csDestroying)) {
+            FTarget = nullptr;
+            FTween->TargetDestroyed();
+        }
+    }
+
+private:
+    TZPValueTween* FTween;
+    rtl::TComponent* FTarget;
+};
+
+RTL_DESCRIBE(TZPTargetLink, B) {}
+
 RTL_DESCRIBE(TZPValueTween, B) {
     B.Public("PropertyName", &TZPValueTween::GetPropertyName, &TZPValueTween::SetPropertyName);
 }
 
 TZPValueTween::TZPValueTween(rtl::TObject* ATarget, std::string APropertyName, const TZPValue& AToValue,
                              std::function<void()> AFinishProc)
-    : TZPAnimation(std::move(AFinishProc)), FPropertyName(std::move(APropertyName)), FTarget(ATarget),
-      FToValue(AToValue) {}
+    : TZPAnimation(std::move(AFinishProc)), FPropertyName(std::move(APropertyName)), FToValue(AToValue) {
+    SetTarget(ATarget);
+}
+
+TZPValueTween::~TZPValueTween() = default;
+
+void TZPValueTween::SetTarget(rtl::TObject* AValue) {
+    FTarget = AValue;
+    auto* Component = dynamic_cast<rtl::TComponent*>(AValue);
+    if (FTargetLink && FTargetLink->GetTarget() == Component)
+        return;
+    FTargetLink.reset();
+    if (Component) {
+        const rtl::TUnitStateScope UnitState;
+        FTargetLink.reset(rtl::Create<TZPTargetLink>(this, Component));
+    }
+}
+
+rtl::TObject* TZPValueTween::LiveTarget() const {
+    if (FTargetLink && FTargetLink->GetTarget() &&
+        FTargetLink->GetTarget()->GetComponentState().Contains(rtl::csDestroying))
+        return nullptr;
+    return FTarget;
+}
+
+void TZPValueTween::TargetDestroyed() {
+    FTarget = nullptr;
+    FFromValue = TZPValue::Null();
+    Stop();
+}
 
 void TZPValueTween::DoStart() {
     inherited::DoStart();
-    FFromValue = FTarget ? ZPGetValue(FTarget, FPropertyName) : TZPValue::Null();
+    rtl::TObject* Target = LiveTarget();
+    FFromValue = Target ? ZPGetValue(Target, FPropertyName) : TZPValue::Null();
 }
 
 void TZPValueTween::DoProcess(double NormalizedTime) {
     inherited::DoProcess(NormalizedTime);
-    if (FFromValue.IsNull() || !FTarget)
+    rtl::TObject* Target = LiveTarget();
+    if (FFromValue.IsNull() || !Target)
         return;
     // Kinds that do not interpolate come back null; writing that would corrupt a record property.
     const TZPValue Value = Interpolate(FFromValue, FToValue, NormalizedTime);
     if (!Value.IsNull())
-        ZPSetValue(FTarget, FPropertyName, Value);
+        ZPSetValue(Target, FPropertyName, Value);
 }
 
 // ---------------------------------------------------------------------------------------------

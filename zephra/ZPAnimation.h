@@ -176,18 +176,23 @@ private:
     std::shared_ptr<TZPAnimation*> FSelfRef; // made on the first TZPAnimationRef
 };
 
+class TZPTargetLink;
+
 // Animates the property PropertyName of Target from the value it has when the animation starts
 // running (after any delay) to ToValue, writing it by name on every step so the target's setter
 // runs. Kinds that are not interpolated (rectangles, 3x3 matrices, objects) are never written; a
-// missing property or a null Target writes nothing.
+// missing property or a null Target writes nothing. A component target is watched: once it is being
+// destroyed nothing is read or written any more, and when it goes the tween forgets it and stops
+// (its finish handlers run, as for Stop).
 class TZPValueTween : public TZPAnimation {
     RTL_CLASS(TZPValueTween, TZPAnimation)
 public:
     TZPValueTween(rtl::TObject* ATarget, std::string APropertyName, const TZPValue& AToValue,
                   std::function<void()> AFinishProc = nullptr);
+    ~TZPValueTween() override;
 
     rtl::TObject* GetTarget() const { return FTarget; }
-    void SetTarget(rtl::TObject* AValue) { FTarget = AValue; }
+    void SetTarget(rtl::TObject* AValue);
     const std::string& GetPropertyName() const { return FPropertyName; }
     void SetPropertyName(std::string AValue) { FPropertyName = std::move(AValue); }
     const TZPValue& GetFromValue() const { return FFromValue; } // null until the animation starts running
@@ -200,10 +205,16 @@ protected:
     void DoProcess(double NormalizedTime) override;
 
 private:
+    friend class TZPTargetLink;
+    // Null, or a target that is not on its way out.
+    rtl::TObject* LiveTarget() const;
+    void TargetDestroyed();
+
     std::string FPropertyName;
     rtl::TObject* FTarget = nullptr; // not owned
     TZPValue FToValue;
     TZPValue FFromValue;
+    rtl::Owned<TZPTargetLink> FTargetLink; // set while the target is a component
 };
 
 // ---------------------------------------------------------------------------------------------

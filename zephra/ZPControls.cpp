@@ -17,6 +17,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // ---- Transition view ----------------------------------------------------------------------------
 
@@ -312,19 +313,14 @@ TZPPageViewPage::TZPPageViewPage(rtl::TComponent* AOwner) : vcl::TCustomControl(
     SetAlign(vcl::alClient);
 }
 
-TZPPageViewPage::~TZPPageViewPage() {
-    TZPPageView* View = PageView;
-    if (!View || IsLoading(View) || IsDestroying(View))
-        return;
-    const int Index = View->GetPageIndex(this);
-    if (Index < 0) {
-        // Its item went first (and asked for it to go): only the reference is left to clear.
-        View->ForgetActivePage(this);
-        return;
-    }
-    // The item goes too; the view reselects once both are gone.
-    View->GetPages()->Items(Index)->ReleasePage();
-    View->GetPages()->Delete(Index);
+// Every view that lists the page hears of its destruction and lets go of it (ListedPageDestroyed).
+TZPPageViewPage::~TZPPageViewPage() = default;
+
+void TZPPageViewPage::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
+    inherited::Notification(AComponent, AOperation);
+    // Also heard when the view merely changes owner; only its destruction counts.
+    if (AOperation == rtl::opRemove && AComponent == PageView && IsDestroying(AComponent))
+        PageView = nullptr;
 }
 
 // Pages are repainted where a resize uncovers them, not whole.
@@ -350,7 +346,8 @@ void TZPPageViewPage::SetBackgroundStyle(TZPPageBackgroundStyle AValue) {
 void TZPPageViewPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (GetAlign() != vcl::alClient) {
         if (!PageView)
-            PageView = dynamic_cast<TZPPageView*>(GetParent());
+            if (auto* View = dynamic_cast<TZPPageView*>(GetParent()))
+                View->Adopt(this);
         if (GetParent() && PageView) {
             const vcl::TRect R = PageView->GetPageBoundsRect();
             ALeft = R.Left;
@@ -458,6 +455,9 @@ void TZPPageViewItem::SetPage(TZPPageViewPage* AValue) {
     if (AValue == FPage)
         return;
     FPage = AValue;
+    // A page may be listed twice, or by two views: each view lets go of it when it is destroyed.
+    if (TZPPageView* Listing = View(); Listing && FPage)
+        Listing->FreeNotification(FPage);
     if (FPage && FPage->PageView)
         FPage->PageView->SetActivePage(FPage);
 }
@@ -548,7 +548,9 @@ TZPPageView::TZPPageView(rtl::TComponent* AOwner)
 }
 
 TZPPageView::~TZPPageView() {
-    // The pages belong to the form; only their list goes.
+    // The pages belong to the form; only their list goes. Pages hear of this view's destruction
+    // themselves; the list is not read here, as children freed just before it may not have been
+    // heard once the owner took this view off its list.
     FPages.reset();
     FActivePage = nullptr;
 }
@@ -586,11 +588,11 @@ void TZPPageView::SetPageIndex(int AValue) {
     FPageIndex = AValue;
     if (NewPage) {
         NewPage->SetParent(this);
-        NewPage->PageView = this;
+        Adopt(NewPage);
         // By Visible, never Show: Show would ask this view to switch again.
         NewPage->SetVisible(true);
         NewPage->BringToFront();
-        ReplaceReference(FActivePage, NewPage);
+        SetActiveReference(NewPage);
         ApplyPageBounds(NewPage);
     }
     if (OldPage && OldPage != NewPage)
@@ -613,27 +615,64 @@ void TZPPageView::SetActivePage(TZPPageViewPage* AValue) {
     SetPageIndex(GetPageIndex(AValue));
 }
 
-void TZPPageView::ForgetActivePage(const TZPPageViewPage* APage) {
-    if (FActivePage == APage)
-        ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
+void TZPPageView::PageRemoved(int ARemovedIndex) {
+    if (FPageIndex >= 0) {
+        if (ARemovedIndex != FPageIndex) {
+            if (ARemovedIndex < FPageIndex)
+                --FPageIndex;
+            return;
+        }
+        FPageIndex = -1;
+        SetActiveReference(nullptr);
+        FGoneIndex = ARemovedIndex;
+    } else if (ARemovedIndex < FGoneIndex) {
+        --FGoneIndex;
+    }
+    if (FGoneIndex >= 0 && !FRemovingPages)
+        SelectReplacement(std::exchange(FGoneIndex, -1));
 }
 
-void TZPPageView::PageRemoved(int ARemovedIndex) {
-    if (ARemovedIndex > FPageIndex || FPageIndex < 0)
-        return;
-    if (ARemovedIndex < FPageIndex) {
-        --FPageIndex;
-        return;
-    }
-    // The current page went: select as from no page, without a transition, with the event.
-    FPageIndex = -1;
-    ReplaceReference(FActivePage, static_cast<TZPPageViewPage*>(nullptr));
+// The current page went: select as from no page, without a transition, with the event.
+void TZPPageView::SelectReplacement(int AIndex) {
     if (FPages->Count() > 0) {
-        SetPageIndex(std::min(ARemovedIndex, FPages->Count() - 1));
+        SetPageIndex(std::min(AIndex, FPages->Count() - 1));
         return;
     }
     if (OnChangePage)
         OnChangePage(this);
+}
+
+void TZPPageView::ListedPageDestroyed(rtl::TComponent* APage) {
+    std::vector<int> Listed;
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (rtl::TComponent* Page = FPages->Items(I)->GetPage(); Page == APage) {
+            FPages->Items(I)->ReleasePage();
+            Listed.push_back(I);
+        }
+    if (Listed.empty() || IsLoading(this) || IsDestroying(this))
+        return;
+    // Its items go too, last first; the current page is replaced once, after the last of them.
+    {
+        FRemovingPages = true;
+        rtl::TScopeExit Done([&] { FRemovingPages = false; });
+        for (auto It = Listed.rbegin(); It != Listed.rend(); ++It)
+            FPages->Delete(*It);
+    }
+    if (FGoneIndex >= 0)
+        SelectReplacement(std::exchange(FGoneIndex, -1));
+}
+
+void TZPPageView::Adopt(TZPPageViewPage* APage) {
+    APage->PageView = this;
+    FreeNotification(APage);
+}
+
+// Free notification stays while either side may still need it (the page may be listed, or show
+// through this view): it is never removed here, and a link that outlived its use only costs a lookup.
+void TZPPageView::SetActiveReference(TZPPageViewPage* APage) {
+    FActivePage = APage;
+    if (APage)
+        FreeNotification(APage);
 }
 
 void TZPPageView::SetTransitionDuration(float AValue) {
@@ -670,7 +709,7 @@ void TZPPageView::Loaded() {
     inherited::Loaded();
     for (int I = 0; I < FPages->Count(); ++I)
         if (TZPPageViewPage* Page = FPages->Items(I)->GetPage()) {
-            Page->PageView = this;
+            Adopt(Page);
             Page->SetVisible(Page == FActivePage);
         }
 }
@@ -689,7 +728,7 @@ TZPPageViewPage* TZPPageView::CreatePage() {
     vcl::TCustomForm* Form = vcl::GetParentForm(this);
     auto* Page = rtl::Create<TZPPageViewPage>(Form);
     Page->SetParent(this);
-    Page->PageView = this;
+    Adopt(Page);
     Page->SetBoundsRect(GetPageBoundsRect());
     int Number = 1;
     if (Form)
@@ -739,8 +778,13 @@ void TZPPageView::Dispatch(vcl::TMessage& Message) {
 
 void TZPPageView::Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) {
     inherited::Notification(AComponent, AOperation);
-    if (AOperation == rtl::opRemove && AComponent == FActivePage)
+    if (AOperation != rtl::opRemove)
+        return;
+    if (AComponent == FActivePage)
         FActivePage = nullptr;
+    // Heard from the page itself and through its owner; the second finds nothing left to do.
+    if (IsDestroying(AComponent))
+        ListedPageDestroyed(AComponent);
 }
 
 namespace {

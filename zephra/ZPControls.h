@@ -133,12 +133,14 @@ public:
     std::unique_ptr<vcl::TBitmap> GrabToBitmap();
     void PaintBG(vcl::TCanvas* ACanvas);
 
+    // The view that shows the page; cleared when that view is destroyed.
     TZPPageView* PageView = nullptr;
 
 protected:
     void CreateParams(vcl::TCreateParams& AParams) override;
     void Paint() override;
     void Dispatch(vcl::TMessage& Message) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
 
 private:
     vcl::TColor FFillColor = vcl::clBtnFace;
@@ -229,6 +231,8 @@ public:
     void PaintBG(vcl::TCanvas* ACanvas);
     // The item at ARemovedIndex and its page are both gone: keep or replace the current page.
     void PageRemoved(int ARemovedIndex);
+    // The page becomes this view's: its PageView, and each hears when the other is destroyed.
+    void Adopt(TZPPageViewPage* APage);
 
     rtl::TNotifyEvent OnChangePage;
 
@@ -241,13 +245,16 @@ protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation AOperation) override;
 
 private:
-    friend class TZPPageViewPage;
-
     void ApplyPageBounds(TZPPageViewPage* APage);
-    // A page freed after its item: the reference to it is all that is left to clear.
-    void ForgetActivePage(const TZPPageViewPage* APage);
+    void SetActiveReference(TZPPageViewPage* APage);
+    // A page this view lists, in one item or several, is being destroyed.
+    void ListedPageDestroyed(rtl::TComponent* APage);
+    void SelectReplacement(int AIndex);
 
     int FPageIndex = -1;
+    // The index whose page went while it was current, until its replacement is selected.
+    int FGoneIndex = -1;
+    bool FRemovingPages = false;
     std::unique_ptr<TZPPageViewItems> FPages;
     TZPPageViewPage* FActivePage = nullptr;
     vcl::TColor FFillColor = vcl::clBtnFace;

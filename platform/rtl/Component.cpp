@@ -14,7 +14,7 @@ RTL_DESCRIBE(TComponent, B) {
 }
 
 TComponent::TComponent(TComponent* AOwner) {
-    detail::ComponentCreated(this);
+    detail::ObjectCreated(this);
     if (!AOwner)
         return;
     // Listed at once so that the descendants' constructors see their owner, but announced only
@@ -42,7 +42,6 @@ void TComponent::BeforeDestruction() {
 }
 
 TComponent::~TComponent() {
-    detail::ComponentDestroyed(this);
     // A component deleted without Free gets here with its owned components still alive.
     Destroying();
     DestroyComponents();

@@ -1,5 +1,6 @@
 // platform/rtl/Object.cpp: the root class, class references and virtual construction
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Packages.h"
 
 #include <cassert>
 #include <map>
@@ -83,6 +84,8 @@ TObject* Construct(const TClassInfo& AInfo, TClassInfo::TConstructorKind AKind, 
     if (AInfo.ConstructorKind != AKind || !AInfo.Factory)
         throw EInvalidOperation("Cannot create an instance of " + AInfo.Name);
     TObject* Obj = AInfo.Factory(AArgument);
+    // Made by class reference, as a host that knows a package only by its classes makes them.
+    detail::ObjectCreated(Obj);
     try {
         Obj->AfterConstruction();
     } catch (...) {
@@ -99,7 +102,9 @@ TObject* TClassInfo::CreateInstance(TCollection* ACollection) const {
     return Construct(*this, ckCollection, ACollection);
 }
 
-TObject::~TObject() = default;
+TObject::~TObject() {
+    detail::ObjectDestroyed(this);
+}
 
 TClass TObject::StaticClassInfo() {
     static const TClass Info = [] {

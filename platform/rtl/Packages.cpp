@@ -1,7 +1,6 @@
 // platform/rtl/Packages.cpp: loading and unloading packages with their units, classes and registrations
 #include "platform/rtl/Packages.h"
 
-#include "platform/rtl/Component.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Units.h"
 
@@ -9,7 +8,10 @@
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace rtl {
@@ -32,14 +34,29 @@ std::vector<TModuleUnloadProc>& UnloadProcs() {
     return Procs;
 }
 
-struct TLiveComponents {
+std::vector<TPackageShutDownProc>& ShutDownProcs() {
+    static std::vector<TPackageShutDownProc> Procs;
+    return Procs;
+}
+
+// The objects counted while a package is loaded, outside a unit's state. Off with no package loaded,
+// when no object can be of a package's class, so a program without packages pays an atomic load.
+struct TCensus {
+    std::atomic<bool> Counting{false};
+    std::atomic<size_t> Size{0};
     std::mutex Lock;
-    std::unordered_set<TComponent*> Set;
+    std::unordered_set<TObject*> Objects;
 };
 
-TLiveComponents& LiveComponents() {
-    static TLiveComponents* Live = new TLiveComponents; // components may outlive static destruction
+TCensus& Census() {
+    static TCensus* Live = new TCensus; // objects may outlive static destruction
     return *Live;
+}
+
+thread_local int UnitStateDepth = 0;
+
+void UpdateCounting() {
+    Census().Counting.store(!Packages().empty(), std::memory_order_relaxed);
 }
 
 std::string FileNameOf(const std::string& APath) {
@@ -54,11 +71,20 @@ std::string ModuleFileName(win::HMODULE AModule) {
     return FileNameOf(GetModuleFileName(AModule));
 }
 
+// An object is the package's when its virtual functions are: freeing it runs the package's code.
 bool InUse(win::HMODULE AModule) {
-    TLiveComponents& Live = LiveComponents();
-    std::lock_guard Guard(Live.Lock);
-    return std::any_of(Live.Set.begin(), Live.Set.end(),
-                       [AModule](const TComponent* C) { return C->ClassType()->Module == AModule; });
+    TCensus& C = Census();
+    std::lock_guard Guard(C.Lock);
+    std::unordered_map<const void*, win::HMODULE> ModuleOfTable;
+    for (TObject* Object : C.Objects) {
+        const void* Table = *reinterpret_cast<const void* const*>(Object);
+        auto [It, New] = ModuleOfTable.try_emplace(Table, nullptr);
+        if (New)
+            It->second = FindHInstance(Table);
+        if (It->second == AModule)
+            return true;
+    }
+    return false;
 }
 
 // The module's entries leave the other registries, newest registry first, while its code and class
@@ -74,9 +100,26 @@ void Forget(win::HMODULE AModule) {
 
 bool Loading = false;
 
+// At shut-down: what the program holds goes first, then the packages, newest first. One still in
+// use has its units finalized while what they use is up, and stays mapped for its objects.
 void UnloadAll() {
-    while (!Packages().empty())
-        UnloadPackage(Packages().back().Module);
+    if (Packages().empty())
+        return;
+    const std::vector<TPackageShutDownProc> Procs = ShutDownProcs();
+    for (auto It = Procs.rbegin(); It != Procs.rend(); ++It)
+        (*It)();
+    while (!Packages().empty()) {
+        const TPackage Package = Packages().back();
+        if (!InUse(Package.Module)) {
+            UnloadPackage(Package.Module);
+            continue;
+        }
+        std::fprintf(stderr, "Package %s is in use at shut-down; it stays loaded\n",
+                     Package.FileName.c_str());
+        Packages().pop_back();
+        UpdateCounting();
+        Units().RemoveModule(Package.Module);
+    }
 }
 
 } // namespace
@@ -87,10 +130,14 @@ win::HMODULE LoadPackage(const std::string& APath) {
     // Static registrations inside dlopen must not raise: they are checked once it returns.
     Registry.SetDeferChecks(true);
     Loading = true;
+    // What the package makes while it loads and starts is its units' state.
+    const TUnitStateScope UnitState;
+    Census().Counting.store(true, std::memory_order_relaxed);
     void* Handle = dlopen(APath.c_str(), RTLD_NOW | RTLD_LOCAL);
     Loading = false;
     Registry.SetDeferChecks(false);
     if (!Handle) {
+        UpdateCounting();
         const char* Error = dlerror();
         throw EPackageError("Can't load package " + FileName + ": " + (Error ? Error : "unknown error"));
     }
@@ -108,6 +155,7 @@ win::HMODULE LoadPackage(const std::string& APath) {
     auto Abandon = [&] {
         Forget(Module);
         dlclose(Handle);
+        UpdateCounting();
     };
     std::string Unit;
     win::HMODULE Other = nullptr;
@@ -142,6 +190,7 @@ void UnloadPackage(win::HMODULE AModule) {
     List.erase(It);
     Forget(AModule);
     dlclose(Package.Handle);
+    UpdateCounting();
 }
 
 void* GetPackageSymbol(win::HMODULE AModule, const char* AName) {
@@ -180,16 +229,40 @@ void RemoveModuleUnloadProc(TModuleUnloadProc AProc) {
     std::erase(UnloadProcs(), AProc);
 }
 
-void detail::ComponentCreated(TComponent* AComponent) {
-    TLiveComponents& Live = LiveComponents();
-    std::lock_guard Guard(Live.Lock);
-    Live.Set.insert(AComponent);
+void AddPackageShutDownProc(TPackageShutDownProc AProc) {
+    auto& Procs = ShutDownProcs();
+    if (std::find(Procs.begin(), Procs.end(), AProc) == Procs.end())
+        Procs.push_back(AProc);
 }
 
-void detail::ComponentDestroyed(TComponent* AComponent) {
-    TLiveComponents& Live = LiveComponents();
-    std::lock_guard Guard(Live.Lock);
-    Live.Set.erase(AComponent);
+void RemovePackageShutDownProc(TPackageShutDownProc AProc) {
+    std::erase(ShutDownProcs(), AProc);
+}
+
+TUnitStateScope::TUnitStateScope() {
+    ++UnitStateDepth;
+}
+
+TUnitStateScope::~TUnitStateScope() {
+    --UnitStateDepth;
+}
+
+void detail::ObjectCreated(TObject* AObject) {
+    TCensus& C = Census();
+    if (!C.Counting.load(std::memory_order_relaxed) || UnitStateDepth > 0)
+        return;
+    std::lock_guard Guard(C.Lock);
+    C.Objects.insert(AObject);
+    C.Size.store(C.Objects.size(), std::memory_order_relaxed);
+}
+
+void detail::ObjectDestroyed(TObject* AObject) {
+    TCensus& C = Census();
+    if (C.Size.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard Guard(C.Lock);
+    C.Objects.erase(AObject);
+    C.Size.store(C.Objects.size(), std::memory_order_relaxed);
 }
 
 } // namespace rtl

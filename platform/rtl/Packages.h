@@ -8,7 +8,7 @@
 
 namespace rtl {
 
-class TComponent;
+class TObject;
 
 RTL_EXCEPTION(EPackageError, Exception)
 
@@ -20,9 +20,12 @@ RTL_EXCEPTION(EPackageError, Exception)
 // <file> and <other> are file names without their folders. Returns the package's module handle.
 win::HMODULE LoadPackage(const std::string& APath);
 
-// Refuses with EPackageError "Package <file> is in use" while a component of one of the package's
-// classes exists. Otherwise runs the unload procedures (last added first), finalizes the package's
-// units in reverse, forgets its units and class descriptions, and closes it.
+// Refuses with EPackageError "Package <file> is in use" while an object of one of the package's
+// classes exists (one whose virtual functions are the package's code) that is a component or was made
+// by class reference (TClassInfo::CreateInstance, as a host that knows the package only by its
+// classes makes objects), other than what the package's own units hold (below). Otherwise runs the
+// unload procedures (last added first), finalizes the package's units in reverse, forgets its units
+// and class descriptions, and closes it.
 void UnloadPackage(win::HMODULE AModule);
 
 // The address of the package's own exported symbol AName; null when the package does not define it
@@ -44,10 +47,30 @@ using TModuleUnloadProc = void (*)(win::HMODULE AModule);
 void AddModuleUnloadProc(TModuleUnloadProc AProc);
 void RemoveModuleUnloadProc(TModuleUnloadProc AProc);
 
-// Counts a component's life so UnloadPackage can tell whether a package's classes are in use.
+// What a package's own code makes for itself and frees without the program's help is no use of the
+// package: objects made while a TUnitStateScope lives on the thread. Everything a package's loading
+// and unit start-up makes is made so.
+class TUnitStateScope {
+public:
+    TUnitStateScope();
+    ~TUnitStateScope();
+    TUnitStateScope(const TUnitStateScope&) = delete;
+    TUnitStateScope& operator=(const TUnitStateScope&) = delete;
+};
+
+// FinalizeUnits runs these, last added first, before it unloads the packages still loaded (only when
+// there are any): the application frees its forms there, so the components of the packages' classes
+// go while their code is mapped. A package still in use after them has its units finalized with the
+// rest and stays mapped, for the objects that outlive it.
+using TPackageShutDownProc = void (*)();
+void AddPackageShutDownProc(TPackageShutDownProc AProc);
+void RemovePackageShutDownProc(TPackageShutDownProc AProc);
+
+// Counts the objects UnloadPackage asks about while packages are loaded: components from their
+// constructor, objects made by class reference once made; every object leaves from ~TObject.
 namespace detail {
-void ComponentCreated(TComponent* AComponent);
-void ComponentDestroyed(TComponent* AComponent);
+void ObjectCreated(TObject* AObject);
+void ObjectDestroyed(TObject* AObject);
 } // namespace detail
 
 } // namespace rtl

@@ -3,6 +3,7 @@
 
 #include "platform/d3d10/SurfaceProvider.h"
 #include "platform/gdi/QtRuntime.h"
+#include "platform/rtl/Packages.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Units.h"
@@ -48,14 +49,23 @@ bool Contains(TControl* AOuter, TControl* AInner) {
     return false;
 }
 
+// Before packages unload at shut-down: forms holding components of a package's classes must go while
+// the package's code is mapped. Without packages the forms go with the application, after the units.
+void FreeApplicationForms() {
+    if (GApplication)
+        GApplication->DestroyComponents();
+}
+
 void InitializeUnit() {
     // Swap chains find window pixels through the window system's provider.
     d3d::SetSurfaceProvider(&win::GetGpuSurfaceProvider());
     Application();
     Screen();
+    rtl::AddPackageShutDownProc(&FreeApplicationForms);
 }
 
 void FinalizeUnit() {
+    rtl::RemovePackageShutDownProc(&FreeApplicationForms);
     rtl::FreeAndNil(GApplication);
     rtl::FreeAndNil(GScreen);
     d3d::SetSurfaceProvider(nullptr);

@@ -4,12 +4,14 @@
 #include "DemoMeter.h"
 
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Thread.h"
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iomanip>
 #include <string>
@@ -166,6 +168,115 @@ TEST_F(MeterTween, AMisspelledPropertyWritesNothing) {
     EXPECT_TRUE(Paints.empty());
     EXPECT_EQ(M->GetValue(), 1234);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Targets that go mid-tween: the README's fire-and-forget tween on a meter, and tweens their owner
+// keeps, with the meter, its form or both freed while they run. Each tween hears its target go and
+// stops at once (its finish handler runs) without another read or write; the engine drops it at the
+// next step. Run under AddressSanitizer, a write into the freed meter or form fails the row.
+
+class TweenTarget : public testing::TestWithParam<bool> {
+protected:
+    bool RealWorker() const { return GetParam(); }
+    void SetUp() override {
+        if (RealWorker()) {
+            zephra::InstallAnimationThread(nullptr); // the first Start makes the worker
+            return;
+        }
+        auto Engine = TZPAnimationThread::CreateManual([] { return 0.0; });
+        FEngine = Engine.get();
+        zephra::InstallAnimationThread(std::move(Engine));
+    }
+    void TearDown() override { zephra::InstallAnimationThread(nullptr); }
+
+    // One step on the manual engine; on the real worker, the steps it asks for within ASeconds.
+    void Step(double ASeconds = 0.05) {
+        if (!RealWorker()) {
+            FEngine->SetDeltaTime(1.0 / 32);
+            FEngine->ProcessAnimations();
+            return;
+        }
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ASeconds);
+        while (std::chrono::steady_clock::now() < Deadline)
+            rtl::TThread::CheckSynchronize(5);
+    }
+    int Registered() const { return zephra::AnimationThread()->Count(); }
+
+private:
+    TZPAnimationThread* FEngine = nullptr;
+};
+
+TEST_P(TweenTarget, StopsWithoutWritingWhenItsTargetOrItsFormGoes) {
+    enum TFreed { frMeter, frForm };
+    struct TRow {
+        const char* Name;
+        bool OnMeter, OnFormLeft;
+        TFreed Freed;
+        bool FreeOnFinished; // false: the test owns the tweens and frees them after they stopped
+    };
+    const TRow Rows[] = {
+        {"fire and forget on the meter, meter freed", true, false, frMeter, true},
+        {"fire and forget on the meter, form freed", true, false, frForm, true},
+        {"fire and forget on the form's Left, form freed", false, true, frForm, true},
+        {"meter and form's Left, form freed", true, true, frForm, true},
+        {"owned, meter freed", true, false, frMeter, false},
+        {"owned, meter and form's Left, form freed", true, true, frForm, false},
+    };
+    demotest::UseHeadlessScreen();
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        auto* Form = rtl::Create<vcl::TForm>(nullptr);
+        Form->SetBorderStyle(vcl::bsNone);
+        Form->SetPosition(vcl::poDesigned);
+        Form->SetBounds(20, 20, 240, 240);
+        Form->Show();
+        auto* Meter = rtl::Create<TovGPMeter>(Form);
+        Meter->SetParent(Form);
+        Meter->SetBounds(0, 0, 192, 192);
+        demotest::ConfigureDemoMeter(Meter);
+
+        int Finished = 0;
+        std::vector<rtl::Owned<TZPValueTween>> Kept;
+        const auto Start = [&](rtl::TObject* ATarget, const char* AProperty, double ATo) {
+            auto* Tween = new TZPValueTween(ATarget, AProperty, TZPValue(ATo), [&] { ++Finished; });
+            Tween->SetDuration(10);
+            Tween->SetFreeOnFinished(Row.FreeOnFinished);
+            Tween->Start();
+            if (!Row.FreeOnFinished)
+                Kept.emplace_back(Tween);
+        };
+        if (Row.OnMeter)
+            Start(Meter, "Value", 8000);
+        if (Row.OnFormLeft)
+            Start(Form, "Left", 2000);
+        const int Tweens = int(Row.OnMeter) + int(Row.OnFormLeft);
+        for (int Tries = 0; Tries < 100 && Meter->GetValue() == 0 && Form->GetLeft() == 20; ++Tries)
+            Step();
+        ASSERT_TRUE(Meter->GetValue() > 0 || Form->GetLeft() > 20) << "no step ran";
+        ASSERT_LT(Meter->GetValue(), 8000) << "freed mid-tween";
+        ASSERT_EQ(Finished, 0);
+
+        if (Row.Freed == frMeter)
+            Meter->Free();
+        else
+            Form->Free();
+        EXPECT_EQ(Finished, Tweens) << "each tween stops as its target goes";
+        for (int I = 0; I < 4; ++I)
+            Step();
+        EXPECT_EQ(Registered(), 0) << "the stopped tweens left the engine";
+        EXPECT_EQ(Finished, Tweens);
+        for (const auto& Tween : Kept)
+            EXPECT_EQ(Tween->GetTarget(), nullptr) << "a kept tween forgets its target";
+        Kept.clear();
+        if (Row.Freed == frMeter)
+            Form->Free();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TweenTarget, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& AInfo) {
+                             return AInfo.param ? std::string("RealWorker") : std::string("ManualEngine");
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The 120-degree meter, the vertical meter and the slider under the same engine

@@ -4,6 +4,7 @@
 // freed pages, and design-time deletion reported to the designer.
 #include "DrawTestSupport.h"
 #include "PumpSupport.h"
+#include "support/PageListing.h"
 
 #include "orvanta/ovModernControls.h"
 #include "platform/vcl/Forms.h"
@@ -192,6 +193,106 @@ TEST_F(PageViewer, ADesignTimeDeleteFreesThePageInUpdateAndTellsTheDesignerOnce)
     EXPECT_EQ(A->GetActivePage(), Page(0));
     A->SetDesigning(false);
     Form->SetDesigner(nullptr);
+}
+
+// Pages listed in ways a form file allows but no designer makes: one page listed by two viewers, one
+// listed twice by a viewer, one parented outside the viewer that lists it. The form loads as written;
+// whatever goes first, the other side lets go of it, so every reference left is to a live component
+// and every viewer still switches.
+namespace listing {
+
+const char* const TwoViewersForm = R"(object F: TForm
+  object V1: TovPageViewer
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end>
+    ActivePage = P1
+    object P1: TovPageViewerPage
+    end
+    object P2: TovPageViewerPage
+    end
+  end
+  object V2: TovPageViewer
+    Left = 130
+    Width = 60
+    Height = 80
+    Pages = <
+      item
+        Page = P3
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P3
+    object P3: TovPageViewerPage
+    end
+  end
+end
+)";
+
+// P1 at the form's level, before the viewer that lists it twice: the form frees the viewer first.
+const char* const OutsideTwiceForm = R"(object F: TForm
+  object P1: TovPageViewerPage
+  end
+  object V1: TovPageViewer
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P2
+    object P2: TovPageViewerPage
+    end
+  end
+end
+)";
+
+} // namespace listing
+
+TEST_F(PageViewer, PagesListedTwiceOrByTwoViewersAreLetGoOfWhicheverSideGoesFirst) {
+    using namespace listing;
+    const pagelisting::TFamily<TovPageViewer, TovPageViewerPage> Family{
+        [](const TovPageViewer* V) { return V->GetPages()->GetCount(); },
+        [](const TovPageViewer* V, int I) { return V->GetPages()->GetItem(I)->GetPage(); },
+        [](const TovPageViewer* V) { return V->GetPageIndex(); },
+        [](const TovPageViewer* V) { return V->GetActivePage(); },
+        [](TovPageViewer* V, int I) { V->SetPageIndex(I); },
+        [](const TovPageViewerPage* P) { return P->PageViewer; },
+        [](TovPageViewer* V, TovPageViewerPage* P) {
+            static_cast<TovPageViewerItem*>(V->GetPages()->rtl::TCollection::Add())->SetPage(P);
+        },
+        [] { Pump(); },
+    };
+    const pagelisting::TChecks<TovPageViewer, TovPageViewerPage> Check{Family};
+    const auto Switch = Check.Select();
+    const auto Free = Check.Free;
+    Check.Run({
+        {"two viewers, form freed", TwoViewersForm, {Switch}, 2, 2},
+        {"two viewers, shared page freed", TwoViewersForm, {Switch, Free("P1"), Switch}, 1, 1},
+        {"two viewers, the viewer holding it freed", TwoViewersForm, {Free("V1"), Switch}, -1, 1},
+        {"two viewers, the other viewer freed", TwoViewersForm, {Free("V2"), Switch}, 2, -1},
+        {"outside and twice, form freed", OutsideTwiceForm, {Switch}, 3, -1},
+        {"outside and twice, viewer freed first", OutsideTwiceForm, {Free("V1")}, -1, -1},
+        {"outside and twice, page freed", OutsideTwiceForm, {Switch, Free("P1"), Switch}, 1, -1},
+        {"listed again in code, then freed",
+         TwoViewersForm,
+         {Check.List("V1", "P2"), Check.List("V2", "P2"), Switch, Free("P2"), Switch},
+         1,
+         2},
+    });
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 #include "platform/vcl/Resources.h"
 #include "platform/win/Backend.h"
 #include "platform/win/backends/HeadlessBackend.h"
+#include "support/ChildCheck.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -221,6 +224,66 @@ TEST(Packages, RefusedWhileAComponentOfItsClassesLives) {
     View->Free();
     rtl::UnloadPackage(Module);
     Before.ExpectRestored(Path);
+}
+
+// Not only components: any object of the package's classes that the host made by class reference
+// keeps the package loaded until it is freed, or freeing it later would run unmapped code.
+TEST(Packages, RefusedWhileAnyObjectOfItsClassesLives) {
+    struct TRow {
+        const char* Class;
+        bool Component;
+    };
+    const TRow Rows[] = {
+        {"TZPGaussianBlurFilter", false}, {"TZPLayerView", true}, {"TZPBoxBlurFilter", false}};
+    const std::string Path = PathOf("ZephraSydney");
+    const Baseline Before;
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Class);
+        const win::HMODULE Module = design::LoadDesignPackage(Path);
+        const rtl::TClass Class = rtl::FindClass(Row.Class);
+        rtl::TObject* Object = Row.Component ? Class->CreateInstance(static_cast<rtl::TComponent*>(nullptr))
+                                             : Class->CreateInstance();
+        EXPECT_EQ(PackageError([&] { rtl::UnloadPackage(Module); }), "Package libZephraSydney.so is in use");
+        EXPECT_EQ(rtl::LoadedPackages(), std::vector<win::HMODULE>{Module});
+        EXPECT_EQ(rtl::GetClass(Row.Class), Class) << "nothing of the package was taken down";
+        EXPECT_TRUE(rtl::Units().IsInitialized("ZPFilterCore"));
+        Object->Free();
+        rtl::UnloadPackage(Module);
+        Before.ExpectRestored(Path);
+    }
+}
+
+// Shut-down with a package loaded, in a child process: it ends the units for good. The application's
+// forms go before the packages unload; an object the program still holds after that keeps its
+// package mapped while every unit, the package's too, shuts down.
+[[noreturn]] void ShutDownWithAPackageInUse(bool AHoldAFilter) {
+    const std::string Path = PathOf("ZephraAlexandria");
+    design::LoadDesignPackage(Path);
+    vcl::TForm* Main = nullptr;
+    vcl::Application()->CreateForm(Main);
+    auto* View = static_cast<vcl::TControl*>(rtl::FindClass("TZPPageView")->CreateInstance(Main));
+    View->SetParent(Main);
+    rtl::TObject* Filter = AHoldAFilter ? rtl::FindClass("TZPGaussianBlurFilter")->CreateInstance() : nullptr;
+    try {
+        rtl::FinalizeUnits();
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "FinalizeUnits raised: %s\n", E.what());
+        std::_Exit(1);
+    }
+    for (const char* Unit : {"Forms", "ZPAnimation", "ZPControls"})
+        CHILD_CHECK(!rtl::Units().IsInitialized(Unit));
+    CHILD_CHECK(rtl::LoadedPackages().empty());
+    CHILD_CHECK(StillMapped(Path) == AHoldAFilter);
+    if (Filter)
+        Filter->Free();
+    std::exit(0);
+}
+
+TEST(PackagesShutDownDeathTest, FormsGoFirstAndEveryUnitFinalizes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ShutDownWithAPackageInUse(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ShutDownWithAPackageInUse(true), testing::ExitedWithCode(0),
+                "Package libZephraAlexandria.so is in use at shut-down; it stays loaded");
 }
 
 // The kit's animation worker lives in the package: a view freed while its picture is still turning

@@ -2,6 +2,7 @@
 #include "zephra/ZPAnimation.h"
 
 #include "platform/rtl/Units.h"
+#include "support/ChildCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -1057,15 +1058,6 @@ TEST_F(AnimationWorker, RaisingSetterEndsTheWorker) {
 
 // ---------------------------------------------------------------------------------------------
 // Shut-down, in a child process: it ends the unit for good.
-
-#define CHILD_CHECK(Condition)                                                                               \
-    do {                                                                                                     \
-        if (!(Condition)) {                                                                                  \
-            std::fprintf(stderr, "check failed: %s\n", #Condition);                                          \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (0)
 
 [[noreturn]] void ShutDownWithTheWorkerBlocked() {
     alarm(20); // a hang kills the child instead of the test run

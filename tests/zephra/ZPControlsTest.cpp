@@ -2,6 +2,7 @@
 // The page view's selection rules (the capture has its own tests in ZPControlCaptureTest.cpp).
 #include "ZPLayerTestSupport.h"
 #include "platform/vcl/VclTestSupport.h"
+#include "support/PageListing.h"
 
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/rtl/Rtti.h"
@@ -265,6 +266,128 @@ TEST_F(PageView, AFailedSwapChainChangesNothing) {
     EXPECT_EQ(Events.Count, 0);
     EXPECT_EQ(Transitions(), 0);
     EXPECT_EQ(LiveObjects(), Objects);
+}
+
+// Pages listed in ways a form file allows but no designer makes: a page parented outside the view
+// that lists it, one page listed by two views, one page listed twice in a view. The form loads as
+// written; whatever goes first, the other side lets go of it, so every reference left is to a live
+// component and every view still flips.
+namespace listing {
+
+// P1 at the form's level, before the view that lists it: the form frees the view first.
+const char* const OutsideForm = R"(object F: TForm
+  object P1: TZPPageViewPage
+  end
+  object V1: TZPPageView
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end>
+    ActivePage = P1
+    object P2: TZPPageViewPage
+    end
+  end
+end
+)";
+
+// P1 lives in V1 and is listed by V2 as well.
+const char* const TwoViewsForm = R"(object F: TForm
+  object V1: TZPPageView
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end>
+    ActivePage = P1
+    object P1: TZPPageViewPage
+    end
+    object P2: TZPPageViewPage
+    end
+  end
+  object V2: TZPPageView
+    Left = 130
+    Width = 60
+    Height = 80
+    Pages = <
+      item
+        Page = P3
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P3
+    object P3: TZPPageViewPage
+    end
+  end
+end
+)";
+
+const char* const TwiceForm = R"(object F: TForm
+  object V1: TZPPageView
+    Width = 120
+    Height = 80
+    Pages = <
+      item
+        Page = P1
+      end
+      item
+        Page = P2
+      end
+      item
+        Page = P1
+      end>
+    ActivePage = P1
+    object P1: TZPPageViewPage
+    end
+    object P2: TZPPageViewPage
+    end
+  end
+end
+)";
+
+} // namespace listing
+
+TEST_F(PageView, PagesListedTwiceOrByTwoViewsAreLetGoOfWhicheverSideGoesFirst) {
+    using namespace listing;
+    const pagelisting::TFamily<TZPPageView, TZPPageViewPage> Family{
+        [](const TZPPageView* V) { return V->GetPages()->Count(); },
+        [](const TZPPageView* V, int I) { return V->GetPages()->Items(I)->GetPage(); },
+        [](const TZPPageView* V) { return V->GetPageIndex(); },
+        [](const TZPPageView* V) { return V->GetActivePage(); },
+        [](TZPPageView* V, int I) { V->SetPageIndex(I); },
+        [](const TZPPageViewPage* P) { return P->PageView; },
+        [](TZPPageView* V, TZPPageViewPage* P) {
+            static_cast<TZPPageViewItem*>(V->GetPages()->rtl::TCollection::Add())->SetPage(P);
+        },
+        nullptr,
+    };
+    const pagelisting::TChecks<TZPPageView, TZPPageViewPage> Check{Family};
+    const auto Flip = Check.Select();
+    const auto Free = Check.Free;
+    Check.Run({
+        {"page outside its view, form freed", OutsideForm, {}, 2, -1},
+        {"page outside its view, view freed first", OutsideForm, {Free("V1"), Flip}, -1, -1},
+        {"page outside its view, page freed first", OutsideForm, {Free("P1"), Flip}, 1, -1},
+        {"two views, form freed", TwoViewsForm, {Flip}, 2, 2},
+        {"two views, shared page freed", TwoViewsForm, {Flip, Free("P1"), Flip}, 1, 1},
+        {"two views, the view holding it freed", TwoViewsForm, {Free("V1"), Flip}, -1, 1},
+        {"two views, the other view freed", TwoViewsForm, {Free("V2"), Flip}, 2, -1},
+        {"twice in one view, page freed", TwiceForm, {Flip, Free("P1"), Flip}, 1, -1},
+        {"listed again in code, then freed",
+         TwoViewsForm,
+         {Check.List("V1", "P2"), Check.List("V2", "P2"), Flip, Free("P2"), Flip},
+         1,
+         2},
+    });
 }
 
 // A form streaming the demo's page view: PageIndex before the pages, the active page a reference.
