@@ -280,6 +280,7 @@ public:
     void SetCanFocused(bool AValue);
     bool GetCustomDropDown() const { return FCustomDropDown; }
     void SetCustomDropDown(bool AValue);
+    // Margin and Spacing ignore values outside +-win::MaxWindowCoordinate.
     int GetMargin() const { return FMargin; }
     void SetMargin(int AValue);
     int GetSpacing() const { return FSpacing; }
@@ -473,7 +474,7 @@ public:
     TColor GetTitleFontColor() const;
 
     int GetFrameWidth() const { return FFrameWidth; }
-    void SetFrameWidth(int AValue);
+    void SetFrameWidth(int AValue); // ignores values outside +-win::MaxWindowCoordinate
     bool GetStyleColors() const { return FStyleColors; }
     void SetStyleColors(bool AValue);
 
@@ -542,7 +543,7 @@ public:
     ~TovButton() override;
 
     int GetImageMargin() const { return FImageMargin; }
-    void SetImageMargin(int AValue);
+    void SetImageMargin(int AValue); // ignores values outside 0..win::MaxWindowCoordinate
     bool GetDefault() const { return FDefault; }
     void SetDefault(bool AValue);
     bool GetCancel() const { return FCancel; }
