@@ -206,7 +206,6 @@ private:
     bool FDropped = false;
     bool FDownInList = false;
     bool FBarTracking = false;
-    bool FMeasured = false;
 };
 
 detail::TWindowStates<TListBoxWindow>& Lists() {
