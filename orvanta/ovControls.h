@@ -1992,7 +1992,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 
 private:
-    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
 
     TovSelectionStyle FSelectionStyle = ovstStyled;
     bool FShowFocusRect = true;
@@ -2028,7 +2028,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 
 private:
-    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
     void RedrawNow();
     bool PointerInClient();
 
