@@ -81,7 +81,10 @@ bench:
 
 # With a display the demo opens its window; without one it runs its headless tour, which writes
 # its screenshots to build/demo/tour.
-demo: build
+# Builds only the program and the libraries it links, then runs it.
+demo: deps
+	cmake -S . -B build -G Ninja $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target ValueTween
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/demo/ValueTween; \
 	else build/demo/ValueTween --tour build/demo/tour && \
 	  echo "No display: the headless tour's screenshots are in build/demo/tour"; fi

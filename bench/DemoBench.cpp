@@ -113,7 +113,12 @@ void BM_DemoFlipFrame(benchmark::State& AState) {
     }
 }
 
-long ParseKb(const std::string& ALine) { return std::stol(ALine.substr(ALine.find(' ') + 1)); }
+// The megabytes in the tour's "... peak memory N MB" lines.
+double ParseMB(const std::string& ALine) {
+    const size_t At = ALine.rfind(" MB");
+    const size_t From = ALine.rfind(' ', At - 1) + 1;
+    return std::stod(ALine.substr(From, At - From));
+}
 
 // The program from its spawn to its first frame, through its own start-up (units, form stream,
 // first paint and present); its peak resident memory then and at the tour's end as counters.
@@ -121,7 +126,7 @@ void BM_DemoStartup(benchmark::State& AState) {
     const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "bench_demo_tour";
     const std::string Command = "PLATFORM_BACKEND=headless '" + std::string(VALUETWEEN_PATH) + "' --tour '" +
                                 Dir.string() + "'";
-    long FirstKb = 0, EndKb = 0;
+    double FirstMB = 0, EndMB = 0;
     for (auto _ : AState) {
         const auto Start = std::chrono::steady_clock::now();
         FILE* Pipe = popen(Command.c_str(), "r");
@@ -131,13 +136,16 @@ void BM_DemoStartup(benchmark::State& AState) {
         }
         char Buffer[1024];
         double Seconds = -1;
-        int PeakLines = 0;
         while (std::fgets(Buffer, sizeof Buffer, Pipe)) {
-            const std::string Line(Buffer);
-            if (Line.rfind("first-frame", 0) == 0 && Seconds < 0)
+            std::string Line(Buffer);
+            while (!Line.empty() && (Line.back() == '\n' || Line.back() == '\r'))
+                Line.pop_back();
+            if (Line.rfind("first frame after ", 0) == 0 && Seconds < 0) {
                 Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-            else if (Line.rfind("vmhwm-kb ", 0) == 0)
-                (PeakLines++ == 0 ? FirstKb : EndKb) = ParseKb(Line);
+                FirstMB = ParseMB(Line);
+            } else if (Line.rfind("peak memory after the tour ", 0) == 0) {
+                EndMB = ParseMB(Line);
+            }
         }
         if (pclose(Pipe) != 0 || Seconds < 0) {
             AState.SkipWithError("the tour failed");
@@ -145,8 +153,8 @@ void BM_DemoStartup(benchmark::State& AState) {
         }
         AState.SetIterationTime(Seconds);
     }
-    AState.counters["vmhwm_first_frame_MB"] = double(FirstKb) / 1024.0;
-    AState.counters["vmhwm_end_MB"] = double(EndKb) / 1024.0;
+    AState.counters["vmhwm_first_frame_MB"] = FirstMB;
+    AState.counters["vmhwm_end_MB"] = EndMB;
     std::filesystem::remove_all(Dir);
 }
 

@@ -1,8 +1,9 @@
 // bench/FilterBench.cpp
-// Filter throughput on the software driver, as a program uses filters: every iteration sets an
-// input by name (so the filter renders again) and reads one pixel of the result back, which waits
-// for the GPU's work. The Gaussian blurs run beside OpenCV's on the same picture and thread count,
-// so their input Mpixel/s compare within one run.
+// Filter throughput on the software driver, as a program uses filters on live content: before every
+// iteration the input picture is uploaded again (untimed: its pixels count as new, so nothing of a
+// previous result can be kept), then the iteration sets an input by name (so the filter renders
+// again) and reads one pixel of the result back, which waits for the GPU's work. The Gaussian blurs run
+// beside OpenCV's on the same picture and thread count, so their input Mpixel/s compare within one run.
 //
 // Threads: LP_NUM_THREADS as the environment gives it (unset: every hardware thread), read before
 // the device exists; OpenCV gets the same count.
@@ -18,6 +19,7 @@
 #endif
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,27 @@ public:
             FFilter->SetValue("InputBackgroundImage", FImage.get());
     }
 
+    // The picture uploaded again into the input's texture, as a program does with new content.
+    void NewContent() {
+        auto* Texture = dynamic_cast<TZPMapTexture*>(FImage->GetTexture());
+        void* Bits = nullptr;
+        int Pitch = 0;
+        Texture->Map(Bits, Pitch);
+        const int Width = Texture->GetWidth();
+        for (int Y = 0; Y < Texture->GetHeight(); ++Y)
+            std::memcpy(static_cast<uint8_t*>(Bits) + size_t(Y) * size_t(Pitch),
+                        FPixels.data() + size_t(Y) * size_t(Width) * 4, size_t(Width) * 4);
+        Texture->Unmap();
+    }
+
+    // One frame on new content, the upload left out of the time.
+    void Frame(benchmark::State& AState, const char* AInput = nullptr, float AValue = 0) {
+        AState.PauseTiming();
+        NewContent();
+        AState.ResumeTiming();
+        Frame(AInput, AValue);
+    }
+
     void Frame(const char* AInput = nullptr, float AValue = 0) {
         if (AInput)
             FFilter->SetValue(AInput, AValue);
@@ -101,7 +124,7 @@ void BM_KitGaussian(benchmark::State& AState, const char* AName) {
     // Warm: the first frame compiles the shaders and makes the targets.
     Run.Frame("InputRadius", Radius);
     for (auto _ : AState)
-        Run.Frame("InputRadius", Radius);
+        Run.Frame(AState, "InputRadius", Radius);
     SetRate(AState, 1920, 1080);
 }
 BENCHMARK_CAPTURE(BM_KitGaussian, GaussianBlur, "GaussianBlur")
@@ -134,22 +157,62 @@ void BM_OpenCVGaussian(benchmark::State& AState) {
 BENCHMARK(BM_OpenCVGaussian)->Arg(5)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// The glow with its defaults on a view-sized picture: the goal is 5 ms with every thread.
-void BM_Glow(benchmark::State& AState) {
-    TFilterRun Run("Glow", 664, 464);
+// The glow and the shadow chains with their defaults (radius 5 and 3), on a view-sized and a full-HD
+// picture: the view-sized glow's goal is 16 ms on two threads and 5 ms on eight. Each chain's input
+// is set by name every frame, so the whole chain renders again.
+void BM_Chain(benchmark::State& AState, const char* AName) {
+    const int Width = int(AState.range(0));
+    const int Height = int(AState.range(1));
+    TFilterRun Run(AName, Width, Height);
     Run.Frame();
     for (auto _ : AState)
-        Run.Frame();
-    SetRate(AState, 664, 464);
+        Run.Frame(AState);
+    SetRate(AState, Width, Height);
 }
-BENCHMARK(BM_Glow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Chain, Glow, "Glow")
+    ->Args({664, 464})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Chain, Shadow, "Shadow")
+    ->Args({664, 464})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef FILTER_BENCH_OPENCV
+// The chains' peer: OpenCV's Gaussian of the same picture at the chain's radius (the blur is the
+// chain's costly step; the colouring and compositing around it are extra work on the kit's side).
+void BM_OpenCVChainBlur(benchmark::State& AState) {
+    const int Width = int(AState.range(0));
+    const int Height = int(AState.range(1));
+    const double Sigma = double(AState.range(2));
+    std::vector<uint8_t> Pixels = Picture(Width, Height);
+    const cv::Mat Source(Height, Width, CV_8UC4, Pixels.data());
+    cv::Mat Result;
+    cv::GaussianBlur(Source, Result, cv::Size(0, 0), Sigma, Sigma, cv::BORDER_CONSTANT);
+    for (auto _ : AState) {
+        cv::GaussianBlur(Source, Result, cv::Size(0, 0), Sigma, Sigma, cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(Result.data);
+    }
+    SetRate(AState, Width, Height);
+}
+// Glow's radius 5 and Shadow's radius 3 at both sizes.
+BENCHMARK(BM_OpenCVChainBlur)
+    ->Args({664, 464, 5})
+    ->Args({1920, 1080, 5})
+    ->Args({664, 464, 3})
+    ->Args({1920, 1080, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 // Every registered filter on a view-sized picture.
 void BM_Filter(benchmark::State& AState, std::string AName) {
     TFilterRun Run(AName, 664, 464);
     Run.Frame();
     for (auto _ : AState)
-        Run.Frame();
+        Run.Frame(AState);
     SetRate(AState, 664, 464);
 }
 

@@ -37,15 +37,21 @@ function(project_unit_anchors target)
   endforeach()
 endfunction()
 
-# project_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
+# project_test(NAME SOURCES ... LIBS ... [PROPERTIES ...] [TEST_FILTER expr]): a GoogleTest program
+# registered with CTest. TEST_FILTER (a --gtest_filter expression) leaves out cases that are not
+# tests of their own, such as the halves a parent case runs in child processes.
 function(project_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_FILTER" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   project_target_options(${name})
   # Test names carry their program, so `ctest -R <program>` selects one area.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  set(Filter "")
+  if(ARG_TEST_FILTER)
+    set(Filter TEST_FILTER "${ARG_TEST_FILTER}")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 ${Filter} PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # project_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program run by `make bench`.

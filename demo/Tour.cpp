@@ -14,6 +14,7 @@
 #include "zephra/ZPAnimation.h"
 #include "zephra/ZPControls.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,10 @@ namespace {
 constexpr double kStep = 1.0 / 32.0;
 // More idles than any wait needs; a tour stuck on a wait ends with an error instead of hanging.
 constexpr int kPatience = 2000;
+
+// The tour's clock for its first-frame figure starts when the program prepares the tour, at the
+// top of main.
+std::chrono::steady_clock::time_point TourStart;
 
 long PeakResidentKb() {
     std::ifstream Status("/proc/self/status");
@@ -113,7 +118,10 @@ private:
     bool FirstFrame() {
         if (!Form1 || win::GetHeadlessBackend()->TakePresentedRects().empty())
             return false;
-        std::printf("first-frame\nvmhwm-kb %ld\n", PeakResidentKb());
+        const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              TourStart);
+        std::printf("first frame after %lld ms, peak memory %.1f MB\n", static_cast<long long>(Ms.count()),
+                    PeakResidentKb() / 1024.0);
         std::fflush(stdout);
         return true;
     }
@@ -169,6 +177,7 @@ TTourScript& Script() {
 } // namespace
 
 void PrepareTour(const std::string& ADir) {
+    TourStart = std::chrono::steady_clock::now();
     std::filesystem::create_directories(ADir);
     Script().Dir = ADir;
     win::SetBackend(win::CreateHeadlessBackend());
@@ -185,7 +194,7 @@ void StartTour() {
 }
 
 int TourResult() {
-    std::printf("vmhwm-kb %ld\n", PeakResidentKb());
+    std::printf("peak memory after the tour %.1f MB\n", PeakResidentKb() / 1024.0);
     return Script().Failures == 0 ? 0 : 1;
 }
 

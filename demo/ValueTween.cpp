@@ -14,10 +14,20 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    // The only argument read: `--tour DIR` walks the program headless and writes screenshots.
+    // The only arguments read: `--tour DIR` walks the program headless and writes screenshots;
+    // `--help` prints the usage. Anything else is refused before a window opens.
+    static const char* const kUsage =
+        "usage: ValueTween [--tour DIR]\n"
+        "  Opens the demo's window on the display (X11 or Wayland) and runs until it is closed.\n"
+        "  --tour DIR  walks the program through its buttons headless and writes its screenshots\n"
+        "              into DIR; needs no display\n";
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool Tour = argc >= 2 && std::strcmp(argv[1], "--tour") == 0;
-    if (Tour && argc < 3) {
-        std::fprintf(stderr, "usage: ValueTween [--tour DIR]\n");
+    if ((Tour && argc != 3) || (!Tour && argc > 1)) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (Tour) {

@@ -313,13 +313,14 @@ void TovCustomButtonControl::DoDropDownMenu(bool AInSplitPart) {
 }
 
 void TovCustomButtonControl::PopupDropDownMenu() {
+    // The menu's own alignment and the reading order win over a right-pointing arrow.
     TPoint P(0, GetHeight());
-    if (FArrowDirection == ovadRight)
-        P = TPoint(GetWidth(), 0);
-    else if (FDropDownMenu->GetAlignment() == vcl::paCenter)
+    if (FDropDownMenu->GetAlignment() == vcl::paCenter)
         P = TPoint(GetWidth() / 2, GetHeight());
     else if (IsRightToLeft() || FDropDownMenu->GetAlignment() == vcl::paRight)
         P = TPoint(GetWidth(), GetHeight());
+    else if (FArrowDirection == ovadRight)
+        P = TPoint(GetWidth(), 0);
     P = ClientToScreen(P);
     FDropDownMenu->SetPopupComponent(this);
     FDropDownMenu->Popup(P.X, P.Y);

@@ -1401,6 +1401,10 @@ public:
 protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
     void WndProc(vcl::TMessage& Message) override;
+    // A transparent child shows the bar's background and a pane reaching past the child's sides,
+    // in every look, without asking the status window.
+    bool PaintChildBackground(vcl::TControl* AChild, win::HDC ADC,
+                              vcl::TParentBackgroundStage AStage) override;
 };
 
 class TovStatusBarStyleHook : public vcl::TStyleHook {
@@ -2046,6 +2050,12 @@ class TovToolBar : public vcl::TToolBar {
     RTL_CLASS(TovToolBar, vcl::TToolBar)
 public:
     explicit TovToolBar(rtl::TComponent* AOwner) : vcl::TToolBar(AOwner) {}
+
+protected:
+    // Behind a transparent child: under a custom style the style's own parent background, else the
+    // panel background, without the buttons.
+    bool PaintChildBackground(vcl::TControl* AChild, win::HDC ADC,
+                              vcl::TParentBackgroundStage AStage) override;
 };
 
 // Paints any tool bar window from what its messages report (buttons, states, rectangles, image

@@ -74,5 +74,8 @@ std::unique_ptr<vcl::TBitmap> Bitmap32(int AWidth, int AHeight);
 // APaint draws the control's client area into a 32-bit bitmap (in the control's font), which then
 // goes onto DC in one blit: a hook answering WM_ERASEBKGND outside its paint so.
 void PaintThroughBitmap(vcl::TWinControl* AControl, win::HDC DC, const std::function<void(vcl::TCanvas*)>& APaint);
+// A size in pixels of the system's density scaled to the monitor the active form is on (unchanged
+// without an active form).
+int ScaleToActiveMonitor(int AValue);
 
 } // namespace orvanta::detail

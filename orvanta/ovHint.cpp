@@ -126,11 +126,7 @@ bool TovHintWindow::ValidImage() const {
 void TovHintWindow::PrepareFont(TCanvas* ACanvas) const {
     ACanvas->GetFont()->Assign(Screen()->GetHintFont());
     // Hints follow the DPI of the display the user works on.
-    if (TCustomForm* Active = Screen()->GetActiveForm()) {
-        const int Dpi = Screen()->MonitorFromWindow(Active->GetHandle())->GetPixelsPerInch();
-        ACanvas->GetFont()->SetHeight(
-            rtl::MulDiv(ACanvas->GetFont()->GetHeight(), Dpi, Screen()->GetPixelsPerInch()));
-    }
+    ACanvas->GetFont()->SetHeight(detail::ScaleToActiveMonitor(ACanvas->GetFont()->GetHeight()));
 }
 
 TRect TovHintWindow::WorkArea() const {

@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/ScopeGuards.h"
 #include "platform/rtl/Units.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/Modules.h"
 #include "platform/win/OSVersion.h"
@@ -148,6 +149,15 @@ bool IsWindowsStyleName() {
     return Name.find("windows") != std::string::npos;
 }
 
+int detail::ScaleToActiveMonitor(int AValue) {
+    vcl::TScreen* S = vcl::Screen();
+    vcl::TCustomForm* Active = S->GetActiveForm();
+    if (!Active)
+        return AValue;
+    return rtl::MulDiv(AValue, S->MonitorFromWindow(Active->GetHandle())->GetPixelsPerInch(),
+                       S->GetPixelsPerInch());
+}
+
 int GetCursorHeight() {
     int Result = win::GetSystemMetrics(win::SM_CYCURSOR);
     win::ICONINFO Info;
@@ -198,8 +208,8 @@ int GetCursorHeight() {
         Left = Remaining(Bits.size() - 2 * Block, 0);
     // The lowest visible row counts whichever of its bytes holds the pixel.
     const int Rows = int((Left + size_t(BytesPerLine) - 1) / size_t(BytesPerLine));
-    // The screen has one pixel density, so no correction for the active form's monitor is due.
-    return Rows - int(Info.yHotspot);
+    // The cursor comes at the system's size; hints are placed on the monitor the user works on.
+    return detail::ScaleToActiveMonitor(Rows - int(Info.yHotspot));
 }
 
 void MakeUniqueComponentName(const std::string& AFormat, rtl::TComponent* AOwner, std::string& AName) {

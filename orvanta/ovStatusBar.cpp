@@ -28,6 +28,21 @@ TovStatusBar::TovStatusBar(rtl::TComponent* AOwner) : TStatusBar(AOwner) {
     SetUseSystemFont(false);
 }
 
+bool TovStatusBar::PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage) {
+    if (AStage != pbChild)
+        return inherited::PaintChildBackground(AChild, ADC, AStage);
+    // The pane's frame falls outside the child: 5 pixels beyond its sides, at the bar's own edges.
+    TRect Rc(-5, 0, AChild->GetWidth() + 5, AChild->GetHeight());
+    Rc.Top -= AChild->GetTop();
+    Rc.Bottom += GetHeight() - AChild->GetTop() - AChild->GetHeight();
+    TCanvas Canvas;
+    Canvas.SetHandle(ADC);
+    const rtl::TScopeExit Unbind([&Canvas] { Canvas.SetHandle(nullptr); });
+    DrawStatusBarBackground(&Canvas, Rc);
+    DrawStatusPaneBackground(&Canvas, Rc);
+    return true;
+}
+
 void TovStatusBar::WndProc(TMessage& Message) {
     inherited::WndProc(Message);
     if (Message.Msg == win::WM_SIZE && GetControlCount() > 0)

@@ -25,6 +25,24 @@ using namespace vcl;
 RTL_DESCRIBE(TovToolBar, B) {}
 RTL_DESCRIBE(TovToolBarStyleHook, B) {}
 
+// --- TovToolBar
+
+bool TovToolBar::PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage) {
+    if (AStage == pbChild) {
+        auto* Windowed = dynamic_cast<TWinControl*>(AChild);
+        if (!IsCustomStyle() || !Windowed)
+            return false;
+        detail::Style()->DrawParentBackground(Windowed->GetHandle(), ADC, nullptr, false);
+        return true;
+    }
+    TCanvas Canvas;
+    Canvas.SetHandle(ADC);
+    const rtl::TScopeExit Unbind([&Canvas] { Canvas.SetHandle(nullptr); });
+    DrawPanelBackground(
+        &Canvas, TRect(-GetLeft(), -GetTop(), GetClientWidth() + GetLeft(), GetClientHeight() + GetTop()));
+    return true;
+}
+
 // What one button shows, decided before anything is drawn.
 struct TovToolBarStyleHook::TButtonLook {
     int Index = -1;

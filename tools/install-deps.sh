@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-wine
   xvfb xauth libx11-dev libxtst-dev
+  # Qt's CMake package looks for it on every configure and says so when it is missing.
+  libxkbcommon-dev
 )
 
 # --bench: OpenCV's image processing for `make bench` only.

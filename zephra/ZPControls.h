@@ -178,6 +178,9 @@ public:
 
     TZPPageView* GetPageView() const { return FPageView; }
     TZPPageViewItem* Items(int AIndex) const;
+    // At run time Add makes the item's page (CreatePage) and makes it the current page, playing
+    // the view's transition when TransitionEnabled is on and another page was current: turn it off
+    // while building pages in code. Insert makes the page without showing it.
     TZPPageViewItem* Add();
     TZPPageViewItem* Insert(int AIndex);
     // At run time the item's page goes with it.
@@ -225,7 +228,8 @@ public:
     void SetTouch(vcl::TTouchManager* AValue) { FTouch->Assign(AValue); }
 
     vcl::TRect GetPageBoundsRect() const { return vcl::Rect(0, 0, GetWidth(), GetHeight()); }
-    // A new page of the view's form, named after the first free "ZPPageViewPage%d".
+    // A new page of the view's form, named after the first free "ZPPageViewPage%d". It belongs to
+    // no item, so SetPageIndex cannot reach it: programs add pages with GetPages()->Add().
     TZPPageViewPage* CreatePage();
     void ShowControl(vcl::TControl* AControl) override;
     std::unique_ptr<vcl::TBitmap> GrabToBitmap();

@@ -2,6 +2,7 @@
 // The geometry filters, the two-pass Gaussian blur and what the shader filters share.
 #include "zephra/ZPFilterCore.h"
 
+#include "platform/d3d10/Convolution.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Units.h"
 
@@ -282,10 +283,39 @@ TZPImage* TZPCustomGaussionFilter::GetOutputImage() {
     const TZPRect Output = FVertical ? InflateRect(Input, 0, Off) : InflateRect(Input, Off, 0);
     const TZPRect Local =
         FVertical ? ZPRect(0, Off, Input.Width, Input.Height) : ZPRect(Off, 0, Input.Width, Input.Height);
-    return Apply(
-        FKernel,
-        KernelOptions(Output, Local, TIFCallbackProc::Make<&TZPCustomGaussionFilter::Callback>(this)),
-        {"InputImage"});
+    const TZPKernelOptions Options =
+        KernelOptions(Output, Local, TIFCallbackProc::Make<&TZPCustomGaussionFilter::Callback>(this));
+    static constexpr std::string_view Inputs[] = {"InputImage"};
+    if (!TZPContext::CurrentContext() || GetRendered())
+        return Apply(FKernel, Options, Inputs);
+
+    // A chain wired anew (a layer's shadow given another colour or offset) marks this pass for
+    // rendering although its input kept its pixels: the blur it holds is still the right one.
+    PrepareImages(Inputs);
+    TLastRun Run;
+    Run.Input = FInputImage ? FInputImage->GetTexture() : nullptr;
+    Run.InputSerial = ContentSerialOf(Run.Input);
+    Run.Radius = FInputRadius;
+    Run.Output = Output;
+    Run.Local = Local;
+    if (SameAsLastRun(Run)) {
+        TZPImage* Image = TZPFilter::GetOutputImage();
+        Image->SetExtent(Output);
+        return Image;
+    }
+    FLastRun = {};
+    TZPImage* Image = Apply(FKernel, Options, Inputs);
+    Run.OutputSerial = ContentSerialOf(GetOutputTarget());
+    if (GetRendered() && Run.InputSerial != 0 && Run.OutputSerial != 0)
+        FLastRun = Run;
+    return Image;
+}
+
+bool TZPCustomGaussionFilter::SameAsLastRun(const TLastRun& ARun) const {
+    return FLastRun.InputSerial != 0 && ARun.Input == FLastRun.Input &&
+           ARun.InputSerial == FLastRun.InputSerial && SameSingle(ARun.Radius, FLastRun.Radius) &&
+           ARun.Output == FLastRun.Output && ARun.Local == FLastRun.Local &&
+           ContentSerialOf(GetOutputTarget()) == FLastRun.OutputSerial;
 }
 
 void TZPCustomGaussionFilter::Callback(TZPProgram* AKernel, TZPKernelAction AAction) {
@@ -304,6 +334,57 @@ void TZPCustomGaussionFilter::Callback(TZPProgram* AKernel, TZPKernelAction AAct
     AKernel->SetValue("Quality", float(Quality));
     for (int I = 0; I <= Kernel.Size; ++I)
         AKernel->SetValue("Weights", Kernel.Weights(I), I);
+}
+
+// Mirrors the pixel shader: at most 100 taps, each Quality texels apart, averaging its neighbours
+// at Quality 2 (1/4, 1/2, 1/4) and 3 (thirds).
+std::vector<float> TZPCustomGaussionFilter::TexelWeights(float ARadius) {
+    if (!(ARadius > 0) || SameSingle(ARadius, 0))
+        return {1.0f};
+    const int Quality = QualityFor(ARadius);
+    TKernel Kernel;
+    MakeGaussianKernel(Kernel, ARadius / float(Quality));
+    const int Taps = std::clamp(int(Kernel.Size) + 1, 1, 100);
+    const std::vector<double> Spread = Quality == 1   ? std::vector<double>{1.0}
+                                       : Quality == 2 ? std::vector<double>{0.25, 0.5, 0.25}
+                                                      : std::vector<double>{1.0 / 3, 1.0 / 3, 1.0 / 3};
+    const int Half = int(Spread.size()) / 2;
+    const int Reach = (Taps - 1) * Quality + Half;
+    std::vector<double> Weights(size_t(Reach) + 1);
+    for (int I = -(Taps - 1); I < Taps; ++I)
+        for (int J = -Half; J <= Half; ++J)
+            if (const int At = I * Quality + J; At >= 0)
+                Weights[size_t(At)] += double(Kernel.Weights(std::abs(I))) * Spread[size_t(J + Half)];
+    return std::vector<float>(Weights.begin(), Weights.end());
+}
+
+void TZPCustomGaussionFilter::Render(TZPProgram* AKernel, const TZPKernelOptions& AOptions) {
+    if (!ConvolveOnDevice(AOptions))
+        inherited::Render(AKernel, AOptions);
+}
+
+bool TZPCustomGaussionFilter::ConvolveOnDevice(const TZPKernelOptions& AOptions) {
+    TDXRenderTexture* Target = GetOutputTarget();
+    TZPTexture* Texture = FInputImage ? FInputImage->GetTexture() : nullptr;
+    d3d::ID3D10ShaderResourceView* Source = ResourceViewOf(Texture);
+    d3d::ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
+    if (!Target || !Source || !Device)
+        return false;
+    // The shader maps output texels onto the input's texture through the extents; the CPU takes
+    // texel for texel, which is the same only while the input's texture has the input's size and
+    // lies a whole number of texels into the output.
+    const TZPRect& Local = AOptions.LocalExtent;
+    if (Local.Width != float(Texture->GetWidth()) || Local.Height != float(Texture->GetHeight()) ||
+        Local.X != std::floor(Local.X) || Local.Y != std::floor(Local.Y))
+        return false;
+    d3d::ComPtr<d3d::ID3D10XConvolution> Convolution;
+    if (Failed(Device->QueryInterface(Convolution.GetAddressOf())))
+        return false;
+    const std::vector<float> Weights = TexelWeights(FInputRadius);
+    const d3d::D3D10X_CONVOLUTION_DESC Desc{
+        FVertical ? d3d::D3D10X_CONVOLUTION_AXIS_Y : d3d::D3D10X_CONVOLUTION_AXIS_X, int(Local.X),
+        int(Local.Y), d3d::UINT(Weights.size()), Weights.data()};
+    return Succeeded(Convolution->Convolve(Source, Target->GetRenderView(), &Desc));
 }
 
 RTL_DESCRIBE(TZPGaussianHFilter, B) {}

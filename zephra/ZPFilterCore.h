@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace zephra {
 
@@ -143,8 +144,14 @@ public:
     TZPCustomGaussionFilter() = default;
     void Defaults() override;
     TZPImage* GetOutputImage() override;
+    // On a driver that convolves on the CPU, the pass goes there; otherwise, or when that fails, the
+    // pixel shader draws it.
+    void Render(TZPProgram* AKernel, const TZPKernelOptions& AOptions) override;
     // On kaActivate: "KernelSize", "Quality" and "Weights" for the radius.
     void Callback(TZPProgram* AKernel, TZPKernelAction AAction);
+    // The pixel shader's weights for a radius laid out texel by texel, centre first: the spaced
+    // taps of large radii with the averaging of each tap folded in.
+    static std::vector<float> TexelWeights(float ARadius);
 
     // Tap spacing in texels for a radius.
     static int QualityFor(float ARadius);
@@ -160,6 +167,21 @@ public:
     void SetClamp(bool AValue) { FClamp = AValue; }
 
 protected:
+    bool ConvolveOnDevice(const TZPKernelOptions& AOptions);
+
+    // What the last render blurred and where: an input texture whose pixels have not changed since,
+    // blurred the same way into the same output, need not be blurred again.
+    struct TLastRun {
+        TZPTexture* Input = nullptr;
+        uint64_t InputSerial = 0;
+        uint64_t OutputSerial = 0;
+        float Radius = 0;
+        TZPRect Output;
+        TZPRect Local;
+    };
+    bool SameAsLastRun(const TLastRun& ARun) const;
+    TLastRun FLastRun;
+
     TZPImage* FInputImage = nullptr;
     TZPProgram* FKernel = nullptr;
     float FInputRadius = 0;

@@ -27,6 +27,10 @@ RTL_ENUM(TZPBackgroundMode, bmSolidColor, bmCheckerboard)
 // Every pixel's alpha byte set to 0 on a 32-bit bitmap; other bitmaps are left alone.
 void InitAlpha(vcl::TBitmap* ABitmap);
 
+// Shows a picture (or an image collection's image) on a layer over a solid or checkerboard
+// background: scaled by ContentMode, rotated in 3D, faded and shadowed. The picture is the input of
+// ContentFilter when one is set, and the view shows the filter's output. A library of its own:
+// link Zephra::zephra_imageview.
 class TZPImageView : public TZPCustomLayerView {
     RTL_CLASS(TZPImageView, TZPCustomLayerView)
 public:

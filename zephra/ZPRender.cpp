@@ -345,6 +345,27 @@ IDXGIFactory* TDXRenderContext::DXGIFactory() {
     return Shared().Factory.Get();
 }
 
+ID3D10ShaderResourceView1* ResourceViewOf(TZPTexture* ATexture) {
+    if (auto* Map = dynamic_cast<TDXMapTexture*>(ATexture))
+        return Map->GetResourceView();
+    if (auto* Render = dynamic_cast<TDXRenderTexture*>(ATexture))
+        return Render->GetResourceView();
+    return nullptr;
+}
+
+uint64_t ContentSerialOf(TZPTexture* ATexture) {
+    if (auto* Map = dynamic_cast<TDXMapTexture*>(ATexture))
+        return Map->GetContentSerial();
+    if (auto* Render = dynamic_cast<TDXRenderTexture*>(ATexture))
+        return Render->GetRender() ? Render->GetRender()->GetContentSerial() : 0;
+    return 0;
+}
+
+uint64_t NewContentSerial() {
+    static uint64_t Last = 0;
+    return ++Last;
+}
+
 ID3D10Device1* TDXRenderContext::CurrentDevice() {
     return Shared().Device.Get();
 }
@@ -390,6 +411,7 @@ TDXRenderHelper::~TDXRenderHelper() {
 
 void TDXRenderHelper::BeginRender() {
     if (FRenderCount == 0) {
+        FContentSerial = NewContentSerial();
         ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
         if (!Device || !FRenderView)
             Raise("Invalid calling conditions");
@@ -414,6 +436,7 @@ void TDXRenderHelper::BeginRender() {
 
 void TDXRenderHelper::EndRender() {
     if (FRenderCount == 1) {
+        FContentSerial = NewContentSerial();
         ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
         if (!Device)
             Raise("Invalid calling conditions");
@@ -429,6 +452,7 @@ void TDXRenderHelper::EndRender() {
 }
 
 void TDXRenderHelper::Clear(const TZPColorF& AColor, float ADepth, int AStencil) {
+    FContentSerial = NewContentSerial();
     ID3D10Device1* Device = TDXRenderContext::CurrentDevice();
     if (!Device)
         return;
@@ -647,6 +671,7 @@ void TDXMapTexture::CreateResource() {
         Raise("Can't create texture");
     CreateSampler(Device, GetAttrs(), FSamplerState);
     CreateResourceView(Device, FTexture.Get(), GetPixelFormat(), FResourceView);
+    FContentSerial = NewContentSerial();
 }
 
 void TDXMapTexture::DestroyResource() {
@@ -674,6 +699,7 @@ void TDXMapTexture::Map(void*& ABits, int& APitch) {
 void TDXMapTexture::Unmap() {
     if (FTexture)
         FTexture->Unmap(0);
+    FContentSerial = NewContentSerial();
 }
 
 void TDXMapTexture::AssignTo(rtl::TPersistent* ADest) {

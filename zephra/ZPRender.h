@@ -34,6 +34,15 @@ d3d::HRESULT D3D10CreateDevice1Ex(d3d::D3D10_DRIVER_TYPE ADriverType, d3d::UINT 
 class TDXShader;
 class TDXRenderTexture;
 
+// The shader view of a Direct3D texture (map or render texture); null for any other texture.
+d3d::ID3D10ShaderResourceView1* ResourceViewOf(TZPTexture* ATexture);
+// A number, unique in the process, that a Direct3D texture takes anew whenever its pixels may have
+// changed (made, uploaded, cleared, rendered into): equal numbers mean equal pixels. 0 for any other
+// texture, which never counts as unchanged.
+uint64_t ContentSerialOf(TZPTexture* ATexture);
+// The next such number.
+uint64_t NewContentSerial();
+
 // The process-wide device state behind class operations; never instantiated.
 class TDXRenderContext {
 public:
@@ -76,6 +85,8 @@ public:
     int GetWidth() const { return FWidth; }
     int GetHeight() const { return FHeight; }
     int GetRenderCount() const { return FRenderCount; }
+    // Renewed by the outermost BeginRender and EndRender and by every Clear.
+    uint64_t GetContentSerial() const { return FContentSerial; }
     d3d::ID3D10RenderTargetView* GetRenderView() const { return FRenderView.Get(); }
     d3d::ID3D10DepthStencilView* GetDepthStencilView() const { return FDepthStencilView.Get(); }
 
@@ -123,6 +134,7 @@ private:
     int FHeight = 0;
     int FRenderCount = 0;
     int FUploadedIndices = 0;
+    uint64_t FContentSerial = NewContentSerial();
 };
 
 // Renders into a window through a swap chain. The window handle is not owned.
@@ -176,6 +188,8 @@ public:
     d3d::ID3D10Texture2D* GetTexture() const { return FTexture.Get(); }
     d3d::ID3D10ShaderResourceView1* GetResourceView() const { return FResourceView.Get(); }
     d3d::ID3D10SamplerState* GetSamplerState() const { return FSamplerState.Get(); }
+    // Renewed by CreateResource and Unmap.
+    uint64_t GetContentSerial() const { return FContentSerial; }
 
 protected:
     // Pictures and bitmaps get the texture as a premultiplied 32-bit bitmap.
@@ -186,6 +200,7 @@ private:
     d3d::ComPtr<d3d::ID3D10Texture2D> FTexture;
     d3d::ComPtr<d3d::ID3D10ShaderResourceView1> FResourceView;
     d3d::ComPtr<d3d::ID3D10SamplerState> FSamplerState;
+    uint64_t FContentSerial = 0;
 };
 
 // A texture that is rendered into (through its helper) and read back.

@@ -17,13 +17,13 @@ public:
         SetClientHeight(220);
         Left = AddMeter(10);
         Right = AddMeter(215);
-        Timer = new vcl::TTimer(this);
+        Timer = rtl::Create<vcl::TTimer>(this);
         Timer->SetInterval(700);
         Timer->SetOnTimer(rtl::TNotifyEvent::Make<&TMetersForm::Animate>(this));
     }
 
     void CloseAfter(double ASeconds) {
-        auto* Stop = new vcl::TTimer(this);
+        auto* Stop = rtl::Create<vcl::TTimer>(this);
         Stop->SetInterval(unsigned(ASeconds * 1000));
         Stop->SetOnTimer(rtl::TNotifyEvent::Make<&TMetersForm::Stop>(this));
     }
@@ -34,7 +34,7 @@ public:
 
 private:
     orvanta::TovGPMeter* AddMeter(int X) {
-        auto* Meter = new orvanta::TovGPMeter(this);
+        auto* Meter = rtl::Create<orvanta::TovGPMeter>(this);
         Meter->SetParent(this);
         Meter->SetBounds(X, 10, 195, 195);
         return Meter;

@@ -162,11 +162,6 @@ GLenum GlTopology(D3D10_PRIMITIVE_TOPOLOGY Topology) {
     }
 }
 
-template <class T, class I> T* Own(TDevice* Device, I* Object) {
-    auto* Impl = dynamic_cast<T*>(Object);
-    return Impl && Impl->Device() == Device ? Impl : nullptr;
-}
-
 // Binds ppIn's objects to slots StartSlot.. of ASlots; objects of another device bind as null.
 // A range past the slots, or a missing array, binds nothing and answers false.
 template <class T, size_t N, class I>
@@ -277,6 +272,8 @@ HRESULT TDevice::QueryInterface(REFIID Riid, void** ppObject) {
         *ppObject = static_cast<ID3D10Device1*>(this);
     else if (InterfaceChainHas<IDXGIDevice>(Riid))
         *ppObject = static_cast<IDXGIDevice*>(this);
+    else if (Riid == IID_ID3D10XConvolution && OffersConvolution())
+        *ppObject = static_cast<ID3D10XConvolution*>(this);
     else
         return E_NOINTERFACE;
     AddRef();

@@ -2,6 +2,7 @@
 // Implementation classes of the GPU layer; included by the layer's sources only. GL object names are
 // plain integers here so that no GL header leaks past the sources.
 #pragma once
+#include "platform/d3d10/Convolution.h"
 #include "platform/d3d10/D3D10.h"
 #include "platform/d3d10/Testing.h"
 
@@ -23,6 +24,7 @@ void CountObject(ObjectKind Kind, int Delta);
 bool InjectedFailure(FailPoint Point, HRESULT& Result);
 bool DriverAvailable(D3D10_DRIVER_TYPE DriverType);
 bool FeatureLevelAvailable(D3D10_FEATURE_LEVEL1 Level);
+bool ConvolutionAvailable();
 void RecordDeviceAttempt(D3D10_DRIVER_TYPE DriverType, D3D10_FEATURE_LEVEL1 Level, HRESULT Result);
 
 // Identity of the device implementation, for calls that take a device as IUnknown.
@@ -201,6 +203,9 @@ public:
     bool ReadRegion(UINT X, UINT Y, UINT Width, UINT Height, void* Data, UINT Pitch, bool Bgra);
     // Uploads rows of Pitch bytes into the Width x Height texels from (X, Y).
     void UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch);
+    // The same from BGRA or RGBA bytes. RGBA is the storage's own order: the software driver then
+    // copies without swapping channels, several times faster.
+    void UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch, bool Bgra);
 
 private:
     ~TTexture2D() override;
@@ -463,7 +468,12 @@ struct TPipelineState {
     UINT NumScissors = 0;
 };
 
-class TDevice final : public ID3D10Device1, public IDXGIDevice {
+class TConvolutionWorkers;
+struct TConvolutionWorkersDeleter {
+    void operator()(TConvolutionWorkers* AWorkers) const;
+};
+
+class TDevice final : public ID3D10Device1, public IDXGIDevice, public ID3D10XConvolution {
 public:
     TDevice(D3D10_DRIVER_TYPE DriverType, D3D10_FEATURE_LEVEL1 Level, UINT Flags,
             std::unique_ptr<TGLContext> Context);
@@ -562,6 +572,11 @@ public:
                                       ID3D10ShaderResourceView1** ppSRView) override;
     D3D10_FEATURE_LEVEL1 GetFeatureLevel() override { return FLevel; }
 
+    // ID3D10XConvolution (Convolution.cpp), answered by QueryInterface on the software driver only
+    HRESULT Convolve(ID3D10ShaderResourceView* pSource, ID3D10RenderTargetView* pTarget,
+                     const D3D10X_CONVOLUTION_DESC* pDesc) override;
+    bool OffersConvolution() const;
+
     // Layer internals
     D3D10_DRIVER_TYPE DriverType() const { return FDriverType; }
     bool HasGL() const { return FContext != nullptr; }
@@ -623,7 +638,17 @@ private:
     uint32_t FDefaultSampler = 0;
     uint32_t FZeroBuffer = 0;
     bool FFramebufferComplete = false;
+    // The convolution's threads and its copies of the two textures, kept for the next call.
+    std::unique_ptr<TConvolutionWorkers, TConvolutionWorkersDeleter> FConvolutionWorkers;
+    std::vector<uint8_t> FConvolutionSource;
+    std::vector<uint8_t> FConvolutionTarget;
 };
+
+// The implementation behind an interface pointer when it belongs to Device; null otherwise.
+template <class T, class I> T* Own(TDevice* Device, I* Object) {
+    auto* Impl = dynamic_cast<T*>(Object);
+    return Impl && Impl->Device() == Device ? Impl : nullptr;
+}
 
 template <class I> TShader<I>::~TShader() {
     this->Device()->ForgetShader(FSerial, FShader);

@@ -220,10 +220,15 @@ void TTexture2D::Upload(const void* Data, UINT Pitch) {
 }
 
 void TTexture2D::UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch) {
+    UploadRegion(X, Y, Width, Height, Data, Pitch, TransferFormat(FDesc.Format) == GL_BGRA);
+}
+
+void TTexture2D::UploadRegion(UINT X, UINT Y, UINT Width, UINT Height, const void* Data, UINT Pitch,
+                              bool Bgra) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(Pitch / 4));
     glTextureSubImage2D(FTexture, 0, GLint(X), GLint(Y), GLsizei(Width), GLsizei(Height),
-                        TransferFormat(FDesc.Format), GL_UNSIGNED_BYTE, Data);
+                        Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, Data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

@@ -23,6 +23,7 @@ struct TTestingState {
     bool NullAvailable = true;
     bool Level10_0Available = true;
     bool Level10_1Available = true;
+    bool ConvolutionAvailable = true;
     std::vector<seams::DeviceAttempt> Attempts;
 };
 
@@ -63,6 +64,10 @@ bool FeatureLevelAvailable(D3D10_FEATURE_LEVEL1 Level) {
     return Level == D3D10_FEATURE_LEVEL_10_1 ? State().Level10_1Available : State().Level10_0Available;
 }
 
+bool ConvolutionAvailable() {
+    return State().ConvolutionAvailable;
+}
+
 void RecordDeviceAttempt(D3D10_DRIVER_TYPE DriverType, D3D10_FEATURE_LEVEL1 Level, HRESULT Result) {
     State().Attempts.push_back({DriverType, Level, Result});
 }
@@ -84,6 +89,10 @@ void SetDriverAvailable(D3D10_DRIVER_TYPE DriverType, bool Available) {
 void SetFeatureLevelAvailable(D3D10_FEATURE_LEVEL1 Level, bool Available) {
     auto& S = impl::State();
     (Level == D3D10_FEATURE_LEVEL_10_1 ? S.Level10_1Available : S.Level10_0Available) = Available;
+}
+
+void SetConvolutionAvailable(bool Available) {
+    impl::State().ConvolutionAvailable = Available;
 }
 
 void FailNth(FailPoint Point, unsigned N, HRESULT Result) {
@@ -123,6 +132,7 @@ void Reset() {
     S.Calls = {};
     S.HardwareAvailable = S.WarpAvailable = S.NullAvailable = true;
     S.Level10_0Available = S.Level10_1Available = true;
+    S.ConvolutionAvailable = true;
     S.Attempts.clear();
 }
 

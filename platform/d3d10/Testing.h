@@ -50,12 +50,17 @@ enum class FailPoint {
     GetBuffer, // IDXGISwapChain::GetBuffer
     MapBuffer,
     MapTexture,
+    Convolve, // the software driver's convolution extension
     Count
 };
 
 // A driver or feature level made unavailable fails device creation with DXGI_ERROR_UNSUPPORTED.
 void SetDriverAvailable(D3D10_DRIVER_TYPE DriverType, bool Available);
 void SetFeatureLevelAvailable(D3D10_FEATURE_LEVEL1 Level, bool Available);
+
+// Whether the software driver offers its convolution extension (on by default): off, callers take
+// their pixel-shader path as on drivers without it.
+void SetConvolutionAvailable(bool Available);
 
 // The N-th call of that kind from now (1 = the next) fails with Result; one pending failure per kind.
 void FailNth(FailPoint Point, unsigned N, HRESULT Result = E_OUTOFMEMORY);

@@ -7,6 +7,10 @@
 #include "platform/gdi/Types.h"
 
 class QFont;
+class QGlyphRun;
+class QPainter;
+class QPointF;
+class QRawFont;
 
 namespace gdi {
 
@@ -113,5 +117,13 @@ int GetTextFace(HDC DC, int ASize, char* AName);
 const char* ResolveFaceName(const char* AFaceName);
 // The Qt font an HFONT draws with (pixel size = em), for the drawing modules above gdi.
 bool GetFontQFont(HFONT AFont, QFont& AResult);
+
+// Some packaged bold faces carry their regular face's outlines under bold metrics (the font
+// folder's Tahoma bold does). Their glyphs are drawn again shifted right by this many pixels, as
+// GDI emboldens a face that has no bold, so the text keeps the face's own advances; 0 for every
+// face with outlines of its own.
+int SyntheticBoldOverstrike(const QRawFont& AFont);
+// Draws ARun at AOrigin with the painter's pen, overstruck as above.
+void DrawGlyphRunWeighted(QPainter& P, const QPointF& AOrigin, const QGlyphRun& ARun);
 
 } // namespace gdi

@@ -1,18 +1,25 @@
 // platform/gdi/QtRuntime.cpp: the one Qt application object drawing and fonts need
 #include "platform/gdi/QtRuntime.h"
 
+#include "platform/gdi/Fonts.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRawFont>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace gdi {
 
@@ -26,6 +33,45 @@ std::mutex GRuntimeLock;
 std::atomic<bool> GReady{false};
 // Guarded by GRuntimeLock.
 std::string GApplicationName;
+
+// A registered bold face whose glyphs are its regular face's outlines; any bold asked of the family
+// and style resolves to it.
+struct TOutlinelessBold {
+    QString Family;
+    QFont::Style Style;
+};
+
+std::mutex GFacesLock;
+// Guarded by GFacesLock.
+std::vector<TOutlinelessBold> GOutlinelessBold;
+
+// Whether two faces draw the same outlines for a few letters that a heavier weight always changes.
+bool SameOutlines(const QRawFont& A, const QRawFont& B) {
+    const QString Probe = QStringLiteral("HOaegn");
+    const QList<quint32> GA = A.glyphIndexesForString(Probe), GB = B.glyphIndexesForString(Probe);
+    if (GA.size() != Probe.size() || GB.size() != Probe.size())
+        return false;
+    for (qsizetype I = 0; I < GA.size(); ++I)
+        if (GA[I] == 0 || GB[I] == 0 || A.pathForGlyph(GA[I]) != B.pathForGlyph(GB[I]))
+            return false;
+    return true;
+}
+
+// Finds the bold faces among AFaces that are their family's regular face in bold clothing.
+void NoteOutlinelessBold(const std::vector<QRawFont>& AFaces) {
+    for (const QRawFont& Bold : AFaces) {
+        if (Bold.weight() < QFont::DemiBold)
+            continue;
+        const bool Fake = std::any_of(AFaces.begin(), AFaces.end(), [&](const QRawFont& Regular) {
+            return Regular.weight() < QFont::DemiBold && Regular.familyName() == Bold.familyName() &&
+                   Regular.style() == Bold.style() && SameOutlines(Regular, Bold);
+        });
+        if (!Fake)
+            continue;
+        std::lock_guard Lock(GFacesLock);
+        GOutlinelessBold.push_back({Bold.familyName(), Bold.style()});
+    }
+}
 
 std::string Env(const char* AName) {
     const char* Value = std::getenv(AName);
@@ -114,11 +160,30 @@ void SetQtApplicationName(const std::string& AName) {
 int RegisterFontFolder(const char* AFolder) {
     QDir Dir(QString::fromUtf8(AFolder));
     int Count = 0;
+    std::vector<QRawFont> Faces;
     const QStringList Files = Dir.entryList({"*.ttf", "*.TTF", "*.otf"}, QDir::Files, QDir::Name);
-    for (const QString& File : Files)
-        if (QFontDatabase::addApplicationFont(Dir.filePath(File)) >= 0)
-            ++Count;
+    for (const QString& File : Files) {
+        if (QFontDatabase::addApplicationFont(Dir.filePath(File)) < 0)
+            continue;
+        ++Count;
+        if (QRawFont Raw(Dir.filePath(File), 64); Raw.isValid())
+            Faces.push_back(Raw);
+    }
+    NoteOutlinelessBold(Faces);
     return Count;
+}
+
+int SyntheticBoldOverstrike(const QRawFont& AFont) {
+    if (AFont.weight() < QFont::DemiBold)
+        return 0;
+    std::lock_guard Lock(GFacesLock);
+    const bool Fake =
+        std::any_of(GOutlinelessBold.begin(), GOutlinelessBold.end(), [&](const TOutlinelessBold& F) {
+            return F.Style == AFont.style() && F.Family == AFont.familyName();
+        });
+    // Stems grow by a 16th of the em, about what a drawn bold adds; the bold advances leave more
+    // room than that beside each glyph, so the ink stays inside them.
+    return Fake ? std::max(1, int(std::lround(AFont.pixelSize() / 16))) : 0;
 }
 
 void EnsureQtRuntime() {

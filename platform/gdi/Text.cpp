@@ -1,6 +1,7 @@
 // platform/gdi/Text.cpp: text output and measuring with a DC's font and colours
 #include "platform/gdi/Text.h"
 
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/Records.h"
 #include "platform/rtl/NoDestroy.h"
 
@@ -152,7 +153,7 @@ QString Flatten(QString AText, bool ABreaksToo) {
 
 void DrawRuns(QPainter& P, const TShaped& AShaped, QPointF ABaseline) {
     for (const QGlyphRun& Run : AShaped.Runs)
-        P.drawGlyphRun(ABaseline, Run);
+        DrawGlyphRunWeighted(P, ABaseline, Run);
 }
 
 // Pieces placed one by one (caller-given advances) drawn as one glyph run per font: a painter
@@ -185,7 +186,7 @@ void DrawPlacedRuns(QPainter& P, const std::vector<std::pair<int, TShapedPtr>>& 
         Run.setRawFont(M.Font);
         Run.setGlyphIndexes(M.Glyphs);
         Run.setPositions(M.Positions);
-        P.drawGlyphRun(AOrigin, Run);
+        DrawGlyphRunWeighted(P, AOrigin, Run);
     }
 }
 
@@ -801,6 +802,13 @@ BOOL GetTextExtentExPoint(HDC DC, const char* AText, int ACount, int AMaxExtent,
             *AFit = Fit;
     }
     return TRUE;
+}
+
+void DrawGlyphRunWeighted(QPainter& P, const QPointF& AOrigin, const QGlyphRun& ARun) {
+    P.drawGlyphRun(AOrigin, ARun);
+    const int Overstrike = SyntheticBoldOverstrike(ARun.rawFont());
+    for (int Dx = 1; Dx <= Overstrike; ++Dx)
+        P.drawGlyphRun(AOrigin + QPointF(Dx, 0), ARun);
 }
 
 } // namespace gdi

@@ -269,17 +269,23 @@ bool GlyphsTooLarge(const QPainter& APainter, const QFont& AFont) {
     return !(AFont.pixelSize() * Stretch <= MaxRasterGlyph);
 }
 
+// The glyphs of one run as outlines, placed from AAt.
+QPainterPath RunOutline(const QGlyphRun& ARun, QPointF AAt) {
+    QPainterPath Path;
+    const QRawFont Raw = ARun.rawFont();
+    const QList<quint32> Indexes = ARun.glyphIndexes();
+    const QList<QPointF> Positions = ARun.positions();
+    for (qsizetype G = 0; G < Indexes.size() && G < Positions.size(); ++G)
+        Path.addPath(Raw.pathForGlyph(Indexes[G]).translated(AAt + Positions[G]));
+    return Path;
+}
+
 // The line as Layout.draw paints it, as one outline: glyphs, the font's own lines, the underlined
 // characters.
 QPainterPath LineOutline(const QTextLine& ALine, const TTextLine& AText, const QFont& AFont, QPointF AAt) {
     QPainterPath Path;
-    for (const QGlyphRun& Run : ALine.glyphRuns()) {
-        const QRawFont Raw = Run.rawFont();
-        const QList<quint32> Indexes = Run.glyphIndexes();
-        const QList<QPointF> Positions = Run.positions();
-        for (qsizetype G = 0; G < Indexes.size() && G < Positions.size(); ++G)
-            Path.addPath(Raw.pathForGlyph(Indexes[G]).translated(AAt + Positions[G]));
-    }
+    for (const QGlyphRun& Run : ALine.glyphRuns())
+        Path.addPath(RunOutline(Run, AAt));
     const QFontMetricsF Metrics(AFont);
     const qreal Baseline = AAt.y() + ALine.ascent();
     const qreal Thickness = std::max<qreal>(Metrics.lineWidth(), 1);
@@ -293,6 +299,27 @@ QPainterPath LineOutline(const QTextLine& ALine, const TTextLine& AText, const Q
     for (int U : AText.Underlined)
         Stroke(ALine.cursorToX(U), ALine.cursorToX(U + 1), Baseline + Metrics.underlinePos());
     return Path;
+}
+
+// Glyphs of a bold face without bold outlines drawn again to its right (gdi::SyntheticBoldOverstrike),
+// after the line itself.
+void OverstrikeLine(QPainter& APainter, const QTextLine& ALine, bool AOutlines, const QBrush& ABrush,
+                    QPointF AAt) {
+    for (const QGlyphRun& Run : ALine.glyphRuns()) {
+        const int Overstrike = gdi::SyntheticBoldOverstrike(Run.rawFont());
+        if (Overstrike == 0)
+            continue;
+        const QPainterPath Glyphs = AOutlines ? RunOutline(Run, QPointF()) : QPainterPath();
+        const QPen Saved = APainter.pen();
+        APainter.setPen(QPen(ABrush, 0));
+        for (int Dx = 1; Dx <= Overstrike; ++Dx) {
+            if (AOutlines)
+                APainter.fillPath(Glyphs.translated(AAt + QPointF(Dx, 0)), ABrush);
+            else
+                APainter.drawGlyphRun(AAt + QPointF(Dx, 0), Run);
+        }
+        APainter.setPen(Saved);
+    }
 }
 
 } // namespace
@@ -327,6 +354,7 @@ void DrawTextBlock(QPainter& APainter, const TTextBlock& ABlock, const QFont& AF
             APainter.fillPath(LineOutline(TL, Line, AFont, At), ABrush);
         else
             Layout.draw(&APainter, At);
+        OverstrikeLine(APainter, TL, Outlines, ABrush, At);
     }
 }
 

@@ -227,6 +227,8 @@ protected:
     void CreateParams(TCreateParams& AParams) override;
     void CreateWnd() override;
     void Dispatch(TMessage& Message) override;
+    // The status window draws its whole client, background included, into ADC.
+    void PaintWindow(win::HDC ADC) override;
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
     virtual void DrawPanel(TStatusPanel* APanel, const TRect& ARect);
 
@@ -284,6 +286,8 @@ public:
 
 protected:
     void Dispatch(TMessage& Message) override;
+    // The bar's window draws its whole client, background included, into ADC.
+    void PaintWindow(win::HDC ADC) override;
     // The frame outside the client area; DC's origin is the window's top-left.
     void PaintFrame(win::HDC DC);
 

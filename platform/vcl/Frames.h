@@ -11,6 +11,15 @@ class TCustomFrame : public TScrollingWinControl {
 public:
     // 320 × 240, accepting controls, taking its parent's font and colour.
     explicit TCustomFrame(rtl::TComponent* AOwner);
+
+protected:
+    void Dispatch(TMessage& Message) override;
+    // With csParentBackground the frame shows its parent through, under its children too.
+    bool PaintChildBackground(TControl* AChild, win::HDC ADC, TParentBackgroundStage AStage) override;
+
+private:
+    // The parent's background where the frame lies, into ADC at the frame's client origin.
+    bool PaintParentErase(win::HDC ADC);
 };
 
 class TFrame : public TCustomFrame {

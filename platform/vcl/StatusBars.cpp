@@ -214,6 +214,11 @@ void TCustomStatusBar::DrawPanel(TStatusPanel* APanel, const TRect& ARect) {
         OnDrawPanel(this, APanel, ARect);
 }
 
+void TCustomStatusBar::PaintWindow(win::HDC ADC) {
+    TMessage Paint{win::WM_PAINT, reinterpret_cast<win::WPARAM>(ADC), 0, 0};
+    DefaultHandler(Paint);
+}
+
 void TCustomStatusBar::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     // The window paints itself, background included.

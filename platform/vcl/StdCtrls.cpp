@@ -6,6 +6,8 @@
 #include "platform/rtl/Units.h"
 #include "platform/vcl/EditBuffer.h"
 #include "platform/vcl/EditControl.h"
+#include "platform/vcl/StyleHooks.h"
+#include "platform/vcl/Styles.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
@@ -224,6 +226,16 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case win::CN_CTLCOLOREDIT:
     case win::CN_CTLCOLORSTATIC: {
         const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
+        // Under a custom style an edit takes the style's field colours like every list and combo;
+        // a style hook bound to its class decides its look instead.
+        if (TCustomStyleServices* Style = StyleServices(this);
+            Style && !Style->IsSystemStyle() && !TCustomStyleEngine::GetHook(this)) {
+            const bool Enabled = GetEnabled();
+            Message.Result = reinterpret_cast<win::LRESULT>(
+                AnswerItemColors(this, DC, Enabled ? scEdit : scEditDisabled,
+                                 Enabled ? sfEditBoxTextNormal : sfEditBoxTextDisabled));
+            return;
+        }
         gdi::SetTextColor(DC, ColorToRGB(GetFont()->GetColor()));
         gdi::SetBkColor(DC, ColorToRGB(GetColor()));
         Message.Result = reinterpret_cast<win::LRESULT>(GetBrush()->GetHandle());

@@ -89,6 +89,11 @@ void TToolWindow::PaintFrame(win::HDC DC) {
     gdi::RestoreDC(DC, Saved);
 }
 
+void TToolWindow::PaintWindow(win::HDC ADC) {
+    TMessage Paint{win::WM_PAINT, reinterpret_cast<win::WPARAM>(ADC), 0, 0};
+    DefaultHandler(Paint);
+}
+
 void TToolWindow::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_NCCALCSIZE: {

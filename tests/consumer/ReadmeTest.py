@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# The README's "Using the libraries" shows the example that the consumer build compiles and runs:
-# each of the example's files must stand in the README whole, as an indented block.
+# The README's "Using the libraries" shows the examples that the consumer builds compile and run:
+# each of the examples' files must stand in the README whole, as an indented block.
 import pathlib
 import sys
 import unittest
@@ -13,13 +13,13 @@ def indented(text):
 
 
 class Readme(unittest.TestCase):
-    def test_the_example_in_the_readme_is_the_one_that_is_built(self):
+    def test_the_examples_in_the_readme_are_the_ones_that_are_built(self):
         readme = (ROOT / "README.md").read_text(encoding="utf-8")
-        for name in ("CMakeLists.txt", "Main.cpp"):
-            with self.subTest(file=name):
-                text = (ROOT / "examples/meters" / name).read_text(encoding="utf-8")
-                self.assertIn("examples/meters/" + name, readme)
-                self.assertIn(indented(text), readme)
+        for example in ("meters", "pages"):
+            for name in ("CMakeLists.txt", "Main.cpp"):
+                with self.subTest(file=example + "/" + name):
+                    text = (ROOT / "examples" / example / name).read_text(encoding="utf-8")
+                    self.assertIn(indented(text), readme)
 
 
 if __name__ == "__main__":

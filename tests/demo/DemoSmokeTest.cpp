@@ -89,15 +89,16 @@ TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
     bool FirstFrame = false;
     int PeakLines = 0;
     for (const std::string& Line : Run.Lines) {
-        if (Line == "first-frame")
+        if (Line.rfind("first frame after ", 0) == 0 && Line.find(" ms, peak memory ") != std::string::npos &&
+            Line.substr(Line.size() - 3) == " MB")
             FirstFrame = true;
-        else if (Line.rfind("vmhwm-kb ", 0) == 0)
+        else if (Line.rfind("peak memory after the tour ", 0) == 0 && Line.substr(Line.size() - 3) == " MB")
             ++PeakLines;
         else if (Line.size() > 4 && Line.substr(Line.size() - 4) == ".png")
             Written.push_back(fs::path(Line).stem().string());
     }
     EXPECT_TRUE(FirstFrame);
-    EXPECT_EQ(PeakLines, 2);
+    EXPECT_EQ(PeakLines, 1);
     EXPECT_EQ(Written, Shots);
     for (const std::string& Shot : Shots)
         ASSERT_TRUE(fs::exists(Dir / (Shot + ".png"))) << Shot;

@@ -1,12 +1,20 @@
 // 32-bit bitmap routines, blur, resampling, glow, the glow option objects, and capturing what
 // lies behind a control.
 #include "DrawTestSupport.h"
+#include "HeadlessSupport.h"
+#include "PumpSupport.h"
 
+#include "orvanta/ovControls.h"
+#include "orvanta/ovExtControls.h"
+#include "orvanta/ovModernControls.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Frames.h"
 #include "platform/vcl/ImageLists.h"
+#include "platform/vcl/Styles.h"
 
 #include <cstdlib>
+#include <functional>
 
 using namespace orvanta;
 using namespace drawtest;
@@ -413,4 +421,104 @@ TEST(ParentBackground, AContainerOfItsOwnPaintsAtTheStageItAnswers) {
         EXPECT_EQ(Panel->MarkedPaintCopy, C.MarkedPaintCopy);
         EXPECT_FALSE(Panel->GetControlState().Contains(vcl::csPaintCopy));
     }
+}
+
+namespace {
+
+// The containers a transparent pack control is placed on; each returns the control to parent it to.
+struct TContainerCase {
+    const char* Name;
+    std::function<vcl::TWinControl*(vcl::TForm*)> Make;
+};
+
+template <class T> T* Placed(vcl::TWinControl* AParent, const TRect& ABounds) {
+    auto* C = rtl::Create<T>(AParent->GetOwner() ? AParent->GetOwner() : AParent);
+    C->SetParent(AParent);
+    C->SetBounds(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
+    return C;
+}
+
+const TContainerCase Containers[] = {
+    {"form", [](vcl::TForm* F) -> vcl::TWinControl* { return F; }},
+    {"panel", [](vcl::TForm* F) -> vcl::TWinControl* { return Placed<TovPanel>(F, TRect(10, 10, 310, 90)); }},
+    {"status bar",
+     [](vcl::TForm* F) -> vcl::TWinControl* {
+         auto* Bar = rtl::Create<TovStatusBar>(F);
+         Bar->SetParent(F);
+         Bar->GetPanels()->Add()->SetWidth(280);
+         Bar->GetPanels()->Add();
+         return Bar;
+     }},
+    {"tool bar",
+     [](vcl::TForm* F) -> vcl::TWinControl* {
+         auto* Bar = rtl::Create<TovToolBar>(F);
+         Bar->SetParent(F);
+         Bar->SetHeight(30);
+         return Bar;
+     }},
+    {"cool bar",
+     [](vcl::TForm* F) -> vcl::TWinControl* {
+         auto* Bar = rtl::Create<TovCoolBar>(F);
+         Bar->SetAutoSize(false);
+         Bar->SetParent(F);
+         Bar->SetHeight(30);
+         return Bar;
+     }},
+    {"scroll box",
+     [](vcl::TForm* F) -> vcl::TWinControl* { return Placed<TovScrollBox>(F, TRect(10, 10, 310, 90)); }},
+    {"page viewer page",
+     [](vcl::TForm* F) -> vcl::TWinControl* {
+         auto* Viewer = Placed<TovPageViewer>(F, TRect(10, 10, 310, 90));
+         return Viewer->GetPages()->Add()->GetPage();
+     }},
+    {"frame",
+     [](vcl::TForm* F) -> vcl::TWinControl* { return Placed<vcl::TFrame>(F, TRect(10, 10, 310, 90)); }},
+    {"frame showing its parent",
+     [](vcl::TForm* F) -> vcl::TWinControl* {
+         auto* Panel = Placed<TovPanel>(F, TRect(10, 10, 310, 90));
+         auto* Frame = Placed<vcl::TFrame>(Panel, TRect(5, 5, 295, 75));
+         Frame->SetParentBackground(true);
+         return Frame;
+     }},
+};
+
+} // namespace
+
+TEST(ParentBackground, ATransparentLabelShowsTheBackgroundOfEveryContainerInEveryLook) {
+    const char* Looks[] = {"dark", "system", "classic"};
+    for (const char* Look : Looks) {
+        const std::string L = Look;
+        if (L == "dark")
+            vcl::TStyleManager::SetStyle("Dark");
+        else
+            vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
+        vcl::TStyleManager::SetSystemThemeEnabled(L != "classic");
+        for (const TContainerCase& C : Containers) {
+            SCOPED_TRACE(L + ", " + C.Name);
+            rtl::Owned<vcl::TForm> Form(rtl::Create<vcl::TForm>(nullptr));
+            Form->SetBorderStyle(vcl::bsNone);
+            Form->SetPosition(vcl::poDesigned);
+            Form->SetBounds(40, 40, 360, 140);
+            vcl::TWinControl* Container = C.Make(Form.get());
+            auto* Label = rtl::Create<TovLabel>(Form.get());
+            Label->SetCaption("");
+            Label->SetParent(Container);
+            Label->SetBounds(100, 4, 60, 14);
+            Form->Show();
+            pumpsupport::Pump();
+
+            auto Shot = headlesssupport::GrabWindowBitmap(Form->GetHandle());
+            auto At = [&](int X, int Y) {
+                const vcl::TPoint P = Form->ScreenToClient(Container->ClientToScreen(vcl::TPoint(X, Y)));
+                return static_cast<const uint32_t*>(Shot->ScanLine(P.Y))[P.X] & 0xFFFFFF;
+            };
+            for (int Y : {6, 10, 15}) {
+                SCOPED_TRACE(testing::Message() << "row " << Y);
+                EXPECT_EQ(At(150, Y), At(166, Y)) << "under the label against beside it";
+                EXPECT_EQ(At(104, Y), At(94, Y));
+            }
+        }
+    }
+    vcl::TStyleManager::SetSystemThemeEnabled(true);
+    vcl::TStyleManager::SetStyle(vcl::TStyleManager::SystemStyle());
 }

@@ -421,6 +421,10 @@ TYPED_TEST(ButtonBehaviour, ThePopupPointFollowsAlignmentReadingOrderAndArrowDir
         {vcl::paRight, false, ovadDefault, vcl::Point(100, 35)},
         {vcl::paLeft, true, ovadDefault, vcl::Point(100, 35)},
         {vcl::paLeft, false, ovadRight, vcl::Point(100, 0)},
+        // The menu's alignment and the reading order come before the arrow's direction.
+        {vcl::paCenter, false, ovadRight, vcl::Point(50, 35)},
+        {vcl::paRight, false, ovadRight, vcl::Point(100, 35)},
+        {vcl::paLeft, true, ovadRight, vcl::Point(100, 35)},
     };
     auto* B = this->NewButton(20, 20);
     auto* Menu = rtl::Create<TRecordingPopup>(this->Form);

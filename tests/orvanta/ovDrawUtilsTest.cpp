@@ -1,9 +1,12 @@
 // The drawing unit's probes, colours, text layout and glyphs.
 #include "DrawTestSupport.h"
+#include "HeadlessSupport.h"
+#include "PumpSupport.h"
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageLists.h"
 #include "platform/win/Input.h"
 #include "platform/win/Modules.h"
@@ -121,6 +124,31 @@ TEST(OSProbes, CursorHeightIsTheLowestVisibleRowBelowTheHotSpot) {
     for (int Row = 0; Row < 12; ++Row)
         XorOnly.Xor[Row * 4 + 1] = 0x10;
     EXPECT_EQ(HeightOf(XorOnly, 2), 10);
+}
+
+TEST(OSProbes, CursorHeightIsInPixelsOfTheActiveFormsMonitor) {
+    TCursorMasks Masks; // opaque in rows 0..19
+    for (int Row = 0; Row < 20; ++Row)
+        Masks.And[Row * 4] = 0x00;
+    const struct {
+        int Dpi; // of the second monitor, where the active form is
+        int Expected;
+    } Cases[] = {{96, 15}, {144, 23}, {192, 30}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Dpi << " dpi");
+        headlesssupport::Headless().SetMonitors(
+            {{win::RECT{0, 0, 1920, 1080}, win::RECT{0, 0, 1920, 1040}, 96},
+             {win::RECT{1920, 0, 3840, 1080}, win::RECT{1920, 0, 3840, 1040}, C.Dpi}});
+        rtl::Owned<vcl::TForm> Form(rtl::Create<vcl::TForm>(nullptr));
+        Form->SetPosition(vcl::poDesigned);
+        Form->SetBounds(2200, 100, 300, 200);
+        Form->Show();
+        pumpsupport::Pump();
+        ASSERT_EQ(vcl::Screen()->GetActiveForm(), Form.get());
+        EXPECT_EQ(HeightOf(Masks, 5), C.Expected);
+    }
+    headlesssupport::Headless().SetMonitors({});
+    pumpsupport::Pump();
 }
 
 // --- colours

@@ -3,6 +3,7 @@
 #include "FilterTestSupport.h"
 
 #include "platform/rtl/Math.h"
+#include "platform/rtl/ScopeGuards.h"
 
 #include <cstring>
 
@@ -35,28 +36,56 @@ TRefImage Line() {
     return Picture;
 }
 
+// Both ways a pass can run: on the software driver's CPU convolution, and through the pixel shader
+// as on drivers without it (the hardware and null drivers). Each is checked to have been taken.
 TEST(GaussianBlur, EachPassMatchesTheGaussianOfItsRealInput) {
     const TRefImage Picture = Fixture(100, 100);
     auto Input = Upload(Picture);
-    for (const float Radius : {0.0f, 2.0f, 5.0f, 10.0f, 30.0f, 60.0f}) {
-        for (const char* Name : {"GaussianBlur", "GaussianBlurClamp"}) {
-            SCOPED_TRACE(testing::Message() << Name << " radius " << Radius);
-            const bool Clamp = std::string_view(Name) == "GaussianBlurClamp";
-            const int Grow = Clamp || Radius == 0 ? 0 : int(rtl::Ceil(3.0 * Radius));
-            const int Tolerance = Radius < 20 ? 1 : 2;
-            const std::vector<double> Weights = ExpectedWeights(Radius);
-            auto Blur = MakeFilter(Name, {{"InputRadius", Radius}});
-            Blur->SetValue("InputImage", Input.get());
-            TZPImage* Output = RenderOutput(Blur.get());
-            TZPImage* Horizontal = InputOf(Output, "InputImage");
-            ASSERT_NE(Horizontal, nullptr);
-            const TRefImage H = ReadImage(Horizontal);
-            EXPECT_TRUE(SamePicture(H, GaussianPass(Picture, Weights, false, Grow).Stored(), Tolerance))
-                << "H";
-            EXPECT_TRUE(
-                SamePicture(ReadImage(Output), GaussianPass(H, Weights, true, Grow).Stored(), Tolerance))
-                << "V";
+    rtl::TScopeExit Restore([] { d3d::seams::SetConvolutionAvailable(true); });
+    for (const bool OnCpu : {true, false}) {
+        d3d::seams::SetConvolutionAvailable(OnCpu);
+        for (const float Radius : {0.0f, 2.0f, 5.0f, 10.0f, 30.0f, 60.0f}) {
+            for (const char* Name : {"GaussianBlur", "GaussianBlurClamp"}) {
+                SCOPED_TRACE(testing::Message()
+                             << Name << " radius " << Radius << (OnCpu ? " on the CPU" : ""));
+                const bool Clamp = std::string_view(Name) == "GaussianBlurClamp";
+                const int Grow = Clamp || Radius == 0 ? 0 : int(rtl::Ceil(3.0 * Radius));
+                const int Tolerance = Radius < 20 ? 1 : 2;
+                const std::vector<double> Weights = ExpectedWeights(Radius);
+                auto Blur = MakeFilter(Name, {{"InputRadius", Radius}});
+                Blur->SetValue("InputImage", Input.get());
+                const size_t Convolutions = d3d::seams::CallCount(d3d::seams::FailPoint::Convolve);
+                TZPImage* Output = RenderOutput(Blur.get());
+                EXPECT_EQ(d3d::seams::CallCount(d3d::seams::FailPoint::Convolve) - Convolutions,
+                          OnCpu ? 2u : 0u);
+                TZPImage* Horizontal = InputOf(Output, "InputImage");
+                ASSERT_NE(Horizontal, nullptr);
+                const TRefImage H = ReadImage(Horizontal);
+                EXPECT_TRUE(SamePicture(H, GaussianPass(Picture, Weights, false, Grow).Stored(), Tolerance))
+                    << "H";
+                EXPECT_TRUE(
+                    SamePicture(ReadImage(Output), GaussianPass(H, Weights, true, Grow).Stored(), Tolerance))
+                    << "V";
+            }
         }
+    }
+}
+
+// A convolution that fails (here an injected out-of-memory) leaves the pass to the pixel shader,
+// whichever pass it hits.
+TEST(GaussianBlur, AFailedConvolutionFallsBackToThePixelShader) {
+    const TRefImage Picture = Fixture(60, 40);
+    auto Input = Upload(Picture);
+    const std::vector<double> Weights = ExpectedWeights(5);
+    for (const unsigned Failing : {1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "call " << Failing << " fails");
+        auto Blur = MakeFilter("GaussianBlur", {{"InputRadius", 5.0f}});
+        Blur->SetValue("InputImage", Input.get());
+        d3d::seams::FailNth(d3d::seams::FailPoint::Convolve, Failing);
+        TZPImage* Output = RenderOutput(Blur.get());
+        const TRefImage H = ReadImage(InputOf(Output, "InputImage"));
+        EXPECT_TRUE(SamePicture(H, GaussianPass(Picture, Weights, false, 15).Stored(), 1)) << "H";
+        EXPECT_TRUE(SamePicture(ReadImage(Output), GaussianPass(H, Weights, true, 15).Stored(), 1)) << "V";
     }
 }
 

@@ -484,6 +484,58 @@ TEST_F(LayerTest, ShadowIsHalfAsDenseAsAnOpaqueOne) {
     EXPECT_NEAR(Layer, Opaque / 2.0, 2);
 }
 
+// A shadow given another colour or offset keeps its blur (on the software driver a blur is the
+// shadow's costly step); another radius or other content blurs again. Either way the layer shows
+// what a layer made afresh with the same settings shows.
+TEST_F(LayerTest, AShadowRestyledInColourOrOffsetKeepsItsBlur) {
+    auto Square = SolidImage(60, 60, {0, 0, 255, 255});
+    auto Other = SolidImage(40, 60, {255, 0, 0, 255});
+    struct TSettings {
+        TZPImage* Content;
+        TZPColorF Color;
+        TZPPoint Offset;
+        float Radius;
+    };
+    auto Apply = [](TZPLayer* ALayer, const TSettings& A) {
+        ALayer->SetContent(A.Content);
+        ALayer->SetShadowColor(A.Color);
+        ALayer->SetShadowOffset(A.Offset);
+        ALayer->SetShadowRadius(A.Radius);
+    };
+    struct Case {
+        const char* What;
+        std::function<void(TSettings&)> Change;
+        size_t Convolutions;
+    };
+    const Case Cases[] = {
+        {"colour", [](TSettings& S) { S.Color = Red; }, 0},
+        {"offset", [](TSettings& S) { S.Offset = ZPPoint(4, 6); }, 0},
+        {"radius", [](TSettings& S) { S.Radius = 5; }, 2},
+        {"content", [&](TSettings& S) { S.Content = Other.get(); }, 2},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TSettings Settings{Square.get(), Black, ZPPoint(0, 3), 3};
+        auto Root = MakeRoot(100, 100);
+        Root->SetShowShadow(true);
+        Apply(Root.get(), Settings);
+        PreRender(Root.get());
+
+        C.Change(Settings);
+        Apply(Root.get(), Settings);
+        const size_t Before = d3d::seams::CallCount(d3d::seams::FailPoint::Convolve);
+        PreRender(Root.get());
+        EXPECT_EQ(d3d::seams::CallCount(d3d::seams::FailPoint::Convolve) - Before, C.Convolutions);
+
+        auto Fresh = MakeRoot(100, 100);
+        Fresh->SetShowShadow(true);
+        Apply(Fresh.get(), Settings);
+        PreRender(Fresh.get());
+        EXPECT_EQ(Root->GetOutputExtent(), Fresh->GetOutputExtent());
+        EXPECT_EQ(ReadImage(Root->GetOutputImage()), ReadImage(Fresh->GetOutputImage()));
+    }
+}
+
 TEST_F(LayerTest, AGeneratorAsContentFilterIsAnOutputOfItsOwn) {
     auto Root = MakeRoot(32, 32);
     Root->SetContentFilter(TZPFilter::CreateWithName("CheckerboardGenerator").release());

@@ -38,7 +38,8 @@ public:
     // alpha, over the desktop colour; a caret that is on shows inverted over its window.
     TPixelImage GrabScreen() const;
     // A window's pixels as last presented (its whole rectangle), with its caret when it is on;
-    // empty for an unknown window.
+    // empty for an unknown window. Call win::PresentWindows() first for what was painted since the
+    // loop last went idle; TPixelImage::SavePng writes it as a screenshot.
     TPixelImage GrabWindow(HWND Wnd) const;
     // Rectangles presented since the last call, per call of Present, in screen coordinates: at
     // least the latest kPresentedKept of them, so a program that never asks (the headless demo)

@@ -374,3 +374,44 @@ TEST(TextOut, ExtTextOutAdvancesPlaceEachCharacterAsDrawnAlone) {
         EXPECT_GT(Placed.Bitmap.CountNot(White, RECT{0, 0, 200, 80}), 0);
     }
 }
+
+namespace {
+
+// Darkness summed over the bitmap: 255 per fully black pixel.
+long Darkness(TBitmapDC& ABitmap) {
+    long Sum = 0;
+    for (int Y = 0; Y < ABitmap.Height(); ++Y)
+        for (int X = 0; X < ABitmap.Width(); ++X)
+            Sum += 255 - long(ABitmap.Pixel(X, Y) & 0xFF);
+    return Sum;
+}
+
+} // namespace
+
+// Tahoma's packaged bold face has bold advances but the regular outlines; the weight is then made
+// by the drawing, inside the advances the bold metrics give. Faces with a bold of their own keep it.
+TEST(TextOut, BoldInksMoreThanRegularWithinTheBoldAdvances) {
+    const struct {
+        const char* Face;
+        int Height;
+    } Cases[] = {{"Tahoma", -11}, {"Tahoma", -16}, {"Tahoma", -48}, {"Arial", -11}, {"Arial", -48}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Face << " " << C.Height);
+        long Ink[2] = {};
+        int Advance[2] = {};
+        for (int Bold = 0; Bold < 2; ++Bold) {
+            TBitmapDC Bitmap(400, 80, White);
+            TSelectedFont Font(Bitmap.DC(), C.Face, C.Height, Bold ? FW_BOLD : FW_NORMAL);
+            SetBkMode(Bitmap.DC(), TRANSPARENT);
+            SetTextColor(Bitmap.DC(), RGB(0, 0, 0));
+            SIZE S;
+            GetTextExtentPoint32(Bitmap.DC(), "Hello", -1, &S);
+            TextOut(Bitmap.DC(), 10, 10, "Hello", 5);
+            Ink[Bold] = Darkness(Bitmap);
+            Advance[Bold] = S.cx;
+            EXPECT_LE(Bitmap.InkBox(White).right, 10 + S.cx + 1) << "the ink stays inside the advances";
+        }
+        EXPECT_GT(Ink[1], Ink[0] * 6 / 5) << "regular " << Ink[0] << ", bold " << Ink[1];
+        EXPECT_GT(Advance[1], Advance[0]);
+    }
+}

@@ -264,5 +264,36 @@ TEST(GdipText, AntiAliasHintDrawsGreyEdgesAndSingleBitDoesNot) {
     }
 }
 
+// The packaged Tahoma bold has bold advances on regular outlines: its weight is made while drawing,
+// for glyphs drawn as bitmaps and for those large enough to be filled as outlines, inside the
+// measured box.
+TEST(GdipText, BoldInksMoreThanRegularInsideTheMeasuredBox) {
+    const struct {
+        const char* Family;
+        float Em;
+        const char* Text;
+    } Cases[] = {
+        {"Tahoma", 13, "Hello"}, {"Tahoma", 40, "Hello"}, {"Tahoma", 1100, "l"}, {"Arial", 13, "Hello"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Family << " " << C.Em);
+        long Ink[2] = {};
+        float Width[2] = {};
+        for (int Bold = 0; Bold < 2; ++Bold) {
+            TCanvas Canvas(int(C.Em * 3) + 40, int(C.Em * 1.5f) + 20);
+            Canvas.G().SetTextRenderingHint(TextRenderingHintAntiAlias);
+            TGPFont Font(C.Family, C.Em, Bold ? FontStyleBold : FontStyleRegular, UnitPixel);
+            TGPSolidBrush Black(0xFF000000);
+            TGPRectF Box;
+            ASSERT_EQ(Canvas.G().MeasureString(C.Text, -1, &Font, TGPRectF{}, nullptr, &Box), Ok);
+            ASSERT_EQ(Canvas.G().DrawString(C.Text, -1, &Font, TGPPointF{10, 10}, nullptr, &Black), Ok);
+            Ink[Bold] = Canvas.Ink(0, 0, Canvas.Width(), Canvas.Height());
+            Width[Bold] = Box.Width;
+            EXPECT_LE(Canvas.InkBox().right, 10 + Box.Width + 1) << "the ink stays inside the measured box";
+        }
+        EXPECT_GT(Ink[1], Ink[0] * 6 / 5) << "regular " << Ink[0] << ", bold " << Ink[1];
+        EXPECT_GE(Width[1], Width[0]);
+    }
+}
+
 } // namespace
 } // namespace gdip::test

@@ -67,17 +67,26 @@ TEST_F(TGalleryTest, APrintOfEachControlEqualsItsScreenPixels) {
     }
 }
 
-TEST_F(TGalleryTest, UnderDarkAListBoxTakesTheStylesListColour) {
+TEST_F(TGalleryTest, UnderDarkListsAndEditsTakeTheStylesFieldColours) {
     TStyleManager::SetStyle("Dark");
     Pump();
-    win::POINT P{50, 90}; // below the list box's last item
-    win::ClientToScreen(Form->ListBox->GetHandle(), &P);
-    P = {2 + 50, 0};
-    win::RECT R;
-    win::GetWindowRect(Form->ListBox->GetHandle(), &R);
+    const struct {
+        const char* Name;
+        TWinControl* Control;
+        int X, Y; // from the window's left and bottom edges
+        TStyleColor Field;
+    } Cases[] = {
+        {"a list box below its last item", Form->ListBox, 50, 4, scListBox},
+        {"an edit beyond its text", Form->CoolBar->GetBands()->Items(0)->GetControl(), 60, 6, scEdit},
+    };
     const win::TPixelImage Screen = Headless().GrabScreen();
-    EXPECT_EQ(Screen.Rgb(R.left + 50, R.bottom - 4), Rgb(StyleServices()->GetStyleColor(scListBox)));
-    EXPECT_NE(Screen.Rgb(R.left + 50, R.bottom - 4), Rgb(clWindow));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        win::RECT R;
+        win::GetWindowRect(C.Control->GetHandle(), &R);
+        EXPECT_EQ(Screen.Rgb(R.left + C.X, R.bottom - C.Y), Rgb(StyleServices()->GetStyleColor(C.Field)));
+        EXPECT_NE(Screen.Rgb(R.left + C.X, R.bottom - C.Y), Rgb(clWindow));
+    }
 }
 
 TEST_F(TGalleryTest, MatchesTheGoldenInEachLook) {
