@@ -1322,7 +1322,6 @@ public:
 
     private:
         friend class TovScrollBarStyleHook;
-        bool FSizeBox = false;
         TovScrollBarStyleHook* FStyleHook = nullptr;
         bool FVertical = false;
         win::HWND FParentWnd = nullptr;
