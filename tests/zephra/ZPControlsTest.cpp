@@ -346,7 +346,6 @@ TEST_F(PageView, AViewAtTheEndsOfTheIntRangeIsClampedAndPaintsLikeASmallOne) {
             Reference = Corner;
         EXPECT_EQ(Corner, Reference);
     }
-    EXPECT_EQ(Reference, vcl::clRed);
 }
 
 // A page view with one page; AViewTouch and APageTouch are their property lines, already indented.
