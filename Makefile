@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test soak asan release release-soak layering tsan fuzz bench demo clean
+.PHONY: all deps build test soak asan release release-soak layering tsan fuzz-build fuzz bench demo clean
 
 all: build
 
@@ -55,13 +55,16 @@ tsan: deps
 	  -R 'rtl_tests.ThreadTest|win_tests.MessageLoop|zephra_animation_tests|^demo_(meter_tween_tests|form_tests|buttons_tests|driver|smoke)'
 
 # libFuzzer targets built with clang, each run for FUZZ_SECONDS; a finding fails the run and stays
-# in build-fuzz/findings/<target>/.
+# in build-fuzz/findings/<target>/. `make fuzz-build` only compiles them: clang warns where GCC does
+# not, and nothing else here builds with clang.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_form_reader fuzz_images fuzz_property_writes fuzz_paint
-fuzz:
+fuzz-build:
 	tools/install-deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DFUZZ=ON -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz: fuzz-build
 	tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench:

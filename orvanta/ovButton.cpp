@@ -97,7 +97,7 @@ void TovButtonColorOptions::SetStored(TColorKind AKind, TovsCtrlState AState, TC
 }
 
 void TovButtonColorOptions::SetFrameWidth(int AValue) {
-    if (FFrameWidth == AValue)
+    if (FFrameWidth == AValue || !win::IsCoordinate(AValue))
         return;
     FFrameWidth = AValue;
     Changed();
@@ -246,7 +246,7 @@ OV_BUTTON_SETTER(UseFontColorToStyleColor, bool, FUseFontColorToStyleColor)
 #undef OV_BUTTON_SETTER
 
 void TovButton::SetImageMargin(int AValue) {
-    if (AValue < 0 || FImageMargin == AValue)
+    if (!win::IsExtent(AValue) || FImageMargin == AValue)
         return;
     FImageMargin = AValue;
     RePaintControl();

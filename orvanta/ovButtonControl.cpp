@@ -116,8 +116,6 @@ OV_REPAINTING_SETTER(ArrowDirection, TovArrowDirection, FArrowDirection)
 OV_REPAINTING_SETTER(ArrowPosition, TovArrowPosition, FArrowPosition)
 OV_REPAINTING_SETTER(CaptionCenterAlignment, bool, FCaptionCenterAlignment)
 OV_REPAINTING_SETTER(CustomDropDown, bool, FCustomDropDown)
-OV_REPAINTING_SETTER(Margin, int, FMargin)
-OV_REPAINTING_SETTER(Spacing, int, FSpacing)
 OV_REPAINTING_SETTER(Layout, TButtonLayout, FLayout)
 OV_REPAINTING_SETTER(ImageIndex, int, FImageIndex)
 OV_REPAINTING_SETTER(ToggleMode, bool, FToggleMode)
@@ -127,6 +125,20 @@ OV_REPAINTING_SETTER(SplitButton, bool, FSplitButton)
 OV_REPAINTING_SETTER(WordWrap, bool, FWordWrap)
 
 #undef OV_REPAINTING_SETTER
+
+void TovCustomButtonControl::SetMargin(int AValue) {
+    if (FMargin == AValue || !win::IsCoordinate(AValue))
+        return;
+    FMargin = AValue;
+    RePaintControl();
+}
+
+void TovCustomButtonControl::SetSpacing(int AValue) {
+    if (FSpacing == AValue || !win::IsCoordinate(AValue))
+        return;
+    FSpacing = AValue;
+    RePaintControl();
+}
 
 void TovCustomButtonControl::SetCanFocused(bool AValue) {
     if (FCanFocused == AValue)

@@ -102,7 +102,7 @@ void TovColorListBox::DrawItemContent(vcl::TCanvas* ACanvas, const TRect& ARect,
     DrawColorItemContent(ACanvas, ARect, GetColors(AIndex), GetItems()->Get(AIndex), false);
 }
 
-void TovColorListBox::DrawItem(const vcl::DRAWITEMSTRUCT& ADraw) {
+void TovColorListBox::DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw) {
     TovListItemLook Look;
     Look.SelectionStyle = FSelectionStyle;
     Look.SelectionColor = FSelectionColor;
@@ -119,7 +119,7 @@ void TovColorListBox::Dispatch(vcl::TMessage& Message) {
     switch (Message.Msg) {
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam))
-            DrawItem(*Draw);
+            DrawListItem(*Draw);
         Message.Result = 1;
         return;
     case win::WM_ERASEBKGND:
@@ -218,7 +218,7 @@ void TovColorBox::DrawPushButtonFace(vcl::TCanvas* ACanvas) {
     });
 }
 
-void TovColorBox::DrawItem(const vcl::DRAWITEMSTRUCT& ADraw) {
+void TovColorBox::DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw) {
     PaintComboListItem(this, ADraw, {FSelectionStyle, FSelectionColor, FSelectionTextColor},
                        [this](vcl::TCanvas* ACanvas, const TRect& ARect, int AIndex, vcl::TOwnerDrawState AState) {
                            DrawItemContent(ACanvas, ARect, AIndex, AState, false);
@@ -278,7 +278,7 @@ void TovColorBox::Dispatch(vcl::TMessage& Message) {
     }
     case win::CN_DRAWITEM:
         if (const auto* Draw = reinterpret_cast<const vcl::DRAWITEMSTRUCT*>(Message.LParam))
-            DrawItem(*Draw);
+            DrawListItem(*Draw);
         Message.Result = 1;
         return;
     case win::CM_ENABLEDCHANGED:

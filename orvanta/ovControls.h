@@ -285,6 +285,7 @@ public:
     void SetCanFocused(bool AValue);
     bool GetCustomDropDown() const { return FCustomDropDown; }
     void SetCustomDropDown(bool AValue);
+    // Margin and Spacing ignore values outside +-win::MaxWindowCoordinate.
     int GetMargin() const { return FMargin; }
     void SetMargin(int AValue);
     int GetSpacing() const { return FSpacing; }
@@ -480,7 +481,7 @@ public:
     TColor GetTitleFontColor() const;
 
     int GetFrameWidth() const { return FFrameWidth; }
-    void SetFrameWidth(int AValue);
+    void SetFrameWidth(int AValue); // ignores values outside +-win::MaxWindowCoordinate
     bool GetStyleColors() const { return FStyleColors; }
     void SetStyleColors(bool AValue);
 
@@ -549,7 +550,7 @@ public:
     ~TovButton() override;
 
     int GetImageMargin() const { return FImageMargin; }
-    void SetImageMargin(int AValue);
+    void SetImageMargin(int AValue); // ignores values outside 0..win::MaxWindowCoordinate
     bool GetDefault() const { return FDefault; }
     void SetDefault(bool AValue);
     bool GetCancel() const { return FCancel; }
@@ -1327,7 +1328,6 @@ public:
 
     private:
         friend class TovScrollBarStyleHook;
-        bool FSizeBox = false;
         TovScrollBarStyleHook* FStyleHook = nullptr;
         bool FVertical = false;
         win::HWND FParentWnd = nullptr;
@@ -2001,7 +2001,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 
 private:
-    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
 
     TovSelectionStyle FSelectionStyle = ovstStyled;
     bool FShowFocusRect = true;
@@ -2037,7 +2037,7 @@ protected:
     void ChangeScale(int AM, int AD, bool AIsDpiChange) override;
 
 private:
-    void DrawItem(const vcl::DRAWITEMSTRUCT& ADraw);
+    void DrawListItem(const vcl::DRAWITEMSTRUCT& ADraw);
     void RedrawNow();
     bool PointerInClient();
 

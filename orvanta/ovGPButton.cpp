@@ -132,7 +132,7 @@ OV_SET_REPAINT(FocusedImageIndex, int, true)
 OV_SET_REPAINT(PressedImageIndex, int, true)
 OV_SET_REPAINT(UseGalleryMenuImage, bool, true)
 OV_SET_REPAINT(UseGalleryMenuCaption, bool, true)
-OV_SET_REPAINT(ImageMargin, int, AValue >= 0)
+OV_SET_REPAINT(ImageMargin, int, win::IsExtent(AValue))
 #undef OV_SET_REPAINT
 
 // A button that stops being the default no longer takes Enter; one that becomes it takes Enter at

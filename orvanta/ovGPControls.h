@@ -157,8 +157,9 @@ private:
 
 // The look of a vector-drawn button per state. Property readers answer the stored values; the state
 // getters answer for State (set by the painter) and pass colours through the custom style while
-// StyleColors is on. Setters store a change and fire OnChange; values out of range are ignored,
-// and the gradient settings repaint only while the fill is a gradient.
+// StyleColors is on. Setters store a change and fire OnChange; values out of range are ignored
+// (sizes and widths past win::MaxWindowCoordinate too), and the gradient settings repaint only
+// while the fill is a gradient.
 class TovGPButtonOptions : public rtl::TPersistent {
     RTL_CLASS(TovGPButtonOptions, rtl::TPersistent)
 public:
@@ -449,7 +450,8 @@ public:
     // A click sets the form's ModalResult to the button's.
     bool GetModalSetting() const { return FModalSetting; }
     void SetModalSetting(bool AValue) { FModalSetting = AValue; }
-    // The glyph centred in a column this wide, the caption after it; negatives are ignored.
+    // The glyph centred in a column this wide, the caption after it; values outside
+    // 0..win::MaxWindowCoordinate are ignored.
     int GetImageMargin() const { return FImageMargin; }
     void SetImageMargin(int AValue);
     bool GetFluentLightEffect() const { return FFluentLightEffect; }

@@ -87,8 +87,8 @@ OV_SET(TovGPControlScrollBarOptions, ThumbColorAlpha, uint8_t, FThumbColorAlpha,
 OV_SET(TovGPControlScrollBarOptions, ThumbColorHotAlpha, uint8_t, FThumbColorHotAlpha, true)
 OV_SET(TovGPControlScrollBarOptions, ThumbColorPressedAlpha, uint8_t, FThumbColorPressedAlpha, true)
 OV_SET(TovGPControlScrollBarOptions, ThumbRounded, bool, FThumbRounded, true)
-OV_SET(TovGPControlScrollBarOptions, BorderWidth, int, FBorderWidth, AValue >= 0)
-OV_SET(TovGPControlScrollBarOptions, Size, int, FSize, AValue > 6)
+OV_SET(TovGPControlScrollBarOptions, BorderWidth, int, FBorderWidth, win::IsExtent(AValue))
+OV_SET(TovGPControlScrollBarOptions, Size, int, FSize, AValue > 6 && win::IsExtent(AValue))
 OV_SET(TovGPControlScrollBarOptions, Position, TovGPScrollBarPosition, FPosition, true)
 
 void TovGPControlScrollBarOptions::Assign(rtl::TPersistent* ASource) {
@@ -339,7 +339,7 @@ OV_SET(TovGPMemoOptions, FrameNormalColor, TColor, FFrameNormalColor, true)
 OV_SET(TovGPMemoOptions, FrameHotColor, TColor, FFrameHotColor, true)
 OV_SET(TovGPMemoOptions, FrameFocusedColor, TColor, FFrameFocusedColor, true)
 OV_SET(TovGPMemoOptions, FrameDisabledColor, TColor, FFrameDisabledColor, true)
-OV_SET(TovGPMemoOptions, FrameWidth, int, FFrameWidth, AValue > 0)
+OV_SET(TovGPMemoOptions, FrameWidth, int, FFrameWidth, AValue > 0 && win::IsExtent(AValue))
 OV_SET(TovGPMemoOptions, FontNormalColor, TColor, FFontNormalColor, true)
 OV_SET(TovGPMemoOptions, FontHotColor, TColor, FFontHotColor, true)
 OV_SET(TovGPMemoOptions, FontFocusedColor, TColor, FFontFocusedColor, true)
@@ -353,7 +353,7 @@ OV_SET(TovGPMemoOptions, FrameHotColorAlpha, uint8_t, FFrameHotColorAlpha, true)
 OV_SET(TovGPMemoOptions, FrameFocusedColorAlpha, uint8_t, FFrameFocusedColorAlpha, true)
 OV_SET(TovGPMemoOptions, FrameDisabledColorAlpha, uint8_t, FFrameDisabledColorAlpha, true)
 OV_SET(TovGPMemoOptions, StyleColors, bool, FStyleColors, true)
-OV_SET(TovGPMemoOptions, ShapeCornerRadius, int, FShapeCornerRadius, AValue >= 0)
+OV_SET(TovGPMemoOptions, ShapeCornerRadius, int, FShapeCornerRadius, win::IsExtent(AValue))
 OV_SET(TovGPMemoOptions, ShapeFillStyle, TovGPShapeFillStyle, FShapeFillStyle, true)
 OV_SET(TovGPMemoOptions, ScaleFrameWidth, bool, FScaleFrameWidth, true)
 #undef OV_SET
@@ -552,9 +552,9 @@ void TovGPMemo::HorzBarChanged(rtl::TObject*) {
     win::SendMessage(GetHandle(), win::WM_HSCROLL, win::MAKEWPARAM(win::SB_THUMBPOSITION, Pos), 0);
 }
 
-#define OV_MARGIN(Name)                                                                                       \
+#define OV_MARGIN(Name)                                                                                      \
     void TovGPMemo::SetContentMargin##Name(int AValue) {                                                     \
-        if (AValue < 0 || AValue == FContentMargin##Name)                                                    \
+        if (!win::IsExtent(AValue) || AValue == FContentMargin##Name)                                        \
             return;                                                                                          \
         FContentMargin##Name = AValue;                                                                       \
         UpdateEditRect();                                                                                    \
@@ -708,7 +708,7 @@ void TovGPMemo::CaptureParentBackground() {
     }
     if (!ParentBGBuffer)
         ParentBGBuffer = std::make_unique<vcl::TBitmap>();
-    if (GetWidth() * GetHeight() == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return;
     ParentBGBuffer->SetPixelFormat(vcl::pf32bit);
     ParentBGBuffer->SetSize(GetWidth(), GetHeight());

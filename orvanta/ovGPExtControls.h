@@ -38,10 +38,10 @@ public:
     void SetThumbColorPressedAlpha(uint8_t AValue);
     bool GetThumbRounded() const { return FThumbRounded; }
     void SetThumbRounded(bool AValue);
-    // Only >= 0.
+    // Only 0..win::MaxWindowCoordinate.
     int GetBorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int AValue);
-    // Only > 6.
+    // Only 7..win::MaxWindowCoordinate.
     int GetSize() const { return FSize; }
     void SetSize(int AValue);
     TovGPScrollBarPosition GetPosition() const { return FPosition; }
@@ -137,6 +137,8 @@ public:
     void RePaint() override;
 };
 
+// FrameWidth takes 1..win::MaxWindowCoordinate and ShapeCornerRadius 0..MaxWindowCoordinate;
+// other values are ignored.
 class TovGPMemoOptions : public rtl::TPersistent {
     RTL_CLASS(TovGPMemoOptions, rtl::TPersistent)
 public:
@@ -223,6 +225,7 @@ public:
     void SetOptions(TovGPMemoOptions* AValue) { FOptions->Assign(AValue); }
     TovGPControlScrollBarOptions* GetScrollBarOptions() const { return FScrollBarOptions.get(); }
     void SetScrollBarOptions(TovGPControlScrollBarOptions* AValue) { FScrollBarOptions->Assign(AValue); }
+    // The margins ignore values outside 0..win::MaxWindowCoordinate.
     int GetContentMarginLeft() const { return FContentMarginLeft; }
     void SetContentMarginLeft(int AValue);
     int GetContentMarginTop() const { return FContentMarginTop; }

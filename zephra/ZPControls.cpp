@@ -360,7 +360,7 @@ void TZPPageViewPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TZPPageViewPage::PaintBG(vcl::TCanvas* ACanvas) {
-    if (GetWidth() * GetHeight() == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return;
     switch (FBackgroundStyle) {
     case TZPPageBackgroundStyle::zppbColor:
@@ -740,7 +740,7 @@ TZPPageViewPage* TZPPageView::CreatePage() {
 }
 
 void TZPPageView::PaintBG(vcl::TCanvas* ACanvas) {
-    if (GetWidth() * GetHeight() == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return;
     if (FTransparent) {
         auto Behind = NewBitmap(GetWidth(), GetHeight());

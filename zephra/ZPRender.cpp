@@ -585,7 +585,7 @@ TDXRenderWindow::~TDXRenderWindow() {
 }
 
 void TDXRenderWindow::CreateResource() {
-    if (GetWidth() * GetHeight() == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return;
     ID3D10Device1* Device = TDXRenderContext::SharedDevice();
     IDXGIFactory* Factory = TDXRenderContext::DXGIFactory();

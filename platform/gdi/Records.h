@@ -14,6 +14,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -211,8 +212,19 @@ struct TDrawContext {
     QPoint Origin;
     QRegion Clip; // surface pixels, never empty
 
-    QPoint Map(int X, int Y) const { return QPoint(X + Origin.x(), Y + Origin.y()); }
-    QRect Map(const RECT& R) const { return ToQRect(R).translated(Origin); }
+    // Logical coordinates may be any ints. Mapped ones stop at +-MaxMappedCoordinate, past every
+    // surface's edge, so a rectangle made of them keeps a width and height that fit an int.
+    static constexpr int MaxMappedCoordinate = 1 << 29;
+    static int MapCoordinate(int A, int AOrigin) {
+        return int(std::clamp<int64_t>(int64_t(A) + AOrigin, -MaxMappedCoordinate, MaxMappedCoordinate));
+    }
+    QPoint Map(int X, int Y) const {
+        return QPoint(MapCoordinate(X, Origin.x()), MapCoordinate(Y, Origin.y()));
+    }
+    QRect Map(const RECT& R) const {
+        return ToQRect(RECT{MapCoordinate(R.left, Origin.x()), MapCoordinate(R.top, Origin.y()),
+                            MapCoordinate(R.right, Origin.x()), MapCoordinate(R.bottom, Origin.y())});
+    }
 };
 
 // False (and nothing to draw) for a bad handle, a DC without pixels or an empty clip.

@@ -707,7 +707,7 @@ BOOL OutputPieces(HDC DC, int ALeft, int ABaseline, int AWidth,
         P.fillRect(ToQRect(*AOpaqueRect), Back);
     if (Font.Log.lfEscapement % 3600 != 0) {
         P.translate(ARefX, ARefY);
-        P.rotate(-Font.Log.lfEscapement / 10.0);
+        P.rotate(-(Font.Log.lfEscapement / 10.0)); // negated as a double: the int may be INT_MIN
         P.translate(-ARefX, -ARefY);
     }
     const TEXTMETRIC& Tm = Font.Metrics;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace gdip::detail {
 
@@ -299,6 +301,77 @@ bool OutlineInsideClipEllipse(const TRequest& ARequest, const TGPPenData& APen, 
     return Limit > 0 && Furthest < Limit;
 }
 
+// Qt's dasher walks every dash of a path, shown or not, and flattens curves finely on the way: a
+// long dashed curve reaching far past the surface costs seconds and gigabytes. Past MaxDashes, only
+// the stretches of the path that can show (those near the surface) are dashed, each with the dash
+// phase it has on the whole path; dashes still too many to tell apart there blend into a solid
+// line as faint as the pattern's share of ink.
+constexpr qreal MaxDashes = 1 << 16;
+
+qreal DashDuty(const QList<qreal>& APattern, qreal& APeriod) {
+    qreal Ink = 0;
+    APeriod = 0;
+    for (qsizetype I = 0; I < APattern.size(); ++I) {
+        APeriod += APattern[I];
+        if (I % 2 == 0)
+            Ink += APattern[I];
+    }
+    return APeriod > 0 ? Ink / APeriod : 1;
+}
+
+// True when the stroke was drawn here, bounded; false leaves an ordinary stroke to the caller.
+bool StrokeBoundedDashes(QPainter& P, const QPainterPath& AShape, const QPen& APen, const QSize& ASurface) {
+    if (APen.style() != Qt::CustomDashLine)
+        return false;
+    const QTransform ToDevice = P.transform();
+    const qreal Scale = std::sqrt(std::abs(ToDevice.determinant()));
+    const qreal Width = APen.widthF() * Scale;
+    qreal Period = 0;
+    const qreal Duty = DashDuty(APen.dashPattern(), Period);
+    Period *= Width;
+    // A period that underflows to 0 makes the count infinite, as it should be.
+    if (!(Scale > 0) || !std::isfinite(Width) || ToDevice.map(AShape).length() / Period <= MaxDashes)
+        return false;
+    const qreal Reach = Width * std::max<qreal>(1, APen.miterLimit()) + 2;
+    const QRectF Near = QRectF(QPointF(0, 0), QSizeF(ASurface)).adjusted(-Reach, -Reach, Reach, Reach);
+    std::vector<std::pair<qreal, QPolygonF>> Runs; // (path length at the run's start, run)
+    qreal NearLength = 0;
+    for (const QPolygonF& Polygon : AShape.toSubpathPolygons(ToDevice)) {
+        qreal Along = 0;
+        bool InRun = false;
+        for (qsizetype I = 1; I < Polygon.size(); ++I) {
+            const QLineF Segment(Polygon[I - 1], Polygon[I]);
+            if (QRectF(Segment.p1(), Segment.p2()).normalized().intersects(Near) ||
+                Near.contains(Segment.p1())) {
+                if (!InRun)
+                    Runs.emplace_back(Along, QPolygonF{Segment.p1()});
+                Runs.back().second << Segment.p2();
+                NearLength += Segment.length();
+                InRun = true;
+            } else {
+                InRun = false;
+            }
+            Along += Segment.length();
+        }
+    }
+    P.save();
+    P.resetTransform();
+    QPen Pen = APen;
+    Pen.setWidthF(Width);
+    if (!(NearLength / Period <= MaxDashes)) {
+        Pen.setStyle(Qt::SolidLine);
+        P.setOpacity(P.opacity() * Duty);
+    }
+    for (const auto& [Start, Run] : Runs) {
+        if (Pen.style() == Qt::CustomDashLine)
+            Pen.setDashOffset(APen.dashOffset() + Start / Width);
+        P.setPen(Pen);
+        P.drawPolyline(Run);
+    }
+    P.restore();
+    return true;
+}
+
 void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
     const TGPPenData& Pen = ARequest.Pen->GetData();
     if ((Pen.Brush && !BrushPaints(*Pen.Brush)) || !ARequest.Shape)
@@ -318,8 +391,11 @@ void Stroke(TGraphicsState& AState, const TRequest& ARequest) {
         Scope.IntersectClip(GradientArea);
     Scope.ApplyClip();
     QPainter& P = *Scope.Painter();
-    P.setPen(MakeQPen(Pen));
+    const QPen QtPen = MakeQPen(Pen);
     P.setBrush(Qt::NoBrush);
+    if (StrokeBoundedDashes(P, *ARequest.Shape, QtPen, Scope.Size()))
+        return;
+    P.setPen(QtPen);
     P.drawPath(*ARequest.Shape);
 }
 

@@ -61,13 +61,8 @@ void TWinControl::UpdateBounds() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    int W = std::max(AWidth, 0);
-    int H = std::max(AHeight, 0);
-    GetConstraints()->Apply(W, H);
-    if ((W != GetWidth() || H != GetHeight()) && !CanResize(W, H)) {
-        W = GetWidth();
-        H = GetHeight();
-    }
+    int W = AWidth, H = AHeight;
+    FitBounds(ALeft, ATop, W, H);
     if (ALeft == GetLeft() && ATop == GetTop() && W == GetWidth() && H == GetHeight())
         return;
     const bool Sized = W != GetWidth() || H != GetHeight();

@@ -124,7 +124,8 @@ void DrawColorItem(TCanvas* ACanvas, const TRect& ARect, TColor AColor, const st
 // --- TColorListBox ------------------------------------------------------------------------------
 
 RTL_DESCRIBE(TColorListBox, B) {
-    B.Published("Style", &TColorListBox::GetStyle, &TColorListBox::SetStyle)
+    B.Published("Style", &TColorListBox::GetStyle,
+                static_cast<void (TColorListBox::*)(TColorBoxStyle)>(&TColorListBox::SetStyle))
         .Published("Selected", &TColorListBox::GetSelected, &TColorListBox::SetSelected, TColorTypeInfo())
         .Published("ItemHeight", &TColorListBox::GetItemHeight, &TColorListBox::SetItemHeight);
 }
@@ -177,7 +178,8 @@ void TColorListBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState ASt
 // --- TColorBox ------------------------------------------------------------------------------
 
 RTL_DESCRIBE(TColorBox, B) {
-    B.Published("Style", &TColorBox::GetStyle, &TColorBox::SetStyle)
+    B.Published("Style", &TColorBox::GetStyle,
+                static_cast<void (TColorBox::*)(TColorBoxStyle)>(&TColorBox::SetStyle))
         .Published("Selected", &TColorBox::GetSelected, &TColorBox::SetSelected, TColorTypeInfo())
         .Published("ItemHeight", &TColorBox::GetItemHeight, &TColorBox::SetItemHeight);
 }

@@ -50,6 +50,9 @@ protected:
     void DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState) override;
 
 private:
+    // Style here is the set of colours listed; the list's own style stays lbOwnerDrawFixed, so its
+    // setter is kept out of callers' reach rather than hidden.
+    using TCustomListBox::SetStyle;
     void PopulateList();
     TColorBoxStyle FStyle = TColorBoxStyle{cbStandardColors, cbExtendedColors, cbSystemColors};
 };
@@ -71,6 +74,9 @@ protected:
     void DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState) override;
 
 private:
+    // Style here is the set of colours listed; the list's own style stays csOwnerDrawFixed, so its
+    // setter is kept out of callers' reach rather than hidden.
+    using TCustomComboBox::SetStyle;
     void PopulateList();
     TColorBoxStyle FStyle = TColorBoxStyle{cbStandardColors, cbExtendedColors, cbSystemColors};
 };

@@ -113,6 +113,9 @@ protected:
     virtual void Click(TUDBtnType AButton);
 
 private:
+    // Click here names the button; the control's plain Click stays out of callers' reach rather
+    // than hidden.
+    using TWinControl::Click;
     void SendAccel();
     // Makes the associate the window's buddy, first undoing the width the last placement took,
     // so a recreated window does not narrow it twice.
@@ -279,7 +282,7 @@ public:
     TEdgeStyle GetEdgeOuter() const { return FEdgeOuter; }
     void SetEdgeOuter(TEdgeStyle AValue);
     int GetBorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int AValue);
+    void SetBorderWidth(int AValue); // ignores values outside 0..win::MaxWindowCoordinate
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -468,7 +471,8 @@ public:
     void SetText(const std::string& AValue);
     int GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
-    // The control's height across the band.
+    // The control's height across the band. These sizes ignore values outside
+    // 0..win::MaxWindowCoordinate.
     int GetMinHeight() const { return FMinHeight; }
     void SetMinHeight(int AValue);
     int GetMinWidth() const { return FMinWidth; }

@@ -146,7 +146,7 @@ int TComboWindow::MeasureFace() {
     M.itemWidth = UINT(Client().right);
     M.itemHeight = UINT(FFontHeight + 2);
     SendMessage(Parent(), WM_MEASUREITEM, WPARAM(M.CtlID), reinterpret_cast<LPARAM>(&M));
-    return std::max(1, int(M.itemHeight));
+    return MeasuredItemHeight(M.itemHeight);
 }
 
 void TComboWindow::CreateList() {
@@ -730,7 +730,7 @@ LRESULT TComboWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
         return FDropped;
     case CB_SETITEMHEIGHT: {
         const int Height = int(L);
-        if (Height <= 0 || Height > 255)
+        if (Height <= 0 || Height > MaxListItemHeight)
             return CB_ERR;
         if (int(W) == -1) {
             FFaceHeight = Height;

@@ -270,6 +270,7 @@ void TPadding::Assign(rtl::TPersistent* ASource) {
 }
 
 void TPadding::Set(int& AField, int AValue) {
+    AValue = win::ClampExtent(AValue);
     if (AField == AValue)
         return;
     AField = AValue;
@@ -611,14 +612,26 @@ bool TControl::CanResize(int& ANewWidth, int& ANewHeight) {
     return Result;
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    int W = std::max(AWidth, 0);
-    int H = std::max(AHeight, 0);
-    FConstraints->Apply(W, H);
-    if ((W != FWidth || H != FHeight) && !CanResize(W, H)) {
-        W = FWidth;
-        H = FHeight;
+void TControl::FitBounds(int& ALeft, int& ATop, int& AWidth, int& AHeight) {
+    ALeft = win::ClampCoordinate(ALeft);
+    ATop = win::ClampCoordinate(ATop);
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    FConstraints->Apply(AWidth, AHeight);
+    AWidth = win::ClampExtent(AWidth);
+    AHeight = win::ClampExtent(AHeight);
+    if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) {
+        AWidth = FWidth;
+        AHeight = FHeight;
     }
+    // A handler may answer anything.
+    AWidth = win::ClampExtent(AWidth);
+    AHeight = win::ClampExtent(AHeight);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    int W = AWidth, H = AHeight;
+    FitBounds(ALeft, ATop, W, H);
     if (ALeft == FLeft && ATop == FTop && W == FWidth && H == FHeight)
         return;
     const bool Sized = W != FWidth || H != FHeight;
@@ -646,7 +659,8 @@ void TControl::SetClientHeight(int AValue) {
 
 void TControl::SetClientSize(int AWidth, int AHeight) {
     const TRect C = GetClientRect();
-    SetBounds(FLeft, FTop, FWidth - C.Width() + AWidth, FHeight - C.Height() + AHeight);
+    SetBounds(FLeft, FTop, win::ClampExtent(int64_t(FWidth) - C.Width() + AWidth),
+              win::ClampExtent(int64_t(FHeight) - C.Height() + AHeight));
 }
 
 TPoint TControl::GetClientOrigin() {

@@ -13,6 +13,7 @@
 // Exceptions thrown while handling a message pass through to whoever sent it (Perform, SendMessage,
 // Repaint, UpdateWindow); only the message loop's dispatch hands them to Application.HandleException.
 #pragma once
+#include "platform/base/Extents.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Lifetime.h"
@@ -246,7 +247,8 @@ private:
     int FMaxHeight = 0;
 };
 
-// Space kept free inside a windowed control's client area when its children are aligned.
+// Space kept free inside a windowed control's client area when its children are aligned. Each side
+// is stored clamped to 0..win::MaxWindowCoordinate.
 class TPadding : public rtl::TPersistent {
     RTL_CLASS(TPadding, rtl::TPersistent)
 public:
@@ -356,6 +358,7 @@ public:
     int GetHeight() const { return FHeight; }
     void SetHeight(int AValue) { SetBounds(FLeft, FTop, FWidth, AValue); }
     // Applies the constraints, moves and resizes; aligned siblings and children realign at once.
+    // Positions are stored clamped to +-win::MaxWindowCoordinate, sizes to 0..MaxWindowCoordinate.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& ARect) {
@@ -515,6 +518,9 @@ protected:
     virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
     virtual void Resize();
     virtual bool CanResize(int& ANewWidth, int& ANewHeight);
+    // The bounds SetBounds stores for a request: within the coordinate range, constrained, and
+    // the old size when OnCanResize refuses.
+    void FitBounds(int& ALeft, int& ATop, int& AWidth, int& AHeight);
     virtual void DoContextPopup(TPoint AMousePos, bool& AHandled);
     // Multiplies bounds (and the font unless ParentFont) by AM / AD.
     virtual void ChangeScale(int AM, int AD, bool AIsDpiChange);

@@ -82,14 +82,14 @@ void TCoolBand::SetImageIndex(int AValue) {
 }
 
 void TCoolBand::SetMinHeight(int AValue) {
-    if (FMinHeight == AValue || AValue < 0)
+    if (FMinHeight == AValue || !win::IsExtent(AValue))
         return;
     FMinHeight = AValue;
     Changed(false);
 }
 
 void TCoolBand::SetMinWidth(int AValue) {
-    if (FMinWidth == AValue || AValue < 0)
+    if (FMinWidth == AValue || !win::IsExtent(AValue))
         return;
     FMinWidth = AValue;
     Changed(false);
@@ -107,7 +107,7 @@ int TCoolBand::GetWidth() const {
 }
 
 void TCoolBand::SetWidth(int AValue) {
-    if (AValue < 0)
+    if (!win::IsExtent(AValue))
         return;
     FWidth = AValue;
     Changed(false);

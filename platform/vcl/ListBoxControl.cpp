@@ -207,7 +207,6 @@ private:
     bool FDropped = false;
     bool FDownInList = false;
     bool FBarTracking = false;
-    bool FMeasured = false;
 };
 
 detail::TWindowStates<TListBoxWindow>& Lists() {
@@ -354,7 +353,7 @@ void TListBoxWindow::MeasureFixed() {
     const HWND Wnd = FWnd;
     SendMessage(NotifyTarget(), WM_MEASUREITEM, WPARAM(M.CtlID), reinterpret_cast<LPARAM>(&M));
     if (Alive(Wnd))
-        FItemHeight = std::max(1, int(M.itemHeight));
+        FItemHeight = MeasuredItemHeight(M.itemHeight);
 }
 
 int TListBoxWindow::MeasureItem(int AIndex) {
@@ -366,7 +365,7 @@ int TListBoxWindow::MeasureItem(int AIndex) {
     M.itemHeight = UINT(FItemHeight);
     M.itemData = FItems[size_t(AIndex)].Data;
     SendMessage(NotifyTarget(), WM_MEASUREITEM, WPARAM(M.CtlID), reinterpret_cast<LPARAM>(&M));
-    return std::max(1, int(M.itemHeight));
+    return MeasuredItemHeight(M.itemHeight);
 }
 
 // --- layout and scrolling -------------------------------------------------------------------
@@ -1374,7 +1373,7 @@ LRESULT TListBoxWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
     }
     case LB_SETITEMHEIGHT: {
         const int Height = LOWORD(L);
-        if (Height <= 0 || Height > 255)
+        if (Height <= 0 || Height > MaxListItemHeight)
             return LB_ERR;
         if (Variable()) {
             if (!Valid(int(W)))

@@ -126,6 +126,13 @@ struct MEASUREITEMSTRUCT {
     win::ULONG_PTR itemData = 0;
 };
 
+// A list or combo item is 1 to 255 pixels high, whatever a WM_MEASUREITEM answer or
+// LB_SETITEMHEIGHT asks for; an answer out of that range is clamped into it.
+constexpr int MaxListItemHeight = 255;
+constexpr int MeasuredItemHeight(win::UINT AHeight) {
+    return AHeight < 1 ? 1 : AHeight > win::UINT(MaxListItemHeight) ? MaxListItemHeight : int(AHeight);
+}
+
 constexpr const char* ListBoxClassName = "LISTBOX";
 constexpr const char* ComboListBoxClassName = "ComboLBox";
 

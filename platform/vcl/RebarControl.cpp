@@ -2,6 +2,7 @@
 // The "ReBarWindow32" window class: bands, rows, headers, gripper drags, notices and painting.
 #include "platform/vcl/RebarControl.h"
 
+#include "platform/base/Extents.h"
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
@@ -228,6 +229,7 @@ void Relayout(HWND Wnd) {
         Layout(Wnd, *R);
 }
 
+// Sizes are kept in the coordinate range, so a row's sums of them cannot overflow.
 void ApplyInfo(TBand& B, const REBARBANDINFO& I) {
     if (I.fMask & RBBIM_STYLE)
         B.Style = I.fStyle;
@@ -244,19 +246,19 @@ void ApplyInfo(TBand& B, const REBARBANDINFO& I) {
     if (I.fMask & RBBIM_CHILD)
         B.Child = I.hwndChild;
     if (I.fMask & RBBIM_CHILDSIZE) {
-        B.MinChildWidth = int(I.cxMinChild);
-        B.MinChildHeight = int(I.cyMinChild);
+        B.MinChildWidth = win::ClampExtent(I.cxMinChild);
+        B.MinChildHeight = win::ClampExtent(I.cyMinChild);
     }
     if (I.fMask & RBBIM_SIZE)
-        B.Width = int(I.cx);
+        B.Width = win::ClampExtent(I.cx);
     if (I.fMask & RBBIM_ID)
         B.Id = I.wID;
     if (I.fMask & RBBIM_LPARAM)
         B.Data = I.lParam;
     if (I.fMask & RBBIM_HEADERSIZE)
-        B.HeaderSize = int(I.cxHeader);
+        B.HeaderSize = win::ClampExtent(I.cxHeader);
     if (I.fMask & RBBIM_IDEALSIZE)
-        B.Ideal = int(I.cxIdeal);
+        B.Ideal = win::ClampExtent(I.cxIdeal);
 }
 
 void ReadInfo(const TBand& B, REBARBANDINFO& I) {

@@ -44,7 +44,7 @@ void TScrollBar::SetKind(TScrollBarKind AValue) {
 }
 
 void TScrollBar::SetPageSize(int AValue) {
-    if (FPageSize == AValue || AValue < 0 || AValue > FMax - FMin + 1)
+    if (FPageSize == AValue || AValue < 0 || AValue > Span())
         return;
     FPageSize = AValue;
     UpdateWindowInfo();
@@ -58,7 +58,7 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
     FMin = AMin;
     FMax = AMax;
     FPosition = Position;
-    FPageSize = std::min(FPageSize, FMax - FMin + 1);
+    FPageSize = int(std::min<int64_t>(FPageSize, Span()));
     UpdateWindowInfo();
     if (Moved)
         Change();
@@ -105,7 +105,8 @@ void TScrollBar::DoScroll(TMessage& Message) {
     const int Code = win::LOWORD(Message.WParam);
     if (Code > win::SB_ENDSCROLL)
         return;
-    int Pos = FPosition;
+    // Steps near the ends of the int range leave it for a moment: wide until clamped.
+    int64_t Pos = FPosition;
     switch (Code) {
     case win::SB_LINEUP:
         Pos -= FSmallChange;
@@ -122,7 +123,7 @@ void TScrollBar::DoScroll(TMessage& Message) {
     case win::SB_THUMBPOSITION:
     case win::SB_THUMBTRACK:
         // The message's 16 bits hold the place only while the range fits in them.
-        if (FMax - FMin <= 0xFFFF && FMin >= 0) {
+        if (Span() <= 0x10000 && FMin >= 0) {
             Pos = win::HIWORD(Message.WParam);
         } else {
             win::SCROLLINFO Info;
@@ -140,10 +141,10 @@ void TScrollBar::DoScroll(TMessage& Message) {
     default:
         break;
     }
-    const int Last = FPageSize > 0 ? std::max(FMin, FMax - FPageSize + 1) : FMax;
-    Pos = std::clamp(Pos, FMin, Last);
-    Scroll(TScrollCode(Code), Pos);
-    SetPosition(Pos);
+    const int Last = FPageSize > 0 ? int(std::max<int64_t>(FMin, int64_t(FMax) - FPageSize + 1)) : FMax;
+    int Clamped = int(std::clamp<int64_t>(Pos, FMin, Last));
+    Scroll(TScrollCode(Code), Clamped);
+    SetPosition(Clamped);
 }
 
 void TScrollBar::Dispatch(TMessage& Message) {

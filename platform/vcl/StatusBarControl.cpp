@@ -2,6 +2,7 @@
 // The "msctls_statusbar32" window class: parts, texts, owner-drawn parts and painting.
 #include "platform/vcl/StatusBarControl.h"
 
+#include "platform/base/Extents.h"
 #include "platform/gdi/DeviceContexts.h"
 #include "platform/gdi/FrameControl.h"
 #include "platform/gdi/Gdi.h"
@@ -205,8 +206,9 @@ LRESULT Handle(HWND Wnd, TStatus& S, UINT AMsg, WPARAM W, LPARAM L) {
             return FALSE;
         const int* Rights = reinterpret_cast<const int*>(L);
         S.Parts.resize(W);
+        // Kept in the coordinate range, so painting can subtract and add edges freely.
         for (WPARAM I = 0; I < W; ++I)
-            S.Parts[I].Right = Rights[I];
+            S.Parts[I].Right = win::ClampCoordinate(Rights[I]);
         InvalidateRect(Wnd, nullptr, FALSE);
         return TRUE;
     }

@@ -163,10 +163,11 @@ void TCustomStatusBar::UpdatePanels() {
         return;
     }
     std::vector<int> Rights(static_cast<size_t>(Count));
-    int Right = 0;
+    // Panel widths are any int; their running sum is kept in the coordinate range.
+    int64_t Right = 0;
     for (int I = 0; I < Count; ++I) {
-        Right += FPanels->GetItem(I)->GetWidth();
-        Rights[size_t(I)] = I == Count - 1 ? -1 : Right;
+        Right = win::ClampCoordinate(Right + FPanels->GetItem(I)->GetWidth());
+        Rights[size_t(I)] = I == Count - 1 ? -1 : int(Right);
     }
     win::SendMessage(Wnd, SB_SETPARTS, win::WPARAM(Count), reinterpret_cast<win::LPARAM>(Rights.data()));
     for (int I = 0; I < Count; ++I) {

@@ -460,6 +460,8 @@ protected:
 private:
     void DoScroll(TMessage& Message);
     void UpdateWindowInfo();
+    // Positions from Min to Max; wide, as Min and Max may be any ints.
+    int64_t Span() const { return int64_t(FMax) - FMin + 1; }
 
     TScrollBarKind FKind = sbHorizontal;
     int FMin = 0;

@@ -50,7 +50,7 @@ void TToolWindow::SetEdgeOuter(TEdgeStyle AValue) {
 }
 
 void TToolWindow::SetBorderWidth(int AValue) {
-    if (FBorderWidth == AValue || AValue < 0)
+    if (FBorderWidth == AValue || !win::IsExtent(AValue))
         return;
     FBorderWidth = AValue;
     FrameChanged();

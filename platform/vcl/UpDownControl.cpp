@@ -16,6 +16,8 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -152,10 +154,12 @@ bool ReadBuddy(HWND Wnd, TUpDown& S) {
 int AccelStep(const TUpDown& S, double AHeld) {
     // Whole milliseconds: a repeat due at a second's mark must count as that second.
     const long long Held = std::llround(AHeld * 1000.0);
-    int Step = S.Accel.empty() ? 1 : int(S.Accel.front().nInc);
+    // Steps past INT_MAX are INT_MAX, so that a step down can negate it.
+    auto StepOf = [](UINT AInc) { return int(std::min<UINT>(AInc, INT_MAX)); };
+    int Step = S.Accel.empty() ? 1 : StepOf(S.Accel.front().nInc);
     for (const UDACCEL& A : S.Accel)
         if (Held >= 1000LL * A.nSec)
-            Step = int(A.nInc);
+            Step = StepOf(A.nInc);
     return Step;
 }
 
@@ -182,11 +186,13 @@ void Step(HWND Wnd, THalf AHalf, int AStep = 1) {
     S = StateOf(Wnd);
     if (!S)
         return;
-    int Pos = S->Pos + N.iDelta;
-    if (Pos > High)
-        Pos = Wrap ? Low : High;
-    else if (Pos < Low)
-        Pos = Wrap ? High : Low;
+    // The handler may have changed the delta to anything: wide until back in range.
+    const int64_t Wide = int64_t(S->Pos) + N.iDelta;
+    int Pos = int(std::clamp<int64_t>(Wide, Low, High));
+    if (Wrap && Wide > High)
+        Pos = Low;
+    else if (Wrap && Wide < Low)
+        Pos = High;
     S->Pos = Pos;
     SetBuddyText(Wnd, *S);
     if (Parent && IsWindow(Wnd))

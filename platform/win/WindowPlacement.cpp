@@ -41,8 +41,7 @@ QRegion WindowShapeInParent(const TWindow* W) {
 }
 
 QRect ClampedWindowRect(int X, int Y, int AWidth, int AHeight) {
-    const int M = MaxWindowCoordinate;
-    return QRect(std::clamp(X, -M, M), std::clamp(Y, -M, M), std::clamp(AWidth, 0, M), std::clamp(AHeight, 0, M));
+    return QRect(ClampCoordinate(X), ClampCoordinate(Y), ClampExtent(AWidth), ClampExtent(AHeight));
 }
 
 bool IsVisibleChain(const TWindow* W) {

@@ -2,6 +2,7 @@
 // The records behind window handles and the helpers the window system's units share. Not for
 // use outside platform/win.
 #pragma once
+#include "platform/base/Extents.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Gestures.h"
 #include "platform/win/MessageQueue.h"
@@ -180,9 +181,7 @@ QPoint SurfaceOrigin(const TWindow* W);
 QPoint ScreenOrigin(const TWindow* W);
 // Window rectangle, cut by the window region, in the parent's client coordinates.
 QRegion WindowShapeInParent(const TWindow* W);
-// Positions are kept within +-MaxWindowCoordinate and sizes within 0..MaxWindowCoordinate, so a
-// window's right and bottom edges, and the origins of windows nested in it, stay inside an int.
-constexpr int MaxWindowCoordinate = 1 << 24;
+// Positions kept within +-MaxWindowCoordinate, sizes within 0..MaxWindowCoordinate.
 QRect ClampedWindowRect(int X, int Y, int AWidth, int AHeight);
 bool IsVisibleChain(const TWindow* W);
 bool IsRedrawSuppressed(const TWindow* W);

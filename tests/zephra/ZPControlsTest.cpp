@@ -454,6 +454,38 @@ end
     EXPECT_TRUE(Streamed->Pages->OnChangePage.Assigned());
 }
 
+// A view as large as a form may claim paints its top-left corner as a small one does; its area
+// is past any int, so no arithmetic may multiply its sides.
+TEST_F(PageView, AViewAtTheEndsOfTheIntRangeIsClampedAndPaintsLikeASmallOne) {
+    struct TCase {
+        const char* Size;
+        int Stored;
+    };
+    const TCase Cases[] = {{"120", 120}, {"70000", 70000}, {"2147483647", 1 << 24}};
+    vcl::TColor Reference = vcl::clNone;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Size);
+        vcltest::TOwned<TStreamedPagesForm> Streamed(Make<TStreamedPagesForm>(nullptr));
+        vcl::ReadComponentFromText(
+            "TSTREAMEDPAGESFORM",
+            std::string("object F: TStreamedPagesForm\n BorderStyle = bsNone\n"
+                        " object Pages: TZPPageView\n Width = ") +
+                Case.Size + "\n Height = " + Case.Size +
+                "\n FillColor = clBlue\n Pages = <\n item\n Page = Page1\n end>\n"
+                " object Page1: TZPPageViewPage\n FillColor = clRed\n end\n end\nend\n",
+            Streamed.get());
+        ASSERT_NE(Streamed->Pages, nullptr);
+        EXPECT_EQ(Streamed->Pages->GetWidth(), Case.Stored);
+        EXPECT_EQ(Streamed->Pages->GetHeight(), Case.Stored);
+        vcl::TBitmap Target(64, 48);
+        Streamed->PaintTo(Target.GetCanvas(), 0, 0);
+        const vcl::TColor Corner = Target.GetCanvas()->GetPixels(4, 4);
+        if (Reference == vcl::clNone)
+            Reference = Corner;
+        EXPECT_EQ(Corner, Reference);
+    }
+}
+
 // A page view with one page; AViewTouch and APageTouch are their property lines, already indented.
 std::string TouchForm(const std::string& AViewTouch, const std::string& APageTouch) {
     return "object F: TStreamedPagesForm\n"
