@@ -36,11 +36,11 @@ constexpr int LaneCount = 8;
 
 #define CONVOLUTION_CLONES __attribute__((target_clones("avx512f", "arch=x86-64-v3", "default")))
 
-[[gnu::always_inline]] inline TLanes LoadLanes(const float* AAt) {
-    TLanes Lanes;
-    std::memcpy(&Lanes, AAt, sizeof Lanes);
-    return Lanes;
-}
+// Eight floats read where they stand (unaligned, aliasing the float storage): a plain vector load.
+// Not a function: clang refuses any call that passes or returns a vector in the clone built without
+// AVX, even an inlined one.
+using TLanesAt = float __attribute__((vector_size(32), aligned(4), may_alias));
+#define LoadLanes(AAt) (*reinterpret_cast<const TLanesAt*>(AAt))
 
 inline uint8_t Narrow(float ASum) {
     return uint8_t(std::clamp(ASum + 0.5f, 0.0f, 255.0f));
@@ -50,7 +50,7 @@ using TInts = int32_t __attribute__((vector_size(32)));
 using TBytes = uint8_t __attribute__((vector_size(8)));
 
 // Narrow for sixteen lanes at once.
-[[gnu::always_inline]] inline void StoreLanes(uint8_t* AOut, TLanes ASums) {
+[[gnu::always_inline]] inline void StoreLanes(uint8_t* AOut, const TLanes& ASums) {
     const TLanes Zero = {};
     const TLanes Top = Zero + 255.0f;
     TLanes V = ASums + 0.5f;

@@ -142,8 +142,8 @@ TEST(DemoSmoke, TheTourWritesItsShotsAndExitsCleanly) {
         ASSERT_TRUE(fs::exists(Dir / (Shot + ".png"))) << Shot;
 
     const std::pair<const char*, const char*> Goldens[] = {
-        {"01-start", "demo_start.png"}, {"03-change-done", "demo_values.png"},
-        {"05-page2", "demo_page2.png"}, {"06-back", "demo_back.png"}};
+        {"01-start", "demo_start.png"}, {"03-change-done", "demo_values.png"}, {"04-flip-10", "demo_flip.png"},
+        {"05-page2", "demo_page2.png"},  {"06-back", "demo_back.png"}};
     for (const auto& [Shot, Golden] : Goldens) {
         auto Bitmap = LoadShot(Dir / (std::string(Shot) + ".png"));
         ASSERT_NE(Bitmap, nullptr) << Shot;
