@@ -244,7 +244,10 @@ TYPED_TEST(ButtonBehaviour, TabbingShowsTheFocusOnExactlyTheFocusedButton) {
     std::vector<vcl::TWinControl*> Buttons;
     for (int I = 0; I < 4; ++I) {
         auto* B = this->NewButton(20 + (I % 2) * 120, 20 + (I / 2) * 50);
-        B->SetName("B" + std::to_string(I));
+        // Appended rather than "B" + std::to_string(I), which GCC 12's -O3 restrict check rejects.
+        std::string Name = "B";
+        Name += std::to_string(I);
+        B->SetName(Name);
         Buttons.push_back(B);
     }
     auto* Edit = rtl::Create<vcl::TEdit>(this->Form);
